@@ -1,0 +1,30 @@
+# vro_library(NAME DIR <dir> [LIBS ...])
+# Every .cpp/.h directly in DIR belongs to the library; new files are picked up on the next build.
+function(vro_library name)
+  cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${ARG_DIR}/*.cpp" "${ARG_DIR}/*.h")
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${ARG_DIR}")
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+endfunction()
+
+# vro_test(NAME DIR <dir> [LIBS ...] [GUI])
+# One gtest executable per folder, registered with ctest, run headless.
+function(vro_test name)
+  cmake_parse_arguments(ARG "GUI" "DIR" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${ARG_DIR}/*.cpp" "${ARG_DIR}/*.h")
+  add_executable(${name} ${sources})
+  if(ARG_GUI)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} vro_testmain_gui GTest::gtest)
+  else()
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} vro_testmain_core GTest::gtest)
+  endif()
+  target_compile_definitions(${name} PRIVATE VRO_TEST_DATA_DIR="${ARG_DIR}/data")
+  if(ARG_GUI)
+    target_compile_definitions(${name} PRIVATE VRO_TEST_GUI=1)
+  endif()
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+    TIMEOUT 600)
+endfunction()

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Prompt.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// A Prompt that answers from a script and records everything it was shown.
+class ScriptedPrompt : public Prompt {
+public:
+    struct Message {
+        QString text;
+        MsgKind kind;
+        MsgButtons buttons;
+        QString title;
+        QStringList captions;
+        int answer;
+    };
+
+    // Answers given to message boxes, in order; when exhausted: mrOk for boxes with an OK
+    // button, otherwise the first of Yes / OK present, otherwise mrCancel.
+    QList<int> answers;
+    // Names returned by the file dialogs, in order; when exhausted: the empty text (cancelled).
+    QStringList saveFiles;
+    QStringList openFiles;
+    // Called for every message box before it is answered (tests may act "while it is shown").
+    std::function<void(const Message &)> onMessage;
+
+    QList<Message> messages;
+    QList<FileRequest> saveRequests;
+    QList<FileRequest> openRequests;
+    QStringList statuses;
+    QList<int> progressValues;
+    QList<bool> busyCalls;
+    bool busyNow = false;
+
+    int message(const QString &text, MsgKind kind, MsgButtons buttons, const QString &title,
+                const QStringList &captions) override;
+    QString chooseSaveFile(const FileRequest &request) override;
+    QString chooseOpenFile(const FileRequest &request) override;
+    void status(const QString &text) override;
+    void progress(int percent) override;
+    void busy(bool waiting) override;
+
+    // Texts of all messages shown, in order.
+    QStringList messageTexts() const;
+};
