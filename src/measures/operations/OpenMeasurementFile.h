@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class Prompt;
+class ChartDisplay;
+struct AppState;
+
+// "Visualiser": opening a saved measurement file as charts, without a monitor.
+
+// Click of "Visualiser": the open dialog (csv / txt filter), then ChargerFichier, then
+// ChargerFichierV2; a file that neither recognises gets the warning "Fichier incorrect !".
+// A file that cannot be read or whose values do not convert is reported as an error message
+// (naming the file or the line); the chart window is then not shown.
+void ButtonOuvrirClick(Prompt &prompt, AppState &state, ChartDisplay &charts);
+
+// Loads `fichier` into state.MeasurementTable; when its header contains "Date VRO" shows it in
+// the first-generation chart window and returns true, otherwise returns false.
+// Throws VroError when the file cannot be read or a value does not convert (window not shown).
+bool ChargerFichier(AppState &state, const QString &fichier, ChartDisplay &charts);
+
+// Loads `fichier` into state.MeasurementTable; when its header contains "Date (VRO2)" sets
+// state.GammaUnitLabel (" (c/mn)" when the header contains "c/mn", otherwise " (µSv/h)"), shows
+// the table in the second-generation chart window and returns true; otherwise returns false.
+// Throws like ChargerFichier.
+bool ChargerFichierV2(AppState &state, const QString &fichier, ChartDisplay &charts);
