@@ -1,0 +1,62 @@
+#include "Settings.h"
+
+#include "ProgramInfo.h"
+
+#include <QSettings>
+
+namespace {
+
+const char Group[] = "VRO/";
+
+// Defaults of the access phrases; a value in the store replaces them.
+const char DefaultAccessPhraseLevel1[] = "Pl4n3tsSp1nS10wlyK7q9zM";
+const char DefaultAccessPhraseLevel2[] = "Gr4ssH0pp3rD4nc1ngXy";
+const char DefaultMakerWebAddress[] = "https://www.example.org/vro";
+
+QString Key(const char *name) { return QString::fromLatin1(Group) + QString::fromLatin1(name); }
+
+} // namespace
+
+Settings::Settings()
+    : m_store(std::make_unique<QSettings>(QString::fromLatin1(ApplicationTitle),
+                                          QString::fromLatin1(ApplicationTitle)))
+{
+}
+
+Settings::Settings(const QString &iniFile)
+    : m_store(std::make_unique<QSettings>(iniFile, QSettings::IniFormat))
+{
+}
+
+Settings::~Settings() = default;
+
+int Settings::Language() const
+{
+    bool ok = false;
+    const int code = m_store->value(Key("Language")).toInt(&ok);
+    return ok ? code : DefaultLanguage;
+}
+
+void Settings::SetLanguage(int code) { m_store->setValue(Key("Language"), code); }
+
+QString Settings::AccessPhraseLevel1() const
+{
+    return Text("AccessPhraseLevel1", QString::fromLatin1(DefaultAccessPhraseLevel1));
+}
+
+QString Settings::AccessPhraseLevel2() const
+{
+    return Text("AccessPhraseLevel2", QString::fromLatin1(DefaultAccessPhraseLevel2));
+}
+
+QString Settings::MakerWebAddress() const
+{
+    return Text("MakerWebAddress", QString::fromLatin1(DefaultMakerWebAddress));
+}
+
+void Settings::Sync() { m_store->sync(); }
+
+QString Settings::Text(const char *key, const QString &defaultValue) const
+{
+    return m_store->value(Key(key), defaultValue).toString();
+}

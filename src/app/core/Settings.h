@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QSettings;
+
+// The per-user settings of the program: organisation and application "VRO", every key in the
+// group "VRO". "Language" is the only one the program writes; the others are read with their
+// defaults and may be changed by an administrator in the store.
+class Settings {
+public:
+    // The user's own settings store.
+    Settings();
+    // An INI file instead of the user's store (tests, portable installations).
+    explicit Settings(const QString &iniFile);
+    ~Settings();
+    Settings(const Settings &) = delete;
+    Settings &operator=(const Settings &) = delete;
+
+    static constexpr int DefaultLanguage = 2057;
+
+    // Language code (1036 French, 2057 English); 2057 when absent or not an integer.
+    int Language() const;
+    void SetLanguage(int code);
+
+    // Phrases looked for in the first line of the access marker file.
+    QString AccessPhraseLevel1() const;
+    QString AccessPhraseLevel2() const;
+
+    // The web address opened by a click on the maker's logo.
+    QString MakerWebAddress() const;
+
+    // Writes pending changes to the store.
+    void Sync();
+
+private:
+    QString Text(const char *key, const QString &defaultValue) const;
+
+    std::unique_ptr<QSettings> m_store;
+};
