@@ -1,0 +1,111 @@
+#pragma once
+
+#include "MonitorModel.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class MonitorLink;
+class PtyPort;
+class Ft260Emulator;
+
+// How a simulated monitor is reached.
+enum class SimTransport {
+    Auto,   // generation 1: Serial; generation 2: Hid
+    Serial, // a pseudo-terminal added to VRO_SERIAL_PORTS
+    Hid,    // an emulator of the FT260 reports installed under the link's hidapi calls
+    Tty,    // a pseudo-terminal named by VRO_FT260_TTY (the bridge's tty backend)
+};
+
+struct SimOptions {
+    int generation = 1;
+    QString firmware;          // empty: "1.1.0" (generation 1) or "2.0.0" (generation 2)
+    int records = 10;
+    QString serialNumber = QStringLiteral("100");
+    SimTransport transport = SimTransport::Auto;
+};
+
+// Scripted faults, applied to commands whose text starts with `command` (empty: every command).
+enum class SimFault {
+    Silence,      // no answer
+    Garbage,      // bytes that mean nothing (with a CR)
+    NoCr,         // the answer with its CRs removed
+    Endless,      // bytes without CR every 10 ms until cleared or unplugged
+    FewerRecords, // "RM" sends `value` records only
+    Slow,         // the answer comes `value` ms late
+    Pieces,       // the answer in pieces of `value` bytes, 30 ms apart
+    Unplug,       // the device disappears when the command arrives
+};
+
+// A simulated monitor attached through the program's real transports.
+class SimulatedMonitor : public QObject {
+    Q_OBJECT
+public:
+    struct Command {
+        QByteArray line; // the command's bytes without CR (empty for a lone CR)
+        qint64 atMs;     // arrival, milliseconds since attach
+    };
+
+    // Attaches a monitor to link through the transport of its generation.
+    static std::unique_ptr<SimulatedMonitor> attach(MonitorLink &link, const SimOptions &options = {});
+    // A monitor for demonstrations, owned by link (lives as long as it).
+    static SimulatedMonitor *attachDemo(MonitorLink &link, int generation);
+    // A monitor on a pseudo-terminal only, for the vro-monitor-sim tool (devicePath()).
+    static std::unique_ptr<SimulatedMonitor> onPseudoTerminal(const SimOptions &options);
+
+    ~SimulatedMonitor() override;
+
+    MonitorModel &model() { return m_model; }
+    const MonitorModel &model() const { return m_model; }
+    int generation() const { return m_model.generation(); }
+    // The pseudo-terminal's device path (Serial and Tty transports), else empty.
+    QString devicePath() const;
+
+    // Every byte received, and the command lines cut at CR, in order.
+    QByteArray received() const { return m_received; }
+    QList<Command> commands() const { return m_commands; }
+    // Command lines without the empty ones (lone CRs, second CRs).
+    QList<QByteArray> commandLines() const;
+    void clearLog();
+
+    void setFault(SimFault fault, const QByteArray &command = {}, int value = 0);
+    void clearFaults();
+    // Unplugs at once.
+    void unplug();
+    bool unplugged() const { return m_unplugged; }
+
+private:
+    struct FaultRule {
+        SimFault fault;
+        QByteArray command;
+        int value;
+    };
+    SimulatedMonitor(const SimOptions &options, QObject *parent = nullptr);
+    void onBytes(const QByteArray &bytes);
+    void handleLine(const QByteArray &line);
+    void send(const QByteArray &bytes, int delayMs);
+    void sendNow(const QByteArray &bytes);
+    void startEndless();
+    void restoreEnvironment();
+
+    MonitorModel m_model;
+    SimTransport m_transport;
+    MonitorLink *m_link = nullptr;
+    std::unique_ptr<PtyPort> m_pty;
+    std::unique_ptr<Ft260Emulator> m_emulator;
+    QByteArray m_pending;
+    QByteArray m_received;
+    QList<Command> m_commands;
+    QList<FaultRule> m_faults;
+    QElapsedTimer m_clock;
+    bool m_unplugged = false;
+    bool m_endless = false;
+    QString m_envName;
+    QByteArray m_envBefore;
+    bool m_envWasSet = false;
+};

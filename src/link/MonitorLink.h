@@ -1,0 +1,210 @@
+#pragma once
+
+#include "AppState.h"
+#include "Ft260Library.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class HidApi;
+
+// The serial port of a first-generation monitor could not be opened (absent, taken, no rights).
+class PortOpenError : public VroError {
+public:
+    PortOpenError(const QString &message, const QString &portName, QSerialPort::SerialPortError error)
+        : VroError(message), m_portName(portName), m_error(error) {}
+    const QString &portName() const { return m_portName; }
+    QSerialPort::SerialPortError error() const { return m_error; }
+
+private:
+    QString m_portName;
+    QSerialPort::SerialPortError m_error;
+};
+
+// Why the link stopped working during an operation. Cleared by openPort() and HID_connect().
+enum class LinkFault {
+    None,
+    WriteFailed,   // bytes could not be handed to the port or the bridge
+    DeviceLost,    // the port or the bridge disappeared (unplugged)
+    EndlessAnswer, // bytes kept arriving without an end of line beyond the bounds below
+};
+
+// How the wait for streamed first-generation records ended.
+enum class RecordWait {
+    Complete,  // RecordsReceived reached the count
+    Silent,    // 2000 ms without any received byte
+    Overflow,  // more than MaxLineBytes arrived without a CR: not records
+    LinkLost,  // write failure or device lost
+};
+
+// One exchange on the wire, for tests and diagnostics.
+struct LinkEvent {
+    enum Kind { SerialWrite, BridgeWrite, BridgeRead, BridgeFlush, PortOpen, PortClose, BridgeOpen };
+    Kind kind;
+    QByteArray bytes;   // written or read bytes
+    int requested = 0;  // bytes asked for by a bridge read
+    qint64 atMs = 0;    // milliseconds since the link was created
+};
+
+// The link to a radon monitor: the command protocol of both generations, the serial transport
+// of the first generation (QSerialPort, 115200 8N1, no flow control), the FT260 USB bridge of
+// the second generation, and discovery. Lives on the UI thread; every wait runs the event loop,
+// so the window keeps painting while the caller's buttons stay disabled.
+class MonitorLink : public QObject {
+    Q_OBJECT
+public:
+    // Time-out of a first-generation answer: 2000 ms after the send or the last received bytes.
+    static constexpr int TimeOutMs = 2000;
+    // A first-generation answer wait also ends this long after the send, whatever keeps arriving
+    // (a device that streams bytes without ever sending a CR).
+    static constexpr int MaxAnswerMs = 10000;
+    // No answer or record line is longer; more bytes without a CR end the waits.
+    static constexpr int MaxLineBytes = 4096;
+    // HID_FlushUART stops after this many 64-byte reads even if bytes keep arriving.
+    static constexpr int MaxFlushReads = 64;
+    // The bridge write buffer: a command and its CR must fit (31 characters + CR).
+    static constexpr int BridgeWriteBufferSize = 32;
+
+    explicit MonitorLink(AppState &state, QObject *parent = nullptr);
+    ~MonitorLink() override;
+
+    AppState &state() { return m_state; }
+
+    // --- Serial transport -----------------------------------------------------------------
+    // Ports to search, in order: VRO_SERIAL_PORTS (comma-separated device paths) when set,
+    // otherwise the ports the system lists, sorted case-insensitively.
+    static QStringList SerialPortNames();
+    void setPortName(const QString &name);
+    QString portName() const;
+    // Opens the named port with the line settings; throws PortOpenError when it cannot.
+    void openPort();
+    // Closes the port; closing a closed port is harmless.
+    void closePort();
+    bool isPortOpen() const;
+
+    // Receive handler: appends the waiting bytes to ResponseBuffer, counts their CRs into
+    // RecordsReceived, restarts the time-out, sets ResponseComplete once a CR is in the buffer.
+    void ComPortRxChar(int count);
+    void StartTimeOut(int dureems);
+    // Waits duree ms running the event loop (received bytes are handled meanwhile).
+    void Delay(int duree);
+    // A fixed pause of the protocol (the "pause n" of the command table), run in the event loop.
+    void Pause(int ms);
+
+    // --- Command protocol -----------------------------------------------------------------
+    void EcrireCommandeV1(const QString &commande);
+    void EcrireCommandeV2(const QString &commande);
+    // First-generation wait: until ResponseComplete or TimeoutExpired (or a link fault, or
+    // MaxAnswerMs / MaxLineBytes for a device that never sends a CR: TimeoutExpired is then set).
+    void AttendreReponseV1();
+    // ResponseBuffer cut before its first CR (empty without CR), as text (Latin-1).
+    QString ReponseV1() const;
+
+    QString VROLireParametreV1(int index);
+    QString VROLireParametreV2(int index);
+    void VROEcrireParametreV1(int index, const QString &param);
+    void VROEcrireParametreV2(int index, const QString &param);
+    QString VROLireVersionV1();
+    QString VROLireVersionV2();
+    // Throws ConversionError "'<text>' n'est pas une valeur entière correcte".
+    int VROLireNmesuresV1();
+    int VROLireNmesuresV2();
+    void VROTestSigfoxV1();
+    void VROTestSigfoxV2();
+    void VROJoinLora();
+    void VROTestLora();
+    void VROEffacerMemoireV1();
+    void VROEffacerMemoireV2();
+    void VRORedemarrerV1();
+    void VRORedemarrerV2();
+    // "ST" + time then "SD" + date, regional separators, time taken first.
+    void VROEcrireHorlogeV1();
+    void VROEcrireHorlogeV2();
+    QString VROLireModemKey(int index);
+    void VROEcrireModemMode(const QString &modemMode);
+
+    // Read-out support (first generation): after EcrireCommandeV1("RM"), waits until
+    // RecordsReceived reaches count, 2000 ms of silence, MaxLineBytes without a CR, or a link
+    // fault. onPump runs after each batch of events (progress display).
+    RecordWait AttendreEnregistrementsV1(int count, const std::function<void()> &onPump = {});
+
+    // --- USB bridge -----------------------------------------------------------------------
+    // 0: bridge open and configured; -1: no bridge. VRO_FT260_TTY, when set, names a serial
+    // device that stands for the bridge's UART (115200 8N1) in place of the HID device.
+    int HID_connect();
+    // Writes commande and one CR; returns the library status (FT260_OK on success).
+    // A text that would not fit the write buffer is not sent at all (FT260_INVALID_PARAMETER)
+    // and counts as a write failure.
+    int HID_writeUART(const QString &commande);
+    // Up to nBytes (at most 128) from the receive queue, one character per byte.
+    QString HID_readResponse(int nBytes);
+    // Reads and drops what waits in the receive queue (at most MaxFlushReads reads).
+    void HID_FlushUART();
+    void HID_disconnect();
+
+    // The HID library under the bridge layer; by default the system's hidapi. Tests and the
+    // simulated monitors install an emulator of the chip. nullptr restores the default.
+    void setHidApi(HidApi *api);
+    HidApi *hidApi() const;
+
+    // --- Discovery ------------------------------------------------------------------------
+    // 0: no monitor; 1: first generation on portName() (port closed); 2: second generation
+    // behind the bridge (left open).
+    int ChercheSonde();
+    int ConnectSondeV1();
+    int ConnectSondeV2();
+    // After ChercheSonde: ports that could not be opened for lack of rights, and a French
+    // text naming them with the usual fix (empty when there were none). The bridge's own
+    // access failure is included.
+    QStringList permissionDeniedPorts() const { return m_permissionDenied; }
+    QString openFailureDetail() const;
+
+    // --- Faults ---------------------------------------------------------------------------
+    LinkFault fault() const { return m_fault; }
+    bool linkFailed() const { return m_fault != LinkFault::None; }
+    void clearFault() { m_fault = LinkFault::None; }
+
+    // Every write, read, open and close, for tests (no-op when unset).
+    void setTrace(std::function<void(const LinkEvent &)> trace);
+    qint64 elapsedMs() const { return m_clock.elapsed(); }
+
+signals:
+    // The link failed (write failure, device lost, endless answer).
+    void faulted(LinkFault fault);
+
+private:
+    void onTimeOut();
+    void onSerialError(QSerialPort::SerialPortError error);
+    void setFault(LinkFault fault);
+    void trace(LinkEvent::Kind kind, const QByteArray &bytes, int requested = 0);
+    void pumpUntil(const std::function<bool()> &done);
+    QString exchangeV1(const QString &commande, bool cut);
+    QString exchangeV2(const QString &commande, int readBytes, bool cut, bool pauseAfter);
+    static QString cutAtCr(const QString &text);
+    static QString cutAtCr(const QByteArray &bytes);
+    static int toInteger(const QString &text);
+
+    AppState &m_state;
+    QSerialPort m_port;
+    QTimer m_timerTimeOut;
+    QTimer m_timerDelay;
+    QElapsedTimer m_clock;
+    qint64 m_sentAtMs = 0;
+    int m_bytesSinceCr = 0;
+    LinkFault m_fault = LinkFault::None;
+    QStringList m_permissionDenied;
+    bool m_bridgePermissionDenied = false;
+
+    HidApi *m_hidApi = nullptr;
+    std::unique_ptr<Ft260Library> m_ft260;
+    FT_HANDLE hFT = 0;
+
+    std::function<void(const LinkEvent &)> m_trace;
+};
