@@ -13,8 +13,11 @@ struct RegionalSettings {
     QChar decimalSeparator = QChar(',');
     QChar dateSeparator = QChar('/');
     QChar timeSeparator = QChar(':');
-    QString shortDateFormat = QStringLiteral("dd/MM/yyyy"); // Qt date format
-    QString longTimeFormat = QStringLiteral("HH:mm:ss");    // Qt time format, no time-zone fields
+    // Qt date and time patterns (d dd M MM yy yyyy, h hh H HH m mm s ss z zzz AP ap, 'quoted').
+    // When the program writes a date or time, "/" in the pattern stands for dateSeparator and
+    // ":" for timeSeparator; the date order for reading is the order of d, M and y here.
+    QString shortDateFormat = QStringLiteral("dd/MM/yyyy");
+    QString longTimeFormat = QStringLiteral("HH:mm:ss"); // no time-zone fields
 
     static RegionalSettings fromLocale(const QLocale &locale);
     static RegionalSettings system();
@@ -54,13 +57,39 @@ int StrToInt(const QString &text);
 // "'<text>' n'est pas une valeur en virgule flottante correcte".
 double StrToFloat(const QString &text, const RegionalSettings &rs = CurrentRegional());
 
+// Copy of text with every "." replaced by the regional decimal separator (how readers accept
+// both "." and the regional separator).
+QString DotToDecimalSeparator(const QString &text, const RegionalSettings &rs = CurrentRegional());
+
 // Date-times as the charts' X values: days since 30 December 1899 00:00, fraction = time of day.
+// These are wall-clock values: the date and time shown, no time zone. DaysToDateTime gives a
+// QDateTime with time spec UTC so that no daylight-saving rule moves the time.
 double DateTimeToDays(const QDateTime &dateTime);
 QDateTime DaysToDateTime(double days);
+
+// Days value of a calendar date and time; false (days untouched) when the date or time does not
+// exist (month 13, 31 April, 29 February of a common year, hour 24, minute 60, year 0 or > 9999).
+bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec,
+                       double &days);
+
+// Calendar fields of a days value, rounded to the millisecond (the time of day is that of the
+// absolute value, as the date-time texts show it).
+struct DateTimeParts {
+    int year = 1899, month = 12, day = 30;
+    int hour = 0, minute = 0, second = 0, msec = 0;
+};
+DateTimeParts DecodeDateTime(double days);
 
 // Date-time text: short date, a blank, long time; the date alone at exactly midnight.
 QString DateTimeToText(double days, const RegionalSettings &rs = CurrentRegional());
 
+// Date or time alone under a pattern of RegionalSettings ("/" and ":" as above).
+QString FormatDatePattern(const DateTimeParts &parts, const QString &pattern,
+                          const RegionalSettings &rs = CurrentRegional());
+
 // Text to date-time under the regional date order and separators; a time part is optional.
+// Two-digit years fall within 50 years before the current year and 49 after; a date of two
+// parts (day and month in regional order) is in the current year; a time alone is a time of
+// 30 December 1899; "AM"/"PM" (any case) may follow the time.
 // Refused with a ConversionError "'<text>' n'est pas une date et heure correcte".
 double TextToDateTime(const QString &text, const RegionalSettings &rs = CurrentRegional());
