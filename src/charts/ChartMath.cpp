@@ -1,0 +1,189 @@
+#include "ChartMath.h"
+
+#include "Regional.h"
+
+#include <algorithm>
+
+namespace {
+
+inline double nonZero(double v) { return v != 0 ? v : kSpikeZeroReplacement; }
+
+} // namespace
+
+void SpikeFilter(std::vector<double> &y)
+{
+    const size_t n = y.size();
+    if (n < 2)
+        return;
+    const double a = nonZero(y[1]);
+    if (y[0] > kSpikeFactor * a)
+        y[0] = a;
+    const double b = nonZero(y[n - 2]);
+    if (y[n - 1] > kSpikeFactor * b)
+        y[n - 1] = b;
+    for (size_t i = 1; i + 1 < n; ++i) {
+        if (y[i] > kSpikeFactor * nonZero(y[i - 1]) && y[i] > kSpikeFactor * nonZero(y[i + 1]))
+            y[i] = double(RoundHalfEven((y[i - 1] + y[i + 1]) / 2));
+    }
+}
+
+std::vector<double> Lissage(const std::vector<double> &y)
+{
+    const long n = long(y.size());
+    std::vector<double> out(y.size());
+    for (long i = 0; i < n; ++i) {
+        double sum = 0;
+        int count = 0;
+        for (long j = i - 2; j <= i + 2; ++j) {
+            if (j >= 0 && j < n) {
+                sum += y[j];
+                ++count;
+            }
+        }
+        out[i] = sum / count;
+    }
+    return out;
+}
+
+QuantityRule RuleForCaption(const QString &caption)
+{
+    if (caption.contains(QLatin1String("Radon")) || caption.contains(QLatin1String("IAQ"))
+        || caption.contains(QLatin1String("Batt")))
+        return QuantityRule::FromZero;
+    if (caption.contains(QLatin1String("Temp")))
+        return QuantityRule::Temperature;
+    return QuantityRule::Generic;
+}
+
+ValueAxis DrawnValueAxis(QuantityRule rule, double smallest, double largest)
+{
+    ValueAxis axis;
+    axis.max = largest >= 0 ? 1.05 * largest : 0.95 * largest;
+    if (rule == QuantityRule::FromZero)
+        axis.min = 0;
+    else
+        axis.min = smallest >= 0 ? 0.95 * smallest : 1.05 * smallest;
+    return axis;
+}
+
+QString AverageText(QuantityRule rule, double mean)
+{
+    if (rule == QuantityRule::Temperature)
+        return FormatFixed(mean, 1);
+    return QString::number(RoundHalfEven(mean));
+}
+
+ValueAxis ZoomOutV1(int panel, ValueAxis a)
+{
+    if (panel == 1) {
+        if (a.max < 50000)
+            a.max = 2 * a.max;
+        return a;
+    }
+    const double r = a.max - a.min;
+    if (r <= 50) {
+        const double s = double(RoundHalfEven(0.2 * r));
+        a.max += s;
+        a.min -= s;
+    }
+    return a;
+}
+
+ValueAxis ZoomInV1(int panel, ValueAxis a)
+{
+    if (panel == 1) {
+        if (a.max > 10)
+            a.max = double(RoundHalfEven(a.max / 2));
+        return a;
+    }
+    const double r = a.max - a.min;
+    if (r >= 10) {
+        const double s = double(RoundHalfEven(0.2 * r));
+        a.max -= s;
+        a.min += s;
+    }
+    return a;
+}
+
+ValueAxis ZoomOutV2(const QString &q, ValueAxis a)
+{
+    if (q.contains(QLatin1String("Radon"))) {
+        a.max = a.max < 50000 ? 2 * a.max : 100000;
+        return a;
+    }
+    if (q.contains(QLatin1String("IAQ"))) {
+        a.max = a.max < 250 ? 2 * a.max : 500;
+        return a;
+    }
+    if (q.contains(QLatin1String("Batt"))) {
+        a.max = a.max < 3 ? 2 * a.max : 5;
+        return a;
+    }
+    const double s = double(RoundHalfEven((a.max - a.min) * 0.2));
+    const struct {
+        const char *keyword;
+        double limit;
+    } rules[] = {{"Temp", 60}, {"Hum", 100}, {"Press", 1200}, {"Gamma", 100000}};
+    for (const auto &rule : rules) {
+        if (!q.contains(QLatin1String(rule.keyword)))
+            continue;
+        if (a.max < rule.limit)
+            a.max += s;
+        if (a.min > s)
+            a.min -= s;
+    }
+    return a;
+}
+
+ValueAxis ZoomInV2(const QString &q, ValueAxis a, double smallest, double largest)
+{
+    if (q.contains(QLatin1String("Radon"))) {
+        a.max = a.max <= 10 ? 5 : double(RoundHalfEven(a.max / 2));
+        return a;
+    }
+    if (q.contains(QLatin1String("IAQ"))) {
+        a.max = a.max <= 100 ? 50 : double(RoundHalfEven(a.max / 2));
+        return a;
+    }
+    if (q.contains(QLatin1String("Batt"))) {
+        a.max = a.max <= 9 ? 5 : double(RoundHalfEven(a.max / 2));
+        return a;
+    }
+    const double s = double(RoundHalfEven((a.max - a.min) * 0.2));
+    if (a.max > s + largest)
+        a.max -= s;
+    if (a.min < smallest - s)
+        a.min += s;
+    return a;
+}
+
+PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int field,
+                       QuantityRule rule, bool filter)
+{
+    columns.checkRange({0, field}, first, last);
+    PanelSeries p;
+    const std::vector<double> &dates = columns.values(0);
+    const std::vector<double> &values = columns.values(field);
+    if (last < first)
+        return p;
+    p.x.assign(dates.begin() + first, dates.begin() + last + 1);
+    p.y.assign(values.begin() + first, values.begin() + last + 1);
+    if (first == last) {
+        p.x.push_back(p.x.front() + 1.0 / 1440);
+        p.y.push_back(p.y.front());
+    }
+    if (filter)
+        SpikeFilter(p.y);
+    double sum = 0;
+    p.smallest = p.y.front();
+    p.largest = p.y.front();
+    for (double v : p.y) {
+        sum += v;
+        p.smallest = std::min(p.smallest, v);
+        p.largest = std::max(p.largest, v);
+    }
+    p.mean = sum / double(p.y.size());
+    p.average = AverageText(rule, p.mean);
+    p.axis = DrawnValueAxis(rule, p.smallest, p.largest);
+    return p;
+}
