@@ -1,0 +1,42 @@
+#pragma once
+
+#include "AppState.h"
+#include "ParamViews.h"
+#include "Prompt.h"
+
+class MonitorLink;
+
+// The handlers of the parameter windows, free of widgets: each runs one button's work against
+// the monitor link, talks to the user through the Prompt (message boxes, status line, busy
+// state) and sets the window's controls through its view. Each returns true on success.
+
+// First generation, serial port.
+bool ReadParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, ParamViewV1 &view);
+bool WriteParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, ParamViewV1 &view);
+bool TestSigfoxV1(Prompt &prompt, MonitorLink &link, AppState &state, ParamViewV1 &view);
+
+// Second generation, USB bridge, with the modem identifiers and keys.
+bool ReadParametersV2(Prompt &prompt, MonitorLink &link, AppState &state, ParamViewV2 &view);
+bool WriteParametersV2(Prompt &prompt, MonitorLink &link, AppState &state, ParamViewV2 &view);
+
+enum class ModemMessage {
+    SigfoxTest, // "SF"
+    LoraJoin,   // "SOJ"
+    LoraTest,   // "SOS"
+};
+bool SendModemMessageV2(Prompt &prompt, MonitorLink &link, AppState &state, ParamViewV2 &view,
+                        ModemMessage message);
+
+// Modem key as shown: the answer cleaned; LoRa keys in pairs each followed by a blank.
+QString SigfoxKeyText(const QString &answer);
+QString LoraKeyText(const QString &answer);
+// Key text as copied to the clipboard: without blanks, colons and dashes.
+QString KeyCopyText(const QString &shown);
+
+// Parameter file (".vro"): "Sauvegarder" and "Charger" of both windows.
+FileRequest ParamFileSaveRequest();
+FileRequest ParamFileOpenRequest();
+bool SaveParamFileV1(Prompt &prompt, ParamViewV1 &view);
+bool LoadParamFileV1(Prompt &prompt, ParamViewV1 &view);
+bool SaveParamFileV2(Prompt &prompt, ParamViewV2 &view);
+bool LoadParamFileV2(Prompt &prompt, ParamViewV2 &view);

@@ -1,0 +1,229 @@
+#include "ParamOperations.h"
+
+#include "VroError.h" // before MonitorLink.h, which uses it
+#include "MonitorLink.h"
+#include "Regional.h"
+#include "TextHelpers.h"
+#include "VroError.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString tr(const char *text) { return QCoreApplication::translate("TFormParam", text); }
+
+// The connect and closing steps shared by the handlers of the first-generation window: busy
+// state, search, port opened and identification; at the end port closed, empty status, idle.
+class SessionV1 {
+public:
+    SessionV1(Prompt &prompt, MonitorLink &link) : m_prompt(prompt), m_link(link) {}
+    ~SessionV1() { close(); }
+
+    bool connect()
+    {
+        m_prompt.busy(true);
+        m_prompt.status(tr("Recherche VRO..."));
+        if (m_link.ChercheSonde() != 1) {
+            m_prompt.message(tr("VRO introuvable"), MsgKind::Error, MsgButton::Ok);
+            return false;
+        }
+        m_prompt.status(tr("Connexion en cours..."));
+        try {
+            m_link.openPort();
+        } catch (const PortOpenError &e) {
+            m_prompt.message(e.message(), MsgKind::Error, MsgButton::Ok);
+            return false;
+        }
+        m_portOpened = true;
+        if (m_link.ConnectSondeV1() != 0) {
+            communicationError();
+            return false;
+        }
+        return true;
+    }
+
+    void communicationError()
+    {
+        m_prompt.message(tr("Erreur de communication avec VRO"), MsgKind::Error, MsgButton::Ok);
+    }
+
+    void close()
+    {
+        if (m_closed)
+            return;
+        m_closed = true;
+        if (m_portOpened)
+            m_link.closePort();
+        m_prompt.status(QString());
+        m_prompt.busy(false);
+    }
+
+private:
+    Prompt &m_prompt;
+    MonitorLink &m_link;
+    bool m_portOpened = false;
+    bool m_closed = false;
+};
+
+// Temperature and humidity answers longer than this are shown as "0".
+constexpr int kMaxThresholdAnswer = 24;
+
+QString limitedThreshold(const QString &answer)
+{
+    return answer.size() > kMaxThresholdAnswer ? QStringLiteral("0") : answer;
+}
+
+} // namespace
+
+bool ReadParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, ParamViewV1 &view)
+{
+    SessionV1 session(prompt, link);
+    bool ok = session.connect();
+    if (ok) {
+        prompt.status(tr("Lecture des paramètres..."));
+        static const int order[] = {0, 1, 2, 3, 4, 5, 10, 6, 7, 11, 12, 13, 14, 9, 15, 8};
+        QMap<int, QString> answers;
+        for (int index : order)
+            answers[index] = link.VROLireParametreV1(index);
+        // A never-written smiley threshold 2 reads as erased flash (code 255).
+        if (answers[7].startsWith(QChar(0xFF)))
+            answers[7] = answers[6];
+        answers[9] = limitedThreshold(answers[9]);
+        answers[15] = limitedThreshold(answers[15]);
+        for (auto it = answers.cbegin(); it != answers.cend(); ++it)
+            state.ParameterTexts[it.key()] = it.value();
+
+        try {
+            const unsigned options = static_cast<unsigned>(StrToInt(answers[8]));
+            ParamFieldsV1 f;
+            f.numero = answers[0];
+            f.radonCoef = answers[1];
+            f.radonBdf = answers[2];
+            f.period = PeriodIndex(answers[3]);
+            f.dateLancement = answers[4];
+            f.dateMaint = answers[5];
+            f.seuilPile = answers[10];
+            f.seuilSmiley1 = answers[6];
+            f.seuilSmiley2 = answers[7];
+            for (int i = 0; i < 4; ++i)
+                f.seuilSortie[i] = answers[11 + i];
+            f.seuilChauffage = answers[9];
+            f.seuilHumidite = answers[15];
+            ApplyOptionsWordV1(f, options);
+            view.showFieldsV1(f);
+
+            const int level = state.AccessLevel;
+            const bool factory =
+                level == 2 || (level == 1 && f.numero.left(3) == QLatin1String("103"));
+            view.setThresholdsEnabled(factory, level >= 1);
+            view.setWriteEnabled(true);
+            prompt.message(tr("Lecture des paramètres terminée"), MsgKind::Information,
+                           MsgButton::Ok);
+        } catch (const ConversionError &) {
+            session.communicationError();
+            ok = false;
+        }
+    }
+    session.close();
+    if (!ok)
+        view.setWriteEnabled(false);
+    return ok;
+}
+
+bool WriteParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, ParamViewV1 &view)
+{
+    const ParamFieldsV1 f = view.fieldsV1();
+    if (f.period < 0) {
+        prompt.message(tr("Choisir une période de mesure avant d'écrire les paramètres."),
+                       MsgKind::Warning, MsgButton::Ok);
+        return false;
+    }
+    if (prompt.message(tr("Ecrire les paramètres dans l'instrument?"), MsgKind::Warning,
+                       MsgButton::Ok | MsgButton::Cancel)
+        != mrOk)
+        return false;
+
+    SessionV1 session(prompt, link);
+    if (!session.connect())
+        return false;
+
+    const QString period = PeriodText(f.period);
+    bool erase = false;
+    try {
+        QString version = link.VROLireVersionV1();
+        if (version.isEmpty())
+            version = QStringLiteral("1.0.0");
+        state.FirmwareVersion = version;
+        // Up to firmware 1.0.9 a new period only applies to an empty memory.
+        if (!VersionGreater(version, QStringLiteral("1.0.9"))
+            && link.VROLireParametreV1(ParamIndex::Period) != period) {
+            state.MeasurementCount = link.VROLireNmesuresV1();
+            if (state.MeasurementCount != 0) {
+                const QString warning =
+                    tr("Attention, pour modifier la période de mesure") + QStringLiteral("\r\n")
+                    + tr("toutes les mesures en mémoire seront effacées.") + QStringLiteral("\r\n")
+                    + tr("Etes-vous sûr de vouloir continuer ?");
+                if (prompt.message(warning, MsgKind::Warning, MsgButton::Yes | MsgButton::Cancel)
+                    != mrYes)
+                    return false;
+                erase = true;
+            }
+        }
+    } catch (const ConversionError &) {
+        session.communicationError();
+        return false;
+    }
+
+    prompt.status(tr("Ecriture des paramètres..."));
+    QMap<int, QString> values;
+    values[0] = f.numero;
+    values[1] = f.radonCoef;
+    values[2] = f.radonBdf;
+    values[3] = period;
+    values[4] = f.dateLancement;
+    values[5] = f.dateMaint;
+    values[6] = f.seuilSmiley1;
+    values[7] = f.seuilSmiley2;
+    values[8] = QString::number(OptionsWordV1(f));
+    for (int i = 0; i < 4; ++i)
+        values[11 + i] = f.seuilSortie[i];
+    values[9] = f.seuilChauffage;
+    values[15] = f.seuilHumidite;
+    values[10] = f.seuilPile;
+    static const int order[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 9, 15, 10};
+    for (int index : order) {
+        link.VROEcrireParametreV1(index, values[index]);
+        state.ParameterTexts[index] = values[index];
+    }
+    if (erase) {
+        prompt.status(tr("Effacement des mesures..."));
+        link.VROEffacerMemoireV1();
+        prompt.status(tr("Redémarrage..."));
+        link.VRORedemarrerV1();
+    }
+    if (link.linkFailed()) {
+        session.communicationError();
+        return false;
+    }
+    prompt.message(tr("Eriture des paramètres terminée"), MsgKind::Information, MsgButton::Ok);
+    session.close();
+    view.setWriteEnabled(state.AccessLevel == 2);
+    view.setWriteHintShown(false);
+    return true;
+}
+
+bool TestSigfoxV1(Prompt &prompt, MonitorLink &link, AppState &, ParamViewV1 &view)
+{
+    bool ok;
+    {
+        SessionV1 session(prompt, link);
+        ok = session.connect();
+        if (ok) {
+            link.VROTestSigfoxV1();
+            prompt.message(tr("Envoi d'un message de test Sigfox terminé"),
+                           MsgKind::Information, MsgButton::Ok);
+        }
+    }
+    view.setWriteEnabled(false);
+    return ok;
+}

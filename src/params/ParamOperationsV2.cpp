@@ -1,0 +1,250 @@
+#include "ParamOperations.h"
+
+#include "VroError.h" // before MonitorLink.h, which uses it
+#include "MonitorLink.h"
+#include "Regional.h"
+#include "TextHelpers.h"
+#include "VroError.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString tr(const char *text) { return QCoreApplication::translate("TFormParamV2", text); }
+
+void communicationError(Prompt &prompt)
+{
+    prompt.message(tr("Erreur de communication avec VRO"), MsgKind::Error, MsgButton::Ok);
+}
+
+void notFound(Prompt &prompt)
+{
+    prompt.message(tr("VRO introuvable"), MsgKind::Error, MsgButton::Ok);
+}
+
+void closeSteps(Prompt &prompt)
+{
+    prompt.status(QString());
+    prompt.busy(false);
+}
+
+constexpr int kMaxThresholdAnswer = 24;
+
+QString limitedThreshold(const QString &answer)
+{
+    return answer.size() > kMaxThresholdAnswer ? QStringLiteral("0") : answer;
+}
+
+int listIndex(const QString &answer, qsizetype count)
+{
+    const int index = StrToInt(answer);
+    return index >= 0 && index < count ? index : -1;
+}
+
+// Identifiers and keys of the fitted modems; afterwards the modem in use is selected again as
+// the window's choice stood before this read.
+void readModemKeys(MonitorLink &link, ParamFieldsV2 &f, const ParamFieldsV2 &before)
+{
+    f.sigfoxId.clear();
+    f.sigfoxPac.clear();
+    f.loraAppEui.clear();
+    f.loraDevEui.clear();
+    f.loraAppKey.clear();
+    if (f.allowSigfox) {
+        link.VROEcrireModemMode(QStringLiteral("S"));
+        f.sigfoxId = SigfoxKeyText(link.VROLireModemKey(0));
+        f.sigfoxPac = SigfoxKeyText(link.VROLireModemKey(1));
+    }
+    if (f.allowLora) {
+        link.VROEcrireModemMode(QStringLiteral("L"));
+        f.loraAppEui = LoraKeyText(link.VROLireModemKey(2));
+        f.loraDevEui = LoraKeyText(link.VROLireModemKey(3));
+        f.loraAppKey = LoraKeyText(link.VROLireModemKey(4));
+    }
+    if (before.enableSigfox)
+        link.VROEcrireModemMode(QStringLiteral("S"));
+    if (before.enableLora)
+        link.VROEcrireModemMode(QStringLiteral("L"));
+}
+
+} // namespace
+
+QString SigfoxKeyText(const QString &answer) { return CleanAnswer(answer); }
+
+QString LoraKeyText(const QString &answer)
+{
+    return SeparatePairs(CleanAnswer(answer), QStringLiteral(" "));
+}
+
+QString KeyCopyText(const QString &shown) { return RemoveChars(shown, QStringLiteral(" :-")); }
+
+bool ReadParametersV2(Prompt &prompt, MonitorLink &link, AppState &state, ParamViewV2 &view)
+{
+    bool ok = false;
+    prompt.busy(true);
+    prompt.status(tr("Recherche VRO..."));
+    if (link.ChercheSonde() != 2) {
+        notFound(prompt);
+    } else {
+        prompt.status(tr("Connexion en cours..."));
+        if (link.ConnectSondeV2() != 0) {
+            communicationError(prompt);
+        } else {
+            prompt.status(tr("Lecture des paramètres..."));
+            static const int order[] = {0,  1,  2,  3,  4,  5,  10, 6,  7,  11, 12, 13,
+                                        14, 9,  15, 16, 17, 18, 19, 20, 27, 28, 8};
+            QMap<int, QString> a;
+            for (int index : order) {
+                a[index] = link.VROLireParametreV2(index);
+                if (index == ParamIndex::SeuilChauffage || index == ParamIndex::SeuilHumidite)
+                    a[index] = limitedThreshold(a[index]);
+                state.ParameterTexts[index] = a[index];
+            }
+            try {
+                const ParamFieldsV2 before = view.fieldsV2();
+                ParamFieldsV2 f;
+                ApplyOptionsWordV2(f, static_cast<unsigned>(StrToInt(a[8])));
+                f.langue = listIndex(a[16], LanguageItems().size());
+                f.gammaUnite = listIndex(a[17], GammaUnitItems().size());
+                f.memoire = listIndex(a[20], MemoryItems().size());
+                readModemKeys(link, f, before);
+
+                f.numero = a[0];
+                f.radonCoef = a[1];
+                f.radonBdf = a[2];
+                f.period = PeriodIndex(a[3]);
+                f.dateLancement = a[4];
+                f.dateMaint = a[5];
+                f.seuilPile = a[10];
+                f.seuilSmiley = a[6];
+                f.seuil10V = a[7];
+                for (int i = 0; i < 4; ++i)
+                    f.seuilSortie[i] = a[11 + i];
+                f.seuilChauffage = a[9];
+                f.seuilHumidite = a[15];
+                f.gammaCoef = a[18];
+                f.gammaOffset = a[19];
+                f.type = a[27];
+                f.comments = a[28];
+                f.modemAucun = !f.enableSigfox && !f.enableLora;
+                view.showFieldsV2(f);
+                view.setWriteEnabled(true);
+                prompt.message(tr("Lecture des paramètres terminée"), MsgKind::Information,
+                               MsgButton::Ok);
+                ok = true;
+            } catch (const ConversionError &) {
+                communicationError(prompt);
+                link.HID_disconnect();
+            }
+        }
+    }
+    closeSteps(prompt);
+    if (!ok)
+        view.setWriteEnabled(false);
+    return ok;
+}
+
+bool WriteParametersV2(Prompt &prompt, MonitorLink &link, AppState &state, ParamViewV2 &view)
+{
+    const ParamFieldsV2 f = view.fieldsV2();
+    if (f.period < 0 || f.langue < 0 || f.gammaUnite < 0 || f.memoire < 0) {
+        prompt.message(tr("Choisir une valeur dans chaque liste (période, langue, unité gamma, "
+                          "mémoire) avant d'écrire les paramètres."),
+                       MsgKind::Warning, MsgButton::Ok);
+        return false;
+    }
+    if (prompt.message(tr("Ecrire les paramètres dans l'instrument?"), MsgKind::Warning,
+                       MsgButton::Ok | MsgButton::Cancel)
+        != mrOk)
+        return false;
+
+    prompt.busy(true);
+    prompt.status(tr("Recherche VRO..."));
+    if (link.ChercheSonde() != 2) {
+        notFound(prompt);
+        closeSteps(prompt);
+        return false;
+    }
+    prompt.status(tr("Connexion en cours..."));
+    if (link.ConnectSondeV2() != 0) {
+        notFound(prompt);
+        closeSteps(prompt);
+        return false;
+    }
+    prompt.status(tr("Ecriture des paramètres..."));
+    QMap<int, QString> v;
+    v[0] = f.numero;
+    v[1] = f.radonCoef;
+    v[2] = f.radonBdf;
+    v[3] = PeriodText(f.period);
+    v[4] = f.dateLancement;
+    v[5] = f.dateMaint;
+    v[6] = f.seuilSmiley;
+    v[7] = f.seuil10V;
+    v[8] = QString::number(OptionsWordV2(f));
+    for (int i = 0; i < 4; ++i)
+        v[11 + i] = f.seuilSortie[i];
+    v[9] = f.seuilChauffage;
+    v[15] = f.seuilHumidite;
+    v[10] = f.seuilPile;
+    v[16] = QString::number(f.langue);
+    v[17] = QString::number(f.gammaUnite);
+    v[18] = f.gammaCoef;
+    v[19] = f.gammaOffset;
+    v[20] = QString::number(f.memoire);
+    v[27] = f.type;
+    v[28] = f.comments;
+    static const int order[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  11, 12, 13,
+                                14, 9,  15, 10, 16, 17, 18, 19, 20, 27, 28};
+    for (int index : order) {
+        link.VROEcrireParametreV2(index, v[index]);
+        state.ParameterTexts[index] = v[index];
+    }
+    if (link.linkFailed()) {
+        communicationError(prompt);
+        closeSteps(prompt);
+        return false;
+    }
+    prompt.message(tr("Eriture des paramètres terminée"), MsgKind::Information, MsgButton::Ok);
+    closeSteps(prompt);
+    view.setWriteEnabled(state.AccessLevel == 2);
+    view.setWriteHintShown(false);
+    return true;
+}
+
+bool SendModemMessageV2(Prompt &prompt, MonitorLink &link, AppState &, ParamViewV2 &view,
+                        ModemMessage message)
+{
+    bool ok = false;
+    prompt.busy(true);
+    prompt.status(tr("Recherche VRO..."));
+    if (link.ChercheSonde() != 2) {
+        notFound(prompt);
+    } else {
+        prompt.status(tr("Connexion en cours..."));
+        if (link.ConnectSondeV2() != 0) {
+            communicationError(prompt);
+        } else {
+            QString info;
+            switch (message) {
+            case ModemMessage::SigfoxTest:
+                link.VROTestSigfoxV2();
+                info = tr("Envoi d'un message de test Sigfox terminé");
+                break;
+            case ModemMessage::LoraJoin:
+                link.VROJoinLora();
+                info = tr("Envoi d'un message de connexion LoRa");
+                break;
+            case ModemMessage::LoraTest:
+                link.VROTestLora();
+                info = tr("Envoi d'un message de test LoRa terminé");
+                break;
+            }
+            prompt.message(info, MsgKind::Information, MsgButton::Ok);
+            ok = true;
+        }
+    }
+    closeSteps(prompt);
+    view.setWriteEnabled(false);
+    return ok;
+}

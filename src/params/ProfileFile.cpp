@@ -1,0 +1,246 @@
+#include "ProfileFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+// Code points of bytes 0x80..0x9F in Windows-1252; 0 marks the five unassigned bytes, which
+// decode as the control character of the same code.
+const char16_t kHighControls[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+QString stripLineBreaks(QString value)
+{
+    value.remove(QLatin1Char('\r'));
+    value.remove(QLatin1Char('\n'));
+    return value;
+}
+
+bool isSectionHeader(const QString &trimmed, QString *name)
+{
+    if (!trimmed.startsWith(QLatin1Char('[')))
+        return false;
+    const int close = trimmed.indexOf(QLatin1Char(']'));
+    if (close < 0)
+        return false;
+    if (name)
+        *name = trimmed.mid(1, close - 1).trimmed();
+    return true;
+}
+
+} // namespace
+
+QString DecodeWindows1252(const QByteArray &bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80 && b <= 0x9F && kHighControls[b - 0x80] != 0)
+            text.append(QChar(kHighControls[b - 0x80]));
+        else
+            text.append(QChar(b));
+    }
+    return text;
+}
+
+QByteArray EncodeWindows1252(const QString &text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            bytes.append(static_cast<char>(u));
+            continue;
+        }
+        char out = '?';
+        for (int i = 0; i < 32; ++i) {
+            if (kHighControls[i] == u || (kHighControls[i] == 0 && u == 0x80 + i)) {
+                out = static_cast<char>(0x80 + i);
+                break;
+            }
+        }
+        bytes.append(out);
+    }
+    return bytes;
+}
+
+bool ProfileFile::load(const QString &path)
+{
+    m_error.clear();
+    QFile file(path);
+    if (!file.exists()) {
+        m_lines.clear();
+        return true;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_error = file.errorString();
+        return false;
+    }
+    setText(DecodeWindows1252(file.readAll()));
+    return true;
+}
+
+bool ProfileFile::save(const QString &path)
+{
+    m_error.clear();
+    bool created = false;
+    // A new file is created empty first with owner-only rights; the atomic write below then
+    // keeps the rights of the file it replaces.
+    if (!QFileInfo::exists(path)) {
+        QFile create(path);
+        if (!create.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                         QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            m_error = create.errorString();
+            return false;
+        }
+        create.close();
+        created = true;
+    }
+    QSaveFile file(path);
+    file.setDirectWriteFallback(true);
+    const QByteArray bytes = EncodeWindows1252(text());
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        m_error = file.errorString();
+        file.cancelWriting();
+        if (created)
+            QFile::remove(path);
+        return false;
+    }
+    return true;
+}
+
+void ProfileFile::setText(const QString &text)
+{
+    m_lines.clear();
+    int start = 0;
+    const int n = text.size();
+    while (start < n) {
+        int i = start;
+        while (i < n && text[i] != QLatin1Char('\r') && text[i] != QLatin1Char('\n'))
+            ++i;
+        Line line{text.mid(start, i - start), QString()};
+        if (i < n) {
+            if (text[i] == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+                line.terminator = QStringLiteral("\r\n");
+            else
+                line.terminator = text[i];
+            i += line.terminator.size();
+        }
+        m_lines.append(line);
+        start = i;
+    }
+}
+
+QString ProfileFile::text() const
+{
+    QString out;
+    for (const Line &line : m_lines)
+        out += line.content + line.terminator;
+    return out;
+}
+
+int ProfileFile::findSection(const QString &section) const
+{
+    for (int i = 0; i < m_lines.size(); ++i) {
+        QString name;
+        if (isSectionHeader(m_lines[i].content.trimmed(), &name)
+            && name.compare(section.trimmed(), Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+// Index one past the last line that belongs to the section starting at headerLine.
+int ProfileFile::sectionEnd(int headerLine) const
+{
+    int i = headerLine + 1;
+    while (i < m_lines.size() && !isSectionHeader(m_lines[i].content.trimmed(), nullptr))
+        ++i;
+    return i;
+}
+
+int ProfileFile::findKey(int headerLine, const QString &key) const
+{
+    const int end = sectionEnd(headerLine);
+    for (int i = headerLine + 1; i < end; ++i) {
+        const QString &content = m_lines[i].content;
+        const int eq = content.indexOf(QLatin1Char('='));
+        if (eq < 0 || content.trimmed().startsWith(QLatin1Char(';')))
+            continue;
+        if (content.left(eq).trimmed().compare(key.trimmed(), Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QString ProfileFile::readString(const QString &section, const QString &key,
+                                const QString &defaultValue) const
+{
+    const int header = findSection(section);
+    if (header < 0)
+        return defaultValue;
+    const int line = findKey(header, key);
+    if (line < 0)
+        return defaultValue;
+    const QString &content = m_lines[line].content;
+    QString value = content.mid(content.indexOf(QLatin1Char('=')) + 1).trimmed();
+    if (value.size() >= 2 && value.front() == value.back()
+        && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')))
+        value = value.mid(1, value.size() - 2);
+    return value;
+}
+
+int ProfileFile::readInteger(const QString &section, const QString &key, int defaultValue) const
+{
+    const QString value = readString(section, key, QString());
+    bool ok = false;
+    const int number = value.toInt(&ok, 10);
+    return ok ? number : defaultValue;
+}
+
+void ProfileFile::writeString(const QString &section, const QString &key, const QString &value)
+{
+    const QString newLine = m_lines.isEmpty() || m_lines.first().terminator.isEmpty()
+                                ? QStringLiteral("\r\n")
+                                : m_lines.first().terminator;
+    const QString entry = key + QLatin1Char('=') + stripLineBreaks(value);
+
+    int header = findSection(section);
+    if (header < 0) {
+        if (!m_lines.isEmpty()) {
+            if (m_lines.last().terminator.isEmpty())
+                m_lines.last().terminator = newLine;
+            if (!m_lines.last().content.trimmed().isEmpty())
+                m_lines.append(Line{QString(), newLine});
+        }
+        m_lines.append(Line{QLatin1Char('[') + section + QLatin1Char(']'), newLine});
+        m_lines.append(Line{entry, newLine});
+        return;
+    }
+    const int existing = findKey(header, key);
+    if (existing >= 0) {
+        m_lines[existing].content = entry;
+        return;
+    }
+    // After the last non-blank line of the section, so that blank lines before the next
+    // section stay where they are.
+    int insertAt = sectionEnd(header);
+    while (insertAt > header + 1 && m_lines[insertAt - 1].content.trimmed().isEmpty())
+        --insertAt;
+    if (m_lines[insertAt - 1].terminator.isEmpty())
+        m_lines[insertAt - 1].terminator = newLine;
+    m_lines.insert(insertAt, Line{entry, newLine});
+}
+
+void ProfileFile::writeInteger(const QString &section, const QString &key, int value)
+{
+    writeString(section, key, QString::number(value));
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Windows-1252, the 8-bit code page parameter files are exchanged in. Characters that the code
+// page cannot hold are written as "?".
+QString DecodeWindows1252(const QByteArray &bytes);
+QByteArray EncodeWindows1252(const QString &text);
+
+// An INI text file handled the way the system profile functions handle it:
+// - sections and keys are compared without regard to case; the first match counts;
+// - a value is read as the text after "=", surrounding blanks dropped, enclosing quotes removed;
+// - writing a key present replaces its line in place, a new key is appended after the last
+//   entry of its section, a missing section is appended at the end of the file, and every other
+//   line is left as it was (line ends included).
+// The whole text is held in memory; load() and save() move it from and to the disk.
+class ProfileFile {
+public:
+    ProfileFile() = default;
+
+    // Reads a file; a missing file gives an empty profile. Returns false (with errorString set)
+    // when the file exists but cannot be read.
+    bool load(const QString &path);
+    // Writes the profile. A new file is created readable and writable by its owner only; an
+    // existing file keeps its permissions. Returns false (with errorString set) on failure.
+    bool save(const QString &path);
+    QString errorString() const { return m_error; }
+
+    void setText(const QString &text);
+    QString text() const;
+
+    QString readString(const QString &section, const QString &key, const QString &defaultValue) const;
+    // Decimal integer value; defaultValue when missing or not a decimal integer.
+    int readInteger(const QString &section, const QString &key, int defaultValue) const;
+    // Line breaks in the value are dropped: a value always stays on its key's line.
+    void writeString(const QString &section, const QString &key, const QString &value);
+    void writeInteger(const QString &section, const QString &key, int value);
+
+private:
+    struct Line {
+        QString content;    // without its line end
+        QString terminator; // "\r\n", "\n", "\r" or empty for a last line without end
+    };
+    int findSection(const QString &section) const;
+    int sectionEnd(int headerLine) const;
+    int findKey(int headerLine, const QString &key) const;
+
+    QList<Line> m_lines;
+    QString m_error;
+};
