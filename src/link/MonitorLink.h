@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppState.h"
+#include "VroError.h"
 #include "Ft260Library.h"
 
 #include <QByteArray>
