@@ -1,0 +1,171 @@
+#include "ChartPrint.h"
+
+#include "ChartPrintGeometry.h"
+#include "Settings.h"
+#include "VroError.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QWidget>
+
+#include <exception>
+#include <memory>
+
+namespace {
+
+// The operating controls, in the order they are shown and hidden.
+const char *const OperatingControls[] = {
+    "ButtonZoomPlusW1", "ButtonZoomMoinsW1", "ButtonZoomPlusW2", "ButtonZoomMoinsW2",
+    "ButtonZoomPlusW3", "ButtonZoomMoinsW3", "ButtonImprimer",   "CheckBoxSmooth",
+    "CheckBoxFilter",   "Label1",
+};
+
+// Lets the window take its new size and hidden controls before its picture is taken.
+void SettleWindow()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// Draws `text` with the top-left corner of its line box at `topLeft`.
+void DrawTextAt(QPainter &painter, QPoint topLeft, const QString &text)
+{
+    painter.drawText(topLeft.x(), topLeft.y() + painter.fontMetrics().ascent(), text);
+}
+
+// Hourglass cursor for the lifetime of the object.
+class WaitCursor {
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+// Puts the printer's orientation back when the job is over.
+class OrientationRestorer {
+public:
+    explicit OrientationRestorer(QPrinter &printer)
+        : m_printer(printer), m_orientation(printer.pageLayout().orientation())
+    {
+    }
+    ~OrientationRestorer() { m_printer.setPageOrientation(m_orientation); }
+    OrientationRestorer(const OrientationRestorer &) = delete;
+    OrientationRestorer &operator=(const OrientationRestorer &) = delete;
+
+private:
+    QPrinter &m_printer;
+    QPageLayout::Orientation m_orientation;
+};
+
+} // namespace
+
+bool ExecStandardPrintDialog(QPrinter &printer, QWidget *parent)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+QImage CaptureWindow(QWidget &window)
+{
+    return window.grab().toImage();
+}
+
+QPrinter &CurrentPrinter()
+{
+    static std::unique_ptr<QPrinter> printer;
+    if (!printer)
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer;
+}
+
+void ShowControls(QWidget &window, bool affichage)
+{
+    for (const char *name : OperatingControls) {
+        if (QWidget *control = window.findChild<QWidget *>(QString::fromLatin1(name)))
+            control->setVisible(affichage);
+    }
+}
+
+void FicheImprime(QWidget &p_tFiche, QPrinter &printer, int reduction, const QString &toptext,
+                  const QString &bottomtext, const WindowCapture &capture)
+{
+    WaitCursor waitCursor;
+    OrientationRestorer orientation(printer);
+    printer.setPageOrientation(QPageLayout::Landscape);
+
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        throw VroError(QCoreApplication::translate(
+            "ChartPrint", "L'impression n'a pas pu commencer sur l'imprimante choisie."));
+    }
+    const QSize page(printer.width(), printer.height());
+    const int topTextWidth = painter.fontMetrics().horizontalAdvance(toptext);
+
+    std::exception_ptr failure;
+    ChartPageLayout layout = ComputeChartPageLayout(page, QSize(), reduction, topTextWidth);
+    try {
+        QImage picture = capture(p_tFiche);
+        if (picture.isNull()) {
+            throw VroError(QCoreApplication::translate(
+                "ChartPrint", "L'image de la fenêtre n'a pas pu être capturée."));
+        }
+        // Device-independent RGB pixels, drawn stretched without smoothing.
+        picture = picture.convertToFormat(QImage::Format_RGB32);
+        layout = ComputeChartPageLayout(page, picture.size(), reduction, topTextWidth);
+        painter.drawImage(layout.picture, picture);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    DrawTextAt(painter, layout.topText, toptext);
+    DrawTextAt(painter, layout.bottomText, bottomtext);
+    painter.end();
+
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+bool ButtonImprimerClick(QWidget &window, QPrinter &printer, const PrintDialogRunner &dialog,
+                         const WindowCapture &capture)
+{
+    printer.setPageOrientation(QPageLayout::Landscape);
+    if (!dialog(printer, &window))
+        return false;
+
+    ShowControls(window, false);
+    printer.setDocName(QString::fromLatin1(ChartPrintJobTitle));
+    window.showMaximized();
+    SettleWindow();
+
+    const QString topText = QString::fromLatin1(ChartPrintJobTitle) + QStringLiteral(" - ")
+                            + window.windowTitle();
+    // Whatever happens while printing, the window goes back to its normal state with its
+    // controls visible.
+    struct WindowRestorer {
+        QWidget &window;
+        ~WindowRestorer()
+        {
+            window.showNormal();
+            ShowControls(window, true);
+        }
+    } restorer{window};
+
+    FicheImprime(window, printer, ChartPrintReduction, topText, Settings().MakerWebAddress(),
+                 capture);
+
+    for (QWidget *topLevel : QApplication::topLevelWidgets())
+        topLevel->update();
+    return true;
+}
+
+bool ButtonImprimerClick(QWidget &window)
+{
+    return ButtonImprimerClick(window, CurrentPrinter());
+}
