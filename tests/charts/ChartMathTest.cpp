@@ -1,0 +1,185 @@
+#include "ChartMath.h"
+#include "Regional.h"
+#include "TableColumns.h"
+#include "VroError.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Values = std::vector<double>;
+
+struct SmoothCase {
+    const char *name;
+    Values in, out;
+};
+
+class Smoothing : public ::testing::TestWithParam<SmoothCase> {};
+
+TEST_P(Smoothing, CentredFivePointMeanShrinkingAtTheEnds)
+{
+    EXPECT_EQ(Lissage(GetParam().in), GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Smoothing,
+    ::testing::Values(SmoothCase{"Empty", {}, {}}, SmoothCase{"OnePoint", {7}, {7}},
+                      SmoothCase{"TwoPoints", {10, 21}, {15.5, 15.5}},
+                      SmoothCase{"FivePoints", {10, 20, 30, 40, 50}, {20, 25, 30, 35, 40}},
+                      SmoothCase{"NotRounded", {1, 2, 2, 2, 2, 2, 9}, {5.0 / 3, 7.0 / 4, 9.0 / 5, 2, 17.0 / 5, 15.0 / 4, 13.0 / 3}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct FilterCase {
+    const char *name;
+    Values in, out;
+};
+
+class SpikeFiltering : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(SpikeFiltering, RemovesIsolatedRadonSpikes)
+{
+    Values y = GetParam().in;
+    SpikeFilter(y);
+    EXPECT_EQ(y, GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpikeFiltering,
+    ::testing::Values(
+        FilterCase{"InnerSpikeTakesTheMeanRoundedToEven", {50, 60, 5000, 55, 58}, {50, 60, 58, 55, 58}},
+        FilterCase{"MeanHalfGoesToEvenDown", {50, 60, 5000, 53, 58}, {50, 60, 56, 53, 58}},
+        FilterCase{"ZeroNeighboursCountAsEighty", {0, 0, 1700, 0}, {0, 0, 0, 0}},
+        FilterCase{"NotAboveTwentyTimesEighty", {0, 0, 1500, 0}, {0, 0, 1500, 0}},
+        FilterCase{"ExactlyTwentyTimesIsNotASpike", {100, 2000, 100}, {100, 2000, 100}},
+        FilterCase{"FirstPointNextToZeroBecomesEighty", {2000, 0, 10}, {80, 0, 10}},
+        FilterCase{"LastPointTakesItsNeighbour", {40, 50, 1001}, {40, 50, 50}},
+        FilterCase{"TwoPointSpikeStays", {100, 2100, 2100, 100}, {100, 2100, 2100, 100}},
+        FilterCase{"TwoEqualPoints", {3000, 3000}, {3000, 3000}},
+        FilterCase{"TwoPointsUseTheChangedFirst", {5000, 10}, {10, 10}},
+        FilterCase{"OnePointUntouched", {90000}, {90000}},
+        FilterCase{"ChangedPointsCountWithTheirNewValue", {10, 250, 6000, 10}, {10, 250, 130, 10}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(QuantityRules, CaptionKeywordsChooseAverageAndAxis)
+{
+    ScopedRegional fr{RegionalSettings{}};
+    EXPECT_EQ(RuleForCaption("Radon (Bq/m³)"), QuantityRule::FromZero);
+    EXPECT_EQ(RuleForCaption("IAQ (0-500)"), QuantityRule::FromZero);
+    EXPECT_EQ(RuleForCaption("Batterie (V)"), QuantityRule::FromZero);
+    EXPECT_EQ(RuleForCaption("Température (°C)"), QuantityRule::Temperature);
+    EXPECT_EQ(RuleForCaption("Pression (mbar)"), QuantityRule::Generic);
+    EXPECT_EQ(RuleForCaption("Gamma (c/mn)"), QuantityRule::Generic);
+
+    EXPECT_EQ(AverageText(QuantityRule::FromZero, 3.6), "4");
+    EXPECT_EQ(AverageText(QuantityRule::Generic, 42.5), "42");
+    EXPECT_EQ(AverageText(QuantityRule::Temperature, 21.25), "21,3");
+
+    EXPECT_EQ(DrawnValueAxis(QuantityRule::FromZero, 10, 200), (ValueAxis{0, 210}));
+    const ValueAxis t = DrawnValueAxis(QuantityRule::Temperature, 20, 30);
+    EXPECT_DOUBLE_EQ(t.min, 19);
+    EXPECT_DOUBLE_EQ(t.max, 31.5);
+    // Below zero the margins still lie outside the data.
+    const ValueAxis n = DrawnValueAxis(QuantityRule::Temperature, -10, -2);
+    EXPECT_DOUBLE_EQ(n.min, -10.5);
+    EXPECT_DOUBLE_EQ(n.max, -1.9);
+}
+
+struct ZoomCase {
+    const char *name;
+    int panel;
+    bool zoomIn;
+    ValueAxis before, after;
+};
+
+class FirstGenerationZoom : public ::testing::TestWithParam<ZoomCase> {};
+
+TEST_P(FirstGenerationZoom, FollowsThePanelRules)
+{
+    const ZoomCase &c = GetParam();
+    const ValueAxis a = c.zoomIn ? ZoomInV1(c.panel, c.before) : ZoomOutV1(c.panel, c.before);
+    EXPECT_DOUBLE_EQ(a.min, c.after.min);
+    EXPECT_DOUBLE_EQ(a.max, c.after.max);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FirstGenerationZoom,
+    ::testing::Values(ZoomCase{"RadonOutDoubles", 1, false, {0, 300}, {0, 600}},
+                      ZoomCase{"RadonOutStopsAt50000", 1, false, {0, 50000}, {0, 50000}},
+                      ZoomCase{"RadonInHalvesToEven", 1, true, {0, 105}, {0, 52}},
+                      ZoomCase{"RadonInStopsAt10", 1, true, {0, 10}, {0, 10}},
+                      ZoomCase{"TemperatureInRange10", 2, true, {20, 30}, {22, 28}},
+                      ZoomCase{"TemperatureInRange9_9Nothing", 2, true, {20, 29.9}, {20, 29.9}},
+                      ZoomCase{"HumidityOutRange50", 3, false, {30, 80}, {20, 90}},
+                      ZoomCase{"HumidityOutRange50_5Nothing", 3, false, {30, 80.5}, {30, 80.5}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct ZoomV2Case {
+    const char *name;
+    const char *caption;
+    bool zoomIn;
+    ValueAxis before, after;
+    double smallest = 0, largest = 0;
+};
+
+class SecondGenerationZoom : public ::testing::TestWithParam<ZoomV2Case> {};
+
+TEST_P(SecondGenerationZoom, FollowsTheCaptionRules)
+{
+    const ZoomV2Case &c = GetParam();
+    const ValueAxis a = c.zoomIn ? ZoomInV2(c.caption, c.before, c.smallest, c.largest)
+                                 : ZoomOutV2(c.caption, c.before);
+    EXPECT_DOUBLE_EQ(a.min, c.after.min);
+    EXPECT_DOUBLE_EQ(a.max, c.after.max);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SecondGenerationZoom,
+    ::testing::Values(
+        ZoomV2Case{"RadonOutDoubles", "Radon (Bq/m³)", false, {0, 40000}, {0, 80000}},
+        ZoomV2Case{"RadonOutCapsAt100000", "Radon (Bq/m³)", false, {0, 60000}, {0, 100000}},
+        ZoomV2Case{"RadonInSmallSetsFive", "Radon (Bq/m³)", true, {0, 8}, {0, 5}},
+        ZoomV2Case{"RadonInHalves", "Radon (Bq/m³)", true, {0, 11}, {0, 6}},
+        ZoomV2Case{"IaqOutCapsAt500", "IAQ (0-500)", false, {0, 250}, {0, 500}},
+        ZoomV2Case{"IaqInSmallSetsFifty", "IAQ (0-500)", true, {0, 100}, {0, 50}},
+        ZoomV2Case{"BatteryOutDoubles", "Batterie (V)", false, {0, 2}, {0, 4}},
+        ZoomV2Case{"BatteryOutCapsAtFive", "Batterie (V)", false, {0, 3.78}, {0, 5}},
+        ZoomV2Case{"BatteryInSetsFive", "Batterie (V)", true, {0, 3.78}, {0, 5}},
+        ZoomV2Case{"TemperatureOutKeepsSmallMinimum", "Température (°C)", false, {1, 11}, {1, 13}},
+        ZoomV2Case{"TemperatureOutBothSides", "Température (°C)", false, {18, 28}, {16, 30}},
+        ZoomV2Case{"TemperatureOutMaxAtLimit", "Température (°C)", false, {50, 60}, {48, 60}},
+        ZoomV2Case{"PressureOutLimit1200", "Pression (mbar)", false, {950, 1050}, {930, 1070}},
+        ZoomV2Case{"GenericInNarrows", "Humidité (%)", true, {20, 70}, {30, 60}, 40, 50},
+        ZoomV2Case{"GenericInKeepsDataInView", "Humidité (%)", true, {20, 70}, {20, 70}, 25, 65},
+        ZoomV2Case{"GenericInStrictLimits", "Pression (mbar)", true, {0, 10}, {0, 10}, 2, 8}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Panels, OneLineAcquisitionDrawsTwoPointsOneMinuteApart)
+{
+    ScopedRegional fr{RegionalSettings{}};
+    TableColumns columns(QStringList{"Heure/Date VRO;Radon;T;H", "25/03/2023 14:30:00;3000;21,5;45",
+                                     "25/03/2023 15:30:00;39;21,5;45"});
+    columns.prepare({{0, TableColumns::Kind::DateTime}, {1, TableColumns::Kind::Integer}});
+    const PanelSeries p = BuildPanel(columns, 1, 1, 1, QuantityRule::FromZero, true);
+    ASSERT_EQ(p.x.size(), 2u);
+    EXPECT_NEAR(p.x[1] - p.x[0], 1.0 / 1440, 1e-9);
+    EXPECT_EQ(p.y, (Values{3000, 3000}));
+    EXPECT_EQ(p.average, "3000");
+    EXPECT_EQ(p.axis, (ValueAxis{0, 3150}));
+}
+
+TEST(Panels, FilterRunsBeforeAverageAndAxis)
+{
+    ScopedRegional fr{RegionalSettings{}};
+    TableColumns columns(QStringList{"H\tn\tRadon", "01/01/2024 00:00\t1\t50", "01/01/2024 01:00\t2\t60",
+                                     "01/01/2024 02:00\t3\t5000", "01/01/2024 03:00\t4\t55",
+                                     "01/01/2024 04:00\t5\t58"});
+    columns.prepare({{0, TableColumns::Kind::DateTime}, {2, TableColumns::Kind::Decimal}});
+    const PanelSeries filtered = BuildPanel(columns, 1, 5, 2, QuantityRule::FromZero, true);
+    EXPECT_EQ(filtered.average, "56"); // (50 + 60 + 58 + 55 + 58) / 5 = 56.2
+    EXPECT_DOUBLE_EQ(filtered.axis.max, 1.05 * 60);
+    const PanelSeries raw = BuildPanel(columns, 1, 5, 2, QuantityRule::FromZero, false);
+    EXPECT_EQ(raw.average, "1045");
+    EXPECT_DOUBLE_EQ(raw.axis.max, 5250);
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+#include "Regional.h"
+#include "TableColumns.h"
+#include "VroError.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+RegionalSettings French() { return RegionalSettings{}; }
+RegionalSettings English()
+{
+    RegionalSettings rs;
+    rs.decimalSeparator = QChar('.');
+    return rs;
+}
+RegionalSettings MonthFirst()
+{
+    return RegionalSettings::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+TEST(TableReaders, DateTimesReadAsTheRegionalConversionReadsThem)
+{
+    const char *texts[] = {"25/03/2023 14:30:00", "25/03/2023 14:30", "05/11/2024",
+                           "5/1/2024 7:05", "29/02/2024 23:59:59", "31/12/1899 00:00:01",
+                           "01/02/2000 0:00", "12/31/2023 10:00", "  25/03/2023 14:30",
+                           "25/03/23 14:30", "30/02/2023 10:00", "25-03-2023 14:30",
+                           "25/03/2023 24:00", "25/03/2023 14h30", ""};
+    for (const RegionalSettings &rs : {French(), MonthFirst()}) {
+        for (const char *t : texts) {
+            const QString text = QString::fromUtf8(t);
+            double expected = 0;
+            bool expectedOk = true;
+            try {
+                expected = TextToDateTime(text, rs);
+            } catch (const ConversionError &) {
+                expectedOk = false;
+            }
+            if (expectedOk)
+                EXPECT_DOUBLE_EQ(ReadTableDateTime(text, rs), expected) << t;
+            else
+                EXPECT_THROW(ReadTableDateTime(text, rs), ConversionError) << t;
+        }
+    }
+}
+
+TEST(TableReaders, NumbersReadAsTheRegionalConversionsReadThem)
+{
+    ScopedRegional fr(French());
+    EXPECT_EQ(ReadTableInteger(u"39"), 39);
+    EXPECT_EQ(ReadTableInteger(u"-7"), -7);
+    EXPECT_EQ(ReadTableInteger(u" 12"), 12);
+    EXPECT_EQ(ReadTableInteger(u"2147483647"), 2147483647);
+    EXPECT_THROW(ReadTableInteger(u"12.5"), ConversionError);
+    EXPECT_THROW(ReadTableInteger(u"12,5"), ConversionError);
+    EXPECT_THROW(ReadTableInteger(u"2147483648"), ConversionError);
+
+    for (const RegionalSettings &rs : {French(), English()}) {
+        EXPECT_DOUBLE_EQ(ReadTableDecimal(u"21.5", rs), 21.5);
+        EXPECT_DOUBLE_EQ(ReadTableDecimal(u"-5.3", rs), -5.3);
+        EXPECT_DOUBLE_EQ(ReadTableDecimal(u"1013.25", rs), 1013.25);
+        EXPECT_DOUBLE_EQ(ReadTableDecimal(u"1e3", rs), 1000);
+        EXPECT_THROW(ReadTableDecimal(u"abc", rs), ConversionError);
+        EXPECT_THROW(ReadTableDecimal(u"1.2.3", rs), ConversionError);
+    }
+    EXPECT_DOUBLE_EQ(ReadTableDecimal(u"21,5", French()), 21.5);
+    EXPECT_THROW(ReadTableDecimal(u"21,5", English()), ConversionError);
+    EXPECT_DOUBLE_EQ(ReadTableDecimal(u"0.1", French()), 0.1);
+    EXPECT_DOUBLE_EQ(ReadTableDecimal(u"123456789.123456789", French()), 123456789.123456789);
+}
+
+TEST(TableColumns, ErrorsAreRaisedOnlyForTheLinesAskedFor)
+{
+    ScopedRegional fr(French());
+    TableColumns columns(QStringList{"Heure/Date VRO;Radon;T;H", "25/03/2023 14:30:00;39;21,5;45",
+                                     "25/03/2023 15:30:00;12.5;21,5;45", "25/03/2023 16:30:00;40;21,5",
+                                     "25/03/2023 17:30:00;41;;22;46"});
+    columns.prepare({{0, TableColumns::Kind::DateTime},
+                     {1, TableColumns::Kind::Integer},
+                     {2, TableColumns::Kind::Decimal},
+                     {3, TableColumns::Kind::Integer}});
+    EXPECT_NO_THROW(columns.checkRange({0, 1, 2, 3}, 1, 1));
+    // An empty field is dropped: the later fields move one place left.
+    EXPECT_NO_THROW(columns.checkRange({0, 1, 2, 3}, 4, 4));
+    EXPECT_DOUBLE_EQ(columns.values(2)[4], 22);
+    EXPECT_EQ(columns.values(3)[4], 46);
+    try {
+        columns.checkRange({0, 1, 2, 3}, 1, 4);
+        FAIL() << "no error";
+    } catch (const ConversionError &e) {
+        EXPECT_EQ(e.message(), "Ligne 3 du fichier : '12.5' n'est pas une valeur entière correcte");
+    }
+    EXPECT_THROW(columns.checkRange({0, 1, 2, 3}, 3, 3), ListIndexError);
+    EXPECT_NO_THROW(columns.checkRange({0, 1, 2}, 3, 3));
+}
+
+} // namespace
