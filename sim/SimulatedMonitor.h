@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QTimer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -65,6 +67,9 @@ public:
     int generation() const { return m_model.generation(); }
     // The pseudo-terminal's device path (Serial and Tty transports), else empty.
     QString devicePath() const;
+    SimTransport transport() const { return m_transport; }
+    // The emulated bridge chip (Hid transport), else nullptr.
+    Ft260Emulator *emulator() const { return m_emulator.get(); }
 
     // Every byte received, and the command lines cut at CR, in order.
     QByteArray received() const { return m_received; }
@@ -95,7 +100,8 @@ private:
 
     MonitorModel m_model;
     SimTransport m_transport;
-    MonitorLink *m_link = nullptr;
+    QPointer<MonitorLink> m_link;
+    QTimer m_endlessTimer;
     std::unique_ptr<PtyPort> m_pty;
     std::unique_ptr<Ft260Emulator> m_emulator;
     QByteArray m_pending;
