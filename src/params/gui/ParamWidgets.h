@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Prompt.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <functional>
+
+class QWidget;
+
+// An edit whose length limit stops typing only: a longer text set by the program (a monitor's
+// answer, a parameter file) is shown whole, can be shortened, but not lengthened by typing.
+class ParamEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit ParamEdit(const QString &objectName, int typingLimit = 0, QWidget *parent = nullptr);
+    // 0: no limit.
+    int typingLimit() const { return m_limit; }
+
+private:
+    int m_limit;
+    qsizetype m_lastLength = 0;
+    friend class TypingLimitValidator;
+};
+
+// A large push button with a picture above its caption.
+QPushButton *MakeBigButton(const QString &objectName, const QString &caption, const QIcon &icon,
+                           QWidget *parent = nullptr);
+
+// The Prompt of a parameter window: message boxes and file dialogs over the window (or, when a
+// user prompt is set, that prompt's answers), the window's own status line and busy state.
+class WindowPrompt : public Prompt {
+public:
+    WindowPrompt(QWidget *window, std::function<void(const QString &)> status,
+                 std::function<void(bool)> busy);
+
+    // Messages and file choices go to userPrompt instead of dialogs; its status and busy
+    // calls are made too. nullptr: dialogs.
+    void setUserPrompt(Prompt *userPrompt) { m_user = userPrompt; }
+    Prompt *userPrompt() const { return m_user; }
+
+    int message(const QString &text, MsgKind kind, MsgButtons buttons, const QString &title,
+                const QStringList &captions) override;
+    QString chooseSaveFile(const FileRequest &request) override;
+    QString chooseOpenFile(const FileRequest &request) override;
+    void status(const QString &text) override;
+    void progress(int percent) override;
+    void busy(bool waiting) override;
+
+private:
+    QPointer<QWidget> m_window;
+    std::function<void(const QString &)> m_status;
+    std::function<void(bool)> m_busy;
+    Prompt *m_user = nullptr;
+};
+
+// Shows a message box over parent (Qt widgets); the result is a modal result (mrOk, mrYes...).
+int ShowMessageBox(QWidget *parent, const QString &text, MsgKind kind, MsgButtons buttons,
+                   const QString &title, const QStringList &captions);
+// A file dialog for the request; the empty text when cancelled.
+QString ShowFileDialog(QWidget *parent, const FileRequest &request, bool save);
+
+// White background for a window.
+void SetWhiteBackground(QWidget *window);
+// Moves a window to the centre of its screen.
+void CentreOnScreen(QWidget *window);

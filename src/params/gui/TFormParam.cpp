@@ -1,0 +1,282 @@
+#include "TFormParam.h"
+
+#include "ParamOperations.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QShowEvent>
+#include <QStyle>
+#include <QVBoxLayout>
+
+TFormParam::TFormParam(AppState &state, MonitorLink &link, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_state(state),
+      m_link(link),
+      m_prompt(this, [this](const QString &text) { ScreenStatus(text); },
+               [this](bool waiting) { ScreenDisable(waiting); })
+{
+    setObjectName(QStringLiteral("FormParam"));
+    setAttribute(Qt::WA_QuitOnClose, false);
+    buildControls();
+    FormCreate();
+}
+
+void TFormParam::buildControls()
+{
+    setWindowTitle(tr("Paramètres VRO"));
+    SetWhiteBackground(this);
+    QStyle *st = style();
+
+    ButtonLire = MakeBigButton(QStringLiteral("ButtonLire"), tr("Lire"),
+                               st->standardIcon(QStyle::SP_ArrowDown), this);
+    ButtonEcrire = MakeBigButton(QStringLiteral("ButtonEcrire"), tr("Ecrire"),
+                                 st->standardIcon(QStyle::SP_ArrowUp), this);
+    m_writeHint = tr("Cliquer d'abord sur \"Lire\" pour pouvoir modifier les paramètres");
+    ButtonEcrire->setToolTip(m_writeHint);
+    ButtonCharger = MakeBigButton(QStringLiteral("ButtonCharger"), tr("Charger"),
+                                  st->standardIcon(QStyle::SP_DialogOpenButton), this);
+    ButtonSauver = MakeBigButton(QStringLiteral("ButtonSauver"), tr("Sauvegarder"),
+                                 st->standardIcon(QStyle::SP_DialogSaveButton), this);
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(ButtonLire);
+    buttons->addWidget(ButtonEcrire);
+    buttons->addWidget(ButtonCharger);
+    buttons->addWidget(ButtonSauver);
+    buttons->addStretch();
+
+    auto addRow = [](QGridLayout *grid, const QString &caption, QWidget *control) {
+        const int row = grid->rowCount();
+        auto *label = new QLabel(caption);
+        label->setBuddy(control);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(control, row, 1);
+    };
+
+    GroupBox1 = new QGroupBox(tr(" Configuration utilisateur "), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    auto *g1 = new QGridLayout(GroupBox1);
+    ComboBoxParamPeriod = new QComboBox;
+    ComboBoxParamPeriod->setObjectName(QStringLiteral("ComboBoxParamPeriod"));
+    ComboBoxParamPeriod->addItems(PeriodItems());
+    addRow(g1, tr("Période de mesure (mn)"), ComboBoxParamPeriod);
+    ParamEdit **sortie[4] = {&EditParamSeuilSortie1, &EditParamSeuilSortie2,
+                             &EditParamSeuilSortie3, &EditParamSeuilSortie4};
+    for (int i = 0; i < 4; ++i) {
+        *sortie[i] = new ParamEdit(QStringLiteral("EditParamSeuilSortie%1").arg(i + 1), 5);
+        addRow(g1, tr("Seuil Sortie %1 (Bq/m3)").arg(i + 1), *sortie[i]);
+    }
+    EditParamSeuilChauffage = new ParamEdit(QStringLiteral("EditParamSeuilChauffage"), 5);
+    addRow(g1, tr("Seuil de température (°C)"), EditParamSeuilChauffage);
+    EditParamSeuilHumidite = new ParamEdit(QStringLiteral("EditParamSeuilHumidite"), 5);
+    addRow(g1, tr("Seuil d'humidité (%)"), EditParamSeuilHumidite);
+    CheckBoxParamReportUART = new QCheckBox(tr("Envoi Trame Mesure"));
+    CheckBoxParamReportUART->setObjectName(QStringLiteral("CheckBoxParamReportUART"));
+    CheckBoxParamBlind = new QCheckBox(tr("Mode aveugle"));
+    CheckBoxParamBlind->setObjectName(QStringLiteral("CheckBoxParamBlind"));
+    CheckBoxParamHideLowRn = new QCheckBox(tr("Masquer valeurs faibles"));
+    CheckBoxParamHideLowRn->setObjectName(QStringLiteral("CheckBoxParamHideLowRn"));
+    for (QCheckBox *box : {CheckBoxParamReportUART, CheckBoxParamBlind, CheckBoxParamHideLowRn})
+        g1->addWidget(box, g1->rowCount(), 0, 1, 2);
+
+    GroupBox2 = new QGroupBox(tr(" Réglages usine "), this);
+    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+    auto *g2 = new QGridLayout(GroupBox2);
+    EditParamNumero = new ParamEdit(QStringLiteral("EditParamNumero"), 6);
+    addRow(g2, tr("N° appareil"), EditParamNumero);
+    EditParamRadonCoef = new ParamEdit(QStringLiteral("EditParamRadonCoef"), 5);
+    addRow(g2, tr("Coefficient radon"), EditParamRadonCoef);
+    EditParamRadonBdf = new ParamEdit(QStringLiteral("EditParamRadonBdf"), 5);
+    addRow(g2, tr("Bruit de fond radon (c/h)"), EditParamRadonBdf);
+    EditParamDateLancement = new ParamEdit(QStringLiteral("EditParamDateLancement"), 8);
+    addRow(g2, tr("Mise en service"), EditParamDateLancement);
+    EditParamDateMaint = new ParamEdit(QStringLiteral("EditParamDateMaint"), 8);
+    addRow(g2, tr("Dernière maintenance"), EditParamDateMaint);
+    EditParamSeuilSmiley1 = new ParamEdit(QStringLiteral("EditParamSeuilSmiley1"), 5);
+    addRow(g2, tr("Seuil Smiley 1 (Bq/m3)"), EditParamSeuilSmiley1);
+    EditParamSeuilSmiley2 = new ParamEdit(QStringLiteral("EditParamSeuilSmiley2"), 5);
+    addRow(g2, tr("Seuil Smiley 2 (Bq/m3)"), EditParamSeuilSmiley2);
+    EditParamSeuilPile = new ParamEdit(QStringLiteral("EditParamSeuilPile"), 5);
+    addRow(g2, tr("Seuil pile basse (num)"), EditParamSeuilPile);
+    CheckBoxParamModem = new QCheckBox(tr("Modem IOT"));
+    CheckBoxParamModem->setObjectName(QStringLiteral("CheckBoxParamModem"));
+    ButtonSigfox = new QPushButton;
+    ButtonSigfox->setObjectName(QStringLiteral("ButtonSigfox"));
+    ButtonSigfox->setIcon(st->standardIcon(QStyle::SP_MediaPlay));
+    ButtonSigfox->setToolTip(tr("Test Sigfox"));
+    auto *modemRow = new QHBoxLayout;
+    modemRow->addWidget(CheckBoxParamModem);
+    modemRow->addWidget(new QLabel(tr("Test Sigfox")));
+    modemRow->addWidget(ButtonSigfox);
+    modemRow->addStretch();
+    g2->addLayout(modemRow, g2->rowCount(), 0, 1, 2);
+
+    auto *groups = new QHBoxLayout;
+    groups->addWidget(GroupBox1, 0, Qt::AlignTop);
+    groups->addWidget(GroupBox2, 0, Qt::AlignTop);
+
+    LabelStatut = new QLabel(tr("Statut"), this);
+    LabelStatut->setObjectName(QStringLiteral("LabelStatut"));
+
+    auto *top = new QHBoxLayout;
+    top->addLayout(buttons);
+    top->addLayout(groups);
+    auto *root = new QVBoxLayout(this);
+    root->addLayout(top);
+    root->addWidget(LabelStatut);
+    root->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(ButtonLire, &QPushButton::clicked, this, &TFormParam::ButtonLireClick);
+    connect(ButtonEcrire, &QPushButton::clicked, this, &TFormParam::ButtonEcrireClick);
+    connect(ButtonCharger, &QPushButton::clicked, this, &TFormParam::ButtonChargerClick);
+    connect(ButtonSauver, &QPushButton::clicked, this, &TFormParam::ButtonSauverClick);
+    connect(ButtonSigfox, &QPushButton::clicked, this, &TFormParam::ButtonSigfoxClick);
+
+    showFieldsV1(ParamFieldsV1::designDefaults());
+}
+
+std::array<ParamEdit *, 4> TFormParam::sorties() const
+{
+    return {EditParamSeuilSortie1, EditParamSeuilSortie2, EditParamSeuilSortie3,
+            EditParamSeuilSortie4};
+}
+
+QList<ParamEdit *> TFormParam::edits() const
+{
+    QList<ParamEdit *> list{EditParamNumero,      EditParamRadonCoef,     EditParamRadonBdf,
+                            EditParamDateLancement, EditParamDateMaint,   EditParamSeuilSmiley1,
+                            EditParamSeuilSmiley2, EditParamSeuilPile,    EditParamSeuilChauffage,
+                            EditParamSeuilHumidite};
+    for (ParamEdit *edit : sorties())
+        list.append(edit);
+    return list;
+}
+
+ParamFieldsV1 TFormParam::fieldsV1() const
+{
+    ParamFieldsV1 f;
+    f.numero = EditParamNumero->text();
+    f.radonCoef = EditParamRadonCoef->text();
+    f.radonBdf = EditParamRadonBdf->text();
+    f.period = ComboBoxParamPeriod->currentIndex();
+    f.dateLancement = EditParamDateLancement->text();
+    f.dateMaint = EditParamDateMaint->text();
+    f.seuilSmiley1 = EditParamSeuilSmiley1->text();
+    f.seuilSmiley2 = EditParamSeuilSmiley2->text();
+    f.seuilPile = EditParamSeuilPile->text();
+    for (int i = 0; i < 4; ++i)
+        f.seuilSortie[i] = sorties()[i]->text();
+    f.seuilChauffage = EditParamSeuilChauffage->text();
+    f.seuilHumidite = EditParamSeuilHumidite->text();
+    f.modem = CheckBoxParamModem->isChecked();
+    f.blind = CheckBoxParamBlind->isChecked();
+    f.hideLowRn = CheckBoxParamHideLowRn->isChecked();
+    f.reportUart = CheckBoxParamReportUART->isChecked();
+    return f;
+}
+
+void TFormParam::showFieldsV1(const ParamFieldsV1 &f)
+{
+    EditParamNumero->setText(f.numero);
+    EditParamRadonCoef->setText(f.radonCoef);
+    EditParamRadonBdf->setText(f.radonBdf);
+    ComboBoxParamPeriod->setCurrentIndex(f.period);
+    EditParamDateLancement->setText(f.dateLancement);
+    EditParamDateMaint->setText(f.dateMaint);
+    EditParamSeuilSmiley1->setText(f.seuilSmiley1);
+    EditParamSeuilSmiley2->setText(f.seuilSmiley2);
+    EditParamSeuilPile->setText(f.seuilPile);
+    for (int i = 0; i < 4; ++i)
+        sorties()[i]->setText(f.seuilSortie[i]);
+    EditParamSeuilChauffage->setText(f.seuilChauffage);
+    EditParamSeuilHumidite->setText(f.seuilHumidite);
+    CheckBoxParamModem->setChecked(f.modem);
+    CheckBoxParamBlind->setChecked(f.blind);
+    CheckBoxParamHideLowRn->setChecked(f.hideLowRn);
+    CheckBoxParamReportUART->setChecked(f.reportUart);
+}
+
+void TFormParam::setThresholdsEnabled(bool factory, bool climate)
+{
+    EditParamSeuilSmiley1->setEnabled(factory);
+    EditParamSeuilSmiley2->setEnabled(factory);
+    for (ParamEdit *edit : sorties())
+        edit->setEnabled(factory);
+    EditParamSeuilChauffage->setEnabled(climate);
+    EditParamSeuilHumidite->setEnabled(climate);
+}
+
+void TFormParam::setWriteEnabled(bool enabled) { ButtonEcrire->setEnabled(enabled); }
+
+void TFormParam::setWriteHintShown(bool shown)
+{
+    ButtonEcrire->setToolTip(shown ? m_writeHint : QString());
+}
+
+void TFormParam::FormCreate() { ScreenStatus(QString()); }
+
+void TFormParam::FormShow()
+{
+    ParamFieldsV1 cleared;
+    showFieldsV1(cleared);
+    const bool level2 = m_state.AccessLevel == 2;
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             EditParamNumero, EditParamRadonCoef, EditParamRadonBdf, EditParamDateLancement,
+             EditParamDateMaint, CheckBoxParamModem, EditParamSeuilPile, EditParamSeuilSmiley1,
+             EditParamSeuilSmiley2, EditParamSeuilSortie1, EditParamSeuilSortie2,
+             EditParamSeuilSortie3, EditParamSeuilSortie4, ButtonEcrire})
+        w->setEnabled(level2);
+    ButtonCharger->setVisible(level2);
+    ButtonSauver->setVisible(level2);
+    CentreOnScreen(this);
+}
+
+void TFormParam::FormHide()
+{
+    if (m_mainWindow)
+        m_mainWindow->setEnabled(true);
+    emit FormHidden();
+}
+
+void TFormParam::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous())
+        FormShow();
+    QWidget::showEvent(event);
+}
+
+void TFormParam::hideEvent(QHideEvent *event)
+{
+    if (!event->spontaneous())
+        FormHide();
+    QWidget::hideEvent(event);
+}
+
+void TFormParam::ButtonLireClick() { ReadParametersV1(m_prompt, m_link, m_state, *this); }
+
+void TFormParam::ButtonEcrireClick() { WriteParametersV1(m_prompt, m_link, m_state, *this); }
+
+void TFormParam::ButtonSigfoxClick() { TestSigfoxV1(m_prompt, m_link, m_state, *this); }
+
+void TFormParam::ButtonChargerClick() { LoadParamFileV1(m_prompt, *this); }
+
+void TFormParam::ButtonSauverClick() { SaveParamFileV1(m_prompt, *this); }
+
+void TFormParam::ScreenDisable(bool attente)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{ButtonLire, ButtonEcrire, ButtonSigfox})
+        w->setEnabled(!attente);
+    if (attente)
+        setWriteHintShown(true);
+    for (QWidget *w : std::initializer_list<QWidget *>{ButtonLire, ButtonEcrire, ButtonSigfox,
+                                                       this, GroupBox1}) {
+        if (attente)
+            w->setCursor(Qt::WaitCursor);
+        else
+            w->unsetCursor();
+    }
+}
+
+void TFormParam::ScreenStatus(const QString &stat) { LabelStatut->setText(stat); }
