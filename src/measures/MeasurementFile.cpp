@@ -1,0 +1,235 @@
+#include "MeasurementFile.h"
+
+#include "AppState.h"
+#include "VroError.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHash>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace {
+
+// Windows-1252 code points of bytes 0x80..0x9F (undefined bytes map to the C1 control of the
+// same value, as Windows does).
+constexpr char16_t kHigh[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+char EncodeChar(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<char>(c);
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] == c)
+            return static_cast<char>(0x80 + i);
+    return '?';
+}
+
+QHash<const AppState *, FileEncoding> &Encodings()
+{
+    static QHash<const AppState *, FileEncoding> encodings;
+    return encodings;
+}
+
+QString Tr(const char *text)
+{
+    return QCoreApplication::translate("MeasurementFile", text);
+}
+
+} // namespace
+
+QByteArray EncodeWindows1252(QStringView text)
+{
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char *d = out.data();
+    for (QChar c : text)
+        *d++ = EncodeChar(c.unicode());
+    return out;
+}
+
+QString DecodeWindows1252(QByteArrayView bytes)
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar *d = out.data();
+    for (char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        *d++ = QChar((u >= 0x80 && u < 0xA0) ? kHigh[u - 0x80] : char16_t(u));
+    }
+    return out;
+}
+
+QStringList SplitLines(QStringView text)
+{
+    QStringList lines;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start).toString());
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(text.mid(start).toString());
+    return lines;
+}
+
+QStringList ReadMeasurementFile(const QString &path, FileEncoding *encoding)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw VroError(Tr("Impossible d'ouvrir le fichier \"%1\". %2").arg(path, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw VroError(Tr("Impossible de lire le fichier \"%1\". %2").arg(path, file.errorString()));
+
+    FileEncoding found = FileEncoding::Ansi;
+    QString text;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        found = FileEncoding::Utf8;
+        text = QString::fromUtf8(QByteArrayView(bytes).sliced(3));
+    } else if (bytes.startsWith("\xFF\xFE")) {
+        found = FileEncoding::Utf16LE;
+        QStringDecoder decoder(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless);
+        text = decoder.decode(QByteArrayView(bytes).sliced(2));
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        found = FileEncoding::Utf16BE;
+        QStringDecoder decoder(QStringConverter::Utf16BE, QStringConverter::Flag::Stateless);
+        text = decoder.decode(QByteArrayView(bytes).sliced(2));
+    } else {
+        text = DecodeWindows1252(bytes);
+    }
+    if (encoding)
+        *encoding = found;
+    return SplitLines(text);
+}
+
+void WriteMeasurementFile(const QString &path, const QStringList &lines, FileEncoding encoding)
+{
+    qsizetype chars = 0;
+    for (const QString &line : lines)
+        chars += line.size() + 2;
+
+    QByteArray bytes;
+    switch (encoding) {
+    case FileEncoding::Ansi: {
+        bytes.resize(chars);
+        char *d = bytes.data();
+        for (const QString &line : lines) {
+            for (QChar c : line)
+                *d++ = EncodeChar(c.unicode());
+            *d++ = '\r';
+            *d++ = '\n';
+        }
+        break;
+    }
+    case FileEncoding::Utf8: {
+        bytes.reserve(chars + chars / 8 + 3);
+        bytes.append("\xEF\xBB\xBF");
+        for (const QString &line : lines) {
+            bytes.append(line.toUtf8());
+            bytes.append("\r\n", 2);
+        }
+        break;
+    }
+    case FileEncoding::Utf16LE:
+    case FileEncoding::Utf16BE: {
+        const bool le = encoding == FileEncoding::Utf16LE;
+        QStringEncoder encoder(le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                               QStringConverter::Flag::Stateless);
+        bytes.reserve(2 * chars + 2);
+        bytes.append(le ? "\xFF\xFE" : "\xFE\xFF", 2);
+        for (const QString &line : lines) {
+            bytes.append(encoder.encode(line));
+            bytes.append(encoder.encode(u"\r\n"));
+        }
+        break;
+    }
+    }
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw VroError(Tr("Impossible de créer le fichier \"%1\". %2").arg(path, file.errorString()));
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw VroError(Tr("Impossible d'écrire le fichier \"%1\". %2").arg(path, file.errorString()));
+}
+
+FileEncoding MeasurementTableEncoding(const AppState &state)
+{
+    return Encodings().value(&state, FileEncoding::Ansi);
+}
+
+void SetMeasurementTableEncoding(const AppState &state, FileEncoding encoding)
+{
+    Encodings().insert(&state, encoding);
+}
+
+void LoadMeasurementTable(AppState &state, const QString &path)
+{
+    FileEncoding encoding = FileEncoding::Ansi;
+    QStringList lines = ReadMeasurementFile(path, &encoding);
+    state.MeasurementTable = std::move(lines);
+    SetMeasurementTableEncoding(state, encoding);
+}
+
+void SaveMeasurementTable(const AppState &state, const QString &path)
+{
+    WriteMeasurementFile(path, state.MeasurementTable, MeasurementTableEncoding(state));
+}
+
+MeasurementFileKind RecognizeMeasurementTable(const QStringList &table)
+{
+    if (table.isEmpty())
+        return MeasurementFileKind::NotMeasurement;
+    const QString &header = table.first();
+    if (header.contains(QLatin1String("Date VRO")))
+        return MeasurementFileKind::FirstGeneration;
+    if (header.contains(QLatin1String("Date (VRO2)")))
+        return MeasurementFileKind::SecondGeneration;
+    return MeasurementFileKind::NotMeasurement;
+}
+
+QString GammaUnitLabelForHeader(const QString &header)
+{
+    return header.contains(QLatin1String("c/mn"))
+               ? QCoreApplication::translate("TraiterMesures", " (c/mn)")
+               : QCoreApplication::translate("TraiterMesures", " (µSv/h)");
+}
+
+QChar TableSeparator(const QStringList &table)
+{
+    return !table.isEmpty() && table.first().contains(QLatin1Char(';')) ? QChar(u';')
+                                                                         : QChar(u'\t');
+}
+
+QString ProposedFileName(const QDateTime &now)
+{
+    return QStringLiteral("VRO_") + now.toString(QStringLiteral("yyyyMMdd_HHmmss"))
+           + QStringLiteral(".csv");
+}
+
+QString InsertSerialNumber(const QString &fileName, const QString &serial)
+{
+    qsizetype delimiter = -1;
+    for (QChar c : {QChar(u'/'), QChar(u'\\'), QChar(u':')})
+        delimiter = std::max(delimiter, fileName.lastIndexOf(c));
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString insert = QStringLiteral("_") + serial;
+    if (dot <= delimiter)
+        return fileName + insert;
+    return fileName.left(dot) + insert + fileName.mid(dot);
+}
+
+QString SeparatorForFileName(const QString &path)
+{
+    return path.contains(QLatin1String(".csv"), Qt::CaseSensitive) ? QStringLiteral(";")
+                                                                   : QStringLiteral("\t");
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+struct AppState;
+
+// The measurement file: the MeasurementTable line for line, each line followed by CR LF.
+// Columns are separated by ";" (".csv") or a tab (".txt"), never quoted.
+// Text encoding: Windows-1252 without byte-order mark, unless the table was last loaded from a
+// file that began with a UTF-8 or UTF-16 byte-order mark: then that encoding, with its mark.
+
+enum class FileEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
+
+// Windows-1252; characters outside it are written as "?".
+QByteArray EncodeWindows1252(QStringView text);
+QString DecodeWindows1252(QByteArrayView bytes);
+
+// Lines split at CR LF, CR or LF; empty lines kept; a final line break adds no empty line.
+QStringList SplitLines(QStringView text);
+
+// Whole-file read: the encoding is taken from the byte-order mark (Windows-1252 without one).
+// Throws VroError naming the file when it cannot be read.
+QStringList ReadMeasurementFile(const QString &path, FileEncoding *encoding = nullptr);
+
+// Whole-file write through a temporary file in the same folder renamed over the target, so a
+// failed save never leaves the target half-written. Throws VroError naming the file.
+void WriteMeasurementFile(const QString &path, const QStringList &lines,
+                          FileEncoding encoding = FileEncoding::Ansi);
+
+// The table's encoding: that of the last file loaded into it (Ansi until then).
+FileEncoding MeasurementTableEncoding(const AppState &state);
+void SetMeasurementTableEncoding(const AppState &state, FileEncoding encoding);
+
+// state.MeasurementTable from/to a file, keeping the table's encoding as above.
+void LoadMeasurementTable(AppState &state, const QString &path);
+void SaveMeasurementTable(const AppState &state, const QString &path);
+
+// Recognition of a loaded table, on line 0 only (case-sensitive substrings).
+enum class MeasurementFileKind {
+    NotMeasurement,   // empty table or neither title
+    FirstGeneration,  // "Date VRO": layouts 1 and 2
+    SecondGeneration, // "Date (VRO2)": layout 3
+};
+MeasurementFileKind RecognizeMeasurementTable(const QStringList &table);
+
+// " (c/mn)" when the header contains "c/mn", otherwise " (µSv/h)".
+QString GammaUnitLabelForHeader(const QString &header);
+
+// ";" when line 0 contains ";", otherwise a tab (also for an empty table).
+QChar TableSeparator(const QStringList &table);
+
+// "VRO_" + yyyymmdd_hhnnss + ".csv".
+QString ProposedFileName(const QDateTime &now);
+
+// "_" + serial inserted before the extension (the part from the last "." after the last
+// "/", "\" or ":"), or appended when there is no extension.
+QString InsertSerialNumber(const QString &fileName, const QString &serial);
+
+// ";" when the path contains ".csv" (case-sensitive), otherwise a tab.
+QString SeparatorForFileName(const QString &path);

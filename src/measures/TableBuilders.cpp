@@ -1,0 +1,174 @@
+#include "TableBuilders.h"
+
+#include "AppState.h"
+#include "Conversions.h"
+#include "Regional.h"
+#include "TextHelpers.h"
+
+#include <QCoreApplication>
+#include <QDate>
+
+namespace {
+
+QString Tr(const char *text)
+{
+    return QCoreApplication::translate("TraiterMesures", text);
+}
+
+const QChar kTab(u'\t');
+
+// Runs convert(fields) -> line for each line from the last to the first, leaving lines with
+// fewer than minFields fields, then inserts the header.
+template <typename Convert>
+void Walk(AppState &state, int minFields, const QString &header, Convert convert)
+{
+    QStringList &table = state.MeasurementTable;
+    QStringList fields;
+    for (qsizetype i = table.size() - 1; i >= 0; --i) {
+        SplitText(table.at(i), fields, kTab);
+        if (fields.size() < minFields)
+            continue;
+        try {
+            table[i] = convert(fields);
+        } catch (const RecordConversionError &) {
+            throw;
+        } catch (const VroError &e) {
+            throw RecordConversionError(e.message(), int(i), table.at(i));
+        }
+    }
+    table.prepend(header);
+}
+
+QString Join(std::initializer_list<QString> parts, const QString &separateur)
+{
+    QString out;
+    qsizetype size = 0;
+    for (const QString &p : parts)
+        size += p.size() + separateur.size();
+    out.reserve(size);
+    bool first = true;
+    for (const QString &p : parts) {
+        if (!first)
+            out += separateur;
+        out += p;
+        first = false;
+    }
+    return out;
+}
+
+// "dd/mm/yyyy hh:nn" with the regional date and time separators, whatever the date order.
+QString DayFirstDateTime(double days)
+{
+    return FormatDatePattern(DecodeDateTime(days), QStringLiteral("dd/MM/yyyy HH:mm"));
+}
+
+} // namespace
+
+RecordConversionError::RecordConversionError(const QString &cause, int line, const QString &record)
+    : ConversionError(QCoreApplication::translate("TraiterMesures", "%1\nEnregistrement n° %2 : %3")
+                          .arg(cause)
+                          .arg(line + 1)
+                          .arg(record)),
+      m_cause(cause), m_line(line), m_record(record)
+{
+}
+
+TableLayout LayoutForVersion(const QString &firmwareVersion)
+{
+    if (VersionGreater(firmwareVersion, QStringLiteral("1.99.99")))
+        return TableLayout::Layout3;
+    if (VersionGreater(firmwareVersion, QStringLiteral("1.0.9")))
+        return TableLayout::Layout2;
+    return TableLayout::Layout1;
+}
+
+QString HeaderLine(TableLayout layout, const QString &separateur, const QString &gammaUnitLabel)
+{
+    const QString radon = Tr("Radon") + Tr(" (Bq/m³)");
+    const QString temperature = Tr("Température") + Tr(" (°C)");
+    const QString humidity = Tr("Humidité") + Tr(" (%)");
+    const QString period = Tr("Période(mn)");
+    switch (layout) {
+    case TableLayout::Layout1:
+        return Join({Tr("Heure/Date VRO"), radon, temperature, humidity, Tr("Statut")}, separateur);
+    case TableLayout::Layout2:
+        return Join({Tr("Heure/Date VRO"), radon, temperature, humidity, Tr("Statut"), period},
+                    separateur);
+    case TableLayout::Layout3:
+        break;
+    }
+    return Join({Tr("Heure/Date (VRO2)"), Tr("Numéro de mesure"), radon, temperature,
+                 Tr("Pression") + Tr(" (mbar)"), humidity, Tr("IAQ") + Tr(" (0-500)"),
+                 Tr("Gamma") + gammaUnitLabel, Tr("Batterie") + Tr(" (V)"), period},
+                separateur);
+}
+
+void TraiterMesures(AppState &state, const QString &separateur)
+{
+    TraiterMesures(state, separateur, QDate::currentDate().year());
+}
+
+void TraiterMesures(AppState &state, const QString &separateur, int currentYear)
+{
+    // Records are oldest first: walking back from the last one (in the current year), the year
+    // drops each time a record's month-day-time is later than that of the record after it.
+    int yy = currentYear % 100;
+    double limit = 0;
+    TryEncodeDateTime(2000 + yy, 12, 31, 23, 59, 59, 0, limit);
+    const QString header = HeaderLine(TableLayout::Layout1, separateur, state.GammaUnitLabel);
+    Walk(state, 5, header, [&](const QStringList &f) {
+        const double s0 = CalculTimeStamp(f.at(0), 0);
+        if (limit < s0)
+            --yy;
+        limit = s0;
+        const double when = CalculTimeStamp(f.at(0), yy);
+        const int radon = CalculRadon(state.ParameterTexts, f.at(1), state.ParameterTexts.value(ParamPeriod));
+        const QString temperature = FormatFixed(CalculTemperature(f.at(2)), 1);
+        const int humidity = CalculHumidite(f.at(3));
+        return Join({DateTimeToText(when), QString::number(radon), temperature,
+                     QString::number(humidity), f.at(4)},
+                    separateur);
+    });
+}
+
+void TraiterMesuresAlt(AppState &state, const QString &separateur)
+{
+    const QString header = HeaderLine(TableLayout::Layout2, separateur, state.GammaUnitLabel);
+    Walk(state, 6, header, [&](const QStringList &f) {
+        const double when = CalculTimeStamp2(f.at(0));
+        const int radon = CalculRadon(state.ParameterTexts, f.at(1), f.at(5));
+        const QString temperature = FormatFixed(CalculTemperature(f.at(2)), 1);
+        const int humidity = CalculHumidite(f.at(3));
+        return Join({DateTimeToText(when), QString::number(radon), temperature,
+                     QString::number(humidity), f.at(4), f.at(5)},
+                    separateur);
+    });
+}
+
+void TraiterMesuresV2(AppState &state, const QString &separateur)
+{
+    const QString header = HeaderLine(TableLayout::Layout3, separateur, state.GammaUnitLabel);
+    Walk(state, 11, header, [&](const QStringList &f) {
+        const double when = CalculTimeStamp2(f.at(0));
+        const int radon = CalculRadon(state.ParameterTexts, f.at(2), f.at(10));
+        const QString gamma = CalculGamma(state.ParameterTexts, f.at(8), f.at(10));
+        return Join({DayFirstDateTime(when), f.at(1), QString::number(radon), f.at(3), f.at(4),
+                     f.at(5), f.at(7), gamma, f.at(9), f.at(10)},
+                    separateur);
+    });
+}
+
+void BuildMeasurementTable(AppState &state, TableLayout layout, const QString &separateur)
+{
+    switch (layout) {
+    case TableLayout::Layout1:
+        TraiterMesures(state, separateur);
+        break;
+    case TableLayout::Layout2:
+        TraiterMesuresAlt(state, separateur);
+        break;
+    case TableLayout::Layout3:
+        TraiterMesuresV2(state, separateur);
+        break;
+    }
+}
