@@ -3,6 +3,8 @@
 #include "Regional.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -172,6 +174,21 @@ PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int fie
         p.x.push_back(p.x.front() + 1.0 / 1440);
         p.y.push_back(p.y.front());
     }
+    // The curves keep their points in ascending time (a clock set back within an acquisition
+    // moves its lines); equal times keep the table order.
+    if (!std::is_sorted(p.x.begin(), p.x.end())) {
+        std::vector<size_t> order(p.x.size());
+        std::iota(order.begin(), order.end(), size_t(0));
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return p.x[a] < p.x[b]; });
+        std::vector<double> x(order.size()), y(order.size());
+        for (size_t i = 0; i < order.size(); ++i) {
+            x[i] = p.x[order[i]];
+            y[i] = p.y[order[i]];
+        }
+        p.x.swap(x);
+        p.y.swap(y);
+    }
     if (filter)
         SpikeFilter(p.y);
     double sum = 0;
@@ -186,4 +203,26 @@ PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int fie
     p.average = AverageText(rule, p.mean);
     p.axis = DrawnValueAxis(rule, p.smallest, p.largest);
     return p;
+}
+
+QString ValueAxisLabel(double value, const RegionalSettings &rs)
+{
+    const qint64 scaled = std::llround(std::fabs(value) * 1000.0);
+    const QString digits = QString::number(scaled / 1000);
+    QString out;
+    if (value < 0 && scaled != 0)
+        out += QChar('-');
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += QChar(' ');
+        out += digits.at(i);
+    }
+    qint64 fraction = scaled % 1000;
+    if (fraction != 0) {
+        QString decimals = QStringLiteral("%1").arg(fraction, 3, 10, QChar('0'));
+        while (decimals.endsWith(QChar('0')))
+            decimals.chop(1);
+        out += rs.decimalSeparator + decimals;
+    }
+    return out;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Regional.h"
 #include "TableColumns.h"
 
 #include <QString>
@@ -42,6 +43,10 @@ ValueAxis ZoomInV1(int panel, ValueAxis axis);
 // data (smallest .. largest) in view.
 ValueAxis ZoomOutV2(const QString &caption, ValueAxis axis);
 ValueAxis ZoomInV2(const QString &caption, ValueAxis axis, double smallest, double largest);
+
+// Label of the value axis, format "# ### ##0.###": thousands grouped by a blank, at most three
+// decimals (trailing zeros dropped), regional decimal separator.
+QString ValueAxisLabel(double value, const RegionalSettings &rs = CurrentRegional());
 
 // One panel's curve of an acquisition, ready to show. X in days since 30 December 1899.
 struct PanelSeries {

@@ -6,13 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-QChar TableSeparator(const QStringList &table)
-{
-    if (!table.isEmpty() && table.first().contains(QChar(';')))
-        return QChar(';');
-    return QChar('\t');
-}
-
 QStringView TableField(QStringView line, QChar separator, int index, bool *found)
 {
     const QChar *p = line.data();

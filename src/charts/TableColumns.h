@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MeasurementFile.h"
 #include "Regional.h"
 
 #include <QChar>
@@ -9,9 +10,8 @@
 #include <QStringView>
 #include <vector>
 
-// Field separator of a measurement table: ";" when the header line (line 0) contains one,
-// otherwise a tab. An empty table counts as tab-separated.
-QChar TableSeparator(const QStringList &table);
+// TableSeparator (";" when the header line contains one, otherwise a tab) is the measurement
+// file's own, from MeasurementFile.h.
 
 // Field `index` (counting only non-empty fields, as SplitText does) of `line`; an empty view with
 // `found` false when the line has fewer fields.

@@ -183,3 +183,32 @@ TEST(Panels, FilterRunsBeforeAverageAndAxis)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Panels, PointsAreKeptInAscendingTime)
+{
+    ScopedRegional fr{RegionalSettings{}};
+    TableColumns columns(QStringList{"H\tn\tRadon", "01/01/2024 02:00\t1\t30", "01/01/2024 01:00\t2\t10",
+                                     "01/01/2024 03:00\t3\t40", "01/01/2024 01:00\t4\t20"});
+    columns.prepare({{0, TableColumns::Kind::DateTime}, {2, TableColumns::Kind::Decimal}});
+    const PanelSeries p = BuildPanel(columns, 1, 4, 2, QuantityRule::FromZero, false);
+    EXPECT_TRUE(std::is_sorted(p.x.begin(), p.x.end()));
+    EXPECT_EQ(p.y, (Values{10, 20, 30, 40}));
+}
+
+TEST(ValueAxisLabels, GroupThousandsAndKeepAtMostThreeDecimals)
+{
+    RegionalSettings fr;
+    RegionalSettings uk;
+    uk.decimalSeparator = QChar('.');
+    EXPECT_EQ(ValueAxisLabel(0, fr), "0");
+    EXPECT_EQ(ValueAxisLabel(1234567.5, fr), "1 234 567,5");
+    EXPECT_EQ(ValueAxisLabel(1234567.5, uk), "1 234 567.5");
+    EXPECT_EQ(ValueAxisLabel(0.12345, fr), "0,123");
+    EXPECT_EQ(ValueAxisLabel(-20, fr), "-20");
+    EXPECT_EQ(ValueAxisLabel(999, fr), "999");
+    EXPECT_EQ(ValueAxisLabel(1000, fr), "1 000");
+}
+
+} // namespace
