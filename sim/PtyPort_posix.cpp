@@ -49,6 +49,8 @@ void PtyPort::onReadable()
         if (n > 0) {
             if (onBytes)
                 onBytes(QByteArray(buffer, int(n)));
+            if (m_master < 0)
+                return; // closed by the handler
             continue;
         }
         if (n < 0 && errno == EINTR)
@@ -88,7 +90,7 @@ void PtyPort::close()
 {
     if (m_notifier) {
         m_notifier->setEnabled(false);
-        delete m_notifier;
+        m_notifier->deleteLater(); // may be inside its own signal
         m_notifier = nullptr;
     }
     if (m_slave >= 0)

@@ -147,6 +147,20 @@ void SimulatedMonitor::setFault(SimFault fault, const QByteArray &command, int v
         m_model.recordLimit = value;
 }
 
+void SimulatedMonitor::setAnswer(const QByteArray &command, const QByteArray &answer)
+{
+    m_answers.prepend({command, answer});
+}
+
+QByteArray SimulatedMonitor::answerTo(const QByteArray &line)
+{
+    const QByteArray modelAnswer = m_model.answer(line);
+    for (const auto &scripted : m_answers)
+        if (line.startsWith(scripted.first))
+            return scripted.second;
+    return modelAnswer;
+}
+
 void SimulatedMonitor::clearFaults()
 {
     m_faults.clear();
@@ -190,7 +204,7 @@ void SimulatedMonitor::handleLine(const QByteArray &line)
         if (line.startsWith(candidate.command) && candidate.fault != SimFault::FewerRecords)
             rule = &candidate;
     if (!rule) {
-        send(m_model.answer(line), 0);
+        send(answerTo(line), 0);
         return;
     }
     switch (rule->fault) {
@@ -200,24 +214,24 @@ void SimulatedMonitor::handleLine(const QByteArray &line)
     case SimFault::Silence:
         return;
     case SimFault::Garbage:
-        m_model.answer(line);
+        answerTo(line);
         send(GarbageAnswer, 0);
         return;
     case SimFault::NoCr: {
-        QByteArray answer = m_model.answer(line);
+        QByteArray answer = answerTo(line);
         answer.replace('\r', QByteArray());
         send(answer, 0);
         return;
     }
     case SimFault::Endless:
-        m_model.answer(line);
+        answerTo(line);
         startEndless();
         return;
     case SimFault::Slow:
-        send(m_model.answer(line), rule->value);
+        send(answerTo(line), rule->value);
         return;
     case SimFault::Pieces: {
-        const QByteArray answer = m_model.answer(line);
+        const QByteArray answer = answerTo(line);
         const int size = qMax(1, rule->value);
         for (qsizetype at = 0, i = 0; at < answer.size(); at += size, ++i)
             send(answer.mid(at, size), int(30 * i));
@@ -226,7 +240,7 @@ void SimulatedMonitor::handleLine(const QByteArray &line)
     case SimFault::FewerRecords:
         break;
     }
-    send(m_model.answer(line), 0);
+    send(answerTo(line), 0);
 }
 
 void SimulatedMonitor::send(const QByteArray &bytes, int delayMs)

@@ -79,6 +79,9 @@ public:
     void clearLog();
 
     void setFault(SimFault fault, const QByteArray &command = {}, int value = 0);
+    // The monitor answers `answer` (exact bytes) to commands starting with `command`; faults
+    // still apply to it.
+    void setAnswer(const QByteArray &command, const QByteArray &answer);
     void clearFaults();
     // Unplugs at once.
     void unplug();
@@ -93,6 +96,7 @@ private:
     SimulatedMonitor(const SimOptions &options, QObject *parent = nullptr);
     void onBytes(const QByteArray &bytes);
     void handleLine(const QByteArray &line);
+    QByteArray answerTo(const QByteArray &line);
     void send(const QByteArray &bytes, int delayMs);
     void sendNow(const QByteArray &bytes);
     void startEndless();
@@ -108,6 +112,7 @@ private:
     QByteArray m_received;
     QList<Command> m_commands;
     QList<FaultRule> m_faults;
+    QList<QPair<QByteArray, QByteArray>> m_answers;
     QElapsedTimer m_clock;
     bool m_unplugged = false;
     bool m_endless = false;

@@ -76,16 +76,22 @@ QStringList MonitorLink::SerialPortNames()
     return names;
 }
 
+void MonitorLink::setSerialPortSource(std::function<QStringList()> source)
+{
+    m_portSource = std::move(source);
+}
+
 void MonitorLink::setPortName(const QString &name)
 {
     if (m_port.isOpen())
         closePort();
+    m_portName = name;
     m_port.setPortName(name);
 }
 
 QString MonitorLink::portName() const
 {
-    return m_port.portName();
+    return m_portName;
 }
 
 void MonitorLink::openPort()
@@ -102,15 +108,15 @@ void MonitorLink::openPort()
         const QSerialPort::SerialPortError error = m_port.error();
         const QString reason = m_port.errorString();
         m_port.clearError();
-        throw PortOpenError(tr("Impossible d'ouvrir le port %1 : %2").arg(m_port.portName(), reason),
-                            m_port.portName(), error);
+        throw PortOpenError(tr("Impossible d'ouvrir le port %1 : %2").arg(m_portName, reason),
+                            m_portName, error);
     }
     // DTR and RTS stay off. Pseudo-terminals and some adapters have no modem lines: the
     // refusal is not an error of the link.
     m_port.setDataTerminalReady(false);
     m_port.setRequestToSend(false);
     m_port.clearError();
-    trace(LinkEvent::PortOpen, m_port.portName().toLocal8Bit());
+    trace(LinkEvent::PortOpen, m_portName.toLocal8Bit());
 }
 
 void MonitorLink::closePort()
@@ -120,7 +126,7 @@ void MonitorLink::closePort()
         return;
     m_port.close();
     m_port.clearError();
-    trace(LinkEvent::PortClose, m_port.portName().toLocal8Bit());
+    trace(LinkEvent::PortClose, m_portName.toLocal8Bit());
 }
 
 bool MonitorLink::isPortOpen() const
@@ -131,13 +137,17 @@ bool MonitorLink::isPortOpen() const
 void MonitorLink::onSerialError(QSerialPort::SerialPortError error)
 {
     switch (error) {
+    // A hang-up shows as a read that fails or returns nothing: the device is gone.
+    case QSerialPort::ReadError:
     case QSerialPort::ResourceError:
         setFault(LinkFault::DeviceLost);
         m_port.clearError();
         // Closing inside the error signal is deferred: the port object is still in its handler.
         QTimer::singleShot(0, this, [this] {
-            if (m_fault == LinkFault::DeviceLost)
-                closePort();
+            if (m_fault == LinkFault::DeviceLost && m_port.isOpen()) {
+                m_port.close();
+                m_port.clearError();
+            }
         });
         break;
     case QSerialPort::WriteError:
@@ -571,7 +581,8 @@ int MonitorLink::ChercheSonde()
     if (HID_connect() == 0)
         return ConnectSondeV2() == 0 ? 2 : 0;
 
-    for (QString entry : SerialPortNames()) {
+    const QStringList ports = m_portSource ? m_portSource() : SerialPortNames();
+    for (QString entry : ports) {
         const qsizetype nul = entry.indexOf(QChar(0));
         if (nul >= 0)
             entry.truncate(nul);

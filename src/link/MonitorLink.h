@@ -82,6 +82,8 @@ public:
     // Ports to search, in order: VRO_SERIAL_PORTS (comma-separated device paths) when set,
     // otherwise the ports the system lists, sorted case-insensitively.
     static QStringList SerialPortNames();
+    // Replaces SerialPortNames() as the list discovery walks (tests); empty function: default.
+    void setSerialPortSource(std::function<QStringList()> source);
     void setPortName(const QString &name);
     QString portName() const;
     // Opens the named port with the line settings; throws PortOpenError when it cannot.
@@ -194,6 +196,7 @@ private:
 
     AppState &m_state;
     QSerialPort m_port;
+    QString m_portName;
     QTimer m_timerTimeOut;
     QTimer m_timerDelay;
     QElapsedTimer m_clock;
@@ -208,4 +211,5 @@ private:
     FT_HANDLE hFT = 0;
 
     std::function<void(const LinkEvent &)> m_trace;
+    std::function<QStringList()> m_portSource;
 };

@@ -1,0 +1,211 @@
+#include "Ft260Emulator.h"
+#include "LinkFixture.h"
+#include "Regional.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <functional>
+
+namespace {
+
+struct WireCase {
+    const char *name;
+    std::function<void(MonitorLink &)> call;
+    QByteArray command; // bytes before the CR(s)
+};
+
+QList<WireCase> commonCases(int generation)
+{
+    const bool v1 = generation == 1;
+    QList<WireCase> cases = {
+        {"RH07", [v1](MonitorLink &l) { v1 ? (void)l.VROLireParametreV1(7) : (void)l.VROLireParametreV2(7); }, "RH07"},
+        {"RH17", [v1](MonitorLink &l) { v1 ? (void)l.VROLireParametreV1(17) : (void)l.VROLireParametreV2(17); }, "RH17"},
+        {"SH11200", [v1](MonitorLink &l) { v1 ? l.VROEcrireParametreV1(11, "200") : l.VROEcrireParametreV2(11, "200"); }, "SH11200"},
+        {"V", [v1](MonitorLink &l) { v1 ? (void)l.VROLireVersionV1() : (void)l.VROLireVersionV2(); }, "V"},
+        {"RN", [v1](MonitorLink &l) { v1 ? (void)l.VROLireNmesuresV1() : (void)l.VROLireNmesuresV2(); }, "RN"},
+        {"SF", [v1](MonitorLink &l) { v1 ? l.VROTestSigfoxV1() : l.VROTestSigfoxV2(); }, "SF"},
+        {"SM", [v1](MonitorLink &l) { v1 ? l.VROEffacerMemoireV1() : l.VROEffacerMemoireV2(); }, "SM"},
+        {"SR", [v1](MonitorLink &l) { v1 ? l.VRORedemarrerV1() : l.VRORedemarrerV2(); }, "SR"},
+        {"empty", [v1](MonitorLink &l) { v1 ? l.EcrireCommandeV1("") : l.EcrireCommandeV2(""); l.Delay(50); }, ""},
+    };
+    if (!v1) {
+        cases << WireCase{"SOJ", [](MonitorLink &l) { l.VROJoinLora(); }, "SOJ"}
+              << WireCase{"SOS", [](MonitorLink &l) { l.VROTestLora(); }, "SOS"}
+              << WireCase{"RJ2", [](MonitorLink &l) { l.VROLireModemKey(2); }, "RJ2"}
+              << WireCase{"SJS", [](MonitorLink &l) { l.VROEcrireModemMode("S"); }, "SJS"}
+              << WireCase{"SN", [](MonitorLink &l) { l.EcrireCommandeV2("SN"); }, "SN"};
+    }
+    return cases;
+}
+
+} // namespace
+
+TEST_F(LinkTest, FirstGenerationCommandsEndWithOneCr)
+{
+    auto sim = attach(1);
+    openOn(*sim);
+    for (const WireCase &c : commonCases(1)) {
+        SCOPED_TRACE(c.name);
+        sim->clearLog();
+        c.call(*link);
+        EXPECT_EQ(sim->received(), c.command + "\r");
+    }
+    EXPECT_FALSE(link->linkFailed());
+}
+
+TEST_F(LinkTest, SecondGenerationCommandsEndWithTwoCrs)
+{
+    auto sim = attach(2);
+    ASSERT_EQ(link->HID_connect(), 0);
+    for (const WireCase &c : commonCases(2)) {
+        SCOPED_TRACE(c.name);
+        sim->clearLog();
+        c.call(*link);
+        EXPECT_EQ(sim->received(), c.command + "\r\r");
+    }
+    EXPECT_FALSE(link->linkFailed());
+    EXPECT_EQ(sim->emulator()->malformedReports(), 0);
+}
+
+TEST_F(LinkTest, AnswersAreCutAtTheFirstCr)
+{
+    auto v1 = attach(1, SimTransport::Serial, "1.0.9");
+    openOn(*v1);
+    EXPECT_EQ(link->VROLireVersionV1(), "1.0.9"); // answered 1.0.9 CR LF >
+    v1->model().parameters[7] = "450";
+    EXPECT_EQ(link->VROLireParametreV1(7), "450");
+    EXPECT_EQ(link->VROLireNmesuresV1(), 5);
+    link->closePort();
+
+    auto v2 = attach(2);
+    ASSERT_EQ(link->HID_connect(), 0);
+    v2->model().parameters[28] = "Salle 12";
+    EXPECT_EQ(link->VROLireParametreV2(28), "Salle 12");
+    EXPECT_EQ(link->VROLireVersionV2(), "2.0.0");
+    EXPECT_EQ(link->VROLireNmesuresV2(), 5);
+    link->VROEcrireParametreV2(11, "200");
+    EXPECT_EQ(v2->model().parameters.value(11), "200");
+    EXPECT_EQ(link->VROLireParametreV2(11), "200");
+}
+
+TEST_F(LinkTest, CountAnswerThatIsNotAnIntegerRaisesTheConversionError)
+{
+    auto v1 = attach(1);
+    openOn(*v1);
+    v1->setAnswer("RN", "0\r");
+    EXPECT_EQ(link->VROLireNmesuresV1(), 0);
+    v1->setAnswer("RN", "abc\r");
+    try {
+        link->VROLireNmesuresV1();
+        FAIL() << "no conversion error";
+    } catch (const ConversionError &e) {
+        EXPECT_EQ(e.message(), "'abc' n'est pas une valeur entière correcte");
+    }
+    link->closePort();
+
+    auto v2 = attach(2);
+    ASSERT_EQ(link->HID_connect(), 0);
+    v2->setAnswer("RN", "12x\r");
+    EXPECT_THROW(link->VROLireNmesuresV2(), ConversionError);
+}
+
+TEST_F(LinkTest, SecondGenerationAnswerWithoutCrGivesTheEmptyText)
+{
+    auto sim = attach(2);
+    ASSERT_EQ(link->HID_connect(), 0);
+    sim->setFault(SimFault::NoCr, "RH");
+    EXPECT_EQ(link->VROLireParametreV2(3), "");
+}
+
+TEST_F(LinkTest, ModemKeyIsReturnedWholeAndModeChangeEmptiesTheQueue)
+{
+    auto sim = attach(2);
+    ASSERT_EQ(link->HID_connect(), 0);
+    link->EcrireCommandeV2("SN"); // its answer stays queued
+    link->Pause(20);
+    link->VROEcrireModemMode("L");
+    EXPECT_EQ(sim->model().modemMode, "L");
+    const QString key = link->VROLireModemKey(2);
+    EXPECT_EQ(key, "70B3D57ED0000001\r\nOK\r\n>");
+    const QList<LinkEvent> flushes = eventsOf(LinkEvent::BridgeFlush);
+    ASSERT_EQ(flushes.size(), 1);
+    EXPECT_TRUE(flushes.first().bytes.startsWith(">\r"));
+}
+
+TEST_F(LinkTest, SecondGenerationPausesAndReadSizes)
+{
+    auto sim = attach(2);
+    ASSERT_EQ(link->HID_connect(), 0);
+    struct Case {
+        const char *name;
+        std::function<void()> call;
+        QList<int> reads;
+        int minMs;
+    };
+    const QList<Case> cases = {
+        {"RH", [&] { link->VROLireParametreV2(1); }, {48}, 50},
+        {"SH", [&] { link->VROEcrireParametreV2(1, "2"); }, {}, 50},
+        {"V", [&] { link->VROLireVersionV2(); }, {32}, 100},
+        {"RN", [&] { link->VROLireNmesuresV2(); }, {64}, 100},
+        {"SM", [&] { link->VROEffacerMemoireV2(); }, {64}, 50},
+        {"RJ", [&] { link->VROLireModemKey(0); }, {64}, 500},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        const qint64 start = link->elapsedMs();
+        c.call();
+        const qint64 took = link->elapsedMs() - start;
+        QList<int> reads;
+        for (const LinkEvent &e : eventsOf(LinkEvent::BridgeRead))
+            reads << e.requested;
+        EXPECT_EQ(reads, c.reads);
+        EXPECT_GE(took, c.minMs);
+        EXPECT_LT(took, c.minMs + 150);
+        const QList<LinkEvent> writes = eventsOf(LinkEvent::BridgeWrite);
+        ASSERT_EQ(writes.size(), 1);
+        if (!c.reads.isEmpty()) {
+            EXPECT_GE(eventsOf(LinkEvent::BridgeRead).first().atMs - writes.first().atMs, 50);
+        }
+    }
+}
+
+TEST_F(LinkTest, ClockIsSetTimeFirstWithRegionalSeparators)
+{
+    ScopedRegional french(QLocale(QLocale::French, QLocale::France));
+    auto sim = attach(1);
+    openOn(*sim);
+    link->VROEcrireHorlogeV1();
+    const QList<QByteArray> lines = sim->commandLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(QRegularExpression("^ST\\d\\d:\\d\\d:\\d\\d$").match(QString::fromLatin1(lines[0])).hasMatch())
+        << lines[0].constData();
+    EXPECT_EQ(lines[1], "SD" + QDate::currentDate().toString("dd/MM/yy").toLatin1());
+    EXPECT_EQ(sim->received().count('\r'), 2);
+    EXPECT_LT(qAbs(sim->model().clock().secsTo(QDateTime::currentDateTime())), 3);
+
+    RegionalSettings dotted;
+    dotted.timeSeparator = QChar('.');
+    dotted.dateSeparator = QChar('-');
+    ScopedRegional other(dotted);
+    sim->clearLog();
+    link->VROEcrireHorlogeV1();
+    EXPECT_TRUE(QRegularExpression("^ST\\d\\d\\.\\d\\d\\.\\d\\d$")
+                    .match(QString::fromLatin1(sim->commandLines().value(0)))
+                    .hasMatch());
+    EXPECT_EQ(sim->commandLines().value(1), "SD" + QDate::currentDate().toString("dd-MM-yy").toLatin1());
+}
+
+TEST_F(LinkTest, FirstGenerationSilenceEndsTheWaitAfterTwoSeconds)
+{
+    auto sim = attach(1);
+    openOn(*sim);
+    sim->setFault(SimFault::Silence, "RH");
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(link->VROLireParametreV1(3), "");
+    EXPECT_GE(timer.elapsed(), 2000);
+    EXPECT_LT(timer.elapsed(), 2400);
+    EXPECT_TRUE(state.TimeoutExpired);
+    EXPECT_FALSE(link->linkFailed()); // silence is a missing answer, not a broken link
+}

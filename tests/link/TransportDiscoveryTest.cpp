@@ -1,0 +1,280 @@
+#include "Ft260Emulator.h"
+#include "LinkFixture.h"
+
+// --- Serial receive path ----------------------------------------------------------------------
+
+TEST_F(LinkTest, AnswerInPiecesCompletesOnlyWithTheCr)
+{
+    auto sim = attach(1);
+    openOn(*sim);
+    sim->setAnswer("RH01", "1234\r");
+    sim->setFault(SimFault::Pieces, "RH01", 2); // "12", "34", CR, 30 ms apart
+    state.RecordsReceived = 0;
+    link->EcrireCommandeV1("RH01");
+    link->Delay(15);
+    EXPECT_EQ(state.ResponseBuffer, "12");
+    EXPECT_FALSE(state.ResponseComplete);
+    link->AttendreReponseV1();
+    EXPECT_TRUE(state.ResponseComplete);
+    EXPECT_EQ(state.ResponseBuffer, "1234\r");
+    EXPECT_EQ(state.RecordsReceived, 1);
+    EXPECT_EQ(link->ReponseV1(), "1234");
+}
+
+TEST_F(LinkTest, EveryCrOfAPieceCountsAsARecord)
+{
+    auto sim = attach(1);
+    openOn(*sim);
+    sim->setAnswer("X", "a\rb\rc\r");
+    state.RecordsReceived = 0;
+    link->EcrireCommandeV1("X");
+    link->Delay(100);
+    EXPECT_EQ(state.RecordsReceived, 3);
+}
+
+TEST_F(LinkTest, StreamedRecordsAreCountedUntilTheAnnouncedNumber)
+{
+    auto sim = attach(1, SimTransport::Serial, "1.1.0", 200);
+    openOn(*sim);
+    state.RecordsReceived = 0;
+    link->EcrireCommandeV1("RM");
+    EXPECT_EQ(link->AttendreEnregistrementsV1(200), RecordWait::Complete);
+    EXPECT_GE(state.RecordsReceived, 200);
+}
+
+TEST_F(LinkTest, FewerRecordsEndTheRecordWaitAfterSilence)
+{
+    auto sim = attach(1, SimTransport::Serial, "1.1.0", 10);
+    sim->setFault(SimFault::FewerRecords, "RM", 4);
+    openOn(*sim);
+    state.RecordsReceived = 0;
+    QElapsedTimer timer;
+    timer.start();
+    link->EcrireCommandeV1("RM");
+    EXPECT_EQ(link->AttendreEnregistrementsV1(10), RecordWait::Silent);
+    EXPECT_EQ(state.RecordsReceived, 4);
+    EXPECT_LT(timer.elapsed(), 2500);
+}
+
+TEST_F(LinkTest, EndlessBytesWithoutCrEndTheWaits)
+{
+    auto sim = attach(1);
+    openOn(*sim);
+    sim->setFault(SimFault::Endless, "RH");
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(link->VROLireParametreV1(1), "");
+    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_EQ(link->fault(), LinkFault::EndlessAnswer);
+
+    sim->clearFaults();
+    link->closePort();
+    link->openPort();
+    sim->setFault(SimFault::Endless, "RM");
+    link->EcrireCommandeV1("RM");
+    EXPECT_EQ(link->AttendreEnregistrementsV1(5), RecordWait::Overflow);
+}
+
+TEST_F(LinkTest, UnpluggedSerialMonitorFailsTheLinkQuickly)
+{
+    auto sim = attach(1);
+    openOn(*sim);
+    sim->setFault(SimFault::Unplug, "RH");
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(link->VROLireParametreV1(1), "");
+    EXPECT_TRUE(link->linkFailed());
+    EXPECT_LT(timer.elapsed(), 1500);
+    link->VROLireParametreV1(2); // writing to a vanished device is not silent
+    EXPECT_TRUE(link->linkFailed());
+    link->closePort();
+}
+
+// --- Port list and discovery ------------------------------------------------------------------
+
+TEST_F(LinkTest, PortListFromTheVariableIsSortedCaseInsensitively)
+{
+    qputenv("VRO_SERIAL_PORTS", "/dev/ttyUSB2, /dev/ttyUSB10,COM3,com10,COM1");
+    EXPECT_EQ(MonitorLink::SerialPortNames(),
+              QStringList({"/dev/ttyUSB10", "/dev/ttyUSB2", "COM1", "com10", "COM3"}));
+}
+
+TEST_F(LinkTest, NoBridgeAndNoPortFindsNothingAtOnce)
+{
+    Ft260Emulator absent;
+    absent.unplug();
+    link->setHidApi(&absent);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(link->ChercheSonde(), 0);
+    EXPECT_LT(timer.elapsed(), 200);
+    EXPECT_EQ(link->openFailureDetail(), "");
+}
+
+TEST_F(LinkTest, FirstGenerationFoundByAccessLevelCommand)
+{
+    auto sim = attach(1);
+    state.AccessLevel = 0;
+    EXPECT_EQ(link->ChercheSonde(), 1);
+    EXPECT_EQ(link->portName(), sim->devicePath());
+    EXPECT_FALSE(link->isPortOpen());
+    EXPECT_EQ(sim->commandLines(), QList<QByteArray>({"RT"}));
+    EXPECT_EQ(sim->received(), "\rRT\r");
+
+    sim->clearLog();
+    state.AccessLevel = 2;
+    EXPECT_EQ(link->ChercheSonde(), 1);
+    EXPECT_EQ(sim->received(), "\rI\r");
+}
+
+TEST_F(LinkTest, MonitorThatDoesNotAnswerTheLevelTwoCommandIsNotFound)
+{
+    auto sim = attach(1);
+    sim->setFault(SimFault::Silence, "I");
+    state.AccessLevel = 2;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(link->ChercheSonde(), 0);
+    EXPECT_GE(timer.elapsed(), 2000);
+    EXPECT_LT(timer.elapsed(), 2700);
+}
+
+TEST_F(LinkTest, GarbageIdentificationIsNotAMonitor)
+{
+    auto sim = attach(1);
+    sim->setFault(SimFault::Garbage, "RT");
+    EXPECT_EQ(link->ChercheSonde(), 0);
+}
+
+TEST_F(LinkTest, PortsAreTriedInSortedOrderAndTheFirstAnsweringIsKept)
+{
+    auto a = attach(1);
+    auto b = attach(1);
+    const QString first = QString::compare(a->devicePath(), b->devicePath(), Qt::CaseInsensitive) < 0
+        ? a->devicePath() : b->devicePath();
+    EXPECT_EQ(link->ChercheSonde(), 1);
+    EXPECT_EQ(link->portName(), first);
+    EXPECT_EQ((first == a->devicePath() ? b : a)->received(), "");
+}
+
+TEST_F(LinkTest, EntryIsCutAtItsFirstNulAndUnopenablePortsAreSkipped)
+{
+    auto sim = attach(1);
+    link->setSerialPortSource([&] {
+        return QStringList({"/dev/vro-absent-port", sim->devicePath() + QChar(0) + "garbage"});
+    });
+    EXPECT_EQ(link->ChercheSonde(), 1);
+    EXPECT_EQ(link->portName(), sim->devicePath());
+    EXPECT_EQ(link->permissionDeniedPorts(), QStringList());
+}
+
+TEST_F(LinkTest, SilentBridgeHidesAFirstGenerationMonitor)
+{
+    auto v1 = attach(1);
+    auto v2 = attach(2);
+    v2->setFault(SimFault::Silence);
+    EXPECT_EQ(link->ChercheSonde(), 0);
+    EXPECT_EQ(v1->received(), ""); // the serial ports are not searched
+    EXPECT_EQ(v2->received(), "\r\rRT\r\r");
+}
+
+TEST_F(LinkTest, SecondGenerationFoundThroughTheEmulatedChip)
+{
+    auto sim = attach(2);
+    EXPECT_EQ(link->ChercheSonde(), 2);
+    const Ft260Emulator::UartSettings s = sim->emulator()->settings();
+    EXPECT_EQ(s.baudRate, 115200u);
+    EXPECT_EQ(s.flowControl, 4);
+    EXPECT_EQ(s.dataBits, 8);
+    EXPECT_EQ(s.parity, 0);
+    EXPECT_EQ(s.stopBits, 0);
+    EXPECT_EQ(s.breakOn, 0);
+    EXPECT_EQ(s.resets, 1);
+    // Reports: id 0xF0 + (n - 1) / 4, length, bytes.
+    const QList<QByteArray> reports = sim->emulator()->outputReports();
+    ASSERT_EQ(reports.size(), 2);
+    EXPECT_EQ(reports[0], QByteArray("\xF0\x02\r\r", 4));
+    EXPECT_EQ(reports[1], QByteArray("\xF0\x04RT\r\r", 6));
+    // A second discovery replaces the handle.
+    EXPECT_EQ(link->ChercheSonde(), 2);
+    EXPECT_EQ(sim->emulator()->opens(), 2);
+    state.AccessLevel = 2;
+    EXPECT_EQ(link->ChercheSonde(), 2);
+}
+
+TEST_F(LinkTest, BridgeWithoutInterfaceNumbersUsesTheSecondEntry)
+{
+    auto sim = attach(2);
+    sim->emulator()->setReportsInterfaceNumbers(false);
+    EXPECT_EQ(link->ChercheSonde(), 2);
+}
+
+TEST_F(LinkTest, SecondGenerationFoundThroughTheTtyBackend)
+{
+    auto sim = attach(2, SimTransport::Tty);
+    EXPECT_EQ(link->ChercheSonde(), 2);
+    EXPECT_EQ(link->VROLireVersionV2(), "2.0.0");
+    EXPECT_EQ(sim->received().right(3), "V\r\r");
+}
+
+TEST_F(LinkTest, AccessRefusedIsNamedInTheDetail)
+{
+    Ft260Emulator locked;
+    locked.setPermissionDenied(true);
+    link->setHidApi(&locked);
+    EXPECT_EQ(link->ChercheSonde(), 0);
+    EXPECT_TRUE(link->openFailureDetail().contains("udev"));
+}
+
+// --- Bridge layer -----------------------------------------------------------------------------
+
+TEST_F(LinkTest, BridgeReadTakesAtMostTheAskedBytesFromTheQueue)
+{
+    auto sim = attach(2);
+    ASSERT_EQ(link->HID_connect(), 0);
+    sim->emulator()->deliver(QByteArray("0123456789", 10));
+    EXPECT_EQ(link->HID_readResponse(48), "0123456789");
+    sim->emulator()->deliver(QByteArray(100, 'a') + QByteArray("\xB5", 1));
+    EXPECT_EQ(link->HID_readResponse(64), QString(64, 'a'));
+    const QString rest = link->HID_readResponse(64);
+    EXPECT_EQ(rest, QString(36, 'a') + QChar(0xB5));
+    EXPECT_EQ(link->HID_readResponse(32), "");
+}
+
+TEST_F(LinkTest, BridgeWritesEmptyTextAsOneCrAndRefusesTooLongTexts)
+{
+    auto sim = attach(2);
+    ASSERT_EQ(link->HID_connect(), 0);
+    EXPECT_EQ(link->HID_writeUART(""), FT260_OK);
+    EXPECT_EQ(link->HID_writeUART("V\r"), FT260_OK);
+    EXPECT_EQ(sim->received(), "\rV\r\r");
+    EXPECT_FALSE(link->linkFailed());
+    EXPECT_EQ(link->HID_writeUART(QString(32, 'A')), FT260_INVALID_PARAMETER);
+    EXPECT_EQ(sim->received(), "\rV\r\r");
+    EXPECT_EQ(link->fault(), LinkFault::WriteFailed);
+    link->clearFault();
+    EXPECT_EQ(link->HID_writeUART(QString(31, 'A')), FT260_OK); // 31 characters and the CR fit
+}
+
+TEST_F(LinkTest, FlushOfAnEmptyQueueReadsNothingAndAnEndlessQueueIsBounded)
+{
+    auto sim = attach(2);
+    ASSERT_EQ(link->HID_connect(), 0);
+    link->HID_FlushUART();
+    EXPECT_TRUE(eventsOf(LinkEvent::BridgeRead).isEmpty());
+    EXPECT_EQ(eventsOf(LinkEvent::BridgeFlush).value(0).bytes, "");
+
+    sim->emulator()->deliver(QByteArray(64 * MonitorLink::MaxFlushReads + 500, 'z'));
+    link->HID_FlushUART();
+    EXPECT_EQ(eventsOf(LinkEvent::BridgeFlush).value(1).bytes.size(), 64 * MonitorLink::MaxFlushReads);
+}
+
+TEST_F(LinkTest, UnpluggedBridgeFailsTheLink)
+{
+    auto sim = attach(2);
+    ASSERT_EQ(link->HID_connect(), 0);
+    sim->setFault(SimFault::Unplug, "SM");
+    link->VROEffacerMemoireV2();
+    EXPECT_EQ(link->fault(), LinkFault::DeviceLost);
+    EXPECT_EQ(link->HID_connect(), -1);
+}
