@@ -5,671 +5,1057 @@
     <name>ChartPrint</name>
     <message>
         <source>L&apos;impression n&apos;a pas pu commencer sur l&apos;imprimante choisie.</source>
-        <translation type="unfinished"></translation>
+        <translation>Printing could not start on the chosen printer.</translation>
     </message>
     <message>
         <source>L&apos;image de la fenêtre n&apos;a pas pu être capturée.</source>
-        <translation type="unfinished"></translation>
+        <translation>The picture of the window could not be captured.</translation>
+    </message>
+</context>
+<context>
+    <name>ChartWindowBase</name>
+    <message>
+        <source>Graphiques</source>
+        <translation>Charts</translation>
+    </message>
+    <message>
+        <source>Imprimer</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Plage de temps</source>
+        <translation>Time range</translation>
+    </message>
+    <message>
+        <source>Lisser les courbes</source>
+        <translation>Smooth the curves</translation>
+    </message>
+    <message>
+        <source>Filtrer les parasites</source>
+        <translation>Filter out spikes</translation>
+    </message>
+    <message>
+        <source>Titre 4</source>
+        <translation>Title 4</translation>
+    </message>
+    <message>
+        <source>Alarme #1</source>
+        <translation>Alarm #1</translation>
+    </message>
+    <message>
+        <source>Chocs</source>
+        <translation>Shocks</translation>
     </message>
 </context>
 <context>
     <name>Charts</name>
     <message>
         <source>Le fichier ne contient aucune mesure.</source>
-        <translation type="unfinished"></translation>
+        <translation>The file contains no measurement.</translation>
     </message>
     <message>
         <source>Index de liste hors limites (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>List index out of bounds (%1)</translation>
     </message>
     <message>
         <source>Ligne %1 du fichier : %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Line %1 of the file: %2</translation>
     </message>
 </context>
 <context>
     <name>Conversion</name>
     <message>
         <source>&apos;%1&apos; n&apos;est pas une valeur entière correcte</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;%1&apos; is not a valid integer value</translation>
     </message>
 </context>
 <context>
     <name>Conversions</name>
     <message>
         <source>Division par zéro en virgule flottante</source>
-        <translation type="unfinished"></translation>
+        <translation>Floating point division by zero</translation>
     </message>
     <message>
         <source>&apos;%1&apos; n&apos;est pas une date et heure possible</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;%1&apos; is not a possible date and time</translation>
+    </message>
+</context>
+<context>
+    <name>MeasurementFile</name>
+    <message>
+        <source>Impossible d&apos;ouvrir le fichier &quot;%1&quot;. %2</source>
+        <translation>Cannot open the file &quot;%1&quot;. %2</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire le fichier &quot;%1&quot;. %2</source>
+        <translation>Cannot write the file &quot;%1&quot;. %2</translation>
+    </message>
+    <message>
+        <source>Impossible de créer le fichier &quot;%1&quot;. %2</source>
+        <translation>Cannot create the file &quot;%1&quot;. %2</translation>
+    </message>
+    <message>
+        <source>Impossible de lire le fichier &quot;%1&quot;. %2</source>
+        <translation>Cannot read the file &quot;%1&quot;. %2</translation>
     </message>
 </context>
 <context>
     <name>MessageDlg</name>
     <message>
         <source>Avertissement</source>
-        <translation type="unfinished"></translation>
+        <translation>Warning</translation>
     </message>
     <message>
         <source>Erreur</source>
-        <translation type="unfinished"></translation>
+        <translation>Error</translation>
     </message>
     <message>
         <source>Information</source>
-        <translation type="unfinished"></translation>
+        <translation>Information</translation>
     </message>
     <message>
         <source>Confirmation</source>
-        <translation type="unfinished"></translation>
+        <translation>Confirmation</translation>
     </message>
 </context>
 <context>
     <name>MessageDlgCaptions</name>
     <message>
         <source>&amp;Oui</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Yes</translation>
     </message>
     <message>
         <source>&amp;Non</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;No</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Annuler</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>&amp;Abandonner</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Abort</translation>
     </message>
     <message>
         <source>&amp;Rພssayer</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Retry</translation>
     </message>
     <message>
         <source>&amp;Ignorer</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Ignore</translation>
     </message>
     <message>
         <source>&amp;Tous</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;All</translation>
     </message>
     <message>
         <source>Non à &amp;tout</source>
-        <translation type="unfinished"></translation>
+        <translation>N&amp;o to All</translation>
     </message>
     <message>
         <source>Oui à t&amp;out</source>
-        <translation type="unfinished"></translation>
+        <translation>Yes to &amp;All</translation>
     </message>
     <message>
         <source>&amp;Aide</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Help</translation>
     </message>
     <message>
         <source>&amp;Fermer</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Close</translation>
     </message>
     <message>
         <source>Avertissement</source>
-        <translation type="unfinished"></translation>
+        <translation>Warning</translation>
     </message>
     <message>
         <source>Erreur</source>
-        <translation type="unfinished"></translation>
+        <translation>Error</translation>
     </message>
     <message>
         <source>Information</source>
-        <translation type="unfinished"></translation>
+        <translation>Information</translation>
     </message>
     <message>
         <source>Confirmation</source>
-        <translation type="unfinished"></translation>
+        <translation>Confirmation</translation>
     </message>
 </context>
 <context>
     <name>MonitorLink</name>
     <message>
         <source>Impossible d&apos;ouvrir le port %1 : %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot open port %1: %2</translation>
     </message>
     <message>
         <source>Accès refusé au port %1 : ajoutez votre compte au groupe « dialout » (ou « uucp » selon le système), puis ouvrez une nouvelle session.</source>
-        <translation type="unfinished"></translation>
+        <translation>Access to port %1 denied: add your account to the “dialout” group (or “uucp”, depending on the system), then log in again.</translation>
     </message>
     <message>
         <source>Accès refusé au pont USB du VRO 2 : installez la règle udev fournie avec le programme, puis rebranchez le moniteur.</source>
-        <translation type="unfinished"></translation>
+        <translation>Access to the USB bridge of the VRO 2 denied: install the udev rule supplied with the program, then plug the monitor in again.</translation>
+    </message>
+</context>
+<context>
+    <name>ParamFile</name>
+    <message>
+        <source>Fichier Paramètres VRO (*.vro)</source>
+        <translation>VRO parameter file (*.vro)</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;enregistrer le fichier %1</source>
+        <translation>Cannot save the file %1</translation>
+    </message>
+    <message>
+        <source>Impossible de lire le fichier %1</source>
+        <translation>Cannot read the file %1</translation>
+    </message>
+</context>
+<context>
+    <name>Regional</name>
+    <message>
+        <source>&apos;%1&apos; n&apos;est pas une date et heure correcte</source>
+        <translation>&apos;%1&apos; is not a valid date and time</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; n&apos;est pas une valeur en virgule flottante correcte</source>
+        <translation>&apos;%1&apos; is not a valid floating point value</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; n&apos;est pas une valeur entière correcte</source>
+        <translation>&apos;%1&apos; is not a valid integer value</translation>
     </message>
 </context>
 <context>
     <name>SessionV1</name>
     <message>
         <source>Recherche VRO...</source>
-        <translation type="unfinished"></translation>
+        <translation>Searching for VRO...</translation>
     </message>
     <message>
         <source>VRO introuvable</source>
-        <translation type="unfinished"></translation>
+        <translation>VRO not found</translation>
     </message>
     <message>
         <source>Connexion en cours...</source>
-        <translation type="unfinished"></translation>
+        <translation>Connecting...</translation>
     </message>
     <message>
         <source>Erreur de communication avec VRO</source>
-        <translation type="unfinished"></translation>
+        <translation>Communication error with VRO</translation>
     </message>
 </context>
 <context>
     <name>TFormAbout</name>
     <message>
         <source>A propos...</source>
-        <translation type="unfinished"></translation>
+        <translation>About...</translation>
     </message>
     <message>
         <source>D&apos;où vient le nom du moniteur ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Where does the monitor&apos;s name come from?</translation>
     </message>
     <message>
         <source>VRO est un nom court, facile à lire sur l&apos;appareil comme sur ses fichiers de mesures.
 Le radon, qu&apos;il mesure, doit le sien au radium : il naît de sa désintégration.</source>
-        <translation type="unfinished"></translation>
+        <translation>VRO is a short name, easy to read on the device as well as in its measurement files.
+Radon, which it measures, owes its own name to radium: it is born from its decay.</translation>
     </message>
     <message>
         <source>Que représente le logo ?</source>
-        <translation type="unfinished"></translation>
+        <translation>What does the logo stand for?</translation>
     </message>
     <message>
         <source>Les quatre éléments des Anciens, avec leurs symboles :
 le radon sort de la terre, se dissout dans l&apos;eau,
 se répand dans l&apos;air, et sa radioactivité est un feu qui ne s&apos;éteint qu&apos;au fil des jours.</source>
-        <translation type="unfinished"></translation>
+        <translation>The four elements of the Ancients, with their symbols:
+radon comes out of the earth, dissolves in water,
+spreads through the air, and its radioactivity is a fire that dies down only over the days.</translation>
     </message>
     <message>
         <source>La terre</source>
-        <translation type="unfinished"></translation>
+        <translation>Earth</translation>
     </message>
     <message>
         <source>L&apos;eau</source>
-        <translation type="unfinished"></translation>
+        <translation>Water</translation>
     </message>
     <message>
         <source>L&apos;air</source>
-        <translation type="unfinished"></translation>
+        <translation>Air</translation>
     </message>
     <message>
         <source>Le feu</source>
-        <translation type="unfinished"></translation>
+        <translation>Fire</translation>
     </message>
     <message>
         <source>(Source : Wikipedia 06/2022)</source>
-        <translation type="unfinished"></translation>
+        <translation>(Source: Wikipedia 06/2022)</translation>
     </message>
     <message>
         <source>Ah bon d&apos;accord !</source>
-        <translation type="unfinished"></translation>
+        <translation>Oh, all right!</translation>
     </message>
     <message>
         <source>Je le savais déjà !</source>
-        <translation type="unfinished"></translation>
+        <translation>I knew it already!</translation>
+    </message>
+</context>
+<context>
+    <name>TFormGraphes</name>
+    <message>
+        <source>Radon</source>
+        <translation>Radon</translation>
+    </message>
+    <message>
+        <source> (Bq/m³)</source>
+        <translation> (Bq/m³)</translation>
+    </message>
+    <message>
+        <source>Température</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source> (°C)</source>
+        <translation> (°C)</translation>
+    </message>
+    <message>
+        <source>Humidité</source>
+        <translation>Humidity</translation>
+    </message>
+    <message>
+        <source> (%)</source>
+        <translation> (%)</translation>
+    </message>
+    <message>
+        <source>Moyenne </source>
+        <translation>Average </translation>
+    </message>
+</context>
+<context>
+    <name>TFormGraphesV2</name>
+    <message>
+        <source>Radon</source>
+        <translation>Radon</translation>
+    </message>
+    <message>
+        <source> (Bq/m³)</source>
+        <translation> (Bq/m³)</translation>
+    </message>
+    <message>
+        <source>Température</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source> (°C)</source>
+        <translation> (°C)</translation>
+    </message>
+    <message>
+        <source>Humidité</source>
+        <translation>Humidity</translation>
+    </message>
+    <message>
+        <source> (%)</source>
+        <translation> (%)</translation>
+    </message>
+    <message>
+        <source>Pression</source>
+        <translation>Pressure</translation>
+    </message>
+    <message>
+        <source> (mbar)</source>
+        <translation> (mbar)</translation>
+    </message>
+    <message>
+        <source>IAQ</source>
+        <translation>IAQ</translation>
+    </message>
+    <message>
+        <source> (0-500)</source>
+        <translation> (0-500)</translation>
+    </message>
+    <message>
+        <source>Batterie</source>
+        <translation>Battery</translation>
+    </message>
+    <message>
+        <source> (V)</source>
+        <translation> (V)</translation>
+    </message>
+    <message>
+        <source>Gamma</source>
+        <translation>Gamma</translation>
+    </message>
+    <message>
+        <source>Moyenne</source>
+        <translation>Average</translation>
+    </message>
+    <message>
+        <source>Moyenne </source>
+        <translation>Average </translation>
     </message>
 </context>
 <context>
     <name>TFormMain</name>
     <message>
         <source>VRO 2</source>
-        <translation type="unfinished"></translation>
+        <translation>VRO 2</translation>
     </message>
     <message>
         <source>Moniteur Radon VRO</source>
-        <translation type="unfinished"></translation>
+        <translation>VRO Radon Monitor</translation>
     </message>
     <message>
         <source>Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Version</translation>
     </message>
     <message>
         <source>Lire</source>
-        <translation type="unfinished"></translation>
+        <translation>Read</translation>
     </message>
     <message>
         <source>Lire les mesures enregistrພs</source>
-        <translation type="unfinished"></translation>
+        <translation>Read the stored measurements</translation>
     </message>
     <message>
         <source>Afficher des graphes</source>
-        <translation type="unfinished"></translation>
+        <translation>Show charts</translation>
     </message>
     <message>
         <source>Enregistrer les mesures dans un fichier</source>
-        <translation type="unfinished"></translation>
+        <translation>Save the measurements to a file</translation>
     </message>
     <message>
         <source>Relancer</source>
-        <translation type="unfinished"></translation>
+        <translation>Restart</translation>
     </message>
     <message>
         <source>Relancer une nouvelle série de mesures</source>
-        <translation type="unfinished"></translation>
+        <translation>Start a new series of measurements</translation>
     </message>
     <message>
         <source>Remettre les moyennes à zéro</source>
-        <translation type="unfinished"></translation>
+        <translation>Reset the averages to zero</translation>
     </message>
     <message>
         <source>Mettre à l&apos;heure VRO </source>
-        <translation type="unfinished"></translation>
+        <translation>Set the VRO clock </translation>
     </message>
     <message>
         <source>Visualiser</source>
-        <translation type="unfinished"></translation>
+        <translation>View</translation>
     </message>
     <message>
         <source>Ouvrir un fichier de mesures</source>
-        <translation type="unfinished"></translation>
+        <translation>Open a measurement file</translation>
     </message>
     <message>
         <source>sous forme de graphiques</source>
-        <translation type="unfinished"></translation>
+        <translation>as charts</translation>
     </message>
     <message>
         <source>Configurer</source>
-        <translation type="unfinished"></translation>
+        <translation>Configure</translation>
     </message>
     <message>
         <source>Régler les paramètres</source>
-        <translation type="unfinished"></translation>
+        <translation>Adjust the operating</translation>
     </message>
     <message>
         <source>de fonctionnement </source>
-        <translation type="unfinished"></translation>
+        <translation>parameters </translation>
     </message>
     <message>
         <source>Le saviez-vous ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Did you know?</translation>
     </message>
     <message>
         <source>Statut</source>
-        <translation type="unfinished"></translation>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Connexion en cours...</source>
+        <translation>Connecting...</translation>
+    </message>
+    <message>
+        <source>Recherche VRO...</source>
+        <translation>Searching for VRO...</translation>
+    </message>
+    <message>
+        <source>VRO introuvable</source>
+        <translation>VRO not found</translation>
+    </message>
+    <message>
+        <source>VRO introuvable. Quel type d&apos;appareil ?</source>
+        <translation>VRO not found. Which type of device?</translation>
     </message>
 </context>
 <context>
     <name>TFormParam</name>
     <message>
         <source>Paramètres VRO</source>
-        <translation type="unfinished"></translation>
+        <translation>VRO parameters</translation>
     </message>
     <message>
         <source>Lire</source>
-        <translation type="unfinished"></translation>
+        <translation>Read</translation>
     </message>
     <message>
         <source>Ecrire</source>
-        <translation type="unfinished"></translation>
+        <translation>Write</translation>
     </message>
     <message>
         <source>Cliquer d&apos;abord sur &quot;Lire&quot; pour pouvoir modifier les paramètres</source>
-        <translation type="unfinished"></translation>
+        <translation>Click &quot;Read&quot; first to be able to change the parameters</translation>
     </message>
     <message>
         <source>Charger</source>
-        <translation type="unfinished"></translation>
+        <translation>Load</translation>
     </message>
     <message>
         <source>Sauvegarder</source>
-        <translation type="unfinished"></translation>
+        <translation>Save</translation>
     </message>
     <message>
         <source> Configuration utilisateur </source>
-        <translation type="unfinished"></translation>
+        <translation> User configuration </translation>
     </message>
     <message>
         <source>Période de mesure (mn)</source>
-        <translation type="unfinished"></translation>
+        <translation>Measurement period (mn)</translation>
     </message>
     <message>
         <source>Seuil Sortie %1 (Bq/m3)</source>
-        <translation type="unfinished"></translation>
+        <translation>Output %1 threshold (Bq/m3)</translation>
     </message>
     <message>
         <source>Seuil de température (°C)</source>
-        <translation type="unfinished"></translation>
+        <translation>Temperature threshold (°C)</translation>
     </message>
     <message>
         <source>Seuil d&apos;humidité (%)</source>
-        <translation type="unfinished"></translation>
+        <translation>Humidity threshold (%)</translation>
     </message>
     <message>
         <source>Envoi Trame Mesure</source>
-        <translation type="unfinished"></translation>
+        <translation>Send measurement frame</translation>
     </message>
     <message>
         <source>Mode aveugle</source>
-        <translation type="unfinished"></translation>
+        <translation>Blind mode</translation>
     </message>
     <message>
         <source>Masquer valeurs faibles</source>
-        <translation type="unfinished"></translation>
+        <translation>Hide low values</translation>
     </message>
     <message>
         <source> Réglages usine </source>
-        <translation type="unfinished"></translation>
+        <translation> Factory settings </translation>
     </message>
     <message>
         <source>N° appareil</source>
-        <translation type="unfinished"></translation>
+        <translation>Device no.</translation>
     </message>
     <message>
         <source>Coefficient radon</source>
-        <translation type="unfinished"></translation>
+        <translation>Radon coefficient</translation>
     </message>
     <message>
         <source>Bruit de fond radon (c/h)</source>
-        <translation type="unfinished"></translation>
+        <translation>Radon background (c/h)</translation>
     </message>
     <message>
         <source>Mise en service</source>
-        <translation type="unfinished"></translation>
+        <translation>Commissioning</translation>
     </message>
     <message>
         <source>Dernière maintenance</source>
-        <translation type="unfinished"></translation>
+        <translation>Last maintenance</translation>
     </message>
     <message>
         <source>Seuil Smiley 1 (Bq/m3)</source>
-        <translation type="unfinished"></translation>
+        <translation>Smiley threshold 1 (Bq/m3)</translation>
     </message>
     <message>
         <source>Seuil Smiley 2 (Bq/m3)</source>
-        <translation type="unfinished"></translation>
+        <translation>Smiley threshold 2 (Bq/m3)</translation>
     </message>
     <message>
         <source>Seuil pile basse (num)</source>
-        <translation type="unfinished"></translation>
+        <translation>Low battery threshold (num)</translation>
     </message>
     <message>
         <source>Modem IOT</source>
-        <translation type="unfinished"></translation>
+        <translation>IoT modem</translation>
     </message>
     <message>
         <source>Test Sigfox</source>
-        <translation type="unfinished"></translation>
+        <translation>Sigfox test</translation>
     </message>
     <message>
         <source>Statut</source>
-        <translation type="unfinished"></translation>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Attention, pour modifier la période de mesure</source>
+        <translation>Warning: to change the measurement period</translation>
+    </message>
+    <message>
+        <source>Choisir une période de mesure avant d&apos;écrire les paramètres.</source>
+        <translation>Choose a measurement period before writing the parameters.</translation>
+    </message>
+    <message>
+        <source>Connexion en cours...</source>
+        <translation>Connecting...</translation>
+    </message>
+    <message>
+        <source>Ecrire les paramètres dans l&apos;instrument?</source>
+        <translation>Write the parameters to the instrument?</translation>
+    </message>
+    <message>
+        <source>Ecriture des paramètres...</source>
+        <translation>Writing the parameters...</translation>
+    </message>
+    <message>
+        <source>Effacement des mesures...</source>
+        <translation>Erasing the measurements...</translation>
+    </message>
+    <message>
+        <source>Envoi d&apos;un message de test Sigfox terminé</source>
+        <translation>Sigfox test message sent</translation>
+    </message>
+    <message>
+        <source>Eriture des paramètres terminée</source>
+        <translation>Parameters written</translation>
+    </message>
+    <message>
+        <source>Erreur de communication avec VRO</source>
+        <translation>Communication error with VRO</translation>
+    </message>
+    <message>
+        <source>Etes-vous sûr de vouloir continuer ?</source>
+        <translation>Are you sure you want to continue?</translation>
+    </message>
+    <message>
+        <source>Lecture des paramètres terminée</source>
+        <translation>Parameters read</translation>
+    </message>
+    <message>
+        <source>Lecture des paramètres...</source>
+        <translation>Reading the parameters...</translation>
+    </message>
+    <message>
+        <source>Recherche VRO...</source>
+        <translation>Searching for VRO...</translation>
+    </message>
+    <message>
+        <source>Redémarrage...</source>
+        <translation>Restarting...</translation>
+    </message>
+    <message>
+        <source>VRO introuvable</source>
+        <translation>VRO not found</translation>
+    </message>
+    <message>
+        <source>toutes les mesures en mémoire seront effacées.</source>
+        <translation>all the measurements in memory will be erased.</translation>
     </message>
 </context>
 <context>
     <name>TFormParamV2</name>
     <message>
         <source>Paramètres VRO 2</source>
-        <translation type="unfinished"></translation>
+        <translation>VRO 2 parameters</translation>
     </message>
     <message>
         <source>Lire</source>
-        <translation type="unfinished"></translation>
+        <translation>Read</translation>
     </message>
     <message>
         <source>Lire les paramètres à partir de l&apos;appareil</source>
-        <translation type="unfinished"></translation>
+        <translation>Read the parameters from the device</translation>
     </message>
     <message>
         <source>Ecrire</source>
-        <translation type="unfinished"></translation>
+        <translation>Write</translation>
     </message>
     <message>
         <source>Ecrire les paramètres dans l&apos;appareil</source>
-        <translation type="unfinished"></translation>
+        <translation>Write the parameters to the device</translation>
     </message>
     <message>
         <source>Charger</source>
-        <translation type="unfinished"></translation>
+        <translation>Load</translation>
     </message>
     <message>
         <source>Charger les paramètres à partir d&apos;un fichier</source>
-        <translation type="unfinished"></translation>
+        <translation>Load the parameters from a file</translation>
     </message>
     <message>
         <source>Sauvegarder</source>
-        <translation type="unfinished"></translation>
+        <translation>Save</translation>
     </message>
     <message>
         <source>Sauvegarder les paramètres dans un fichier</source>
-        <translation type="unfinished"></translation>
+        <translation>Save the parameters to a file</translation>
     </message>
     <message>
         <source>Configuration utilisateur</source>
-        <translation type="unfinished"></translation>
+        <translation>User configuration</translation>
     </message>
     <message>
         <source>Réglages usine</source>
-        <translation type="unfinished"></translation>
+        <translation>Factory settings</translation>
     </message>
     <message>
         <source>Internet des Objets</source>
-        <translation type="unfinished"></translation>
+        <translation>Internet of Things</translation>
     </message>
     <message>
         <source>Statut</source>
-        <translation type="unfinished"></translation>
+        <translation>Status</translation>
     </message>
     <message>
         <source>Langue d&apos;affichage</source>
-        <translation type="unfinished"></translation>
+        <translation>Display language</translation>
     </message>
     <message>
         <source>Période de mesure (mn)</source>
-        <translation type="unfinished"></translation>
+        <translation>Measurement period (mn)</translation>
     </message>
     <message>
         <source>Mode aveugle</source>
-        <translation type="unfinished"></translation>
+        <translation>Blind mode</translation>
     </message>
     <message>
         <source>Ne pas afficher les valeurs mesurées</source>
-        <translation type="unfinished"></translation>
+        <translation>Do not show the measured values</translation>
     </message>
     <message>
         <source>Masquer valeurs faibles</source>
-        <translation type="unfinished"></translation>
+        <translation>Hide low values</translation>
     </message>
     <message>
         <source>Ne pas afficher les valeurs inférieures au seuil </source>
-        <translation type="unfinished"></translation>
+        <translation>Do not show values below the threshold </translation>
     </message>
     <message>
         <source>Option Report Série</source>
-        <translation type="unfinished"></translation>
+        <translation>Serial report option</translation>
     </message>
     <message>
         <source>Envoi Trame Mesure</source>
-        <translation type="unfinished"></translation>
+        <translation>Send measurement frame</translation>
     </message>
     <message>
         <source>Option Relais</source>
-        <translation type="unfinished"></translation>
+        <translation>Relay option</translation>
     </message>
     <message>
         <source>Seuil Sortie %1 (Bq/m3)</source>
-        <translation type="unfinished"></translation>
+        <translation>Output %1 threshold (Bq/m3)</translation>
     </message>
     <message>
         <source>Commentaires divers</source>
-        <translation type="unfinished"></translation>
+        <translation>Miscellaneous comments</translation>
     </message>
     <message>
         <source>Option Chauffage</source>
-        <translation type="unfinished"></translation>
+        <translation>Heating option</translation>
     </message>
     <message>
         <source>Seuil de température (°C)</source>
-        <translation type="unfinished"></translation>
+        <translation>Temperature threshold (°C)</translation>
     </message>
     <message>
         <source>Seuil d&apos;humidité (%)</source>
-        <translation type="unfinished"></translation>
+        <translation>Humidity threshold (%)</translation>
     </message>
     <message>
         <source>Option 0-10V</source>
-        <translation type="unfinished"></translation>
+        <translation>0-10V option</translation>
     </message>
     <message>
         <source>Valeur maximum (Bq/m3)</source>
-        <translation type="unfinished"></translation>
+        <translation>Maximum value (Bq/m3)</translation>
     </message>
     <message>
         <source>Type d&apos;appareil</source>
-        <translation type="unfinished"></translation>
+        <translation>Device type</translation>
     </message>
     <message>
         <source>N° appareil</source>
-        <translation type="unfinished"></translation>
+        <translation>Device no.</translation>
     </message>
     <message>
         <source>Coefficient Radon</source>
-        <translation type="unfinished"></translation>
+        <translation>Radon coefficient</translation>
     </message>
     <message>
         <source>Bruit de fond Radon (c/h)</source>
-        <translation type="unfinished"></translation>
+        <translation>Radon background (c/h)</translation>
     </message>
     <message>
         <source>Seuil Smiley (Bq/m3)</source>
-        <translation type="unfinished"></translation>
+        <translation>Smiley threshold (Bq/m3)</translation>
     </message>
     <message>
         <source>Mise en service</source>
-        <translation type="unfinished"></translation>
+        <translation>Commissioning</translation>
     </message>
     <message>
         <source>Dernière maintenance</source>
-        <translation type="unfinished"></translation>
+        <translation>Last maintenance</translation>
     </message>
     <message>
         <source>Seuil pile basse (V)</source>
-        <translation type="unfinished"></translation>
+        <translation>Low battery threshold (V)</translation>
     </message>
     <message>
         <source>Unité de la mesure gamma</source>
-        <translation type="unfinished"></translation>
+        <translation>Gamma measurement unit</translation>
     </message>
     <message>
         <source>Coefficient gamma</source>
-        <translation type="unfinished"></translation>
+        <translation>Gamma coefficient</translation>
     </message>
     <message>
         <source>Offset gamma</source>
-        <translation type="unfinished"></translation>
+        <translation>Gamma offset</translation>
     </message>
     <message>
         <source>Détecteur Gamma</source>
-        <translation type="unfinished"></translation>
+        <translation>Gamma detector</translation>
     </message>
     <message>
         <source>Bluetooth</source>
-        <translation type="unfinished"></translation>
+        <translation>Bluetooth</translation>
     </message>
     <message>
         <source>Sigfox</source>
-        <translation type="unfinished"></translation>
+        <translation>Sigfox</translation>
     </message>
     <message>
         <source>LoRa</source>
-        <translation type="unfinished"></translation>
+        <translation>LoRa</translation>
     </message>
     <message>
         <source>Sortie 0-10V</source>
-        <translation type="unfinished"></translation>
+        <translation>0-10V output</translation>
     </message>
     <message>
         <source>Sorties relais</source>
-        <translation type="unfinished"></translation>
+        <translation>Relay outputs</translation>
     </message>
     <message>
         <source>Chauffage</source>
-        <translation type="unfinished"></translation>
+        <translation>Heating</translation>
     </message>
     <message>
         <source>Mémoire</source>
-        <translation type="unfinished"></translation>
+        <translation>Memory</translation>
     </message>
     <message>
         <source>Copier dans le presse-papiers</source>
-        <translation type="unfinished"></translation>
+        <translation>Copy to the clipboard</translation>
     </message>
     <message>
         <source>    Désactivé</source>
-        <translation type="unfinished"></translation>
+        <translation>    Disabled</translation>
     </message>
     <message>
         <source>Option Sigfox</source>
-        <translation type="unfinished"></translation>
+        <translation>Sigfox option</translation>
     </message>
     <message>
         <source>Sigfox ID</source>
-        <translation type="unfinished"></translation>
+        <translation>Sigfox ID</translation>
     </message>
     <message>
         <source>PAC</source>
-        <translation type="unfinished"></translation>
+        <translation>PAC</translation>
     </message>
     <message>
         <source>Envoyer un message de test</source>
-        <translation type="unfinished"></translation>
+        <translation>Send a test message</translation>
     </message>
     <message>
         <source>Option LoRa</source>
-        <translation type="unfinished"></translation>
+        <translation>LoRa option</translation>
     </message>
     <message>
         <source>AppEUI</source>
-        <translation type="unfinished"></translation>
+        <translation>AppEUI</translation>
     </message>
     <message>
         <source>DevEUI</source>
-        <translation type="unfinished"></translation>
+        <translation>DevEUI</translation>
     </message>
     <message>
         <source>AppKey</source>
-        <translation type="unfinished"></translation>
+        <translation>AppKey</translation>
     </message>
     <message>
         <source>Rejoindre le réseau</source>
-        <translation type="unfinished"></translation>
+        <translation>Join the network</translation>
     </message>
     <message>
         <source>Francais</source>
-        <translation type="unfinished"></translation>
+        <translation>French</translation>
     </message>
     <message>
         <source>Anglais</source>
-        <translation type="unfinished"></translation>
+        <translation>English</translation>
     </message>
     <message>
         <source>Aucune</source>
-        <translation type="unfinished"></translation>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Choisir une valeur dans chaque liste (période, langue, unité gamma, mémoire) avant d&apos;écrire les paramètres.</source>
+        <translation>Choose a value in each list (period, language, gamma unit, memory) before writing the parameters.</translation>
+    </message>
+    <message>
+        <source>Connexion en cours...</source>
+        <translation>Connecting...</translation>
+    </message>
+    <message>
+        <source>Ecrire les paramètres dans l&apos;instrument?</source>
+        <translation>Write the parameters to the instrument?</translation>
+    </message>
+    <message>
+        <source>Ecriture des paramètres...</source>
+        <translation>Writing the parameters...</translation>
+    </message>
+    <message>
+        <source>Envoi d&apos;un message de connexion LoRa</source>
+        <translation>Sending a LoRa join message</translation>
+    </message>
+    <message>
+        <source>Envoi d&apos;un message de test LoRa terminé</source>
+        <translation>LoRa test message sent</translation>
+    </message>
+    <message>
+        <source>Envoi d&apos;un message de test Sigfox terminé</source>
+        <translation>Sigfox test message sent</translation>
+    </message>
+    <message>
+        <source>Eriture des paramètres terminée</source>
+        <translation>Parameters written</translation>
+    </message>
+    <message>
+        <source>Erreur de communication avec VRO</source>
+        <translation>Communication error with VRO</translation>
+    </message>
+    <message>
+        <source>Lecture des paramètres terminée</source>
+        <translation>Parameters read</translation>
+    </message>
+    <message>
+        <source>Lecture des paramètres...</source>
+        <translation>Reading the parameters...</translation>
+    </message>
+    <message>
+        <source>Recherche VRO...</source>
+        <translation>Searching for VRO...</translation>
+    </message>
+    <message>
+        <source>VRO introuvable</source>
+        <translation>VRO not found</translation>
     </message>
 </context>
 <context>
     <name>TraiterMesures</name>
     <message>
         <source> (c/mn)</source>
-        <translation type="unfinished"></translation>
+        <translation> (c/mn)</translation>
     </message>
     <message>
         <source> (µSv/h)</source>
-        <translation type="unfinished"></translation>
+        <translation> (µSv/h)</translation>
     </message>
     <message>
         <source>%1
 Enregistrement n° %2 : %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1
+Record no. %2: %3</translation>
+    </message>
+    <message>
+        <source> (%)</source>
+        <translation> (%)</translation>
+    </message>
+    <message>
+        <source> (0-500)</source>
+        <translation> (0-500)</translation>
+    </message>
+    <message>
+        <source> (Bq/m³)</source>
+        <translation> (Bq/m³)</translation>
+    </message>
+    <message>
+        <source> (V)</source>
+        <translation> (V)</translation>
+    </message>
+    <message>
+        <source> (mbar)</source>
+        <translation> (mbar)</translation>
+    </message>
+    <message>
+        <source> (°C)</source>
+        <translation> (°C)</translation>
+    </message>
+    <message>
+        <source>Batterie</source>
+        <translation>Battery</translation>
+    </message>
+    <message>
+        <source>Gamma</source>
+        <translation>Gamma</translation>
+    </message>
+    <message>
+        <source>Heure/Date (VRO2)</source>
+        <translation>Time/Date (VRO2)</translation>
+    </message>
+    <message>
+        <source>Heure/Date VRO</source>
+        <translation>Time/Date VRO</translation>
+    </message>
+    <message>
+        <source>Humidité</source>
+        <translation>Humidity</translation>
+    </message>
+    <message>
+        <source>IAQ</source>
+        <translation>IAQ</translation>
+    </message>
+    <message>
+        <source>Numéro de mesure</source>
+        <translation>Measurement number</translation>
+    </message>
+    <message>
+        <source>Pression</source>
+        <translation>Pressure</translation>
+    </message>
+    <message>
+        <source>Période(mn)</source>
+        <translation>Period(mn)</translation>
+    </message>
+    <message>
+        <source>Radon</source>
+        <translation>Radon</translation>
+    </message>
+    <message>
+        <source>Statut</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Température</source>
+        <translation>Temperature</translation>
     </message>
 </context>
 </TS>
