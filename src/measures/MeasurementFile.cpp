@@ -67,6 +67,7 @@ QStringList SplitLines(QStringView text)
 {
     QStringList lines;
     const qsizetype n = text.size();
+    lines.reserve(text.count(u'\n') + 1);
     qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = text[i].unicode();
