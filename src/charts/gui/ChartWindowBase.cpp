@@ -1,0 +1,424 @@
+#include "ChartWindowBase.h"
+
+#include "Regional.h"
+#include "VroError.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <qcustomplot.h>
+
+#include "ChartPrint.h"
+
+const std::array<QColor, 3> kPanelColours = {QColor(0, 206, 0), QColor(255, 119, 119),
+                                             QColor(0, 128, 255)};
+
+namespace {
+
+constexpr double kEpochDays = 25569; // 1 January 1970 in days since 30 December 1899
+constexpr int kStripHeight = 34;
+const QColor kStripColour(158, 213, 228);
+const QColor kSilver(192, 192, 192);
+
+QFont calibri(int pixels)
+{
+    QFont f(QStringLiteral("Calibri"));
+    f.setPixelSize(pixels);
+    return f;
+}
+
+// Header strip of a panel: a gradient from light blue to white.
+class GradientStrip : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        QLinearGradient g(0, 0, 0, height());
+        g.setColorAt(0, kStripColour);
+        g.setColorAt(1, Qt::white);
+        p.fillRect(rect(), g);
+    }
+};
+
+// Value-axis labels "# ### ##0.###" under the regional decimal separator.
+class ValueTicker : public QCPAxisTicker {
+protected:
+    QString getTickLabel(double tick, const QLocale &, QChar, int) override
+    {
+        return ValueAxisLabel(tick);
+    }
+};
+
+// Time-axis labels "dd/MM hh:nn".
+class TimeTicker : public QCPAxisTickerDateTime {
+public:
+    TimeTicker()
+    {
+        setDateTimeFormat(QStringLiteral("dd/MM hh:mm"));
+        setDateTimeSpec(Qt::UTC);
+    }
+};
+
+QIcon printerIcon()
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 60, 60), 1.5));
+    p.setBrush(Qt::white);
+    p.drawRect(9, 3, 14, 10);
+    p.setBrush(QColor(150, 150, 150));
+    p.drawRoundedRect(3, 12, 26, 12, 2, 2);
+    p.setBrush(Qt::white);
+    p.drawRect(8, 20, 16, 9);
+    p.setPen(QPen(QColor(60, 60, 60), 1));
+    p.drawLine(11, 23, 21, 23);
+    p.drawLine(11, 26, 19, 26);
+    return QIcon(pm);
+}
+
+void setupChart(QCustomPlot *chart)
+{
+    chart->legend->setVisible(false);
+    chart->setBackground(Qt::white);
+    chart->axisRect()->setBackground(Qt::NoBrush);
+    chart->setInteractions(QCP::Interactions());
+    chart->setNoAntialiasingOnDrag(true);
+    for (QCPAxis *axis : {chart->xAxis, chart->yAxis}) {
+        axis->setBasePen(QPen(kSilver, 1));
+        axis->setTickPen(QPen(kSilver, 1));
+        axis->setSubTickPen(QPen(kSilver, 1));
+        axis->grid()->setPen(QPen(kSilver, 1, Qt::DotLine));
+        axis->grid()->setSubGridVisible(true);
+        axis->grid()->setSubGridPen(QPen(kSilver, 1, Qt::DotLine));
+        axis->setTickLabelFont(calibri(11));
+    }
+    chart->xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new TimeTicker));
+    chart->yAxis->setTicker(QSharedPointer<QCPAxisTicker>(new ValueTicker));
+    chart->yAxis->setPadding(4);
+    chart->setSelectionRectMode(QCP::srmCustom);
+    chart->selectionRect()->setPen(QPen(Qt::black));
+    chart->selectionRect()->setBrush(Qt::NoBrush);
+}
+
+QCPGraph *addLineSeries(QCustomPlot *chart, const QColor &colour, const QString &name)
+{
+    QCPGraph *graph = chart->addGraph();
+    graph->setObjectName(name);
+    graph->setPen(QPen(colour, 2));
+    graph->setLineStyle(QCPGraph::lsLine);
+    graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
+    graph->setAdaptiveSampling(true);
+    return graph;
+}
+
+void setCurve(QCPGraph *graph, const std::vector<double> &days, const std::vector<double> &values)
+{
+    QVector<QCPGraphData> data(qsizetype(days.size()));
+    for (size_t i = 0; i < days.size(); ++i) {
+        data[qsizetype(i)].key = DaysToChartKey(days[i]);
+        data[qsizetype(i)].value = values[i];
+    }
+    graph->data()->set(data, true);
+}
+
+} // namespace
+
+double DaysToChartKey(double days) { return (days - kEpochDays) * 86400.0; }
+double ChartKeyToDays(double key) { return key / 86400.0 + kEpochDays; }
+
+ChartWindowBase::ChartWindowBase(QWidget *parent, int comboWidth, int zoomButtonX,
+                                 const char *stripName, const char *stripLabelName,
+                                 const char *stripChartNames[2])
+    : QWidget(parent, Qt::Window)
+{
+    setWindowTitle(tr("Graphiques"));
+    setMinimumSize(720, 576);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setFont(calibri(11));
+
+    ButtonImprimer = new QPushButton(this);
+    ButtonImprimer->setObjectName("ButtonImprimer");
+    ButtonImprimer->setGeometry(8, 8, 64, 40);
+    ButtonImprimer->setIcon(printerIcon());
+    ButtonImprimer->setIconSize(QSize(32, 32));
+    ButtonImprimer->setStyleSheet(
+        "QPushButton { background: rgb(248,248,248); border: 1px solid white; }"
+        "QPushButton:pressed, QPushButton:disabled { background: rgb(244,244,244); }");
+    ButtonImprimer->setToolTip(tr("Imprimer"));
+
+    Label1 = new QLabel(tr("Plage de temps"), this);
+    Label1->setObjectName("Label1");
+    Label1->setFont(calibri(17));
+    Label1->setGeometry(90, 14, 122, 22);
+
+    ComboBoxAcquisitions = new QComboBox(this);
+    ComboBoxAcquisitions->setObjectName("ComboBoxAcquisitions");
+    ComboBoxAcquisitions->setEditable(false);
+    ComboBoxAcquisitions->setFont(calibri(16));
+    ComboBoxAcquisitions->setGeometry(216, 12, comboWidth, 26);
+
+    CheckBoxSmooth = new QCheckBox(tr("Lisser les courbes"), this);
+    CheckBoxSmooth->setObjectName("CheckBoxSmooth");
+    CheckBoxFilter = new QCheckBox(tr("Filtrer les parasites"), this);
+    CheckBoxFilter->setObjectName("CheckBoxFilter");
+
+    for (int i = 0; i < 3; ++i) {
+        const int n = i + 1;
+        QWidget *w = new QWidget(this);
+        w->setObjectName(QStringLiteral("Window%1").arg(n));
+        w->setAutoFillBackground(true);
+        w->setPalette(pal);
+        w->installEventFilter(this);
+        Window[i] = w;
+
+        m_strip[i] = new GradientStrip(w);
+
+        LabelAvg[i] = new QLabel(m_strip[i]);
+        LabelAvg[i]->setObjectName(QStringLiteral("LabelAvg%1").arg(n));
+        LabelAvg[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        LabelAvg[i]->setFont(calibri(16));
+
+        AvgW[i] = new QLineEdit(m_strip[i]);
+        AvgW[i]->setObjectName(QStringLiteral("AvgW%1").arg(n));
+        AvgW[i]->setReadOnly(true);
+        AvgW[i]->setAlignment(Qt::AlignRight);
+        AvgW[i]->setFont(calibri(16));
+
+        QCustomPlot *chart = new QCustomPlot(w);
+        chart->setObjectName(QStringLiteral("Chart%1").arg(n));
+        setupChart(chart);
+        Chart[i] = chart;
+        SeriesWindow[i] = addLineSeries(chart, kPanelColours[i], QStringLiteral("SeriesWindow%1").arg(n));
+        SeriesWindowSmooth[i] =
+            addLineSeries(chart, kPanelColours[i], QStringLiteral("SeriesWindow%1Smooth").arg(n));
+        connect(chart->selectionRect(), &QCPSelectionRect::accepted, this,
+                [this, n](const QRect &rect, QMouseEvent *) { rectDragged(n, rect); });
+
+        ButtonZoomPlusW[i] = new QPushButton(QStringLiteral("+"), chart);
+        ButtonZoomPlusW[i]->setObjectName(QStringLiteral("ButtonZoomPlusW%1").arg(n));
+        ButtonZoomPlusW[i]->setGeometry(zoomButtonX, 7, 18, 35);
+        ButtonZoomPlusW[i]->setProperty("tag", n);
+        ButtonZoomMoinsW[i] = new QPushButton(QStringLiteral("-"), chart);
+        ButtonZoomMoinsW[i]->setObjectName(QStringLiteral("ButtonZoomMoinsW%1").arg(n));
+        ButtonZoomMoinsW[i]->setGeometry(zoomButtonX, 47, 18, 36);
+        ButtonZoomMoinsW[i]->setProperty("tag", n);
+    }
+
+    StripWindow = new QWidget(this);
+    StripWindow->setObjectName(stripName);
+    StripWindow->setFixedHeight(63);
+    auto *stripLabel = new QLabel(tr("Titre 4"), StripWindow);
+    stripLabel->setObjectName(stripLabelName);
+    stripLabel->setGeometry(8, 2, 200, 16);
+    const QString stripTexts[2] = {tr("Alarme #1"), tr("Chocs")};
+    for (int k = 0; k < 2; ++k) {
+        auto *label = new QLabel(stripTexts[k], StripWindow);
+        label->setGeometry(8, 20 + 20 * k, 70, 15);
+        QCustomPlot *c = new QCustomPlot(StripWindow);
+        c->setObjectName(stripChartNames[k]);
+        c->setGeometry(80, 20 + 20 * k, 600, 15);
+        c->setInteractions(QCP::Interactions());
+        c->xAxis->setTickLabels(false);
+        c->yAxis->setTickLabels(false);
+        c->yAxis->setRange(0, 1);
+        QCPGraph *g = c->addGraph();
+        g->setObjectName(QStringLiteral("SeriesWindow%1").arg(QString::fromLatin1(stripChartNames[k]).mid(5)));
+        g->setLineStyle(QCPGraph::lsStepLeft);
+        g->setPen(QPen(kSilver));
+        g->setBrush(kSilver);
+        StripChart[k] = c;
+    }
+    StripWindow->hide();
+
+    connect(CheckBoxSmooth, &QCheckBox::toggled, this, [this] { CheckBoxSmoothChange(); });
+    connect(ButtonImprimer, &QPushButton::clicked, this, [this] { ButtonImprimerClick(); });
+    printAction = [](QWidget &w) { ::ButtonImprimerClick(w); };
+}
+
+void ChartWindowBase::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+void ChartWindowBase::FormResize()
+{
+    const int outer = frameGeometry().height();
+    const int h = (outer - kTopMargin - kBottomMargin - kFrameMargin) / 3;
+    for (int i = 0; i < 3; ++i)
+        Window[i]->setGeometry(0, kTopMargin + i * h, width(), h);
+    CheckBoxSmooth->setGeometry(width() - 170, 6, 165, 20);
+    CheckBoxFilter->setGeometry(width() - 170, 28, 165, 20);
+    StripWindow->setGeometry(0, height() - 63, width(), 63);
+}
+
+bool ChartWindowBase::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize) {
+        for (int i = 0; i < 3; ++i)
+            if (watched == Window[i])
+                layoutPanel(i + 1);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ChartWindowBase::layoutPanel(int n)
+{
+    const int i = n - 1;
+    const int w = Window[i]->width();
+    const int h = Window[i]->height();
+    m_strip[i]->setGeometry(0, 0, w, kStripHeight);
+    AvgW[i]->setGeometry(w - 8 - 55, 6, 55, 21);
+    LabelAvg[i]->setGeometry(w - 8 - 55 - 8 - 260, 6, 260, 21);
+    Chart[i]->setGeometry(0, kStripHeight, w, std::max(0, h - kStripHeight));
+}
+
+void ChartWindowBase::rectDragged(int n, const QRect &rect)
+{
+    // The rectangle runs from where the drag started to where it ended.
+    const int from = rect.left();
+    const int to = rect.right();
+    if (std::abs(to - from) < 3)
+        return;
+    if (to < from) {
+        ChartUndoZoom();
+        return;
+    }
+    QCPAxis *x = Chart[n - 1]->xAxis;
+    ChartZoom(n, x->pixelToCoord(from), x->pixelToCoord(to));
+}
+
+void ChartWindowBase::ChartZoom(int, double lower, double upper)
+{
+    for (int i = 0; i < 3; ++i) {
+        m_timeAuto[i] = false;
+        Chart[i]->xAxis->setRange(lower, upper);
+        Chart[i]->replot(QCustomPlot::rpQueuedReplot);
+    }
+}
+
+void ChartWindowBase::ChartUndoZoom()
+{
+    for (int n = 1; n <= 3; ++n)
+        setTimeAxisAutomatic(n);
+}
+
+void ChartWindowBase::setTimeAxisAutomatic(int n)
+{
+    const int i = n - 1;
+    m_timeAuto[i] = true;
+    const PanelSeries &p = m_panels[i];
+    if (!p.x.empty())
+        Chart[i]->xAxis->setRange(DaysToChartKey(p.x.front()), DaysToChartKey(p.x.back()));
+    Chart[i]->replot(QCustomPlot::rpQueuedReplot);
+}
+
+std::pair<double, double> ChartWindowBase::timeAxisDays(int n) const
+{
+    const QCPRange r = Chart[n - 1]->xAxis->range();
+    return {ChartKeyToDays(r.lower), ChartKeyToDays(r.upper)};
+}
+
+void ChartWindowBase::CheckBoxSmoothChange()
+{
+    const bool smooth = CheckBoxSmooth->isChecked();
+    for (int i = 0; i < 3; ++i) {
+        SeriesWindow[i]->setVisible(!smooth);
+        SeriesWindowSmooth[i]->setVisible(smooth);
+        Chart[i]->replot(QCustomPlot::rpQueuedReplot);
+    }
+}
+
+void ChartWindowBase::ButtonImprimerClick()
+{
+    try {
+        if (printAction)
+            printAction(*this);
+    } catch (const VroError &e) {
+        QMessageBox::warning(this, windowTitle(), e.message());
+    } catch (const std::exception &e) {
+        QMessageBox::warning(this, windowTitle(), QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void ChartWindowBase::setTable(const TableColumns &columns, const QList<int> &starts,
+                               const QStringList &entries)
+{
+    m_columns = columns;
+    m_starts = starts;
+    ComboBoxAcquisitions->clear();
+    ComboBoxAcquisitions->addItems(entries);
+}
+
+void ChartWindowBase::applyPanel(int n, PanelSeries series)
+{
+    const int i = n - 1;
+    m_panels[i] = std::move(series);
+    const PanelSeries &p = m_panels[i];
+    setCurve(SeriesWindow[i], p.x, p.y);
+    AvgW[i]->setText(p.average);
+    setValueAxis(n, p.axis);
+    if (m_timeAuto[i])
+        setTimeAxisAutomatic(n);
+}
+
+void ChartWindowBase::setValueAxis(int n, ValueAxis axis)
+{
+    const int i = n - 1;
+    m_valueAxis[i] = axis;
+    // A flat or inverted range (all values 0, say) is shown one unit high.
+    double lower = axis.min, upper = axis.max;
+    if (!(upper > lower)) {
+        lower = std::min(axis.min, axis.max);
+        upper = lower + 1;
+    }
+    Chart[i]->yAxis->setRange(lower, upper);
+    Chart[i]->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void ChartWindowBase::smoothAll()
+{
+    for (int i = 0; i < 3; ++i) {
+        SeriesWindowSmooth[i]->data()->clear();
+        m_smoothed[i] = Lissage(m_panels[i].y);
+        setCurve(SeriesWindowSmooth[i], m_panels[i].x, m_smoothed[i]);
+        Chart[i]->replot(QCustomPlot::rpQueuedReplot);
+    }
+}
+
+void ChartWindowBase::clearAllSeries()
+{
+    for (int i = 0; i < 3; ++i) {
+        SeriesWindow[i]->data()->clear();
+        SeriesWindowSmooth[i]->data()->clear();
+        m_panels[i] = PanelSeries{};
+        m_smoothed[i].clear();
+        Chart[i]->replot(QCustomPlot::rpQueuedReplot);
+    }
+}
+
+int ChartWindowBase::selectedAcquisition() const
+{
+    return std::max(0, ComboBoxAcquisitions->currentIndex());
+}
+
+void ChartWindowBase::replotAll()
+{
+    for (QCustomPlot *c : Chart)
+        c->replot(QCustomPlot::rpQueuedReplot);
+}

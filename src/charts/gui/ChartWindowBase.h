@@ -1,0 +1,126 @@
+#pragma once
+
+#include "ChartMath.h"
+#include "TableColumns.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QCustomPlot;
+class QCPGraph;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+struct AppState;
+
+// Series colours by panel, whatever the quantity: green, light red, blue.
+extern const std::array<QColor, 3> kPanelColours;
+
+// What the two chart windows share: the operating controls at the top, three stacked panels
+// (gradient header strip, title, average, chart with its two zoom buttons and its measured and
+// smoothed curves), the hidden strip panel at the bottom, the layout rule, the time zoom shared
+// by the three charts, smoothing, and the table being shown (its parsed columns and acquisitions,
+// kept by the window itself so that every redraw describes the table it shows).
+//
+// Controls are members named as in the design and carry the same objectName. Panels are
+// numbered 1 to 3 in the method arguments.
+class ChartWindowBase : public QWidget {
+    Q_OBJECT
+public:
+    // Top margin, bottom margin and the outer frame's share of the layout rule.
+    static constexpr int kTopMargin = 55;
+    static constexpr int kBottomMargin = 65;
+    static constexpr int kFrameMargin = 40;
+
+    QPushButton *ButtonImprimer = nullptr;
+    QLabel *Label1 = nullptr;
+    QComboBox *ComboBoxAcquisitions = nullptr;
+    QCheckBox *CheckBoxSmooth = nullptr;
+    QCheckBox *CheckBoxFilter = nullptr;
+    std::array<QWidget *, 3> Window{};
+    std::array<QLabel *, 3> LabelAvg{};
+    std::array<QLineEdit *, 3> AvgW{};
+    std::array<QCustomPlot *, 3> Chart{};
+    std::array<QPushButton *, 3> ButtonZoomPlusW{};
+    std::array<QPushButton *, 3> ButtonZoomMoinsW{};
+    std::array<QCPGraph *, 3> SeriesWindow{};
+    std::array<QCPGraph *, 3> SeriesWindowSmooth{};
+    // The hidden strip panel (Window4 / Window0) and its two charts.
+    QWidget *StripWindow = nullptr;
+    std::array<QCustomPlot *, 2> StripChart{};
+
+    // Printing of the window (replaceable by tests); errors reach the user as a message.
+    std::function<void(QWidget &)> printAction;
+
+    // Layout rule: h = (outer height - 55 - 65 - 40) / 3, panels at 55, 55 + h, 55 + 2h.
+    void FormResize();
+
+    // Time zoom: a rectangle dragged in chart `panel` gives all three charts its time range
+    // (fixed); undoing it sets all three back to the automatic range.
+    void ChartZoom(int panel, double lower, double upper);
+    void ChartUndoZoom();
+
+    // Measured curves hidden and smoothed ones shown when CheckBoxSmooth is ticked, the reverse
+    // otherwise.
+    void CheckBoxSmoothChange();
+
+    void ButtonImprimerClick();
+
+    // The table shown and its acquisition starts.
+    const TableColumns &columns() const { return m_columns; }
+    const QList<int> &acquisitionStarts() const { return m_starts; }
+    // The curve of panel n as last drawn (after the spike filter).
+    const PanelSeries &panelSeries(int n) const { return m_panels[n - 1]; }
+    ValueAxis valueAxis(int n) const { return m_valueAxis[n - 1]; }
+    bool timeAxisAutomatic(int n) const { return m_timeAuto[n - 1]; }
+    // Time axis range of chart n, in days since 30 December 1899.
+    std::pair<double, double> timeAxisDays(int n) const;
+    // The smoothed curve of panel n.
+    const std::vector<double> &smoothedValues(int n) const { return m_smoothed[n - 1]; }
+
+protected:
+    ChartWindowBase(QWidget *parent, int comboWidth, int zoomButtonX, const char *stripName,
+                    const char *stripLabelName, const char *stripChartNames[2]);
+
+    // The header strip of panel n, where the window puts the panel's title.
+    QWidget *headerStrip(int n) const { return m_strip[n - 1]; }
+
+    // Empties the window's series and makes `columns` / `starts` the table shown.
+    void setTable(const TableColumns &columns, const QList<int> &starts, const QStringList &entries);
+    // Shows a computed curve in panel n: data, average, value axis, and the time axis when it is
+    // automatic.
+    void applyPanel(int n, PanelSeries series);
+    void setValueAxis(int n, ValueAxis axis);
+    // Rebuilds the three smoothed curves from the measured ones.
+    void smoothAll();
+    void clearAllSeries();
+    void setTimeAxisAutomatic(int n);
+    // Selected acquisition, 0 when none is selected.
+    int selectedAcquisition() const;
+    void replotAll();
+
+    void resizeEvent(QResizeEvent *event) override;
+
+    TableColumns m_columns;
+    QList<int> m_starts;
+    std::array<PanelSeries, 3> m_panels;
+    std::array<std::vector<double>, 3> m_smoothed;
+    std::array<ValueAxis, 3> m_valueAxis;
+    std::array<bool, 3> m_timeAuto{true, true, true};
+
+private:
+    void rectDragged(int n, const QRect &rect);
+    void layoutPanel(int n);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    std::array<QWidget *, 3> m_strip{};
+};
+
+// Chart keys are seconds since 1 January 1970 (UTC), the X values days since 30 December 1899.
+double DaysToChartKey(double days);
+double ChartKeyToDays(double key);

@@ -1,0 +1,171 @@
+#include "TFormGraphes.h"
+
+#include "Acquisitions.h"
+#include "AppState.h"
+#include "VroError.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <qcustomplot.h>
+
+namespace {
+
+// Panels of the first generation: the table field each shows and how it is read.
+struct PanelField {
+    int field;
+    TableColumns::Kind kind;
+    QuantityRule rule;
+};
+const PanelField kPanels[3] = {{1, TableColumns::Kind::Integer, QuantityRule::FromZero},
+                               {2, TableColumns::Kind::Decimal, QuantityRule::Temperature},
+                               {3, TableColumns::Kind::Integer, QuantityRule::Generic}};
+
+const char *kStripCharts[2] = {"Chart41", "Chart42"};
+
+} // namespace
+
+TFormGraphes::TFormGraphes(QWidget *parent)
+    : ChartWindowBase(parent, 313, 3, "Window4", "LabelMesureW4General", kStripCharts)
+{
+    setObjectName("TFormGraphes");
+    for (int i = 0; i < 3; ++i) {
+        QFont f(QStringLiteral("Calibri"));
+        f.setPixelSize(19);
+        LabelMesureW[i] = new QLabel(headerStrip(i + 1));
+        LabelMesureW[i]->setObjectName(QStringLiteral("LabelMesureW%1").arg(i + 1));
+        LabelMesureW[i]->setFont(f);
+        LabelMesureW[i]->setGeometry(62, 6, 300, 24);
+    }
+    connect(ButtonZoomPlusW[0], &QPushButton::clicked, this, [this] { ButtonZoomPlusW1Click(); });
+    connect(ButtonZoomMoinsW[0], &QPushButton::clicked, this, [this] { ButtonZoomMoinsW1Click(); });
+    connect(ButtonZoomPlusW[1], &QPushButton::clicked, this, [this] { ButtonZoomPlusW2Click(); });
+    connect(ButtonZoomMoinsW[1], &QPushButton::clicked, this, [this] { ButtonZoomMoinsW2Click(); });
+    connect(ButtonZoomPlusW[2], &QPushButton::clicked, this, [this] { ButtonZoomPlusW3Click(); });
+    connect(ButtonZoomMoinsW[2], &QPushButton::clicked, this, [this] { ButtonZoomMoinsW3Click(); });
+    // The click event answers the user only; ticks made by the program run no handler.
+    connect(CheckBoxFilter, &QCheckBox::clicked, this, [this] { CheckBoxFilterClick(); });
+    connect(ComboBoxAcquisitions, &QComboBox::activated, this, [this] { ComboBoxAcquisitionsChange(); });
+    resize(704, 538);
+    FormCreate();
+}
+
+void TFormGraphes::FormCreate()
+{
+    LabelMesureW[0]->setText(tr("Radon") + tr(" (Bq/m³)"));
+    LabelMesureW[1]->setText(tr("Température") + tr(" (°C)"));
+    LabelMesureW[2]->setText(tr("Humidité") + tr(" (%)"));
+    LabelAvg[0]->setText(tr("Moyenne ") + tr("Radon"));
+    LabelAvg[1]->setText(tr("Moyenne ") + tr("Température"));
+    LabelAvg[2]->setText(tr("Moyenne ") + tr("Humidité"));
+}
+
+std::array<PanelSeries, 3> TFormGraphes::buildAcquisition(const TableColumns &columns,
+                                                          const QList<int> &starts, int index,
+                                                          bool filtrage) const
+{
+    const auto [first, last] = AcquisitionRange(starts, index, columns.lineCount());
+    // Lines are read in order, each field after the one before it: the first failing line wins.
+    columns.checkRange({0, 1, 2, 3}, first, last);
+    std::array<PanelSeries, 3> panels;
+    for (int i = 0; i < 3; ++i)
+        panels[i] = BuildPanel(columns, first, last, kPanels[i].field, kPanels[i].rule,
+                               filtrage && i == 0);
+    return panels;
+}
+
+void TFormGraphes::showTable(AppState &state, const QString &fichier)
+{
+    TableColumns columns(state.MeasurementTable);
+    columns.prepare({{0, TableColumns::Kind::DateTime},
+                     {1, TableColumns::Kind::Integer},
+                     {2, TableColumns::Kind::Decimal},
+                     {3, TableColumns::Kind::Integer}});
+    const QList<int> starts = ::RechercheAcquisitions(columns);
+    const QStringList entries = ::ListeAcquisitions(columns.table(), starts);
+    std::array<PanelSeries, 3> panels = buildAcquisition(columns, starts, 0, true);
+
+    state.AcquisitionStarts = starts;
+    setTable(columns, starts, entries);
+    CheckBoxFilter->setChecked(true);
+    ComboBoxAcquisitions->setCurrentIndex(0);
+    for (int i = 0; i < 3; ++i)
+        applyPanel(i + 1, std::move(panels[i]));
+    AfficheAcquisitionLissage();
+    CheckBoxSmooth->setChecked(true);
+    setWindowTitle(fichier);
+    if (!isVisible() && screen())
+        move(screen()->availableGeometry().center() - rect().center());
+    show();
+    raise();
+}
+
+void TFormGraphes::RechercheAcquisitions()
+{
+    m_starts = ::RechercheAcquisitions(m_columns);
+}
+
+void TFormGraphes::ListeAcquisitions()
+{
+    ComboBoxAcquisitions->clear();
+    ComboBoxAcquisitions->addItems(::ListeAcquisitions(m_columns.table(), m_starts));
+}
+
+void TFormGraphes::AfficheAcquisition(int index, bool filtrage)
+{
+    std::array<PanelSeries, 3> panels = buildAcquisition(m_columns, m_starts, index, filtrage);
+    for (int i = 0; i < 3; ++i)
+        applyPanel(i + 1, std::move(panels[i]));
+}
+
+void TFormGraphes::AfficheAcquisitionLissage()
+{
+    smoothAll();
+}
+
+void TFormGraphes::reportError(const VroError &e)
+{
+    QMessageBox::warning(this, windowTitle(), e.message());
+}
+
+void TFormGraphes::ComboBoxAcquisitionsChange()
+{
+    CheckBoxFilter->setChecked(true);
+    try {
+        AfficheAcquisition(selectedAcquisition(), true);
+        AfficheAcquisitionLissage();
+    } catch (const VroError &e) {
+        reportError(e);
+    }
+}
+
+void TFormGraphes::CheckBoxFilterClick()
+{
+    try {
+        AfficheAcquisition(selectedAcquisition(), CheckBoxFilter->isChecked());
+        AfficheAcquisitionLissage();
+    } catch (const VroError &e) {
+        reportError(e);
+    }
+}
+
+void TFormGraphes::zoom(int panel, bool zoomIn)
+{
+    const ValueAxis a = valueAxis(panel);
+    setValueAxis(panel, zoomIn ? ZoomInV1(panel, a) : ZoomOutV1(panel, a));
+}
+
+void TFormGraphes::ButtonZoomPlusW1Click() { zoom(1, true); }
+void TFormGraphes::ButtonZoomMoinsW1Click() { zoom(1, false); }
+void TFormGraphes::ButtonZoomPlusW2Click() { zoom(2, true); }
+void TFormGraphes::ButtonZoomMoinsW2Click() { zoom(2, false); }
+void TFormGraphes::ButtonZoomPlusW3Click() { zoom(3, true); }
+void TFormGraphes::ButtonZoomMoinsW3Click() { zoom(3, false); }
+
+void TFormGraphes::clearSeries()
+{
+    clearAllSeries();
+}

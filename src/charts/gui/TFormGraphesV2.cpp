@@ -1,0 +1,248 @@
+#include "TFormGraphesV2.h"
+
+#include "Acquisitions.h"
+#include "AppState.h"
+#include "VroError.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <qcustomplot.h>
+
+namespace {
+
+const char *kStripCharts[2] = {"Chart01", "Chart02"};
+// Table field of each menu item, in menu order.
+const int kItemFields[7] = {2, 3, 5, 4, 6, 8, 7};
+
+} // namespace
+
+TFormGraphesV2::TFormGraphesV2(QWidget *parent)
+    : ChartWindowBase(parent, 481, 6, "Window0", "LabelMesureW0General", kStripCharts)
+{
+    setObjectName("TFormGraphesV2");
+    QFont f(QStringLiteral("Calibri"));
+    f.setPixelSize(19);
+    for (int i = 0; i < 3; ++i) {
+        const int n = i + 1;
+        ButtonW[i] = new QPushButton(headerStrip(n));
+        ButtonW[i]->setObjectName(QStringLiteral("ButtonW%1").arg(n));
+        ButtonW[i]->setFont(f);
+        ButtonW[i]->setGeometry(63, 8, 156, 25);
+        ButtonW[i]->setProperty("tag", n);
+        connect(ButtonW[i], &QPushButton::clicked, this, [this, n] { LabelMesureClick(n); });
+        connect(ButtonZoomPlusW[i], &QPushButton::clicked, this, [this, n] { ButtonZoomPlusClick(n); });
+        connect(ButtonZoomMoinsW[i], &QPushButton::clicked, this, [this, n] { ButtonZoomMoinsClick(n); });
+    }
+
+    PopupMenu = new QMenu(this);
+    PopupMenu->setObjectName("PopupMenu");
+    const char *names[7] = {"PopUpItemRadon", "PopUpItemTemperature", "PopUpItemHumidite",
+                            "PopUpItemPression", "PopUpItemIAQ", "PopUpItemBatt", "PopUpItemGamma"};
+    for (int k = 0; k < 7; ++k) {
+        QAction *a = PopupMenu->addAction(QString());
+        a->setObjectName(names[k]);
+        connect(a, &QAction::triggered, this, [this, a] { PopUpItemClick(a); });
+        m_items.append(a);
+    }
+    PopUpItemRadon = m_items[0];
+    PopUpItemTemperature = m_items[1];
+    PopUpItemHumidite = m_items[2];
+    PopUpItemPression = m_items[3];
+    PopUpItemIAQ = m_items[4];
+    PopUpItemBatt = m_items[5];
+    PopUpItemGamma = m_items[6];
+
+    connect(CheckBoxFilter, &QCheckBox::clicked, this, [this] { CheckBoxFilterClick(); });
+    connect(ComboBoxAcquisitions, &QComboBox::activated, this, [this] { ComboBoxAcquisitionsChange(); });
+    resize(872, 612);
+    FormCreate();
+}
+
+void TFormGraphesV2::FormCreate()
+{
+    ButtonW[0]->setText(tr("Radon") + tr(" (Bq/m³)"));
+    ButtonW[1]->setText(tr("Température") + tr(" (°C)"));
+    ButtonW[2]->setText(tr("Humidité") + tr(" (%)"));
+    PopUpItemRadon->setText(tr("Radon") + tr(" (Bq/m³)"));
+    PopUpItemTemperature->setText(tr("Température") + tr(" (°C)"));
+    PopUpItemHumidite->setText(tr("Humidité") + tr(" (%)"));
+    PopUpItemPression->setText(tr("Pression") + tr(" (mbar)"));
+    PopUpItemIAQ->setText(tr("IAQ") + tr(" (0-500)"));
+    PopUpItemBatt->setText(tr("Batterie") + tr(" (V)"));
+    PopUpItemGamma->setText(tr("Gamma"));
+    for (int i = 0; i < 3; ++i)
+        LabelAvg[i]->setText(tr("Moyenne"));
+}
+
+void TFormGraphesV2::setGammaUnitLabel(const QString &unitLabel)
+{
+    PopUpItemGamma->setText(tr("Gamma") + unitLabel);
+}
+
+PanelSeries TFormGraphesV2::buildPanel(const TableColumns &columns, const QList<int> &starts,
+                                       int index, bool filtrage, const QString &caption,
+                                       int idxData) const
+{
+    const auto [first, last] = AcquisitionRange(starts, index, columns.lineCount());
+    return BuildPanel(columns, first, last, idxData, RuleForCaption(caption),
+                      filtrage && caption.contains(QLatin1String("Radon")));
+}
+
+void TFormGraphesV2::showTable(AppState &state, const QString &fichier)
+{
+    TableColumns columns(state.MeasurementTable);
+    columns.prepare({{0, TableColumns::Kind::DateTime},
+                     {1, TableColumns::Kind::Integer},
+                     {2, TableColumns::Kind::Decimal},
+                     {3, TableColumns::Kind::Decimal},
+                     {5, TableColumns::Kind::Decimal}});
+    const QList<int> starts = ::RechercheAcquisitionsV2(columns);
+    const QStringList entries = ::ListeAcquisitionsV2(columns.table(), starts);
+    const QString captions[3] = {tr("Radon") + tr(" (Bq/m³)"), tr("Température") + tr(" (°C)"),
+                                 tr("Humidité") + tr(" (%)")};
+    const QString averages[3] = {tr("Moyenne ") + tr("Radon"), tr("Moyenne ") + tr("Température"),
+                                 tr("Moyenne ") + tr("Humidité")};
+    const int fields[3] = {2, 3, 5};
+    std::array<PanelSeries, 3> panels;
+    for (int i = 0; i < 3; ++i)
+        panels[i] = buildPanel(columns, starts, 0, true, captions[i], fields[i]);
+
+    setGammaUnitLabel(state.GammaUnitLabel);
+    state.AcquisitionStarts = starts;
+    setTable(columns, starts, entries);
+    CheckBoxFilter->setChecked(true);
+    ComboBoxAcquisitions->setCurrentIndex(0);
+    for (int i = 0; i < 3; ++i) {
+        ButtonW[i]->setText(captions[i]);
+        LabelAvg[i]->setText(averages[i]);
+    }
+    for (int i = 0; i < 3; ++i) {
+        m_chartTag[i] = fields[i];
+        setTimeAxisAutomatic(i + 1);
+        applyPanel(i + 1, std::move(panels[i]));
+    }
+    AfficheAcquisitionLissageV2();
+    CheckBoxSmooth->setChecked(true);
+    setWindowTitle(fichier);
+    if (!isVisible() && screen())
+        move(screen()->availableGeometry().center() - rect().center());
+    show();
+    raise();
+}
+
+void TFormGraphesV2::RechercheAcquisitionsV2()
+{
+    m_starts = ::RechercheAcquisitionsV2(m_columns);
+}
+
+void TFormGraphesV2::ListeAcquisitionsV2()
+{
+    ComboBoxAcquisitions->clear();
+    ComboBoxAcquisitions->addItems(::ListeAcquisitionsV2(m_columns.table(), m_starts));
+}
+
+void TFormGraphesV2::AfficheAcquisitionV2(int index, bool filtrage, int idxChart, int idxData)
+{
+    const int i = idxChart - 1;
+    m_chartTag[i] = idxData;
+    m_columns.prepare({{0, TableColumns::Kind::DateTime}, {idxData, TableColumns::Kind::Decimal}});
+    PanelSeries p = buildPanel(m_columns, m_starts, index, filtrage, ButtonW[i]->text(), idxData);
+    setTimeAxisAutomatic(idxChart);
+    applyPanel(idxChart, std::move(p));
+}
+
+void TFormGraphesV2::AfficheAcquisitionLissageV2()
+{
+    smoothAll();
+}
+
+void TFormGraphesV2::UpdateAvgCaptions()
+{
+    for (int i = 0; i < 3; ++i) {
+        const QString caption = ButtonW[i]->text();
+        const qsizetype cut = caption.indexOf(QLatin1String(" ("));
+        LabelAvg[i]->setText(tr("Moyenne ") + (cut < 0 ? QString() : caption.left(cut)));
+    }
+}
+
+void TFormGraphesV2::LabelMesureClick(int n)
+{
+    m_menuPanel = n;
+    PopupMenu->setProperty("tag", n);
+    PopupMenu->popup(QCursor::pos());
+}
+
+void TFormGraphesV2::PopUpItemClick(QAction *item)
+{
+    const int k = int(m_items.indexOf(item));
+    if (k < 0)
+        return;
+    const int n = m_menuPanel;
+    ButtonW[n - 1]->setText(item->text());
+    try {
+        AfficheAcquisitionV2(selectedAcquisition(), CheckBoxFilter->isChecked(), n, kItemFields[k]);
+        AfficheAcquisitionLissageV2();
+    } catch (const VroError &e) {
+        reportError(e);
+    }
+    UpdateAvgCaptions();
+}
+
+void TFormGraphesV2::ButtonZoomMoinsClick(int n)
+{
+    setValueAxis(n, ZoomOutV2(ButtonW[n - 1]->text(), valueAxis(n)));
+}
+
+void TFormGraphesV2::ButtonZoomPlusClick(int n)
+{
+    const PanelSeries &p = panelSeries(n);
+    if (p.y.empty())
+        return;
+    setValueAxis(n, ZoomInV2(ButtonW[n - 1]->text(), valueAxis(n), p.smallest, p.largest));
+}
+
+void TFormGraphesV2::redrawAll(bool filtrage)
+{
+    try {
+        // The three panels are read before any is redrawn, so a failing line leaves the
+        // window as it was.
+        const int index = selectedAcquisition();
+        std::array<PanelSeries, 3> panels;
+        for (int i = 0; i < 3; ++i) {
+            m_columns.prepare({{0, TableColumns::Kind::DateTime},
+                               {m_chartTag[i], TableColumns::Kind::Decimal}});
+            panels[i] = buildPanel(m_columns, m_starts, index, filtrage, ButtonW[i]->text(),
+                                   m_chartTag[i]);
+        }
+        for (int i = 0; i < 3; ++i) {
+            setTimeAxisAutomatic(i + 1);
+            applyPanel(i + 1, std::move(panels[i]));
+        }
+        AfficheAcquisitionLissageV2();
+    } catch (const VroError &e) {
+        reportError(e);
+    }
+}
+
+void TFormGraphesV2::ComboBoxAcquisitionsChange()
+{
+    CheckBoxFilter->setChecked(true);
+    redrawAll(CheckBoxFilter->isChecked());
+}
+
+void TFormGraphesV2::CheckBoxFilterClick()
+{
+    redrawAll(CheckBoxFilter->isChecked());
+}
+
+void TFormGraphesV2::reportError(const VroError &e)
+{
+    QMessageBox::warning(this, windowTitle(), e.message());
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "ChartWindowBase.h"
+
+#include <QString>
+
+class QAction;
+class VroError;
+class QMenu;
+struct AppState;
+
+// Second-generation chart window: three panels, each showing one of seven quantities of a
+// layout-3 measurement table, chosen from the pop-up menu of the panel's title button.
+class TFormGraphesV2 : public ChartWindowBase {
+    Q_OBJECT
+public:
+    explicit TFormGraphesV2(QWidget *parent = nullptr);
+
+    std::array<QPushButton *, 3> ButtonW{};
+    QMenu *PopupMenu = nullptr;
+    QAction *PopUpItemRadon = nullptr;
+    QAction *PopUpItemTemperature = nullptr;
+    QAction *PopUpItemHumidite = nullptr;
+    QAction *PopUpItemPression = nullptr;
+    QAction *PopUpItemIAQ = nullptr;
+    QAction *PopUpItemBatt = nullptr;
+    QAction *PopUpItemGamma = nullptr;
+
+    // Table field shown by chart n (its tag): 2 radon, 3 temperature, 4 pressure, 5 humidity,
+    // 6 IAQ, 7 gamma, 8 battery.
+    int chartTag(int n) const { return m_chartTag[n - 1]; }
+
+    // Caption of the gamma item: "Gamma" + unit label.
+    void setGammaUnitLabel(const QString &unitLabel);
+
+    // Fills the window with state.MeasurementTable (panels reset to radon, temperature and
+    // humidity, first acquisition drawn with the spike filter and smoothed, caption = fichier)
+    // and shows it. Everything is read before the window changes: on an error (VroError naming
+    // the line) it stays as it was.
+    void showTable(AppState &state, const QString &fichier);
+
+    void RechercheAcquisitionsV2();
+    void ListeAcquisitionsV2();
+    // Draws acquisition `index` in chart `idxChart` from table field `idxData`; the spike filter
+    // runs when `filtrage` is true and the panel's title contains "Radon". That chart's time
+    // axis goes back to the automatic range.
+    void AfficheAcquisitionV2(int index, bool filtrage, int idxChart, int idxData);
+    void AfficheAcquisitionLissageV2();
+    // "Moyenne " + each title up to its first " (".
+    void UpdateAvgCaptions();
+
+    // Title button of panel n clicked: the quantity menu at the mouse pointer.
+    void LabelMesureClick(int n);
+    // Quantity chosen for the panel noted by LabelMesureClick.
+    void PopUpItemClick(QAction *item);
+    void ButtonZoomPlusClick(int n);
+    void ButtonZoomMoinsClick(int n);
+    void ComboBoxAcquisitionsChange();
+    void CheckBoxFilterClick();
+
+private:
+    void FormCreate();
+    PanelSeries buildPanel(const TableColumns &columns, const QList<int> &starts, int index,
+                           bool filtrage, const QString &caption, int idxData) const;
+    void redrawAll(bool filtrage);
+    void reportError(const VroError &e);
+
+    std::array<int, 3> m_chartTag{2, 3, 5};
+    QList<QAction *> m_items;
+    int m_menuPanel = 1;
+};

@@ -1,0 +1,66 @@
+#include "OpenMeasurementFile.h"
+
+#include "AppState.h"
+#include "ChartDisplay.h"
+#include "MeasurementFile.h"
+#include "Prompt.h"
+#include "VroError.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString tr(const char *text) { return QCoreApplication::translate("OpenMeasurementFile", text); }
+
+// Shows the table already loaded into state.MeasurementTable when it is of generation `kind`.
+bool showIfRecognised(AppState &state, const QString &fichier, ChartDisplay &charts,
+                      MeasurementFileKind kind)
+{
+    if (RecognizeMeasurementTable(state.MeasurementTable) != kind)
+        return false;
+    if (kind == MeasurementFileKind::FirstGeneration) {
+        charts.showV1(state, fichier);
+    } else {
+        state.GammaUnitLabel = GammaUnitLabelForHeader(state.MeasurementTable.first());
+        charts.setGammaUnitLabel(state.GammaUnitLabel);
+        charts.showV2(state, fichier);
+    }
+    return true;
+}
+
+} // namespace
+
+bool ChargerFichier(AppState &state, const QString &fichier, ChartDisplay &charts)
+{
+    LoadMeasurementTable(state, fichier);
+    return showIfRecognised(state, fichier, charts, MeasurementFileKind::FirstGeneration);
+}
+
+bool ChargerFichierV2(AppState &state, const QString &fichier, ChartDisplay &charts)
+{
+    LoadMeasurementTable(state, fichier);
+    return showIfRecognised(state, fichier, charts, MeasurementFileKind::SecondGeneration);
+}
+
+void ButtonOuvrirClick(Prompt &prompt, AppState &state, ChartDisplay &charts)
+{
+    FileRequest request;
+    request.filter = tr("Fichier csv (séparateur = point-virgule) (*.csv)|*.csv|"
+                        "Fichier texte (séparateur = tabulation) (*.txt)|*.txt");
+    request.filterIndex = 1;
+    request.defaultSuffix = QStringLiteral("txt");
+    const QString fichier = prompt.chooseOpenFile(request);
+    if (fichier.isEmpty())
+        return;
+    try {
+        // The file is read once; each generation's loader would read the same lines again.
+        LoadMeasurementTable(state, fichier);
+        if (showIfRecognised(state, fichier, charts, MeasurementFileKind::FirstGeneration))
+            return;
+        if (showIfRecognised(state, fichier, charts, MeasurementFileKind::SecondGeneration))
+            return;
+        prompt.message(tr("Fichier incorrect !"), MsgKind::Warning, MsgButton::Ok);
+    } catch (const VroError &e) {
+        prompt.message(e.message(), MsgKind::Error, MsgButton::Ok);
+    }
+}
