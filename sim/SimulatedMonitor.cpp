@@ -199,6 +199,11 @@ void SimulatedMonitor::handleLine(const QByteArray &line)
 {
     if (line.isEmpty())
         return; // wake-up CR and the second CR of second-generation commands
+    if (onCommand) {
+        onCommand(line);
+        if (m_unplugged)
+            return;
+    }
     const FaultRule *rule = nullptr;
     for (const FaultRule &candidate : m_faults)
         if (line.startsWith(candidate.command) && candidate.fault != SimFault::FewerRecords)

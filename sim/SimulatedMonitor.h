@@ -78,6 +78,10 @@ public:
     QList<QByteArray> commandLines() const;
     void clearLog();
 
+    // Called with each command line as it arrives, before faults and answers apply (a test
+    // may set a fault here for this very command or a later one).
+    std::function<void(const QByteArray &line)> onCommand;
+
     void setFault(SimFault fault, const QByteArray &command = {}, int value = 0);
     // The monitor answers `answer` (exact bytes) to commands starting with `command`; faults
     // still apply to it.
