@@ -15,7 +15,6 @@
 #include <QWidget>
 
 #include <exception>
-#include <memory>
 
 namespace {
 
@@ -79,9 +78,15 @@ QImage CaptureWindow(QWidget &window)
 
 QPrinter &CurrentPrinter()
 {
-    static std::unique_ptr<QPrinter> printer;
-    if (!printer)
-        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // Released with the application object, while the platform's print support still exists.
+    static QPrinter *printer = nullptr;
+    if (!printer) {
+        printer = new QPrinter(QPrinter::HighResolution);
+        qAddPostRoutine([] {
+            delete printer;
+            printer = nullptr;
+        });
+    }
     return *printer;
 }
 

@@ -1,0 +1,134 @@
+#include "MessageDlgCaptions.h"
+
+#include "ProgramInfo.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+const char ResultProperty[] = "modalResult";
+
+struct ButtonKind {
+    MsgButton button;
+    int result;
+    QMessageBox::ButtonRole role;
+    const char *caption;
+};
+
+// The fixed order in which the standard dialog creates its buttons.
+const ButtonKind ButtonKinds[] = {
+    {MsgButton::Yes, mrYes, QMessageBox::YesRole, QT_TRANSLATE_NOOP("MessageDlgCaptions", "&Oui")},
+    {MsgButton::No, mrNo, QMessageBox::NoRole, QT_TRANSLATE_NOOP("MessageDlgCaptions", "&Non")},
+    {MsgButton::Ok, mrOk, QMessageBox::AcceptRole, QT_TRANSLATE_NOOP("MessageDlgCaptions", "OK")},
+    {MsgButton::Cancel, mrCancel, QMessageBox::RejectRole,
+     QT_TRANSLATE_NOOP("MessageDlgCaptions", "Annuler")},
+    {MsgButton::Abort, mrAbort, QMessageBox::RejectRole,
+     QT_TRANSLATE_NOOP("MessageDlgCaptions", "&Abandonner")},
+    {MsgButton::Retry, mrRetry, QMessageBox::AcceptRole,
+     QT_TRANSLATE_NOOP("MessageDlgCaptions", "&Réessayer")},
+    {MsgButton::Ignore, mrIgnore, QMessageBox::AcceptRole,
+     QT_TRANSLATE_NOOP("MessageDlgCaptions", "&Ignorer")},
+    {MsgButton::All, mrAll, QMessageBox::AcceptRole, QT_TRANSLATE_NOOP("MessageDlgCaptions", "&Tous")},
+    {MsgButton::NoToAll, mrNoToAll, QMessageBox::NoRole,
+     QT_TRANSLATE_NOOP("MessageDlgCaptions", "Non à &tout")},
+    {MsgButton::YesToAll, mrYesToAll, QMessageBox::YesRole,
+     QT_TRANSLATE_NOOP("MessageDlgCaptions", "Oui à t&out")},
+    {MsgButton::Help, mrHelp, QMessageBox::HelpRole, QT_TRANSLATE_NOOP("MessageDlgCaptions", "&Aide")},
+    {MsgButton::Close, mrClose, QMessageBox::RejectRole,
+     QT_TRANSLATE_NOOP("MessageDlgCaptions", "&Fermer")},
+};
+
+// Closing the window (title-bar button) is a cancel, whatever the buttons; Escape keeps the
+// dialog's escape button (Cancel, otherwise No, otherwise the only button).
+class StandardMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+    bool closedByWindow() const { return m_closedByWindow; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        m_closedByWindow = true;
+        event->accept();
+        QDialog::closeEvent(event);
+    }
+
+private:
+    bool m_closedByWindow = false;
+};
+
+QMessageBox::Icon IconOf(MsgKind kind)
+{
+    switch (kind) {
+    case MsgKind::Warning: return QMessageBox::Warning;
+    case MsgKind::Error: return QMessageBox::Critical;
+    case MsgKind::Information: return QMessageBox::Information;
+    case MsgKind::Confirmation: return QMessageBox::Question;
+    case MsgKind::Custom: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+QString StandardMessageTitle(MsgKind kind)
+{
+    switch (kind) {
+    case MsgKind::Warning: return QCoreApplication::translate("MessageDlgCaptions", "Avertissement");
+    case MsgKind::Error: return QCoreApplication::translate("MessageDlgCaptions", "Erreur");
+    case MsgKind::Information: return QCoreApplication::translate("MessageDlgCaptions", "Information");
+    case MsgKind::Confirmation: return QCoreApplication::translate("MessageDlgCaptions", "Confirmation");
+    case MsgKind::Custom: break;
+    }
+    return QString::fromLatin1(ApplicationTitle);
+}
+
+QMessageBox *CreateMessageDialog(const QString &message, MsgKind kind, MsgButtons buttons,
+                                 QWidget *parent)
+{
+    auto *box = new StandardMessageBox(parent);
+    box->setIcon(IconOf(kind));
+    box->setWindowTitle(StandardMessageTitle(kind));
+    box->setText(message);
+    box->setTextFormat(Qt::PlainText);
+    QPushButton *defaultButton = nullptr;
+    for (const ButtonKind &kindOfButton : ButtonKinds) {
+        if (!buttons.testFlag(kindOfButton.button))
+            continue;
+        QPushButton *button = box->addButton(
+            QCoreApplication::translate("MessageDlgCaptions", kindOfButton.caption), kindOfButton.role);
+        button->setProperty(ResultProperty, kindOfButton.result);
+        // OK is the default button when present, otherwise Yes.
+        if (kindOfButton.button == MsgButton::Ok
+            || (kindOfButton.button == MsgButton::Yes && !buttons.testFlag(MsgButton::Ok)))
+            defaultButton = button;
+    }
+    if (defaultButton)
+        box->setDefaultButton(defaultButton);
+    return box;
+}
+
+int MessageDlgCaptions(const QString &message, MsgKind kind, MsgButtons buttons,
+                       const QString &title, const QStringList &captions, QWidget *parent)
+{
+    QPointer<QMessageBox> box = CreateMessageDialog(message, kind, buttons, parent);
+    box->setWindowTitle(title);
+    const QList<QAbstractButton *> pushButtons = box->buttons();
+    // buttons() lists them in the order they were added, which is the fixed order of the kinds.
+    for (qsizetype i = 0; i < pushButtons.size() && i < captions.size(); ++i)
+        pushButtons.at(i)->setText(captions.at(i));
+
+    box->exec();
+    if (!box)
+        return mrCancel;
+    int result = mrCancel;
+    auto *standard = static_cast<StandardMessageBox *>(box.data());
+    if (!standard->closedByWindow() && box->clickedButton())
+        result = box->clickedButton()->property(ResultProperty).toInt();
+    delete box.data();
+    return result;
+}

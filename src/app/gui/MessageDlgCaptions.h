@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Prompt.h"
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+class QMessageBox;
+
+// The standard message dialog: icon and standard title of `kind`, the buttons of `buttons` in
+// the fixed order of the button kinds (Yes, No, OK, Cancel, Abort, Retry, Ignore, All, No to all,
+// Yes to all, Help, Close) with their standard French captions. The dialog is not shown.
+// Each button carries its modal result (property "modalResult").
+QMessageBox *CreateMessageDialog(const QString &message, MsgKind kind, MsgButtons buttons,
+                                 QWidget *parent = nullptr);
+
+// The standard title of a message kind ("Avertissement", "Erreur", ...; the application title
+// for a custom box).
+QString StandardMessageTitle(MsgKind kind);
+
+// A question with custom button captions: the window title is `title` (also when empty), the
+// n-th button in the fixed order gets the n-th caption while captions remain. Shown modally;
+// returns the modal result of the button pressed (6 for Yes, 7 for No, whatever its caption),
+// or mrCancel (2) when the dialog is closed otherwise.
+int MessageDlgCaptions(const QString &message, MsgKind kind, MsgButtons buttons,
+                       const QString &title, const QStringList &captions,
+                       QWidget *parent = nullptr);

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+struct AppState;
+class Settings;
+class QGroupBox;
+class QLabel;
+class QFrame;
+class QPlainTextEdit;
+class QProgressBar;
+class QToolButton;
+class PictureLabel;
+class TFormAbout;
+
+// The main window: four big buttons that start the operations, the header with the logos, the
+// language and About buttons, the status line and the progress bar.
+class TFormMain : public QWidget {
+    Q_OBJECT
+public:
+    // Builds the window and runs FormCreate (language, access level from the marker file in the
+    // current directory, lists, status).
+    TFormMain(AppState &state, Settings &settings, QWidget *parent = nullptr);
+    ~TFormMain() override;
+
+    static constexpr int ClientWidth = 450;
+    static constexpr int ClientHeight = 552;
+    // How much less high the window is without the access marker file.
+    static constexpr int ShortenedBy = 80;
+
+    AppState &state() { return m_state; }
+    Settings &settings() { return m_settings; }
+
+    // Busy state: true disables the seven buttons that start operations and gives them and the
+    // window the hourglass cursor; false enables them and restores the default cursor. The
+    // window's own enabled state is left alone.
+    void ScreenDisable(bool attente);
+    // The status line's text.
+    void ScreenStatus(const QString &stat);
+
+    // The About dialog shown by "Le saviez-vous ?" (created after the main window).
+    void setAboutForm(TFormAbout *about) { m_about = about; }
+
+    // The seven buttons ScreenDisable acts on, in its order.
+    QList<QToolButton *> operationButtons() const;
+
+    QToolButton *ButtonLire = nullptr;
+    QToolButton *ButtonInit = nullptr;
+    QToolButton *ButtonOuvrir = nullptr;
+    QToolButton *ButtonParam = nullptr;
+    QToolButton *ButtonLangueEn = nullptr;
+    QToolButton *ButtonLangueFr = nullptr;
+    QToolButton *ButtonAbout = nullptr;
+    QGroupBox *LMDGroupBox1 = nullptr;
+    QLabel *LabelTitre = nullptr;
+    QLabel *LabelVersion = nullptr;
+    QLabel *LabelCopyright = nullptr;
+    QLabel *Image1 = nullptr;
+    PictureLabel *Image2 = nullptr;
+    QFrame *PanelLire = nullptr;
+    QFrame *PanelInit = nullptr;
+    QFrame *PanelOuvrir = nullptr;
+    QFrame *PanelParam = nullptr;
+    QPlainTextEdit *LMDMemo1 = nullptr;
+    QPlainTextEdit *LMDMemo2 = nullptr;
+    QPlainTextEdit *LMDMemo5 = nullptr;
+    QPlainTextEdit *LMDMemo3 = nullptr;
+    QFrame *Bevel1 = nullptr;
+    QLabel *LabelStatut = nullptr;
+    QProgressBar *LMDProgressBar = nullptr;
+
+signals:
+    // The window was closed: the program ends.
+    void closed();
+
+public slots:
+    void Image2Click();
+    void ButtonAboutClick();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void CreateControls();
+    void FormCreate();
+    void FormClose();
+    void PlaceBottomControls();
+
+    AppState &m_state;
+    Settings &m_settings;
+    TFormAbout *m_about = nullptr;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Prompt.h"
+
+class TFormMain;
+class QWidget;
+
+// The operations' Prompt in the windows: message boxes and file dialogs over the main window,
+// its status line, its progress bar and its busy state (ScreenDisable).
+class WidgetPrompt : public Prompt {
+public:
+    explicit WidgetPrompt(TFormMain &form);
+
+    // With captions, the box is a MessageDlgCaptions (the title as given, also when empty);
+    // without captions, an empty title gives the kind's standard title.
+    int message(const QString &text, MsgKind kind, MsgButtons buttons, const QString &title,
+                const QStringList &captions) override;
+    QString chooseSaveFile(const FileRequest &request) override;
+    QString chooseOpenFile(const FileRequest &request) override;
+    void status(const QString &text) override;
+    void progress(int percent) override;
+    void busy(bool waiting) override;
+
+private:
+    QWidget *dialogParent() const;
+
+    TFormMain &m_form;
+};
+
+// "Caption (*.csv)|*.csv|Caption (*.txt)|*.txt" as the name filters of a Qt file dialog;
+// a caption that does not show its patterns gets them added in parentheses.
+QStringList NameFiltersFromPairs(const QString &filter);
