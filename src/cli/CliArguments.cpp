@@ -1,0 +1,239 @@
+#include "CliArguments.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+namespace {
+
+QString tr(const char *text) { return QCoreApplication::translate("VroCli", text); }
+
+enum Option : unsigned {
+    OptYes = 1u << 0,
+    OptSimulate = 1u << 1,
+    OptOut = 1u << 2,
+    OptSave = 1u << 3,
+    OptAcquisition = 1u << 4,
+    OptNoFilter = 1u << 5,
+    OptNoSmooth = 1u << 6,
+    OptPng = 1u << 7,
+    OptPdf = 1u << 8,
+    OptSize = 1u << 9,
+};
+
+struct OptionSpec {
+    const char *name;
+    Option option;
+    bool takesValue;
+};
+
+const OptionSpec kOptions[] = {
+    {"--yes", OptYes, false},         {"-y", OptYes, false},
+    {"--simulate", OptSimulate, true}, {"--out", OptOut, true},
+    {"--save", OptSave, true},         {"--acquisition", OptAcquisition, true},
+    {"--no-filter", OptNoFilter, false}, {"--no-smooth", OptNoSmooth, false},
+    {"--png", OptPng, true},           {"--pdf", OptPdf, true},
+    {"--size", OptSize, true},
+};
+
+// Options each command accepts; --simulate is accepted by every command.
+unsigned allowedOptions(CliCommand command)
+{
+    switch (command) {
+    case CliCommand::Read:
+        return OptOut | OptYes;
+    case CliCommand::Restart:
+        return OptYes;
+    case CliCommand::ParamsRead:
+        return OptSave | OptYes;
+    case CliCommand::ParamsWrite:
+        return OptYes;
+    case CliCommand::Acquisitions:
+        return 0;
+    case CliCommand::Chart:
+        return OptAcquisition | OptNoFilter | OptNoSmooth | OptPng | OptPdf | OptSize;
+    default:
+        return 0;
+    }
+}
+
+CliArguments failed(const QString &error)
+{
+    CliArguments result;
+    result.error = error;
+    return result;
+}
+
+} // namespace
+
+bool CliArguments::needsMonitor() const
+{
+    return command == CliCommand::Read || command == CliCommand::Restart
+           || command == CliCommand::ParamsRead || command == CliCommand::ParamsWrite;
+}
+
+CliArguments ParseCliArguments(const QStringList &arguments)
+{
+    CliArguments result;
+    QStringList words;
+    unsigned given = 0;
+    QString givenNames[16];
+
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString argument = arguments.at(i);
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+            result.command = CliCommand::Help;
+            return result;
+        }
+        if (argument == QLatin1String("--version")) {
+            result.command = CliCommand::Version;
+            return result;
+        }
+        if (!argument.startsWith(QChar('-')) || argument == QLatin1String("-")) {
+            words.append(argument);
+            continue;
+        }
+        QString name = argument;
+        QString value;
+        bool inlineValue = false;
+        const qsizetype equals = argument.indexOf(QChar('='));
+        if (argument.startsWith(QLatin1String("--")) && equals > 0) {
+            name = argument.left(equals);
+            value = argument.mid(equals + 1);
+            inlineValue = true;
+        }
+        const OptionSpec *spec = nullptr;
+        for (const OptionSpec &candidate : kOptions)
+            if (name == QLatin1String(candidate.name))
+                spec = &candidate;
+        if (!spec)
+            return failed(tr("Option inconnue : %1").arg(name));
+        if (spec->takesValue && !inlineValue) {
+            if (i + 1 >= arguments.size())
+                return failed(tr("L'option %1 attend une valeur.").arg(name));
+            value = arguments.at(++i);
+        } else if (!spec->takesValue && inlineValue) {
+            return failed(tr("L'option %1 ne prend pas de valeur.").arg(name));
+        }
+        given |= spec->option;
+        int bit = 0;
+        while ((1u << bit) != unsigned(spec->option))
+            ++bit;
+        givenNames[bit] = name;
+
+        switch (spec->option) {
+        case OptYes:
+            result.yes = true;
+            break;
+        case OptSimulate:
+            if (value == QLatin1String("1") || value == QLatin1String("2"))
+                result.simulate = value.toInt();
+            else
+                return failed(tr("--simulate attend 1 ou 2."));
+            break;
+        case OptOut:
+            result.out = value;
+            break;
+        case OptSave:
+            result.save = value;
+            break;
+        case OptAcquisition: {
+            bool ok = false;
+            result.acquisition = value.toInt(&ok);
+            if (!ok || result.acquisition < 1)
+                return failed(tr("--acquisition attend le numéro d'une série (1, 2, ...)."));
+            break;
+        }
+        case OptNoFilter:
+            result.filter = false;
+            break;
+        case OptNoSmooth:
+            result.smooth = false;
+            break;
+        case OptPng:
+            result.png = value;
+            break;
+        case OptPdf:
+            result.pdf = value;
+            break;
+        case OptSize: {
+            static const QRegularExpression pattern(QStringLiteral("^(\\d{1,5})[xX](\\d{1,5})$"));
+            const QRegularExpressionMatch match = pattern.match(value);
+            const QSize size = match.hasMatch()
+                                   ? QSize(match.captured(1).toInt(), match.captured(2).toInt())
+                                   : QSize();
+            if (size.width() < 1 || size.height() < 1 || size.width() > 10000
+                || size.height() > 10000)
+                return failed(tr("--size attend une taille LARGEURxHAUTEUR en pixels, "
+                                 "par exemple 1200x800."));
+            result.size = size;
+            break;
+        }
+        }
+        if (spec->takesValue && value.isEmpty())
+            return failed(tr("L'option %1 attend une valeur.").arg(name));
+    }
+
+    if (words.isEmpty())
+        return failed(tr("Commande manquante."));
+    const QString command = words.takeFirst();
+    if (command == QLatin1String("read")) {
+        result.command = CliCommand::Read;
+    } else if (command == QLatin1String("restart")) {
+        result.command = CliCommand::Restart;
+    } else if (command == QLatin1String("params")) {
+        const QString action = words.isEmpty() ? QString() : words.takeFirst();
+        if (action == QLatin1String("read"))
+            result.command = CliCommand::ParamsRead;
+        else if (action == QLatin1String("write"))
+            result.command = CliCommand::ParamsWrite;
+        else
+            return failed(tr("params attend read ou write."));
+    } else if (command == QLatin1String("acquisitions")) {
+        result.command = CliCommand::Acquisitions;
+    } else if (command == QLatin1String("chart")) {
+        result.command = CliCommand::Chart;
+    } else {
+        return failed(tr("Commande inconnue : %1").arg(command));
+    }
+
+    const bool takesFile = result.command == CliCommand::ParamsWrite
+                           || result.command == CliCommand::Acquisitions
+                           || result.command == CliCommand::Chart;
+    if (takesFile) {
+        if (words.isEmpty())
+            return failed(tr("Nom de fichier manquant."));
+        result.file = words.takeFirst();
+    }
+    if (!words.isEmpty())
+        return failed(tr("Argument en trop : %1").arg(words.first()));
+
+    const unsigned refused = given & ~(allowedOptions(result.command) | OptSimulate);
+    for (int bit = 0; bit < 16; ++bit)
+        if (refused & (1u << bit))
+            return failed(tr("L'option %1 ne s'applique pas à cette commande.").arg(givenNames[bit]));
+    if (!result.png.isEmpty() && !result.pdf.isEmpty())
+        return failed(tr("Choisir --png ou --pdf, pas les deux."));
+    return result;
+}
+
+QString CliUsage()
+{
+    return tr("Utilisation :\n"
+              "  vro-cli read [--out CHEMIN] [--yes]\n"
+              "      Lit les mesures du moniteur et les enregistre (comme \"Lire\").\n"
+              "  vro-cli restart --yes\n"
+              "      Règle l'horloge, efface la mémoire et relance le moniteur (comme \"Relancer\").\n"
+              "  vro-cli params read [--save FICHIER.vro] [--yes]\n"
+              "      Lit les paramètres du moniteur et les affiche en lignes CLE=valeur.\n"
+              "  vro-cli params write FICHIER.vro --yes\n"
+              "      Écrit dans le moniteur les paramètres d'un fichier (niveau d'accès 2).\n"
+              "  vro-cli acquisitions FICHIER\n"
+              "      Liste les séries de mesures d'un fichier de mesures.\n"
+              "  vro-cli chart FICHIER [--acquisition K] [--no-filter] [--no-smooth]\n"
+              "                [--png SORTIE | --pdf SORTIE] [--size LxH]\n"
+              "      Dessine les graphiques d'une série et affiche les moyennes.\n"
+              "Options communes :\n"
+              "  --simulate 1|2   utilise un moniteur simulé de 1re ou 2e génération\n"
+              "  --yes            répond oui aux questions (remplacer, effacer, écrire)\n"
+              "Code de sortie : 0 succès, 2 aucun moniteur ne répond, 1 autre échec.\n");
+}

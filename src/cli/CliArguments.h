@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+// The command line of vro-cli:
+//
+//   vro-cli [--simulate 1|2] read [--out PATH] [--yes]
+//   vro-cli [--simulate 1|2] restart --yes
+//   vro-cli [--simulate 1|2] params read [--save FILE.vro] [--yes]
+//   vro-cli [--simulate 1|2] params write FILE.vro --yes
+//   vro-cli acquisitions FILE
+//   vro-cli chart FILE [--acquisition K] [--no-filter] [--no-smooth] [--png OUT | --pdf OUT]
+//                 [--size WxH]
+//   vro-cli --help | --version
+//
+// Options may stand anywhere after the program name; "--name=value" equals "--name value".
+
+enum class CliCommand {
+    None,
+    Help,
+    Version,
+    Read,
+    Restart,
+    ParamsRead,
+    ParamsWrite,
+    Acquisitions,
+    Chart,
+};
+
+struct CliArguments {
+    CliCommand command = CliCommand::None;
+    // Not empty: the command line is wrong; the text says why.
+    QString error;
+
+    bool yes = false;
+    int simulate = 0; // 0: the real monitor; 1 or 2: a built-in simulated monitor
+
+    QString out;       // read --out
+    QString save;      // params read --save
+    QString file;      // params write FILE, acquisitions FILE, chart FILE
+    int acquisition = 1; // chart --acquisition, counted from 1 as the chooser lists them
+    bool filter = true;
+    bool smooth = true;
+    QString png;
+    QString pdf;
+    QSize size; // invalid: the window's own size
+
+    // Whether the command talks to a monitor.
+    bool needsMonitor() const;
+};
+
+// `arguments` without the program name.
+CliArguments ParseCliArguments(const QStringList &arguments);
+
+// The help text (French, translatable).
+QString CliUsage();

@@ -1,0 +1,182 @@
+#include "CliCommands.h"
+
+#include "Acquisitions.h"
+#include "CliSession.h"
+#include "MeasurementFile.h"
+#include "NewSeries.h"
+#include "ParamFile.h"
+#include "ParamOperations.h"
+#include "ReadOut.h"
+#include "TableColumns.h"
+#include "VroError.h" // before MonitorLink.h, which uses it
+#include "MonitorLink.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString tr(const char *text) { return QCoreApplication::translate("VroCli", text); }
+
+// The parameter windows without widgets: the fields they hold.
+class FieldsViewV1 : public ParamViewV1 {
+public:
+    ParamFieldsV1 fields = ParamFieldsV1::designDefaults();
+    ParamFieldsV1 fieldsV1() const override { return fields; }
+    void showFieldsV1(const ParamFieldsV1 &shown) override { fields = shown; }
+    void setThresholdsEnabled(bool, bool) override {}
+    void setWriteEnabled(bool) override {}
+    void setWriteHintShown(bool) override {}
+};
+
+class FieldsViewV2 : public ParamViewV2 {
+public:
+    ParamFieldsV2 fields = ParamFieldsV2::designDefaults();
+    ParamFieldsV2 fieldsV2() const override { return fields; }
+    void showFieldsV2(const ParamFieldsV2 &shown) override { fields = shown; }
+    void setWriteEnabled(bool) override {}
+    void setWriteHintShown(bool) override {}
+};
+
+bool succeeded(const CliSession &session)
+{
+    return session.prompt.errors().isEmpty() && session.prompt.warnings().isEmpty()
+           && !session.prompt.refused();
+}
+
+int refuse(CliSession &session, const QString &text)
+{
+    session.prompt.note(text);
+    return ExitFailure;
+}
+
+QString absolutePath(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(QDir::current(), path).absoluteFilePath());
+}
+
+} // namespace
+
+int RunRead(CliSession &session, const CliArguments &arguments)
+{
+    session.prompt.setSaveFile(arguments.out);
+    if (session.findMonitor() == 0)
+        return ExitNoMonitor;
+    RecordingChartDisplay charts;
+    ButtonLireClick(session.prompt, session.link(), session.state, charts);
+    session.prompt.finish();
+    if (charts.shownFile().isEmpty())
+        return ExitFailure;
+    session.out << QDir::toNativeSeparators(charts.shownFile()) << Qt::endl;
+    // A shortened download is saved but reported as a failure, so that a script does not go on
+    // to erase the monitor.
+    return succeeded(session) ? ExitSuccess : ExitFailure;
+}
+
+int RunRestart(CliSession &session, const CliArguments &arguments)
+{
+    if (!arguments.yes)
+        return refuse(session, tr("Relancer règle l'horloge et efface la mémoire du VRO : "
+                                  "ajouter --yes pour confirmer."));
+    if (session.findMonitor() == 0)
+        return ExitNoMonitor;
+    ButtonInitClick(session.prompt, session.link(), session.state);
+    return succeeded(session) ? ExitSuccess : ExitFailure;
+}
+
+int RunParamsRead(CliSession &session, const CliArguments &arguments)
+{
+    if (!session.access.markerPresent)
+        return refuse(session, tr("Les paramètres ne sont accessibles qu'avec le fichier d'accès "
+                                  "\"ftwr\" dans le dossier courant."));
+    if (!arguments.save.isEmpty() && session.state.AccessLevel != 2)
+        return refuse(session, tr("Enregistrer un fichier de paramètres demande le niveau "
+                                  "d'accès 2."));
+    const int generation = session.findMonitor();
+    if (generation == 0)
+        return ExitNoMonitor;
+
+    CliPrompt &prompt = session.prompt;
+    MonitorLink &link = session.link();
+    FieldsViewV1 v1;
+    FieldsViewV2 v2;
+    const bool read = generation == 1 ? ReadParametersV1(prompt, link, session.state, v1)
+                                      : ReadParametersV2(prompt, link, session.state, v2);
+    if (!read)
+        return ExitFailure;
+
+    if (!arguments.save.isEmpty()) {
+        const QString target = absolutePath(WithParamFileExtension(arguments.save));
+        prompt.setSaveFile(target);
+        const bool saved = generation == 1 ? SaveParamFileV1(prompt, v1) : SaveParamFileV2(prompt, v2);
+        if (!saved)
+            return ExitFailure;
+        session.out << QDir::toNativeSeparators(target) << Qt::endl;
+        return ExitSuccess;
+    }
+
+    ProfileFile file;
+    if (generation == 1)
+        StoreParamsV1(file, v1.fields);
+    else
+        StoreParamsV2(file, v2.fields);
+    const QString header = QChar('[') + ParamFileSection + QChar(']');
+    for (const QString &line : SplitLines(file.text()))
+        if (!line.isEmpty() && line != header)
+            session.out << line << Qt::endl;
+    return ExitSuccess;
+}
+
+int RunParamsWrite(CliSession &session, const CliArguments &arguments)
+{
+    if (!arguments.yes)
+        return refuse(session, tr("Ecrire les paramètres dans l'instrument : ajouter --yes pour "
+                                  "confirmer."));
+    if (session.state.AccessLevel != 2)
+        return refuse(session, tr("Ecrire un fichier de paramètres demande le niveau d'accès 2 "
+                                  "(fichier \"ftwr\" du dossier courant)."));
+    const QString path = absolutePath(arguments.file);
+    if (!QFileInfo(path).isFile())
+        return refuse(session, tr("Fichier introuvable : %1").arg(QDir::toNativeSeparators(path)));
+    const int generation = session.findMonitor();
+    if (generation == 0)
+        return ExitNoMonitor;
+
+    // At level 2 the window opens with empty fields; "Charger" then sets every one of them.
+    CliPrompt &prompt = session.prompt;
+    prompt.setOpenFile(path);
+    MonitorLink &link = session.link();
+    bool ok;
+    if (generation == 1) {
+        FieldsViewV1 view;
+        view.fields = ParamFieldsV1();
+        ok = LoadParamFileV1(prompt, view) && WriteParametersV1(prompt, link, session.state, view);
+    } else {
+        FieldsViewV2 view;
+        view.fields = ParamFieldsV2();
+        ok = LoadParamFileV2(prompt, view) && WriteParametersV2(prompt, link, session.state, view);
+    }
+    return ok && succeeded(session) ? ExitSuccess : ExitFailure;
+}
+
+int RunAcquisitions(CliSession &session, const CliArguments &arguments)
+{
+    const QString path = absolutePath(arguments.file);
+    LoadMeasurementTable(session.state, path);
+    const MeasurementFileKind kind = RecognizeMeasurementTable(session.state.MeasurementTable);
+    if (kind == MeasurementFileKind::NotMeasurement)
+        return refuse(session, QCoreApplication::translate("OpenMeasurementFile", "Fichier incorrect !"));
+    TableColumns columns(session.state.MeasurementTable);
+    QStringList entries;
+    if (kind == MeasurementFileKind::FirstGeneration) {
+        session.state.AcquisitionStarts = RechercheAcquisitions(columns);
+        entries = ListeAcquisitions(columns.table(), session.state.AcquisitionStarts);
+    } else {
+        session.state.AcquisitionStarts = RechercheAcquisitionsV2(columns);
+        entries = ListeAcquisitionsV2(columns.table(), session.state.AcquisitionStarts);
+    }
+    for (const QString &entry : entries)
+        session.out << entry << Qt::endl;
+    return ExitSuccess;
+}

@@ -1,0 +1,93 @@
+#include "CliSession.h"
+
+#include "Language.h"
+#include "VroError.h" // before MonitorLink.h, which uses it
+#include "MonitorLink.h"
+#include "SimulatedMonitor.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString tr(const char *text) { return QCoreApplication::translate("VroCli", text); }
+
+} // namespace
+
+QString WindowedProgramPath()
+{
+    const QFileInfo self(QCoreApplication::applicationFilePath());
+    QString name = QStringLiteral("vro");
+    if (!self.suffix().isEmpty())
+        name += QChar('.') + self.suffix();
+    return QDir(self.absolutePath()).filePath(name);
+}
+
+CliSession::CliSession(QTextStream &outStream, QTextStream &errStream, bool assumeYes, int simulate)
+    : prompt(errStream, assumeYes), out(outStream), err(errStream), m_simulate(simulate)
+{
+    ApplyStartLanguage(state, settings, WindowedProgramPath());
+    state.WorkingDir = WithTrailingSeparator(QDir::currentPath());
+    access = DecideAccessLevel(QDir::currentPath(),
+                               AccessPhrases{settings.AccessPhraseLevel1(), settings.AccessPhraseLevel2()});
+    state.AccessLevel = access.level;
+}
+
+CliSession::~CliSession()
+{
+    // The simulated monitor belongs to the link and goes with it.
+    m_link.reset();
+}
+
+MonitorLink &CliSession::link()
+{
+    if (!m_link) {
+        m_link = std::make_unique<MonitorLink>(state);
+        if (m_simulate == 1 || m_simulate == 2)
+            SimulatedMonitor::attachDemo(*m_link, m_simulate);
+    }
+    return *m_link;
+}
+
+int CliSession::findMonitor()
+{
+    prompt.status(tr("Recherche VRO..."));
+    const int generation = link().ChercheSonde();
+    if (generation == 1 || generation == 2)
+        return generation;
+    QString text = tr("VRO introuvable");
+    const QString detail = link().openFailureDetail();
+    if (!detail.isEmpty())
+        text += QChar('\n') + detail;
+    prompt.note(text);
+    return 0;
+}
+
+void RecordingChartDisplay::showV1(AppState &state, const QString &fichier)
+{
+    if (m_windows)
+        m_windows->showV1(state, fichier);
+    m_generation = 1;
+    m_file = fichier;
+}
+
+void RecordingChartDisplay::showV2(AppState &state, const QString &fichier)
+{
+    if (m_windows)
+        m_windows->showV2(state, fichier);
+    m_generation = 2;
+    m_file = fichier;
+}
+
+void RecordingChartDisplay::clearV1Series()
+{
+    if (m_windows)
+        m_windows->clearV1Series();
+}
+
+void RecordingChartDisplay::setGammaUnitLabel(const QString &unitLabel)
+{
+    if (m_windows)
+        m_windows->setGammaUnitLabel(unitLabel);
+}

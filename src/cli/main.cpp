@@ -1,0 +1,90 @@
+// vro-cli: the operations of the VRO program from a terminal or a script.
+#include "ChartCommand.h"
+#include "CliArguments.h"
+#include "CliCommands.h"
+#include "CliSession.h"
+#include "ProgramInfo.h"
+#include "VroError.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTextStream>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+QString tr(const char *text) { return QCoreApplication::translate("VroCli", text); }
+
+int run(CliSession &session, const CliArguments &arguments)
+{
+    switch (arguments.command) {
+    case CliCommand::Read:
+        return RunRead(session, arguments);
+    case CliCommand::Restart:
+        return RunRestart(session, arguments);
+    case CliCommand::ParamsRead:
+        return RunParamsRead(session, arguments);
+    case CliCommand::ParamsWrite:
+        return RunParamsWrite(session, arguments);
+    case CliCommand::Acquisitions:
+        return RunAcquisitions(session, arguments);
+    case CliCommand::Chart:
+        return RunChart(session, arguments);
+    default:
+        return ExitFailure;
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QStringList words;
+    for (int i = 1; i < argc; ++i)
+        words.append(QString::fromLocal8Bit(argv[i]));
+    const CliArguments arguments = ParseCliArguments(words);
+
+    // Only the chart command draws windows, always offscreen; the others need no display.
+    std::unique_ptr<QCoreApplication> app;
+    if (arguments.command == CliCommand::Chart) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    // The windowed program's settings store.
+    QCoreApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
+    QCoreApplication::setOrganizationName(QString::fromLatin1(ApplicationTitle));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(VersionText).mid(1));
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    CliSession session(out, err, arguments.yes, arguments.needsMonitor() ? arguments.simulate : 0);
+
+    if (!arguments.error.isEmpty()) {
+        err << arguments.error << Qt::endl << tr("Aide : vro-cli --help") << Qt::endl;
+        return ExitFailure;
+    }
+    if (arguments.command == CliCommand::Help) {
+        out << CliUsage() << Qt::flush;
+        return ExitSuccess;
+    }
+    if (arguments.command == CliCommand::Version) {
+        out << "vro-cli " << QString::fromLatin1(VersionText) << Qt::endl;
+        return ExitSuccess;
+    }
+
+    int status = ExitFailure;
+    try {
+        status = run(session, arguments);
+    } catch (const VroError &e) {
+        session.prompt.note(e.message());
+    } catch (const std::exception &e) {
+        session.prompt.note(QString::fromLocal8Bit(e.what()));
+    }
+    session.prompt.finish();
+    out.flush();
+    err.flush();
+    return status;
+}
