@@ -13,6 +13,9 @@ class MonitorLink;
 // First generation, serial port.
 bool ReadParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, ParamViewV1 &view);
 bool WriteParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, ParamViewV1 &view);
+// Whether a read enables the smiley and output thresholds: at level 2, or at level 1 for
+// device numbers beginning with "103".
+bool FactoryThresholdsEnabledV1(int accessLevel, const QString &numero);
 bool TestSigfoxV1(Prompt &prompt, MonitorLink &link, AppState &state, ParamViewV1 &view);
 
 // Second generation, USB bridge, with the modem identifiers and keys.

@@ -75,6 +75,11 @@ QString limitedThreshold(const QString &answer)
 
 } // namespace
 
+bool FactoryThresholdsEnabledV1(int accessLevel, const QString &numero)
+{
+    return accessLevel == 2 || (accessLevel == 1 && numero.left(3) == QLatin1String("103"));
+}
+
 bool ReadParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, ParamViewV1 &view)
 {
     SessionV1 session(prompt, link);
@@ -113,9 +118,7 @@ bool ReadParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, ParamV
             view.showFieldsV1(f);
 
             const int level = state.AccessLevel;
-            const bool factory =
-                level == 2 || (level == 1 && f.numero.left(3) == QLatin1String("103"));
-            view.setThresholdsEnabled(factory, level >= 1);
+            view.setThresholdsEnabled(FactoryThresholdsEnabledV1(level, f.numero), level >= 1);
             view.setWriteEnabled(true);
             prompt.message(tr("Lecture des paramètres terminée"), MsgKind::Information,
                            MsgButton::Ok);

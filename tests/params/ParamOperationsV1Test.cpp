@@ -51,26 +51,30 @@ TEST_F(ParamsV1, ReadSendsTheDocumentedOrderAndFillsTheFields)
     EXPECT_EQ(state.ParameterTexts.value(0), "103456");
 }
 
-TEST_F(ParamsV1, FactoryThresholdsFollowLevelAndDeviceNumber)
+TEST(ParamsV1Rules, FactoryThresholdsFollowLevelAndDeviceNumber)
 {
     struct Case {
         int level;
         const char *numero;
         bool factory;
-        bool climate;
     };
     const Case cases[] = {
-        {1, "103456", true, true}, {1, "10", false, true},   {1, "204999", false, true},
-        {1, "103", true, true},    {2, "204999", true, true}, {0, "103456", false, false},
+        {1, "103456", true}, {1, "10", false},    {1, "204999", false}, {1, "103", true},
+        {1, "", false},      {2, "204999", true}, {2, "", true},        {0, "103456", false},
     };
+    for (const Case &c : cases)
+        EXPECT_EQ(FactoryThresholdsEnabledV1(c.level, c.numero), c.factory)
+            << c.level << " " << c.numero;
+}
+
+TEST_F(ParamsV1, ReadAtLevel1EnablesFactoryThresholdsFor103)
+{
     auto sim = attach(1);
-    for (const Case &c : cases) {
-        sim->model().parameters[0] = c.numero;
-        state.AccessLevel = c.level;
-        ASSERT_TRUE(ReadParametersV1(prompt, *link, state, view)) << c.numero;
-        EXPECT_EQ(view.factoryEnabled, c.factory) << c.level << " " << c.numero;
-        EXPECT_EQ(view.climateEnabled, c.climate) << c.level << " " << c.numero;
-    }
+    sim->model().parameters[0] = "103001";
+    state.AccessLevel = 1;
+    ASSERT_TRUE(ReadParametersV1(prompt, *link, state, view));
+    EXPECT_TRUE(view.factoryEnabled);
+    EXPECT_TRUE(view.climateEnabled);
 }
 
 TEST_F(ParamsV1, ReadFailuresDisableWrite)
