@@ -87,6 +87,8 @@ public:
     // still apply to it.
     void setAnswer(const QByteArray &command, const QByteArray &answer);
     void clearFaults();
+    // Sends bytes of its own at once (unsolicited output, answers made by a test).
+    void sendRaw(const QByteArray &bytes) { sendNow(bytes); }
     // Unplugs at once.
     void unplug();
     bool unplugged() const { return m_unplugged; }

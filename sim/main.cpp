@@ -7,7 +7,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
-#include <csignal>
 
 int main(int argc, char **argv)
 {
@@ -58,7 +57,6 @@ int main(int argc, char **argv)
     out << sim->devicePath() << "\n";
     out << (options.generation == 2 ? "VRO_FT260_TTY=" : "VRO_SERIAL_PORTS=") << sim->devicePath() << "\n";
     out.flush();
-    std::signal(SIGINT, [](int) { QCoreApplication::quit(); });
-    std::signal(SIGTERM, [](int) { QCoreApplication::quit(); });
+    // Runs until interrupted; the pseudo-terminal goes with the process.
     return app.exec();
 }

@@ -1,6 +1,8 @@
 #include "Ft260Emulator.h"
 #include "LinkFixture.h"
 
+#include <QTimer>
+
 // --- Serial receive path ----------------------------------------------------------------------
 
 TEST_F(LinkTest, AnswerInPiecesCompletesOnlyWithTheCr)
@@ -19,6 +21,34 @@ TEST_F(LinkTest, AnswerInPiecesCompletesOnlyWithTheCr)
     EXPECT_EQ(state.ResponseBuffer, "1234\r");
     EXPECT_EQ(state.RecordsReceived, 1);
     EXPECT_EQ(link->ReponseV1(), "1234");
+}
+
+TEST_F(LinkTest, EveryArrivalRestartsTheTimeOut)
+{
+    auto sim = attach(1);
+    openOn(*sim);
+    sim->setFault(SimFault::Silence, "X");
+    QTimer::singleShot(1500, sim.get(), [&] { sim->sendRaw("12"); });
+    QTimer::singleShot(3000, sim.get(), [&] { sim->sendRaw("34\r"); });
+    link->EcrireCommandeV1("X");
+    link->AttendreReponseV1();
+    EXPECT_TRUE(state.ResponseComplete);
+    EXPECT_FALSE(state.TimeoutExpired);
+    EXPECT_EQ(state.ResponseBuffer, "1234\r");
+}
+
+TEST_F(LinkTest, DelayRunsTheReceiveHandlerMeanwhile)
+{
+    auto sim = attach(1);
+    openOn(*sim);
+    QTimer::singleShot(50, sim.get(), [&] { sim->sendRaw("ab"); });
+    QElapsedTimer timer;
+    timer.start();
+    link->Delay(200);
+    EXPECT_GE(timer.elapsed(), 199);
+    EXPECT_LT(timer.elapsed(), 300);
+    EXPECT_EQ(state.ResponseBuffer, "ab");
+    EXPECT_TRUE(state.DelayElapsed);
 }
 
 TEST_F(LinkTest, EveryCrOfAPieceCountsAsARecord)
