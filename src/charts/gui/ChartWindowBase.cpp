@@ -99,14 +99,15 @@ void setupChart(QCustomPlot *chart)
         axis->setBasePen(QPen(kSilver, 1));
         axis->setTickPen(QPen(kSilver, 1));
         axis->setSubTickPen(QPen(kSilver, 1));
-        axis->grid()->setPen(QPen(kSilver, 1, Qt::DotLine));
+        axis->grid()->setPen(QPen(QColor(215, 215, 215), 1, Qt::SolidLine));
         axis->grid()->setSubGridVisible(true);
-        axis->grid()->setSubGridPen(QPen(kSilver, 1, Qt::DotLine));
+        axis->grid()->setSubGridPen(QPen(QColor(235, 235, 235), 1, Qt::SolidLine));
         axis->setTickLabelFont(calibri(11));
     }
     chart->xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new TimeTicker));
     chart->yAxis->setTicker(QSharedPointer<QCPAxisTicker>(new ValueTicker));
-    chart->yAxis->setPadding(4);
+    // The value labels start right of the zoom buttons.
+    chart->yAxis->setPadding(28);
     chart->setSelectionRectMode(QCP::srmCustom);
     chart->selectionRect()->setPen(QPen(Qt::black));
     chart->selectionRect()->setBrush(Qt::NoBrush);
