@@ -1,0 +1,433 @@
+#include "AppState.h"
+#include "ChartDisplay.h"
+#include "MeasurementFile.h"
+#include "MonitorLink.h"
+#include "ReadOut.h"
+#include "Regional.h"
+#include "ScriptedPrompt.h"
+#include "SimulatedMonitor.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Records what the read-out asks of the chart windows.
+class RecordingCharts : public ChartDisplay {
+public:
+    QStringList calls;
+    QStringList shownTable;
+    void showV1(AppState &state, const QString &fichier) override
+    {
+        calls << QStringLiteral("showV1 ") + fichier;
+        shownTable = state.MeasurementTable;
+    }
+    void showV2(AppState &state, const QString &fichier) override
+    {
+        calls << QStringLiteral("showV2 ") + fichier;
+        shownTable = state.MeasurementTable;
+    }
+    void clearV1Series() override { calls << QStringLiteral("clearV1"); }
+    void setGammaUnitLabel(const QString &unitLabel) override { calls << QStringLiteral("gamma") + unitLabel; }
+    QStringList shows() const { return calls.filter(QRegularExpression(QStringLiteral("^show"))); }
+};
+
+// Returns the proposed name, in the test folder, when no name is scripted.
+class DialogPrompt : public ScriptedPrompt {
+public:
+    QString folder;
+    QString chooseSaveFile(const FileRequest &request) override
+    {
+        if (saveFiles.isEmpty() && saveRequests.isEmpty()) {
+            saveRequests.append(request);
+            return QDir(folder).filePath(request.fileName);
+        }
+        return ScriptedPrompt::chooseSaveFile(request);
+    }
+};
+
+class ReadOutTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qunsetenv("VRO_FT260_TTY");
+        qputenv("VRO_SERIAL_PORTS", "");
+        link = std::make_unique<MonitorLink>(state);
+        link->setTrace([this](const LinkEvent &event) {
+            events << event;
+            if (onEvent)
+                onEvent(event);
+        });
+        prompt.folder = dir.path();
+        SetMeasurementTableEncoding(state, FileEncoding::Ansi);
+    }
+    void TearDown() override
+    {
+        sim.reset();
+        link.reset();
+        qunsetenv("VRO_SERIAL_PORTS");
+    }
+
+    SimulatedMonitor &attach(int generation, const QString &firmware = {}, int records = 5)
+    {
+        SimOptions options;
+        options.generation = generation;
+        options.firmware = firmware;
+        options.records = records;
+        sim = SimulatedMonitor::attach(*link, options);
+        return *sim;
+    }
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    // Runs "Lire" with the given name chosen in the save dialog.
+    void lire(const QString &name)
+    {
+        prompt.saveFiles << path(name);
+        ButtonLireClick(prompt, *link, state, charts);
+    }
+
+    QStringList savedLines(const QString &name) const { return ReadMeasurementFile(path(name)); }
+
+    int countEvents(LinkEvent::Kind kind, const QByteArray &bytes) const
+    {
+        int n = 0;
+        for (const LinkEvent &e : events)
+            n += e.kind == kind && e.bytes == bytes;
+        return n;
+    }
+
+    // The window is left usable: buttons enabled, status empty, port closed.
+    void expectRestored() const
+    {
+        EXPECT_FALSE(prompt.busyNow);
+        ASSERT_FALSE(prompt.statuses.isEmpty());
+        EXPECT_EQ(prompt.statuses.last(), QString());
+        EXPECT_FALSE(link->isPortOpen());
+    }
+
+    ScopedRegional french{QLocale(QStringLiteral("fr_FR"))};
+    QTemporaryDir dir;
+    AppState state;
+    DialogPrompt prompt;
+    RecordingCharts charts;
+    std::unique_ptr<MonitorLink> link;
+    std::unique_ptr<SimulatedMonitor> sim;
+    QList<LinkEvent> events;
+    std::function<void(const LinkEvent &)> onEvent;
+};
+
+TEST_F(ReadOutTest, FirstGenerationLayoutFollowsTheFirmwareVersion)
+{
+    const struct {
+        const char *version;
+        int columns;
+        const char *header;
+        const char *window;
+    } cases[] = {
+        {"1.0.9", 5, "Heure/Date VRO", "showV1"},
+        {"1.1.0", 6, "Heure/Date VRO", "showV1"},
+        {"1.0.10", 5, "Heure/Date VRO", "showV1"},
+        {"2.0.0", 10, "Heure/Date (VRO2)", "showV2"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.version);
+        SetUp();
+        QFile::remove(path(QStringLiteral("mesures_100.txt")));
+        attach(1, QString::fromLatin1(c.version), 4);
+        lire(QStringLiteral("mesures.txt"));
+
+        EXPECT_EQ(sim->commandLines(),
+                  (QList<QByteArray>{"RT", "RT", "V", "RH00", "RH01", "RH02", "RH03", "RH17", "RH18", "RH19",
+                                     "RN", "RM"}));
+        EXPECT_EQ(state.FirmwareVersion, QString::fromLatin1(c.version));
+        const QStringList lines = savedLines(QStringLiteral("mesures_100.txt"));
+        ASSERT_EQ(lines.size(), 5);
+        EXPECT_TRUE(lines.at(0).startsWith(QString::fromLatin1(c.header)));
+        for (const QString &line : lines)
+            EXPECT_EQ(line.split(QLatin1Char('\t')).size(), c.columns) << line.toStdString();
+        EXPECT_EQ(charts.shows(), QStringList{QString::fromLatin1(c.window) + " " + path("mesures_100.txt")});
+        EXPECT_TRUE(charts.calls.contains(QStringLiteral("clearV1")));
+        EXPECT_TRUE(charts.calls.contains(QStringLiteral("gamma (c/mn)")));
+        EXPECT_EQ(prompt.messageTexts().join('|').toStdString(),
+                  "Choisissez un nom de fichier et un emplacement pour sauver les mesures.");
+        EXPECT_EQ(prompt.progressValues.last(), 100);
+        EXPECT_EQ(prompt.statuses.first(), QStringLiteral("Recherche VRO..."));
+        EXPECT_TRUE(prompt.statuses.contains(QStringLiteral("Connexion en cours...")));
+        EXPECT_TRUE(prompt.statuses.contains(QStringLiteral("Lecture des mesures...")));
+        expectRestored();
+        EXPECT_EQ(prompt.busyCalls, (QList<bool>{true, false}));
+        TearDown();
+        events.clear();
+        prompt = DialogPrompt();
+        prompt.folder = dir.path();
+        charts = RecordingCharts();
+    }
+}
+
+TEST_F(ReadOutTest, FirstGenerationWithoutVersionAnswerIsOldestFirmware)
+{
+    attach(1, QStringLiteral("1.0.5"), 3);
+    sim->setFault(SimFault::Silence, "V");
+    lire(QStringLiteral("m.csv"));
+    EXPECT_EQ(state.FirmwareVersion, QStringLiteral("1.0.0"));
+    const QStringList lines = savedLines(QStringLiteral("m_100.csv"));
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines.at(0).count(QLatin1Char(';')), 4) << "layout 1, semicolons";
+}
+
+TEST_F(ReadOutTest, SecondGenerationCommandsProgressAndStatus)
+{
+    attach(2, {}, 3);
+    lire(QStringLiteral("mesures.txt"));
+
+    EXPECT_EQ(sim->commandLines(),
+              (QList<QByteArray>{"RT", "RT", "V", "RH00", "RH01", "RH02", "RH03", "RH17", "RH18", "RH19", "RN",
+                                 "SN", "RM", "RM", "RM"}));
+    EXPECT_EQ(countEvents(LinkEvent::BridgeWrite, "RM\r\r"), 3) << "two CRs per command";
+    EXPECT_EQ(prompt.progressValues, (QList<int>{0, 33, 67, 100}));
+    EXPECT_EQ(prompt.statuses,
+              (QStringList{"Recherche VRO...", "Connexion en cours...", "Lecture des mesures...",
+                           "Lecture des mesures... 33%", "Lecture des mesures... 67%", "Lecture des mesures... 100%",
+                           ""}));
+    const QStringList lines = savedLines(QStringLiteral("mesures_100.txt"));
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines.at(0).startsWith(QStringLiteral("Heure/Date (VRO2)\tNuméro de mesure")));
+    EXPECT_TRUE(lines.at(0).contains(QStringLiteral("Gamma (c/mn)")));
+    for (int i = 1; i <= 3; ++i) {
+        const QStringList fields = lines.at(i).split(QLatin1Char('\t'));
+        ASSERT_EQ(fields.size(), 10) << lines.at(i).toStdString();
+        EXPECT_EQ(fields.at(1), QString::number(i)) << "record order kept";
+        EXPECT_FALSE(lines.at(i).contains(QLatin1Char('>')));
+    }
+    EXPECT_EQ(charts.shows(), QStringList{"showV2 " + path("mesures_100.txt")});
+    EXPECT_EQ(charts.shownTable, lines);
+    EXPECT_FALSE(prompt.busyNow);
+}
+
+TEST_F(ReadOutTest, ProposedNameAndSeparatorFollowTheFinalName)
+{
+    attach(2, {}, 2);
+    prompt.saveFiles.clear();
+    ButtonLireClick(prompt, *link, state, charts);
+    ASSERT_EQ(prompt.saveRequests.size(), 1);
+    const FileRequest &request = prompt.saveRequests.first();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^VRO_\\d{8}_\\d{6}\\.csv$")).match(request.fileName).hasMatch())
+        << request.fileName.toStdString();
+    EXPECT_EQ(request.filter, QStringLiteral("Fichier csv (séparateur = point-virgule) (*.csv)|*.csv|"
+                                             "Fichier texte (séparateur = tabulation) (*.txt)|*.txt"));
+    EXPECT_EQ(request.filterIndex, 1);
+    EXPECT_TRUE(request.confirmOverwrite);
+    QString saved = request.fileName;
+    saved.insert(saved.size() - 4, QStringLiteral("_100"));
+    const QStringList lines = savedLines(saved);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines.at(0).count(QLatin1Char(';')), 9);
+    EXPECT_EQ(lines.at(1).count(QLatin1Char(';')), 9);
+
+    // Upper-case .CSV: tabs.
+    lire(QStringLiteral("Mesures.CSV"));
+    const QStringList upper = savedLines(QStringLiteral("Mesures_100.CSV"));
+    ASSERT_EQ(upper.size(), 3);
+    EXPECT_EQ(upper.at(0).count(QLatin1Char('\t')), 9);
+    EXPECT_FALSE(upper.at(0).contains(QLatin1Char(';')));
+}
+
+TEST_F(ReadOutTest, NothingHappensWhenTheDialogIsCancelled)
+{
+    attach(2, {}, 2);
+    prompt.saveRequests.append(FileRequest()); // the scripted prompt answers: cancelled
+    ButtonLireClick(prompt, *link, state, charts);
+    EXPECT_TRUE(sim->commandLines().isEmpty());
+    EXPECT_TRUE(prompt.busyCalls.isEmpty());
+    EXPECT_TRUE(prompt.statuses.isEmpty());
+}
+
+TEST_F(ReadOutTest, NoStoredMeasurementClosesThePort)
+{
+    attach(1, {}, 0);
+    lire(QStringLiteral("m.csv"));
+    EXPECT_EQ(prompt.messageTexts().last(), QStringLiteral("Il n'y a pas de mesures en mémoire."));
+    EXPECT_EQ(prompt.messages.last().kind, MsgKind::Information);
+    EXPECT_FALSE(sim->commandLines().contains("RM"));
+    EXPECT_FALSE(QFile::exists(path("m_100.csv")));
+    EXPECT_EQ(events.last().kind, LinkEvent::PortClose);
+    expectRestored();
+}
+
+TEST_F(ReadOutTest, NoMonitorFound)
+{
+    lire(QStringLiteral("m.csv"));
+    EXPECT_EQ(prompt.messageTexts().last(), QStringLiteral("VRO introuvable"));
+    EXPECT_EQ(prompt.messages.last().kind, MsgKind::Error);
+    EXPECT_EQ(prompt.statuses, (QStringList{"Recherche VRO...", ""}));
+    EXPECT_EQ(prompt.busyCalls, (QList<bool>{true, false}));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(ReadOutTest, FailedIdentificationEndsSilently)
+{
+    for (int generation : {1, 2}) {
+        SCOPED_TRACE(generation);
+        SetUp();
+        attach(generation, {}, 3);
+        // Discovery identifies the monitor; the read-out's own identification gets no answer.
+        int identifications = 0;
+        onEvent = [&](const LinkEvent &e) {
+            if (e.bytes.startsWith("RT\r") && ++identifications == 2)
+                sim->setFault(SimFault::Silence, "RT");
+        };
+        lire(QStringLiteral("m.csv"));
+        EXPECT_EQ(prompt.messages.size(), 1) << prompt.messageTexts().join('|').toStdString();
+        EXPECT_FALSE(sim->commandLines().contains("V"));
+        EXPECT_FALSE(QFile::exists(path("m_100.csv")));
+        expectRestored();
+        onEvent = nullptr;
+        TearDown();
+        prompt = DialogPrompt();
+        prompt.folder = dir.path();
+    }
+}
+
+TEST_F(ReadOutTest, FewerRecordsThanAnnouncedAreKept)
+{
+    attach(1, QStringLiteral("1.1.0"), 5);
+    sim->setFault(SimFault::FewerRecords, "RM", 3);
+    QElapsedTimer clock;
+    clock.start();
+    lire(QStringLiteral("m.csv"));
+    EXPECT_LT(clock.elapsed(), 8000) << "the wait ends after 2 s of silence";
+    EXPECT_EQ(prompt.messageTexts().last(),
+              QStringLiteral("Le VRO n'a envoyé que 3 mesures sur 5.\nLes mesures reçues sont enregistrées."));
+    EXPECT_EQ(prompt.messages.last().kind, MsgKind::Warning);
+    const QStringList lines = savedLines(QStringLiteral("m_100.csv"));
+    EXPECT_EQ(lines.size(), 4);
+    EXPECT_EQ(charts.shows().size(), 1);
+    expectRestored();
+}
+
+TEST_F(ReadOutTest, ExistingFinalNameIsReplacedOnlyAfterYes)
+{
+    const struct {
+        int answer;
+        const char *otherName; // second save dialog; empty: cancelled
+        bool replaced;
+        const char *savedAs;
+    } cases[] = {
+        {mrYes, "", true, "m_100.csv"},
+        {mrCancel, "", false, nullptr},
+        {mrCancel, "autre.txt", false, "autre.txt"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.otherName);
+        SetUp();
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+        WriteMeasurementFile(path(QStringLiteral("m_100.csv")), {QStringLiteral("ancien")});
+        attach(2, {}, 2);
+        prompt.answers = {mrOk, c.answer};
+        if (c.answer == mrCancel)
+            prompt.saveFiles << path(QStringLiteral("m.csv"))
+                             << (QByteArray(c.otherName).isEmpty() ? QString() : path(QString::fromLatin1(c.otherName)));
+        else
+            prompt.saveFiles << path(QStringLiteral("m.csv"));
+        ButtonLireClick(prompt, *link, state, charts);
+
+        ASSERT_GE(prompt.messages.size(), 2);
+        EXPECT_EQ(prompt.messages.at(1).text,
+                  QStringLiteral("Le fichier %1 existe déjà.\nVoulez-vous le remplacer ?").arg(path("m_100.csv")));
+        EXPECT_EQ(prompt.messages.at(1).buttons, MsgButton::Yes | MsgButton::Cancel);
+        EXPECT_EQ(savedLines(QStringLiteral("m_100.csv")).size() == 3, c.replaced);
+        if (!c.replaced) {
+            EXPECT_EQ(savedLines(QStringLiteral("m_100.csv")), QStringList{"ancien"});
+        }
+        if (c.savedAs) {
+            EXPECT_EQ(savedLines(QString::fromLatin1(c.savedAs)).size(), 3);
+            EXPECT_EQ(charts.shows(), QStringList{"showV2 " + path(QString::fromLatin1(c.savedAs))});
+        } else {
+            EXPECT_EQ(prompt.messageTexts().last(), QStringLiteral("Les mesures lues n'ont pas été enregistrées."));
+            EXPECT_TRUE(charts.shows().isEmpty());
+        }
+        if (QByteArray(c.otherName) == "autre.txt") {
+            EXPECT_EQ(savedLines(QStringLiteral("autre.txt")).at(0).count(QLatin1Char('\t')), 9);
+        }
+        EXPECT_FALSE(prompt.busyNow);
+        TearDown();
+        prompt = DialogPrompt();
+        prompt.folder = dir.path();
+        charts = RecordingCharts();
+    }
+}
+
+TEST_F(ReadOutTest, CorruptRecordKeepsTheRawDownload)
+{
+    attach(1, QStringLiteral("1.1.0"), 3);
+    sim->model().records[1] = QStringLiteral("14:30 31/04/23\t20\t2150\t45\t0\t60");
+    const QStringList raw = sim->model().records;
+    lire(QStringLiteral("m.csv"));
+
+    const QString rawName = path(QStringLiteral("m_100_brut.txt"));
+    ASSERT_EQ(prompt.messages.size(), 2);
+    const ScriptedPrompt::Message &error = prompt.messages.last();
+    EXPECT_EQ(error.kind, MsgKind::Error);
+    EXPECT_TRUE(error.text.contains(QStringLiteral("31/04/23"))) << error.text.toStdString();
+    EXPECT_TRUE(error.text.contains(QStringLiteral("n° 2")));
+    EXPECT_TRUE(error.text.contains(rawName));
+    EXPECT_EQ(ReadMeasurementFile(rawName), raw);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("m_100.csv"))));
+    EXPECT_TRUE(charts.shows().isEmpty());
+    EXPECT_EQ(prompt.progressValues.last(), 0);
+    expectRestored();
+}
+
+TEST_F(ReadOutTest, UnpluggedMonitorEndsCleanlyKeepingRecords)
+{
+    // Second generation: unplugged at the third "RM"; two records kept.
+    attach(2, {}, 5);
+    int rm = 0;
+    onEvent = [&](const LinkEvent &e) {
+        if (e.kind == LinkEvent::BridgeWrite && e.bytes == "RM\r\r" && ++rm == 3)
+            sim->unplug();
+    };
+    lire(QStringLiteral("m.csv"));
+    EXPECT_EQ(prompt.messageTexts().last(),
+              QStringLiteral("La liaison avec le VRO a été interrompue pendant la lecture : 2 mesures reçues sur 5.\n"
+                             "Les mesures reçues sont enregistrées."));
+    EXPECT_EQ(savedLines(QStringLiteral("m_100.csv")).size(), 3);
+    EXPECT_FALSE(prompt.busyNow);
+    EXPECT_EQ(prompt.statuses.last(), QString());
+}
+
+TEST_F(ReadOutTest, UnpluggedFirstGenerationMonitorClosesThePort)
+{
+    attach(1, {}, 5);
+    sim->setFault(SimFault::Unplug, "RM");
+    lire(QStringLiteral("m.csv"));
+    EXPECT_TRUE(prompt.messageTexts().last().contains(QStringLiteral("0 mesures reçues sur 5")))
+        << prompt.messageTexts().last().toStdString();
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("m_100.csv"))));
+    expectRestored();
+}
+
+TEST_F(ReadOutTest, WindowKeepsRepaintingDuringTheDownload)
+{
+    attach(2, {}, 8);
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(50);
+    QElapsedTimer clock;
+    clock.start();
+    lire(QStringLiteral("m.csv"));
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_GE(ticks, int(elapsed / 50) / 2) << elapsed << " ms";
+}
+
+} // namespace
