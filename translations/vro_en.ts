@@ -63,6 +63,36 @@
     </message>
 </context>
 <context>
+    <name>CliPrompt</name>
+    <message>
+        <source>-&gt; oui (--yes)</source>
+        <translation>-&gt; yes (--yes)</translation>
+    </message>
+    <message>
+        <source>-&gt; non (ajouter --yes pour accepter)</source>
+        <translation>-&gt; no (add --yes to accept)</translation>
+    </message>
+    <message>
+        <source>%1 est un dossier : indiquer un nom de fichier.</source>
+        <translation>%1 is a folder: give a file name.</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 existe déjà ; ajouter --yes pour le remplacer.</source>
+        <translation>The file %1 already exists; add --yes to replace it.</translation>
+    </message>
+</context>
+<context>
+    <name>CliSession</name>
+    <message>
+        <source>Recherche VRO...</source>
+        <translation>Searching for VRO...</translation>
+    </message>
+    <message>
+        <source>VRO introuvable</source>
+        <translation>VRO not found</translation>
+    </message>
+</context>
+<context>
     <name>Conversion</name>
     <message>
         <source>&apos;%1&apos; n&apos;est pas une valeur entière correcte</source>
@@ -142,7 +172,7 @@
     </message>
     <message>
         <source>&amp;Rພssayer</source>
-        <translation>&amp;Retry</translation>
+        <translation type="vanished">&amp;Retry</translation>
     </message>
     <message>
         <source>&amp;Ignorer</source>
@@ -184,6 +214,10 @@
         <source>Confirmation</source>
         <translation>Confirmation</translation>
     </message>
+    <message>
+        <source>&amp;Réessayer</source>
+        <translation>&amp;Retry</translation>
+    </message>
 </context>
 <context>
     <name>MonitorLink</name>
@@ -201,6 +235,56 @@
     </message>
 </context>
 <context>
+    <name>NewSeries</name>
+    <message>
+        <source>Connexion en cours...</source>
+        <translation>Connecting...</translation>
+    </message>
+    <message>
+        <source>Effacement des mesures...</source>
+        <translation>Erasing the measurements...</translation>
+    </message>
+    <message>
+        <source>Effacer la mémoire et régler l&apos;heure ?</source>
+        <translation>Erase the memory and set the time?</translation>
+    </message>
+    <message>
+        <source>Erreur de communication avec VRO</source>
+        <translation>Communication error with VRO</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Recherche VRO...</source>
+        <translation>Searching for VRO...</translation>
+    </message>
+    <message>
+        <source>Redémarrage...</source>
+        <translation>Restarting...</translation>
+    </message>
+    <message>
+        <source>Réglage de l&apos;horloge...</source>
+        <translation>Setting the clock...</translation>
+    </message>
+    <message>
+        <source>VRO introuvable</source>
+        <translation>VRO not found</translation>
+    </message>
+</context>
+<context>
+    <name>OpenMeasurementFile</name>
+    <message>
+        <source>Fichier incorrect !</source>
+        <translation>Incorrect file!</translation>
+    </message>
+    <message>
+        <source>Fichier csv (séparateur = point-virgule) (*.csv)|*.csv|Fichier texte (séparateur = tabulation) (*.txt)|*.txt</source>
+        <translation>csv file (separator = semicolon) (*.csv)|*.csv|Text file (separator = tab) (*.txt)|*.txt</translation>
+    </message>
+</context>
+<context>
     <name>ParamFile</name>
     <message>
         <source>Fichier Paramètres VRO (*.vro)</source>
@@ -213,6 +297,67 @@
     <message>
         <source>Impossible de lire le fichier %1</source>
         <translation>Cannot read the file %1</translation>
+    </message>
+</context>
+<context>
+    <name>ReadOut</name>
+    <message>
+        <source>Fichier csv (séparateur = point-virgule) (*.csv)</source>
+        <translation>csv file (separator = semicolon) (*.csv)</translation>
+    </message>
+    <message>
+        <source>Fichier texte (séparateur = tabulation) (*.txt)</source>
+        <translation>Text file (separator = tab) (*.txt)</translation>
+    </message>
+    <message>
+        <source>Choisissez un nom de fichier et un emplacement pour sauver les mesures.</source>
+        <translation>Choose a file name and a location to save the measurements.</translation>
+    </message>
+    <message>
+        <source>Connexion en cours...</source>
+        <translation>Connecting...</translation>
+    </message>
+    <message>
+        <source>Il n&apos;y a pas de mesures en mémoire.</source>
+        <translation>There are no measurements in memory.</translation>
+    </message>
+    <message>
+        <source>La liaison avec le VRO a été interrompue pendant la lecture : %1 mesures reçues sur %2.</source>
+        <translation>The link with the VRO was interrupted during the read-out: %1 of %2 measurements received.</translation>
+    </message>
+    <message>
+        <source>Le VRO n&apos;a envoyé que %1 mesures sur %2.</source>
+        <translation>The VRO sent only %1 of %2 measurements.</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 existe déjà.
+Voulez-vous le remplacer ?</source>
+        <translation>The file %1 already exists.
+Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>Lecture des mesures...</source>
+        <translation>Reading the measurements...</translation>
+    </message>
+    <message>
+        <source>Les mesures lues n&apos;ont pas été enregistrées.</source>
+        <translation>The measurements read have not been saved.</translation>
+    </message>
+    <message>
+        <source>Les mesures lues sont gardées sans conversion dans le fichier %1.</source>
+        <translation>The measurements read are kept unconverted in the file %1.</translation>
+    </message>
+    <message>
+        <source>Les mesures reçues sont enregistrées.</source>
+        <translation>The measurements received have been saved.</translation>
+    </message>
+    <message>
+        <source>Recherche VRO...</source>
+        <translation>Searching for VRO...</translation>
+    </message>
+    <message>
+        <source>VRO introuvable</source>
+        <translation>VRO not found</translation>
     </message>
 </context>
 <context>
@@ -262,7 +407,7 @@
     <message>
         <source>VRO est un nom court, facile à lire sur l&apos;appareil comme sur ses fichiers de mesures.
 Le radon, qu&apos;il mesure, doit le sien au radium : il naît de sa désintégration.</source>
-        <translation>VRO is a short name, easy to read on the device as well as in its measurement files.
+        <translation type="vanished">VRO is a short name, easy to read on the device as well as in its measurement files.
 Radon, which it measures, owes its own name to radium: it is born from its decay.</translation>
     </message>
     <message>
@@ -273,7 +418,7 @@ Radon, which it measures, owes its own name to radium: it is born from its decay
         <source>Les quatre éléments des Anciens, avec leurs symboles :
 le radon sort de la terre, se dissout dans l&apos;eau,
 se répand dans l&apos;air, et sa radioactivité est un feu qui ne s&apos;éteint qu&apos;au fil des jours.</source>
-        <translation>The four elements of the Ancients, with their symbols:
+        <translation type="vanished">The four elements of the Ancients, with their symbols:
 radon comes out of the earth, dissolves in water,
 spreads through the air, and its radioactivity is a fire that dies down only over the days.</translation>
     </message>
@@ -304,6 +449,26 @@ spreads through the air, and its radioactivity is a fire that dies down only ove
     <message>
         <source>Je le savais déjà !</source>
         <translation>I knew it already!</translation>
+    </message>
+    <message>
+        <source>VRO est un nom court, facile à lire sur l&apos;appareil
+comme sur ses fichiers de mesures.
+Le radon qu&apos;il mesure doit le sien au radium,
+dont il naît.</source>
+        <translation>VRO is a short name, easy to read on the device
+as well as in its measurement files.
+The radon it measures owes its own name to radium,
+from which it is born.</translation>
+    </message>
+    <message>
+        <source>Les quatre éléments des Anciens, avec leurs symboles :
+le radon sort de la terre, se dissout dans l&apos;eau
+et se répand dans l&apos;air ; sa radioactivité est un feu
+qui ne s&apos;éteint qu&apos;au fil des jours.</source>
+        <translation>The four elements of the Ancients, with their symbols:
+radon comes out of the earth, dissolves in water
+and spreads through the air; its radioactivity is a fire
+that dies down only over the days.</translation>
     </message>
 </context>
 <context>
@@ -412,7 +577,7 @@ spreads through the air, and its radioactivity is a fire that dies down only ove
     </message>
     <message>
         <source>Version</source>
-        <translation>Version</translation>
+        <translation type="vanished">Version</translation>
     </message>
     <message>
         <source>Lire</source>
@@ -420,7 +585,7 @@ spreads through the air, and its radioactivity is a fire that dies down only ove
     </message>
     <message>
         <source>Lire les mesures enregistrພs</source>
-        <translation>Read the stored measurements</translation>
+        <translation type="vanished">Read the stored measurements</translation>
     </message>
     <message>
         <source>Afficher des graphes</source>
@@ -493,6 +658,10 @@ spreads through the air, and its radioactivity is a fire that dies down only ove
     <message>
         <source>VRO introuvable. Quel type d&apos;appareil ?</source>
         <translation>VRO not found. Which type of device?</translation>
+    </message>
+    <message>
+        <source>Lire les mesures enregistrées</source>
+        <translation>Read the stored measurements</translation>
     </message>
 </context>
 <context>
@@ -1056,6 +1225,168 @@ Record no. %2: %3</translation>
     <message>
         <source>Température</source>
         <translation>Temperature</translation>
+    </message>
+</context>
+<context>
+    <name>VroCli</name>
+    <message numerus="yes">
+        <source>Le fichier ne compte que %n série(s).</source>
+        <translation>
+            <numerusform>The file has only %n series.</numerusform>
+            <numerusform>The file has only %n series.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 est un dossier : indiquer un nom de fichier.</source>
+        <translation>%1 is a folder: give a file name.</translation>
+    </message>
+    <message>
+        <source>--acquisition attend le numéro d&apos;une série (1, 2, ...).</source>
+        <translation>--acquisition expects the number of a series (1, 2, ...).</translation>
+    </message>
+    <message>
+        <source>--simulate attend 1 ou 2.</source>
+        <translation>--simulate expects 1 or 2.</translation>
+    </message>
+    <message>
+        <source>--size attend une taille LARGEURxHAUTEUR en pixels, par exemple 1200x800.</source>
+        <translation>--size expects a size WIDTHxHEIGHT in pixels, for example 1200x800.</translation>
+    </message>
+    <message>
+        <source>-&gt; non (ajouter --yes pour accepter)</source>
+        <translation>-&gt; no (add --yes to accept)</translation>
+    </message>
+    <message>
+        <source>-&gt; oui (--yes)</source>
+        <translation>-&gt; yes (--yes)</translation>
+    </message>
+    <message>
+        <source>Aide : vro-cli --help</source>
+        <translation>Help: vro-cli --help</translation>
+    </message>
+    <message>
+        <source>Argument en trop : %1</source>
+        <translation>Unexpected argument: %1</translation>
+    </message>
+    <message>
+        <source>Choisir --png ou --pdf, pas les deux.</source>
+        <translation>Choose --png or --pdf, not both.</translation>
+    </message>
+    <message>
+        <source>Commande inconnue : %1</source>
+        <translation>Unknown command: %1</translation>
+    </message>
+    <message>
+        <source>Commande manquante.</source>
+        <translation>Missing command.</translation>
+    </message>
+    <message>
+        <source>Ecrire les paramètres dans l&apos;instrument : ajouter --yes pour confirmer.</source>
+        <translation>Writing the parameters to the instrument: add --yes to confirm.</translation>
+    </message>
+    <message>
+        <source>Ecrire un fichier de paramètres demande le niveau d&apos;accès 2 (fichier &quot;ftwr&quot; du dossier courant).</source>
+        <translation>Writing a parameter file needs access level 2 (file &quot;ftwr&quot; in the current folder).</translation>
+    </message>
+    <message>
+        <source>Enregistrer un fichier de paramètres demande le niveau d&apos;accès 2.</source>
+        <translation>Saving a parameter file needs access level 2.</translation>
+    </message>
+    <message>
+        <source>Fichier introuvable : %1</source>
+        <translation>File not found: %1</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;enregistrer l&apos;image %1</source>
+        <translation>Cannot save the picture %1</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;enregistrer le fichier %1</source>
+        <translation>Cannot save the file %1</translation>
+    </message>
+    <message>
+        <source>L&apos;option %1 attend une valeur.</source>
+        <translation>The option %1 expects a value.</translation>
+    </message>
+    <message>
+        <source>L&apos;option %1 ne prend pas de valeur.</source>
+        <translation>The option %1 takes no value.</translation>
+    </message>
+    <message>
+        <source>L&apos;option %1 ne s&apos;applique pas à cette commande.</source>
+        <translation>The option %1 does not apply to this command.</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 existe déjà ; ajouter --yes pour le remplacer.</source>
+        <translation>The file %1 already exists; add --yes to replace it.</translation>
+    </message>
+    <message>
+        <source>Les paramètres ne sont accessibles qu&apos;avec le fichier d&apos;accès &quot;ftwr&quot; dans le dossier courant.</source>
+        <translation>The parameters are accessible only with the access file &quot;ftwr&quot; in the current folder.</translation>
+    </message>
+    <message>
+        <source>Nom de fichier manquant.</source>
+        <translation>Missing file name.</translation>
+    </message>
+    <message>
+        <source>Option inconnue : %1</source>
+        <translation>Unknown option: %1</translation>
+    </message>
+    <message>
+        <source>Recherche VRO...</source>
+        <translation>Searching for VRO...</translation>
+    </message>
+    <message>
+        <source>Relancer règle l&apos;horloge et efface la mémoire du VRO : ajouter --yes pour confirmer.</source>
+        <translation>Restart sets the clock and erases the memory of the VRO: add --yes to confirm.</translation>
+    </message>
+    <message>
+        <source>Utilisation :
+  vro-cli read [--out CHEMIN] [--yes]
+      Lit les mesures du moniteur et les enregistre (comme &quot;Lire&quot;).
+  vro-cli restart --yes
+      Règle l&apos;horloge, efface la mémoire et relance le moniteur (comme &quot;Relancer&quot;).
+  vro-cli params read [--save FICHIER.vro] [--yes]
+      Lit les paramètres du moniteur et les affiche en lignes CLE=valeur.
+  vro-cli params write FICHIER.vro --yes
+      Écrit dans le moniteur les paramètres d&apos;un fichier (niveau d&apos;accès 2).
+  vro-cli acquisitions FICHIER
+      Liste les séries de mesures d&apos;un fichier de mesures.
+  vro-cli chart FICHIER [--acquisition K] [--no-filter] [--no-smooth]
+                [--png SORTIE | --pdf SORTIE] [--size LxH]
+      Dessine les graphiques d&apos;une série et affiche les moyennes.
+Options communes :
+  --simulate 1|2   utilise un moniteur simulé de 1re ou 2e génération
+  --yes            répond oui aux questions (remplacer, effacer, écrire)
+Code de sortie : 0 succès, 2 aucun moniteur ne répond, 1 autre échec.
+</source>
+        <translation>Usage:
+  vro-cli read [--out PATH] [--yes]
+      Reads the monitor&apos;s measurements and saves them (like &quot;Read&quot;).
+  vro-cli restart --yes
+      Sets the clock, erases the memory and restarts the monitor (like &quot;Restart&quot;).
+  vro-cli params read [--save FILE.vro] [--yes]
+      Reads the monitor&apos;s parameters and shows them as KEY=value lines.
+  vro-cli params write FILE.vro --yes
+      Writes the parameters of a file to the monitor (access level 2).
+  vro-cli acquisitions FILE
+      Lists the measurement series of a measurement file.
+  vro-cli chart FILE [--acquisition K] [--no-filter] [--no-smooth]
+                [--png OUTPUT | --pdf OUTPUT] [--size WxH]
+      Draws the charts of a series and shows the averages.
+Common options:
+  --simulate 1|2   uses a simulated first- or second-generation monitor
+  --yes            answers yes to the questions (replace, erase, write)
+Exit code: 0 success, 2 no monitor answers, 1 other failure.
+</translation>
+    </message>
+    <message>
+        <source>VRO introuvable</source>
+        <translation>VRO not found</translation>
+    </message>
+    <message>
+        <source>params attend read ou write.</source>
+        <translation>params expects read or write.</translation>
     </message>
 </context>
 </TS>

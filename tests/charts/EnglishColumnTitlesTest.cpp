@@ -35,7 +35,8 @@ public:
                 source = xml.readElementText();
             } else if (xml.name() == QLatin1String("translation")) {
                 const QString type = xml.attributes().value(QLatin1String("type")).toString();
-                const QString text = xml.readElementText();
+                const QString text =
+                    xml.readElementText(QXmlStreamReader::IncludeChildElements);
                 if (type.isEmpty())
                     m_messages.insert(context + QChar(0) + source, text);
             }

@@ -12,8 +12,8 @@ namespace {
 struct TsMessage {
     QString context;
     QString source;
-    QString translation;
-    QString type; // "", "unfinished", "vanished" or "obsolete"
+    QStringList translations; // one, or one per plural form
+    QString type;             // "", "unfinished", "vanished" or "obsolete"
 };
 
 QList<TsMessage> ReadTs(const QString &path)
@@ -38,7 +38,16 @@ QList<TsMessage> ReadTs(const QString &path)
             message.source = xml.readElementText();
         } else if (name == QLatin1String("translation")) {
             message.type = xml.attributes().value(QLatin1String("type")).toString();
-            message.translation = xml.readElementText();
+            QStringList forms;
+            QString text;
+            while (!xml.atEnd() && !(xml.isEndElement() && xml.name() == QLatin1String("translation"))) {
+                xml.readNext();
+                if (xml.isStartElement() && xml.name() == QLatin1String("numerusform"))
+                    forms << xml.readElementText();
+                else if (xml.isCharacters())
+                    text += xml.text();
+            }
+            message.translations = forms.isEmpty() ? QStringList{text} : forms;
             messages << message;
         }
     }
@@ -57,10 +66,10 @@ QList<TsMessage> LiveMessages()
     return live;
 }
 
-std::string Describe(const TsMessage &m)
+std::string Describe(const TsMessage &m, const QString &translation)
 {
     return (m.context + QStringLiteral(": \"") + m.source + QStringLiteral("\" -> \"")
-            + m.translation + QLatin1Char('"'))
+            + translation + QLatin1Char('"'))
         .toStdString();
 }
 
@@ -79,23 +88,27 @@ TEST(EnglishTranslationFile, EveryTextHasAFinishedEnglishTranslation)
     const QList<TsMessage> messages = LiveMessages();
     ASSERT_FALSE(messages.isEmpty());
     for (const TsMessage &m : messages) {
-        EXPECT_TRUE(m.type.isEmpty()) << "unfinished " << Describe(m);
-        EXPECT_FALSE(m.translation.trimmed().isEmpty() && !m.source.trimmed().isEmpty())
-            << "empty " << Describe(m);
+        for (const QString &translation : m.translations) {
+            EXPECT_TRUE(m.type.isEmpty()) << "unfinished " << Describe(m, translation);
+            EXPECT_FALSE(translation.trimmed().isEmpty() && !m.source.trimmed().isEmpty())
+                << "empty " << Describe(m, translation);
+        }
     }
 }
 
 TEST(EnglishTranslationFile, TranslationsKeepPlaceholdersBlanksAndLineBreaks)
 {
     for (const TsMessage &m : LiveMessages()) {
-        EXPECT_EQ(Placeholders(m.translation), Placeholders(m.source)) << Describe(m);
-        // Pieces joined to others ("Radon" + " (Bq/m³)") keep their joining blanks.
-        EXPECT_EQ(m.translation.startsWith(QLatin1Char(' ')), m.source.startsWith(QLatin1Char(' ')))
-            << Describe(m);
-        EXPECT_EQ(m.translation.endsWith(QLatin1Char(' ')), m.source.endsWith(QLatin1Char(' ')))
-            << Describe(m);
-        EXPECT_EQ(m.translation.count(QLatin1Char('\n')), m.source.count(QLatin1Char('\n')))
-            << Describe(m);
+        for (const QString &t : m.translations) {
+            EXPECT_EQ(Placeholders(t), Placeholders(m.source)) << Describe(m, t);
+            // Pieces joined to others ("Radon" + " (Bq/m³)") keep their joining blanks.
+            EXPECT_EQ(t.startsWith(QLatin1Char(' ')), m.source.startsWith(QLatin1Char(' ')))
+                << Describe(m, t);
+            EXPECT_EQ(t.endsWith(QLatin1Char(' ')), m.source.endsWith(QLatin1Char(' ')))
+                << Describe(m, t);
+            EXPECT_EQ(t.count(QLatin1Char('\n')), m.source.count(QLatin1Char('\n')))
+                << Describe(m, t);
+        }
     }
 }
 
@@ -105,10 +118,11 @@ TEST(EnglishTranslationFile, ColumnTitlesKeepTheTextsThatRecogniseMeasurementFil
     for (const TsMessage &m : LiveMessages()) {
         for (const char *mark : {"Date VRO", "Date (VRO2)", "c/mn"}) {
             const QString text = QString::fromLatin1(mark);
-            if (m.source.contains(text)) {
-                ++titles;
-                EXPECT_TRUE(m.translation.contains(text)) << Describe(m);
-            }
+            if (!m.source.contains(text))
+                continue;
+            ++titles;
+            for (const QString &t : m.translations)
+                EXPECT_TRUE(t.contains(text)) << Describe(m, t);
         }
     }
     EXPECT_GE(titles, 2) << "the first-column titles of both generations are translatable";
@@ -120,9 +134,10 @@ TEST(EnglishTranslationFile, QuantityNamesKeepTheKeywordsTheChartRulesLookFor)
     for (const TsMessage &m : LiveMessages()) {
         for (const char *keyword : {"Radon", "IAQ", "Batt", "Temp", "Hum", "Press", "Gamma"}) {
             const QString text = QString::fromLatin1(keyword);
-            if (m.source.contains(text)) {
-                EXPECT_TRUE(m.translation.contains(text)) << keyword << " in " << Describe(m);
-            }
+            if (!m.source.contains(text))
+                continue;
+            for (const QString &t : m.translations)
+                EXPECT_TRUE(t.contains(text)) << keyword << " in " << Describe(m, t);
         }
     }
 }
