@@ -248,7 +248,6 @@ void MonitorLink::EcrireCommandeV1(const QString &commande)
     m_state.ResponseComplete = false;
     m_bytesSinceCr = 0;
     const QByteArray bytes = toWireBytes(commande) + '\r';
-    trace(LinkEvent::SerialWrite, bytes);
     if (!m_port.isOpen()) {
         setFault(LinkFault::WriteFailed);
     } else {
@@ -258,6 +257,7 @@ void MonitorLink::EcrireCommandeV1(const QString &commande)
         if (written != bytes.size() || (m_port.bytesToWrite() > 0 && !m_port.waitForBytesWritten(1000)))
             setFault(LinkFault::WriteFailed);
     }
+    trace(LinkEvent::SerialWrite, bytes);
     m_sentAtMs = m_clock.elapsed();
     StartTimeOut(TimeOutMs);
 }
@@ -506,13 +506,14 @@ int MonitorLink::HID_connect()
 int MonitorLink::HID_writeUART(const QString &commande)
 {
     const QByteArray bytes = toWireBytes(commande) + '\r';
-    trace(LinkEvent::BridgeWrite, bytes);
     if (bytes.size() > BridgeWriteBufferSize) {
+        trace(LinkEvent::BridgeWrite, {});
         // Not sent at all: a cut command could set a wrong value.
         setFault(LinkFault::WriteFailed);
         return FT260_INVALID_PARAMETER;
     }
     if (!m_ft260 || hFT == 0) {
+        trace(LinkEvent::BridgeWrite, {});
         setFault(LinkFault::WriteFailed);
         return FT260_INVALID_HANDLE;
     }
@@ -520,6 +521,7 @@ int MonitorLink::HID_writeUART(const QString &commande)
     const FT260_STATUS status =
         m_ft260->FT260_UART_Write(hFT, reinterpret_cast<const quint8 *>(bytes.constData()),
                                   quint32(bytes.size()), quint32(bytes.size()), &written);
+    trace(LinkEvent::BridgeWrite, bytes.left(int(written)));
     if (m_ft260->deviceLost(hFT))
         setFault(LinkFault::DeviceLost);
     else if (status != FT260_OK || written != quint32(bytes.size()))

@@ -49,7 +49,7 @@ enum class RecordWait {
 struct LinkEvent {
     enum Kind { SerialWrite, BridgeWrite, BridgeRead, BridgeFlush, PortOpen, PortClose, BridgeOpen };
     Kind kind;
-    QByteArray bytes;   // written or read bytes
+    QByteArray bytes;   // bytes written (traced once written) or read
     int requested = 0;  // bytes asked for by a bridge read
     qint64 atMs = 0;    // milliseconds since the link was created
 };
