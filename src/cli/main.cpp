@@ -16,6 +16,16 @@ namespace {
 
 QString tr(const char *text) { return QCoreApplication::translate("VroCli", text); }
 
+// The offscreen platform's remarks ("does not support raise()", no runtime directory) are not
+// the user's business; errors still reach standard error.
+void quietOffscreenMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        const QByteArray text = message.toLocal8Bit();
+        std::fprintf(stderr, "%s\n", text.constData());
+    }
+}
+
 int run(CliSession &session, const CliArguments &arguments)
 {
     switch (arguments.command) {
@@ -49,6 +59,7 @@ int main(int argc, char *argv[])
     std::unique_ptr<QCoreApplication> app;
     if (arguments.command == CliCommand::Chart) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler(quietOffscreenMessages);
         app = std::make_unique<QApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);

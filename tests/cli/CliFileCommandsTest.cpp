@@ -1,0 +1,130 @@
+#include "CliRunner.h"
+
+#include <QFile>
+#include <QImage>
+
+namespace {
+
+QString fixture(const char *name)
+{
+    return QStringLiteral(VRO_TEST_DATA_DIR "/") + QString::fromLatin1(name);
+}
+
+class CliFiles : public CliTest {};
+
+TEST_F(CliFiles, AcquisitionsListsTheChooserEntriesOfEachLayout)
+{
+    struct Case {
+        const char *file;
+        QStringList entries;
+    } cases[] = {
+        {"layout1.csv",
+         {QStringLiteral("Série 1  Lancement 01/03/2024 10:00:00"),
+          QStringLiteral("Série 2  Lancement 01/03/2024 20:00:00")}},
+        {"layout2.txt", {QStringLiteral("Série 1  Lancement 02/03/2024 08:00:00")}},
+        {"layout3.csv",
+         {QStringLiteral("Série 01  Lancement 01/03/2024 10:00"),
+          QStringLiteral("Série 02  Lancement 05/03/2024 09:00")}},
+    };
+    for (const Case &c : cases) {
+        const CliResult r = run({QStringLiteral("acquisitions"), fixture(c.file)});
+        EXPECT_EQ(r.exitCode, 0) << c.file << r;
+        EXPECT_EQ(r.outLines(), c.entries) << c.file << r;
+    }
+}
+
+TEST_F(CliFiles, FilesThatAreNotMeasurementFilesAreRefused)
+{
+    CliResult r = run({QStringLiteral("acquisitions"), fixture("other.csv")});
+    EXPECT_EQ(r.exitCode, 1) << r;
+    EXPECT_TRUE(r.out.isEmpty()) << r;
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Fichier incorrect !"))) << r;
+
+    r = run({QStringLiteral("chart"), fixture("other.csv"), QStringLiteral("--png"), path("x.png")});
+    EXPECT_EQ(r.exitCode, 1) << r;
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Fichier incorrect !"))) << r;
+    EXPECT_FALSE(QFile::exists(path("x.png")));
+
+    r = run({QStringLiteral("acquisitions"), path("missing.csv")});
+    EXPECT_EQ(r.exitCode, 1) << r;
+    EXPECT_FALSE(r.err.isEmpty());
+}
+
+TEST_F(CliFiles, ChartDrawsEachLayoutAndPrintsTitlesAndAverages)
+{
+    struct Case {
+        const char *file;
+        QStringList arguments;
+        QStringList lines;
+    } cases[] = {
+        {"layout1.csv",
+         {},
+         {QStringLiteral("Radon (Bq/m³)\t60"), QStringLiteral("Température (°C)\t22,0"),
+          QStringLiteral("Humidité (%)\t42")}},
+        // The second series holds a spike of 5000 between 100 and 120: filtered to 110.
+        {"layout1.csv",
+         {QStringLiteral("--acquisition"), QStringLiteral("2")},
+         {QStringLiteral("Radon (Bq/m³)\t115"), QStringLiteral("Température (°C)\t18,5"),
+          QStringLiteral("Humidité (%)\t50")}},
+        {"layout1.csv",
+         {QStringLiteral("--acquisition"), QStringLiteral("2"), QStringLiteral("--no-filter"),
+          QStringLiteral("--no-smooth")},
+         {QStringLiteral("Radon (Bq/m³)\t1338"), QStringLiteral("Température (°C)\t18,5"),
+          QStringLiteral("Humidité (%)\t50")}},
+        {"layout2.txt",
+         {},
+         {QStringLiteral("Radon (Bq/m³)\t210"), QStringLiteral("Température (°C)\t19,5"),
+          QStringLiteral("Humidité (%)\t56")}},
+        {"layout3.csv",
+         {},
+         {QStringLiteral("Radon (Bq/m³)\t50"), QStringLiteral("Température (°C)\t21,5"),
+          QStringLiteral("Humidité (%)\t46")}},
+        {"layout3.csv",
+         {QStringLiteral("--acquisition"), QStringLiteral("2")},
+         {QStringLiteral("Radon (Bq/m³)\t305"), QStringLiteral("Température (°C)\t19,0"),
+          QStringLiteral("Humidité (%)\t61")}},
+    };
+    for (const Case &c : cases) {
+        const QString png = path(QStringLiteral("chart.png"));
+        QFile::remove(png);
+        const CliResult r = run(QStringList{QStringLiteral("chart"), fixture(c.file), QStringLiteral("--png"), png,
+                                            QStringLiteral("--size"), QStringLiteral("900x700")}
+                                + c.arguments);
+        EXPECT_EQ(r.exitCode, 0) << c.file << r;
+        EXPECT_EQ(r.outLines(), c.lines) << c.file << r;
+        const QImage picture(png);
+        EXPECT_FALSE(picture.isNull()) << c.file;
+        EXPECT_GE(picture.width(), 900) << c.file;
+        EXPECT_GE(picture.height(), 700) << c.file;
+    }
+}
+
+TEST_F(CliFiles, ChartFollowsTheRegionalDecimalSeparator)
+{
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_GB.UTF-8"));
+    const CliResult r = run({QStringLiteral("chart"), fixture("layout3.csv")});
+    EXPECT_EQ(r.exitCode, 0) << r;
+    EXPECT_EQ(r.outLines().value(1), QStringLiteral("Température (°C)\t21.5")) << r;
+}
+
+TEST_F(CliFiles, ChartPrintsThePageAsPdf)
+{
+    const QString pdf = path(QStringLiteral("page.pdf"));
+    const CliResult r = run({QStringLiteral("chart"), fixture("layout3.csv"), QStringLiteral("--pdf"), pdf});
+    EXPECT_EQ(r.exitCode, 0) << r;
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << r;
+    EXPECT_TRUE(file.read(5) == "%PDF-");
+    EXPECT_EQ(r.outLines().size(), 3) << r;
+}
+
+TEST_F(CliFiles, ChartRefusesAnAcquisitionTheFileDoesNotHave)
+{
+    const CliResult r = run({QStringLiteral("chart"), fixture("layout2.txt"), QStringLiteral("--acquisition"),
+                             QStringLiteral("2"), QStringLiteral("--png"), path("x.png")});
+    EXPECT_EQ(r.exitCode, 1) << r;
+    EXPECT_TRUE(r.out.isEmpty()) << r;
+    EXPECT_FALSE(QFile::exists(path("x.png")));
+}
+
+} // namespace

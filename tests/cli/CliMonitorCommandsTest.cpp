@@ -1,0 +1,239 @@
+#include "CliRunner.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList fileLines(const QString &path)
+{
+    return QString::fromLatin1(readAll(path)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
+// A simulated monitor on a pseudo-terminal (vro-monitor-sim) that keeps its memory and
+// parameters from one vro-cli run to the next.
+class SimulatorProcess {
+public:
+    SimulatorProcess(int generation, const QString &firmware, int records)
+    {
+        QStringList arguments{QStringLiteral("--generation"), QString::number(generation),
+                              QStringLiteral("--records"), QString::number(records)};
+        if (!firmware.isEmpty())
+            arguments << QStringLiteral("--firmware") << firmware;
+        m_process.start(QStringLiteral(VRO_MONITOR_SIM_EXE), arguments);
+        if (m_process.waitForStarted() && m_process.waitForReadyRead(10000))
+            m_device = QString::fromLocal8Bit(m_process.readLine()).trimmed();
+    }
+    ~SimulatorProcess()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+    QString device() const { return m_device; }
+
+private:
+    QProcess m_process;
+    QString m_device;
+};
+
+class CliMonitor : public CliTest {};
+
+TEST_F(CliMonitor, ReadSavesTheFileNamedAfterTheSerialNumberAndPrintsItsPath)
+{
+    QDir().mkpath(path(QStringLiteral("sub")));
+    const CliResult r = run({QStringLiteral("--simulate"), QStringLiteral("2"), QStringLiteral("read"),
+                             QStringLiteral("--out"), QStringLiteral("sub/mesures.csv")});
+    ASSERT_EQ(r.exitCode, 0) << r;
+    const QString saved = path(QStringLiteral("sub/mesures_100.csv"));
+    EXPECT_EQ(r.lastOutLine(), saved) << r;
+    EXPECT_EQ(r.outLines().size(), 1) << r;
+    const QStringList lines = fileLines(saved);
+    ASSERT_EQ(lines.size(), 51); // header and the demonstration monitor's 50 records
+    EXPECT_TRUE(lines.first().contains(QStringLiteral("Date (VRO2)")));
+    EXPECT_TRUE(lines.at(1).contains(QChar(';')));
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Lecture des mesures... 100%"))) << r;
+}
+
+TEST_F(CliMonitor, ReadProposesTheDatedNameAndReplacesAFinalFileOnlyWithYes)
+{
+    CliResult r = run({QStringLiteral("--simulate"), QStringLiteral("1"), QStringLiteral("read")});
+    ASSERT_EQ(r.exitCode, 0) << r;
+    static const QRegularExpression proposed(QStringLiteral("/VRO_\\d{8}_\\d{6}_100\\.csv$"));
+    EXPECT_TRUE(proposed.match(r.lastOutLine()).hasMatch()) << r;
+    EXPECT_EQ(QFileInfo(r.lastOutLine()).absolutePath(), QFileInfo(path(QStringLiteral("x"))).absolutePath());
+    EXPECT_TRUE(fileLines(r.lastOutLine()).value(0).startsWith(QStringLiteral("Heure/Date VRO;")));
+
+    // ".txt": tabs. The final name exists after the first run.
+    const QString txt = path(QStringLiteral("mesures_100.txt"));
+    r = run({QStringLiteral("--simulate"), QStringLiteral("1"), QStringLiteral("read"), QStringLiteral("--out"),
+             QStringLiteral("mesures.txt")});
+    ASSERT_EQ(r.exitCode, 0) << r;
+    EXPECT_EQ(r.lastOutLine(), txt);
+    EXPECT_TRUE(fileLines(txt).value(1).contains(QChar('\t')));
+
+    QFile::resize(txt, 10);
+    r = run({QStringLiteral("--simulate"), QStringLiteral("1"), QStringLiteral("read"), QStringLiteral("--out"),
+             QStringLiteral("mesures.txt")});
+    EXPECT_EQ(r.exitCode, 1) << r;
+    EXPECT_TRUE(r.out.isEmpty()) << r;
+    EXPECT_TRUE(r.err.contains(QStringLiteral("--yes"))) << r;
+    EXPECT_EQ(QFileInfo(txt).size(), 10);
+
+    r = run({QStringLiteral("--simulate"), QStringLiteral("1"), QStringLiteral("read"), QStringLiteral("--out"),
+             QStringLiteral("mesures.txt"), QStringLiteral("--yes")});
+    EXPECT_EQ(r.exitCode, 0) << r;
+    EXPECT_EQ(fileLines(txt).size(), 51);
+}
+
+TEST_F(CliMonitor, NoMonitorEndsWithStatusTwo)
+{
+    writeMarker(2);
+    const QString vro = path(QStringLiteral("p.vro"));
+    QFile file(vro);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[VRO Parameters]\r\nPARAM_NUMERO=1\r\n");
+    file.close();
+    const QStringList commands[] = {
+        {QStringLiteral("read")},
+        {QStringLiteral("restart"), QStringLiteral("--yes")},
+        {QStringLiteral("params"), QStringLiteral("read")},
+        {QStringLiteral("params"), QStringLiteral("write"), vro, QStringLiteral("--yes")},
+    };
+    for (const QStringList &command : commands) {
+        const CliResult r = run(command);
+        EXPECT_EQ(r.exitCode, 2) << r;
+        EXPECT_TRUE(r.err.contains(QStringLiteral("VRO introuvable"))) << r;
+        EXPECT_TRUE(r.out.isEmpty()) << r;
+    }
+}
+
+TEST_F(CliMonitor, RefusalsComeBeforeAnyMonitorTraffic)
+{
+    struct Case {
+        int marker; // -1: no marker file
+        QStringList command;
+    } cases[] = {
+        {2, {QStringLiteral("restart")}},
+        {2, {QStringLiteral("params"), QStringLiteral("write"), QStringLiteral("p.vro")}},
+        {1, {QStringLiteral("params"), QStringLiteral("write"), QStringLiteral("p.vro"), QStringLiteral("--yes")}},
+        {0, {QStringLiteral("params"), QStringLiteral("write"), QStringLiteral("p.vro"), QStringLiteral("--yes")}},
+        {2, {QStringLiteral("params"), QStringLiteral("write"), QStringLiteral("absent.vro"), QStringLiteral("--yes")}},
+        {-1, {QStringLiteral("params"), QStringLiteral("read")}},
+        {1, {QStringLiteral("params"), QStringLiteral("read"), QStringLiteral("--save"), QStringLiteral("s.vro")}},
+    };
+    QFile file(path(QStringLiteral("p.vro")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[VRO Parameters]\r\nPARAM_NUMERO=1\r\n");
+    file.close();
+    for (const Case &c : cases) {
+        QFile::remove(path(QStringLiteral("ftwr")));
+        if (c.marker >= 0)
+            writeMarker(c.marker);
+        const CliResult r = run(QStringList{QStringLiteral("--simulate"), QStringLiteral("1")} + c.command);
+        EXPECT_EQ(r.exitCode, 1) << c.command.join(' ').toStdString() << r;
+        EXPECT_FALSE(r.err.contains(QStringLiteral("Recherche VRO"))) << r;
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("s.vro"))));
+    }
+}
+
+TEST_F(CliMonitor, RestartConfirmedByYes)
+{
+    const CliResult r = run({QStringLiteral("--simulate"), QStringLiteral("1"), QStringLiteral("restart"),
+                             QStringLiteral("--yes")});
+    EXPECT_EQ(r.exitCode, 0) << r;
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Effacer la mémoire et régler l'heure ? -> oui"))) << r;
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Redémarrage..."))) << r;
+}
+
+TEST_F(CliMonitor, ParamsReadPrintsTheParameterFileKeysOfEachGeneration)
+{
+    writeMarker(1);
+    struct Case {
+        const char *generation;
+        int keys;
+    } cases[] = {{"1", 19}, {"2", 39}};
+    for (const Case &c : cases) {
+        const CliResult r = run({QStringLiteral("--simulate"), QString::fromLatin1(c.generation),
+                                 QStringLiteral("params"), QStringLiteral("read")});
+        EXPECT_EQ(r.exitCode, 0) << r;
+        const QStringList lines = r.outLines();
+        EXPECT_EQ(lines.size(), c.keys) << r;
+        EXPECT_EQ(lines.value(0), QStringLiteral("PARAM_NUMERO=100")) << r;
+        for (const QString &line : lines)
+            EXPECT_TRUE(line.startsWith(QStringLiteral("PARAM_")) && line.contains(QChar('='))) << line.toStdString();
+    }
+}
+
+// A first-generation monitor with firmware 1.0.9 and stored measurements: writing another
+// period asks to erase the memory, which --yes accepts.
+TEST_F(CliMonitor, ParamsWriteLoadsTheFileAndWritesItWithThePeriodCheck)
+{
+    SimulatorProcess monitor(1, QStringLiteral("1.0.9"), 5);
+    ASSERT_FALSE(monitor.device().isEmpty());
+    env.insert(QStringLiteral("VRO_SERIAL_PORTS"), monitor.device());
+    writeMarker(2);
+
+    CliResult r = run({QStringLiteral("params"), QStringLiteral("read"), QStringLiteral("--save"),
+                       QStringLiteral("reglages")});
+    ASSERT_EQ(r.exitCode, 0) << r;
+    const QString vro = path(QStringLiteral("reglages.vro"));
+    EXPECT_EQ(r.lastOutLine(), vro);
+    QString text = QString::fromLatin1(readAll(vro));
+    ASSERT_TRUE(text.startsWith(QStringLiteral("[VRO Parameters]"))) << text.toStdString();
+    static const QRegularExpression numero(QStringLiteral("PARAM_NUMERO=[^\r\n]*"));
+    static const QRegularExpression periode(QStringLiteral("PARAM_RADONPERIODE=[^\r\n]*"));
+    text.replace(numero, QStringLiteral("PARAM_NUMERO=4321"));
+    const QString newPeriod = text.contains(QStringLiteral("PARAM_RADONPERIODE=3")) ? QStringLiteral("4")
+                                                                                    : QStringLiteral("3");
+    text.replace(periode, QStringLiteral("PARAM_RADONPERIODE=") + newPeriod);
+    QFile file(vro);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toLatin1());
+    file.close();
+
+    r = run({QStringLiteral("params"), QStringLiteral("write"), vro, QStringLiteral("--yes")});
+    ASSERT_EQ(r.exitCode, 0) << r;
+    EXPECT_TRUE(r.err.contains(QStringLiteral("toutes les mesures en mémoire seront effacées."))) << r;
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Effacement des mesures..."))) << r;
+
+    r = run({QStringLiteral("params"), QStringLiteral("read")});
+    ASSERT_EQ(r.exitCode, 0) << r;
+    EXPECT_TRUE(r.outLines().contains(QStringLiteral("PARAM_NUMERO=4321"))) << r;
+    EXPECT_TRUE(r.outLines().contains(QStringLiteral("PARAM_RADONPERIODE=") + newPeriod)) << r;
+
+    r = run({QStringLiteral("read")});
+    EXPECT_EQ(r.exitCode, 1) << r;
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Il n'y a pas de mesures en mémoire."))) << r;
+    EXPECT_TRUE(r.out.isEmpty()) << r;
+}
+
+// The bridge's UART as a tty (VRO_FT260_TTY): the read-out, then a new series empties the memory.
+TEST_F(CliMonitor, SecondGenerationBehindTheBridgeTtyReadThenRestart)
+{
+    SimulatorProcess monitor(2, QString(), 3);
+    ASSERT_FALSE(monitor.device().isEmpty());
+    env.insert(QStringLiteral("VRO_FT260_TTY"), monitor.device());
+
+    CliResult r = run({QStringLiteral("read"), QStringLiteral("--out"), QStringLiteral("m.csv")});
+    ASSERT_EQ(r.exitCode, 0) << r;
+    EXPECT_EQ(fileLines(path(QStringLiteral("m_100.csv"))).size(), 4);
+
+    r = run({QStringLiteral("restart"), QStringLiteral("--yes")});
+    EXPECT_EQ(r.exitCode, 0) << r;
+
+    r = run({QStringLiteral("read"), QStringLiteral("--out"), QStringLiteral("m.csv"), QStringLiteral("--yes")});
+    EXPECT_EQ(r.exitCode, 1) << r;
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Il n'y a pas de mesures en mémoire."))) << r;
+}
+
+} // namespace
