@@ -18,6 +18,8 @@ public:
     ~PtyPort() override;
 
     QString devicePath() const { return m_path; }
+    // Queues bytes for the program; what the pseudo-terminal cannot take now goes out as the
+    // program reads (the program runs on the same thread, so this never blocks).
     bool write(const QByteArray &bytes);
     // Closes both ends: the program's side sees the device vanish.
     void close();
@@ -28,9 +30,12 @@ public:
 private:
     PtyPort() = default;
     void onReadable();
+    void flushOutgoing();
 
     int m_master = -1;
     int m_slave = -1; // kept open so that the master does not see a hang-up between openings
     QString m_path;
     QSocketNotifier *m_notifier = nullptr;
+    QSocketNotifier *m_writeNotifier = nullptr;
+    QByteArray m_outgoing;
 };

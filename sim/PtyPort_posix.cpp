@@ -33,6 +33,10 @@ std::unique_ptr<PtyPort> PtyPort::open(QString *error)
     port->m_path = QString::fromLocal8Bit(name);
     port->m_notifier = new QSocketNotifier(master, QSocketNotifier::Read, port.get());
     QObject::connect(port->m_notifier, &QSocketNotifier::activated, port.get(), [p = port.get()] { p->onReadable(); });
+    port->m_writeNotifier = new QSocketNotifier(master, QSocketNotifier::Write, port.get());
+    port->m_writeNotifier->setEnabled(false);
+    QObject::connect(port->m_writeNotifier, &QSocketNotifier::activated, port.get(),
+                     [p = port.get()] { p->flushOutgoing(); });
     return port;
 }
 
@@ -67,32 +71,39 @@ bool PtyPort::write(const QByteArray &bytes)
 {
     if (m_master < 0)
         return false;
-    qsizetype done = 0;
-    int spins = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
+    m_outgoing += bytes;
+    flushOutgoing();
+    return true;
+}
+
+void PtyPort::flushOutgoing()
+{
+    while (m_master >= 0 && !m_outgoing.isEmpty()) {
+        const ssize_t n = ::write(m_master, m_outgoing.constData(), size_t(m_outgoing.size()));
         if (n > 0) {
-            done += n;
+            m_outgoing.remove(0, n);
             continue;
         }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && ++spins < 1000) {
-            usleep(1000);
-            continue;
-        }
-        return false;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        m_outgoing.clear(); // the other side is gone
     }
-    return true;
+    if (m_writeNotifier)
+        m_writeNotifier->setEnabled(!m_outgoing.isEmpty());
 }
 
 void PtyPort::close()
 {
-    if (m_notifier) {
-        m_notifier->setEnabled(false);
-        m_notifier->deleteLater(); // may be inside its own signal
-        m_notifier = nullptr;
+    for (QSocketNotifier **notifier : {&m_notifier, &m_writeNotifier}) {
+        if (*notifier) {
+            (*notifier)->setEnabled(false);
+            (*notifier)->deleteLater(); // may be inside its own signal
+            *notifier = nullptr;
+        }
     }
+    m_outgoing.clear();
     if (m_slave >= 0)
         ::close(m_slave);
     if (m_master >= 0)

@@ -38,10 +38,10 @@ MonitorLink::MonitorLink(AppState &state, QObject *parent)
     m_clock.start();
     m_timerTimeOut.setSingleShot(true);
     m_timerTimeOut.setTimerType(Qt::PreciseTimer);
-    connect(&m_timerTimeOut, &QTimer::timeout, this, &MonitorLink::onTimeOut);
+    connect(&m_timerTimeOut, &QTimer::timeout, this, &MonitorLink::TimerTimeOutTimer);
     m_timerDelay.setSingleShot(true);
     m_timerDelay.setTimerType(Qt::PreciseTimer);
-    connect(&m_timerDelay, &QTimer::timeout, this, [this] { m_state.DelayElapsed = true; });
+    connect(&m_timerDelay, &QTimer::timeout, this, &MonitorLink::TimerDelayTimer);
 
     connect(&m_port, &QSerialPort::readyRead, this,
             [this] { ComPortRxChar(int(m_port.bytesAvailable())); });
@@ -181,10 +181,15 @@ void MonitorLink::StartTimeOut(int dureems)
     m_timerTimeOut.start();
 }
 
-void MonitorLink::onTimeOut()
+void MonitorLink::TimerTimeOutTimer()
 {
     m_timerTimeOut.stop();
     m_state.TimeoutExpired = true;
+}
+
+void MonitorLink::TimerDelayTimer()
+{
+    m_state.DelayElapsed = true;
 }
 
 void MonitorLink::pumpUntil(const std::function<bool()> &done)

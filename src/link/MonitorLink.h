@@ -96,6 +96,9 @@ public:
     // RecordsReceived, restarts the time-out, sets ResponseComplete once a CR is in the buffer.
     void ComPortRxChar(int count);
     void StartTimeOut(int dureems);
+    // The time-out fires once: TimeoutExpired becomes true.
+    void TimerTimeOutTimer();
+    void TimerDelayTimer();
     // Waits duree ms running the event loop (received bytes are handled meanwhile).
     void Delay(int duree);
     // A fixed pause of the protocol (the "pause n" of the command table), run in the event loop.
@@ -183,7 +186,6 @@ signals:
     void faulted(LinkFault fault);
 
 private:
-    void onTimeOut();
     void onSerialError(QSerialPort::SerialPortError error);
     void setFault(LinkFault fault);
     void trace(LinkEvent::Kind kind, const QByteArray &bytes, int requested = 0);

@@ -64,12 +64,12 @@ TEST_F(LinkTest, EveryCrOfAPieceCountsAsARecord)
 
 TEST_F(LinkTest, StreamedRecordsAreCountedUntilTheAnnouncedNumber)
 {
-    auto sim = attach(1, SimTransport::Serial, "1.1.0", 200);
+    auto sim = attach(1, SimTransport::Serial, "1.1.0", 3000);
     openOn(*sim);
     state.RecordsReceived = 0;
     link->EcrireCommandeV1("RM");
-    EXPECT_EQ(link->AttendreEnregistrementsV1(200), RecordWait::Complete);
-    EXPECT_GE(state.RecordsReceived, 200);
+    EXPECT_EQ(link->AttendreEnregistrementsV1(3000), RecordWait::Complete);
+    EXPECT_GE(state.RecordsReceived, 3000);
 }
 
 TEST_F(LinkTest, FewerRecordsEndTheRecordWaitAfterSilence)
