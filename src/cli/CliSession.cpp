@@ -15,19 +15,11 @@ QString tr(const char *text) { return QCoreApplication::translate("VroCli", text
 
 } // namespace
 
-QString WindowedProgramPath()
-{
-    const QFileInfo self(QCoreApplication::applicationFilePath());
-    QString name = QStringLiteral("vro");
-    if (!self.suffix().isEmpty())
-        name += QChar('.') + self.suffix();
-    return QDir(self.absolutePath()).filePath(name);
-}
-
 CliSession::CliSession(QTextStream &outStream, QTextStream &errStream, bool assumeYes, int simulate)
     : prompt(errStream, assumeYes), out(outStream), err(errStream), m_simulate(simulate)
 {
-    ApplyStartLanguage(state, settings, WindowedProgramPath());
+    // The translation named after vro-cli, beside it or in the installed data folder.
+    ApplyStartLanguage(state, settings);
     state.WorkingDir = WithTrailingSeparator(QDir::currentPath());
     access = DecideAccessLevel(QDir::currentPath(),
                                AccessPhrases{settings.AccessPhraseLevel1(), settings.AccessPhraseLevel2()});

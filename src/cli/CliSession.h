@@ -70,7 +70,3 @@ private:
     int m_generation = 0;
     QString m_file;
 };
-
-// Where the program looks for its translation: the files are named after the windowed program
-// "vro", which lies beside vro-cli.
-QString WindowedProgramPath();

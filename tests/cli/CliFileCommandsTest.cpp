@@ -107,6 +107,19 @@ TEST_F(CliFiles, ChartFollowsTheRegionalDecimalSeparator)
     EXPECT_EQ(r.outLines().value(1), QStringLiteral("Température (°C)\t21.5")) << r;
 }
 
+// English comes from the translation file when the language setting asks for it; the file
+// recognition texts stay those of the files.
+TEST_F(CliFiles, EnglishTextsWhenTheLanguageSettingSaysSo)
+{
+    setLanguage(2057);
+    CliResult r = run({QStringLiteral("acquisitions"), fixture("other.csv")});
+    EXPECT_EQ(r.exitCode, 1) << r;
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Incorrect file!"))) << r;
+    r = run({QStringLiteral("chart"), fixture("layout3.csv")});
+    EXPECT_EQ(r.exitCode, 0) << r;
+    EXPECT_TRUE(r.outLines().value(0).startsWith(QStringLiteral("Radon (Bq/m³)\t"))) << r;
+}
+
 TEST_F(CliFiles, ChartPrintsThePageAsPdf)
 {
     const QString pdf = path(QStringLiteral("page.pdf"));

@@ -36,6 +36,16 @@ protected:
         env.insert(QStringLiteral("VRO_SERIAL_PORTS"), path(QStringLiteral("no-such-port")));
         env.remove(QStringLiteral("VRO_FT260_TTY"));
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        setLanguage(1036);
+    }
+
+    // The language setting of the program (1036 French, 2057 English) in its settings store.
+    void setLanguage(int code)
+    {
+        QDir().mkpath(path(QStringLiteral("home/.config/VRO")));
+        QFile store(path(QStringLiteral("home/.config/VRO/VRO.conf")));
+        ASSERT_TRUE(store.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        store.write("[VRO]\nLanguage=" + QByteArray::number(code) + "\n");
     }
 
     QString path(const QString &name) const { return QDir(m_dir.path()).filePath(name); }
