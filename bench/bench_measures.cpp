@@ -1,10 +1,17 @@
 // Table building and measurement file throughput for large read-outs.
 #include "AppState.h"
+#include "ChartDisplay.h"
 #include "MeasurementFile.h"
+#include "MonitorLink.h"
+#include "Prompt.h"
+#include "ReadOut.h"
 #include "Regional.h"
+#include "SimulatedMonitor.h"
 #include "TableBuilders.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -87,6 +94,70 @@ void BM_LoadLayout3File(benchmark::State &st)
     st.SetItemsProcessed(st.iterations() * st.range(0));
 }
 BENCHMARK(BM_LoadLayout3File)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+class SilentPrompt : public Prompt {
+public:
+    QString folder;
+    int message(const QString &, MsgKind, MsgButtons, const QString &, const QStringList &) override
+    {
+        ++messages;
+        return mrOk;
+    }
+    QString chooseSaveFile(const FileRequest &request) override { return QDir(folder).filePath(request.fileName); }
+    QString chooseOpenFile(const FileRequest &) override { return {}; }
+    void status(const QString &) override {}
+    void progress(int) override {}
+    void busy(bool) override {}
+    int messages = 0;
+};
+
+class NoCharts : public ChartDisplay {
+public:
+    void showV1(AppState &, const QString &) override {}
+    void showV2(AppState &, const QString &) override { ++shown; }
+    void clearV1Series() override {}
+    void setGammaUnitLabel(const QString &) override {}
+    int shown = 0;
+};
+
+// A 500-record second-generation read-out against the simulated monitor. The protocol's own
+// pacing of the download is 50 ms after "SN" and 50 ms between each "RM" and its read.
+void BM_ReadOutV2(benchmark::State &st)
+{
+    const int records = int(st.range(0));
+    qputenv("VRO_SERIAL_PORTS", "");
+    for (auto _ : st) {
+        QTemporaryDir dir;
+        AppState state;
+        MonitorLink link(state);
+        SimOptions options;
+        options.generation = 2;
+        options.records = records;
+        auto sim = SimulatedMonitor::attach(link, options);
+        qint64 snAt = -1, lastReadAt = -1;
+        link.setTrace([&](const LinkEvent &e) {
+            if (e.kind == LinkEvent::BridgeWrite && e.bytes.startsWith("SN"))
+                snAt = e.atMs;
+            if (e.kind == LinkEvent::BridgeRead && snAt >= 0)
+                lastReadAt = e.atMs;
+        });
+        SilentPrompt prompt;
+        prompt.folder = dir.path();
+        NoCharts charts;
+        QElapsedTimer clock;
+        clock.start();
+        ButtonLireClick(prompt, link, state, charts);
+        const double total = double(clock.elapsed());
+        const double download = double(lastReadAt - snAt);
+        const double pacing = 50.0 * (records + 1);
+        st.SetIterationTime(total / 1000.0);
+        st.counters["download_ms"] = download;
+        st.counters["pacing_ms"] = pacing;
+        st.counters["overhead_pct"] = (download - pacing) * 100.0 / pacing;
+        st.counters["shown"] = charts.shown;
+    }
+}
+BENCHMARK(BM_ReadOutV2)->Arg(500)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -10,6 +10,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 namespace {
 
 // Windows-1252 code points of bytes 0x80..0x9F (undefined bytes map to the C1 control of the
@@ -83,6 +85,41 @@ QStringList SplitLines(QStringView text)
     return lines;
 }
 
+namespace {
+
+// Lines of Windows-1252 bytes, decoded line by line (no intermediate text of the whole file).
+QStringList SplitWindows1252Lines(QByteArrayView bytes)
+{
+    QStringList lines;
+    lines.reserve(std::count(bytes.begin(), bytes.end(), '\n') + 1);
+    const char *data = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype start = 0;
+    auto add = [&](qsizetype end) {
+        QString line(end - start, Qt::Uninitialized);
+        QChar *d = line.data();
+        for (qsizetype i = start; i < end; ++i) {
+            const auto u = static_cast<unsigned char>(data[i]);
+            *d++ = QChar((u >= 0x80 && u < 0xA0) ? kHigh[u - 0x80] : char16_t(u));
+        }
+        lines.append(std::move(line));
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = data[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        add(i);
+        if (c == '\r' && i + 1 < n && data[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        add(n);
+    return lines;
+}
+
+} // namespace
+
 QStringList ReadMeasurementFile(const QString &path, FileEncoding *encoding)
 {
     QFile file(path);
@@ -106,7 +143,9 @@ QStringList ReadMeasurementFile(const QString &path, FileEncoding *encoding)
         QStringDecoder decoder(QStringConverter::Utf16BE, QStringConverter::Flag::Stateless);
         text = decoder.decode(QByteArrayView(bytes).sliced(2));
     } else {
-        text = DecodeWindows1252(bytes);
+        if (encoding)
+            *encoding = found;
+        return SplitWindows1252Lines(bytes);
     }
     if (encoding)
         *encoding = found;
