@@ -31,6 +31,12 @@ ParamEdit::ParamEdit(const QString &objectName, int typingLimit, QWidget *parent
             [this](const QString &text) { m_lastLength = text.size(); });
 }
 
+void ParamEdit::setText(const QString &text)
+{
+    m_lastLength = text.size();
+    QLineEdit::setText(text);
+}
+
 QPushButton *MakeBigButton(const QString &objectName, const QString &caption, const QIcon &icon,
                            QWidget *parent)
 {

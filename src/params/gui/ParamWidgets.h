@@ -17,6 +17,8 @@ public:
     explicit ParamEdit(const QString &objectName, int typingLimit = 0, QWidget *parent = nullptr);
     // 0: no limit.
     int typingLimit() const { return m_limit; }
+    // Sets a text of any length (hides QLineEdit::setText, which the limit would refuse).
+    void setText(const QString &text);
 
 private:
     int m_limit;
