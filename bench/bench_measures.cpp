@@ -61,6 +61,29 @@ void BM_BuildLayout3Table(benchmark::State &st)
 }
 BENCHMARK(BM_BuildLayout3Table)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The readers' conversions: a date-time, a decimal and an integer field per line.
+void BM_ParseFields(benchmark::State &st)
+{
+    ScopedRegional fr(QLocale(QStringLiteral("fr_FR")));
+    const int count = int(st.range(0));
+    QStringList dates, decimals, integers;
+    for (int i = 0; i < 1000; ++i) {
+        dates << QStringLiteral("%1/03/2023 %2:%3:00").arg(1 + i % 28, 2, 10, QChar('0')).arg(i % 24, 2, 10, QChar('0')).arg(i % 60, 2, 10, QChar('0'));
+        decimals << QStringLiteral("%1,%2").arg(i % 40).arg(i % 10);
+        integers << QString::number(i * 7);
+    }
+    for (auto _ : st) {
+        double sum = 0;
+        for (int i = 0; i < count; ++i) {
+            const int k = i % 1000;
+            sum += TextToDateTime(dates.at(k)) + StrToFloat(decimals.at(k)) + StrToInt(integers.at(k));
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    st.SetItemsProcessed(st.iterations() * count);
+}
+BENCHMARK(BM_ParseFields)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 struct FileFixture {
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("bench.csv"));
