@@ -56,6 +56,7 @@ std::unique_ptr<SimulatedMonitor> SimulatedMonitor::attach(MonitorLink &link, co
         sim->m_transport = SimTransport::Hid;
         sim->m_emulator = std::make_unique<Ft260Emulator>();
         sim->m_emulator->onBytes = [s = sim.get()](const QByteArray &bytes) { s->onBytes(bytes); };
+        sim->m_previousHidApi = link.hidApi();
         link.setHidApi(sim->m_emulator.get());
     } else {
         SimOptions ptyOptions = options;
@@ -93,7 +94,7 @@ SimulatedMonitor::~SimulatedMonitor()
     m_endlessTimer.stop();
     restoreEnvironment();
     if (m_emulator && m_link && m_link->hidApi() == m_emulator.get())
-        m_link->setHidApi(nullptr);
+        m_link->setHidApi(m_previousHidApi);
 }
 
 void SimulatedMonitor::restoreEnvironment()

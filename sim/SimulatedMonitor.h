@@ -15,6 +15,7 @@
 class MonitorLink;
 class PtyPort;
 class Ft260Emulator;
+class HidApi;
 
 // How a simulated monitor is reached.
 enum class SimTransport {
@@ -111,6 +112,7 @@ private:
     MonitorModel m_model;
     SimTransport m_transport;
     QPointer<MonitorLink> m_link;
+    HidApi *m_previousHidApi = nullptr;
     QTimer m_endlessTimer;
     std::unique_ptr<PtyPort> m_pty;
     std::unique_ptr<Ft260Emulator> m_emulator;

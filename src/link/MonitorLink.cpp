@@ -50,6 +50,7 @@ MonitorLink::MonitorLink(AppState &state, QObject *parent)
 
 MonitorLink::~MonitorLink()
 {
+    m_trace = nullptr;
     closePort();
     HID_disconnect();
 }
@@ -306,25 +307,7 @@ QString MonitorLink::ReponseV1() const
 
 int MonitorLink::toInteger(const QString &text)
 {
-    // Decimal integer, optionally signed, blanks before it accepted; "$" hexadecimal as well.
-    QString t = text;
-    while (!t.isEmpty() && t.at(0).isSpace())
-        t.remove(0, 1);
-    bool ok = false;
-    int value = 0;
-    if (t.startsWith(QLatin1Char('$')) || t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
-        const QString digits = t.mid(t.startsWith(QLatin1Char('$')) ? 1 : 2);
-        const uint u = digits.toUInt(&ok, 16);
-        value = int(u);
-        ok = ok && !digits.startsWith(QLatin1Char('+')) && !digits.startsWith(QLatin1Char('-'));
-    } else {
-        value = t.toInt(&ok, 10);
-        ok = ok && !t.contains(QLatin1Char(' '));
-    }
-    if (!ok)
-        throw ConversionError(
-            QCoreApplication::translate("Conversion", "'%1' n'est pas une valeur entière correcte").arg(text));
-    return value;
+    return StrToInt(text);
 }
 
 QString MonitorLink::exchangeV1(const QString &commande, bool cut)

@@ -164,7 +164,5 @@ TEST_F(NewSeriesTest, MonitorUnpluggedMidwayEndsWithACommunicationError)
         EXPECT_EQ(prompt.statuses.last(), "");
         EXPECT_EQ(prompt.busyCalls, QList<bool>({true, false}));
         EXPECT_FALSE(link->isPortOpen());
-        if (generation == 2)
-            link->setHidApi(&noBridge);
     }
 }
