@@ -19,6 +19,9 @@ struct RegionalSettings {
     QString shortDateFormat = QStringLiteral("dd/MM/yyyy");
     QString longTimeFormat = QStringLiteral("HH:mm:ss"); // no time-zone fields
 
+    // The locale's own separators become "/" and ":" in the patterns (and the separator fields
+    // hold them); a two-digit year is widened to four digits so that written dates keep their
+    // century.
     static RegionalSettings fromLocale(const QLocale &locale);
     static RegionalSettings system();
 };
