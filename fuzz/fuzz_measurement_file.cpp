@@ -1,0 +1,139 @@
+// A measurement file as the user may open it: read from disk (byte-order marks, code page, line
+// ends), recognised, its acquisitions found and listed, each drawn into panel series with the
+// spike filter and smoothed, headless. Saving the loaded table and reading it again must give the
+// same lines in the same encoding.
+//
+// Input: one byte choosing the regional settings, then the file's bytes.
+
+#include "FuzzSupport.h"
+
+#include "Acquisitions.h"
+#include "AppState.h"
+#include "ChartMath.h"
+#include "MeasurementFile.h"
+#include "TableColumns.h"
+#include "VroError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+
+namespace {
+
+QString scratchDir()
+{
+    // A memory-backed folder keeps the disk out of the loop when there is one.
+    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
+                                 ? QStringLiteral("/dev/shm/vro-fuzz-XXXXXX")
+                                 : QDir::tempPath() + QStringLiteral("/vro-fuzz-XXXXXX"));
+    return dir.path();
+}
+
+void checkPanel(const PanelSeries &p)
+{
+    FUZZ_CHECK(p.x.size() == p.y.size(), "panel x and y differ in size");
+    for (size_t i = 1; i < p.x.size(); ++i)
+        FUZZ_CHECK(p.x[i - 1] <= p.x[i], "panel times not ascending");
+    const std::vector<double> smooth = Lissage(p.y);
+    FUZZ_CHECK(smooth.size() == p.y.size(), "smoothed curve differs in size");
+    if (!p.y.empty())
+        FUZZ_CHECK(p.smallest <= p.largest, "smallest above largest");
+}
+
+struct Panel {
+    int field;
+    QuantityRule rule;
+};
+
+void drawAcquisitions(TableColumns &columns, const QList<int> &starts, const QList<Panel> &panels)
+{
+    QList<TableColumns::Request> requests{{0, TableColumns::Kind::DateTime}};
+    for (const Panel &panel : panels)
+        requests.append({panel.field, panel.field == 1 ? TableColumns::Kind::Integer
+                                                       : TableColumns::Kind::Decimal});
+    columns.prepare(requests);
+    // The first acquisitions and the last one: what a user reaches first, and the end of the table.
+    QList<int> indexes;
+    for (int k = 0; k < starts.size() && k < 3; ++k)
+        indexes << k;
+    if (starts.size() > 3)
+        indexes << int(starts.size()) - 1;
+    for (int k : indexes) {
+        const auto [first, last] = AcquisitionRange(starts, k, columns.lineCount());
+        FUZZ_CHECK(first >= 1 && first <= last && last < columns.lineCount(), "acquisition range");
+        for (const Panel &panel : panels) {
+            for (bool filter : {true, false}) {
+                try {
+                    checkPanel(BuildPanel(columns, first, last, panel.field, panel.rule, filter));
+                } catch (const VroError &) {
+                    // A value that does not convert: the window reports it.
+                }
+            }
+        }
+    }
+}
+
+void checkStarts(const QList<int> &starts, int lineCount)
+{
+    FUZZ_CHECK(!starts.isEmpty() && starts.first() == 1, "first acquisition not at line 1");
+    for (qsizetype i = 1; i < starts.size(); ++i)
+        FUZZ_CHECK(starts[i - 1] < starts[i], "acquisition starts not ascending");
+    FUZZ_CHECK(starts.last() < lineCount, "acquisition start beyond the table");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzInput in(data, size);
+    const RegionalSettings &rs = FuzzRegional(in.byte());
+    ScopedRegional regional(rs);
+    const QString path = scratchDir() + QStringLiteral("/input.csv");
+    const QString copy = scratchDir() + QStringLiteral("/saved.csv");
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            std::abort();
+        file.write(in.rest());
+    }
+
+    AppState state;
+    LoadMeasurementTable(state, path);
+    const QStringList loaded = state.MeasurementTable;
+    const FileEncoding encoding = MeasurementTableEncoding(state);
+
+    // Saved as loaded, read again: the same lines, the same encoding.
+    SaveMeasurementTable(state, copy);
+    AppState again;
+    LoadMeasurementTable(again, copy);
+    FUZZ_CHECK(again.MeasurementTable == loaded, "save and reload changed the table");
+    FUZZ_CHECK(MeasurementTableEncoding(again) == encoding, "save and reload changed the encoding");
+
+    const MeasurementFileKind kind = RecognizeMeasurementTable(loaded);
+    if (kind == MeasurementFileKind::NotMeasurement)
+        return 0;
+    TableColumns columns(loaded, rs);
+    try {
+        if (kind == MeasurementFileKind::FirstGeneration) {
+            const QList<int> starts = RechercheAcquisitions(columns);
+            checkStarts(starts, columns.lineCount());
+            FUZZ_CHECK(ListeAcquisitions(loaded, starts).size() == starts.size(), "listing size");
+            drawAcquisitions(columns, starts,
+                             {{1, QuantityRule::FromZero}, {2, QuantityRule::Temperature},
+                              {3, QuantityRule::Generic}});
+        } else {
+            (void)GammaUnitLabelForHeader(loaded.first());
+            const QList<int> starts = RechercheAcquisitionsV2(columns);
+            checkStarts(starts, columns.lineCount());
+            FUZZ_CHECK(ListeAcquisitionsV2(loaded, starts).size() == starts.size(), "listing size");
+            drawAcquisitions(columns, starts,
+                             {{2, QuantityRule::FromZero}, {3, QuantityRule::Temperature},
+                              {5, QuantityRule::Generic}, {6, QuantityRule::FromZero},
+                              {8, QuantityRule::FromZero}});
+        }
+    } catch (const VroError &) {
+        // Refused table (no data line, a value that does not convert): reported to the user.
+    }
+    return 0;
+}

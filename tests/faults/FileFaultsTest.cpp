@@ -1,0 +1,177 @@
+// Files that cannot be written or read: an unwritable folder, a full disk (a file-size limit),
+// a file that is absent or cannot be opened (a folder in its place). Saving the measurements of a
+// read-out, saving and loading a parameter file, opening a measurement file: each ends with a
+// message naming the file, the window idle, and the file already there left intact.
+
+#include "FaultFixture.h"
+#include "FileLimits.h"
+
+#include "OpenMeasurementFile.h"
+#include "ParamOperations.h"
+#include "ReadOut.h"
+
+#include <QDir>
+
+namespace {
+
+const QByteArray kEarlierMeasurements =
+    "Heure/Date (VRO2);Num\xe9ro de mesure;Radon (Bq/m\xb3)\r\n01/01/2024 00:00;1;10\r\n";
+const QByteArray kEarlierParams = "[VRO Parameters]\r\nPARAM_NUMERO=777\r\nPARAM_OTHER=keep\r\n";
+
+class FileFault : public FaultTest {
+protected:
+    QStringList filesIn(const QString &folder) const
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    }
+    bool lastMessageIsErrorNaming(const QString &name) const
+    {
+        if (prompt.messages.isEmpty())
+            return false;
+        const ScriptedPrompt::Message &m = prompt.messages.last();
+        return (m.kind == MsgKind::Error || m.kind == MsgKind::Warning)
+               && m.text.contains(QDir::toNativeSeparators(name));
+    }
+};
+
+// The rig itself: under the limit a write beyond it fails, as on a full disk.
+TEST_F(FileFault, FileSizeLimitMakesLargerWritesFail)
+{
+    QFile file(path(QStringLiteral("big.bin")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    FileSizeLimit full(100);
+    EXPECT_EQ(file.write(QByteArray(1000, 'x')), 1000); // buffered
+    EXPECT_FALSE(file.flush());
+}
+
+// --- Measurement file of a read-out -----------------------------------------------------------
+
+TEST_F(FileFault, ReadOutIntoAnUnwritableFolderTellsAndEndsIdle)
+{
+    const QString folder = UnwritableFolder(path(QStringLiteral("locked")));
+    ASSERT_FALSE(folder.isEmpty()) << "no unwritable folder on this system";
+    attach(2, 3);
+    prompt.saveFiles << QDir(folder).filePath(QStringLiteral("mesures.csv"));
+    ButtonLireClick(prompt, *link, state, charts);
+
+    expectIdle();
+    EXPECT_TRUE(anyMessageOfKind({MsgKind::Error}));
+    EXPECT_TRUE(prompt.messageTexts().join(QLatin1Char('\n')).contains(QStringLiteral("mesures_100")))
+        << qPrintable(shownMessages());
+    EXPECT_TRUE(charts.shown.isEmpty());
+}
+
+TEST_F(FileFault, ReadOutOnAFullDiskKeepsTheEarlierFile)
+{
+    attach(2, 40);
+    const QString finalName = path(QStringLiteral("mesures_100.csv"));
+    writeAll(finalName, kEarlierMeasurements);
+    prompt.saveFiles << path(QStringLiteral("mesures.csv"));
+    {
+        FileSizeLimit full(kEarlierMeasurements.size() + 64);
+        ButtonLireClick(prompt, *link, state, charts);
+    }
+    expectIdle();
+    EXPECT_TRUE(anyMessageOfKind({MsgKind::Error})) << qPrintable(shownMessages());
+    EXPECT_EQ(readAll(finalName), kEarlierMeasurements);
+    EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("mesures_100.csv")})
+        << "temporary file left behind";
+    EXPECT_TRUE(charts.shown.isEmpty());
+}
+
+TEST_F(FileFault, ReadOutOverAFolderOfTheFinalNameTellsAndEndsIdle)
+{
+    attach(1, 3);
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("mesures_100.csv"))));
+    prompt.saveFiles << path(QStringLiteral("mesures.csv"));
+    ButtonLireClick(prompt, *link, state, charts);
+
+    expectIdle();
+    EXPECT_TRUE(anyMessageOfKind({MsgKind::Error})) << qPrintable(shownMessages());
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("mesures_100.csv"))).isDir());
+}
+
+// --- Opening a measurement file -----------------------------------------------------------------
+
+TEST_F(FileFault, OpeningAnAbsentOrUnreadableMeasurementFileNamesIt)
+{
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("dossier.csv"))));
+    for (const QString &name : {path(QStringLiteral("absent.csv")), path(QStringLiteral("dossier.csv"))}) {
+        SCOPED_TRACE(qPrintable(name));
+        prompt.messages.clear();
+        prompt.openFiles << name;
+        ButtonOuvrirClick(prompt, state, charts);
+        EXPECT_TRUE(lastMessageIsErrorNaming(name)) << qPrintable(shownMessages());
+        EXPECT_TRUE(charts.shown.isEmpty());
+        EXPECT_FALSE(prompt.busyNow);
+    }
+}
+
+// --- Parameter file ---------------------------------------------------------------------------
+
+class ParamFileFault : public FileFault, public ::testing::WithParamInterface<int> {
+protected:
+    bool save() { return GetParam() == 1 ? SaveParamFileV1(prompt, viewV1) : SaveParamFileV2(prompt, viewV2); }
+    bool load() { return GetParam() == 1 ? LoadParamFileV1(prompt, viewV1) : LoadParamFileV2(prompt, viewV2); }
+};
+
+TEST_P(ParamFileFault, SavingIntoAnUnwritableFolderNamesTheFile)
+{
+    const QString folder = UnwritableFolder(path(QStringLiteral("locked")));
+    ASSERT_FALSE(folder.isEmpty());
+    const QString name = QDir(folder).filePath(QStringLiteral("reglages.vro"));
+    prompt.saveFiles << name;
+    EXPECT_FALSE(save());
+    EXPECT_TRUE(lastMessageIsErrorNaming(name)) << qPrintable(shownMessages());
+    EXPECT_FALSE(prompt.busyNow);
+    EXPECT_FALSE(QFile::exists(name));
+}
+
+TEST_P(ParamFileFault, SavingOnAFullDiskKeepsTheEarlierFile)
+{
+    const QString name = path(QStringLiteral("reglages.vro"));
+    writeAll(name, kEarlierParams);
+    prompt.saveFiles << name;
+    bool saved = true;
+    {
+        FileSizeLimit full(kEarlierParams.size() + 16);
+        saved = save();
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(lastMessageIsErrorNaming(name)) << qPrintable(shownMessages());
+    EXPECT_FALSE(prompt.busyNow);
+    EXPECT_EQ(readAll(name), kEarlierParams);
+    EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("reglages.vro")}) << "temporary file left behind";
+}
+
+TEST_P(ParamFileFault, SavingAFileThatCannotBeOpenedNamesIt)
+{
+    const QString name = path(QStringLiteral("dossier.vro"));
+    ASSERT_TRUE(QDir().mkpath(name));
+    prompt.saveFiles << name;
+    EXPECT_FALSE(save());
+    EXPECT_TRUE(lastMessageIsErrorNaming(name)) << qPrintable(shownMessages());
+    EXPECT_FALSE(prompt.busyNow);
+    EXPECT_TRUE(QFileInfo(name).isDir());
+}
+
+TEST_P(ParamFileFault, LoadingAnAbsentOrUnreadableFileNamesItAndKeepsTheFields)
+{
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("dossier.vro"))));
+    const ParamFieldsV1 fields1 = viewV1.fields;
+    const ParamFieldsV2 fields2 = viewV2.fields;
+    for (const QString &name : {path(QStringLiteral("absent.vro")), path(QStringLiteral("dossier.vro"))}) {
+        SCOPED_TRACE(qPrintable(name));
+        prompt.messages.clear();
+        prompt.openFiles << name;
+        EXPECT_FALSE(load());
+        EXPECT_TRUE(lastMessageIsErrorNaming(name)) << qPrintable(shownMessages());
+        EXPECT_FALSE(prompt.busyNow);
+        EXPECT_TRUE(viewV1.fields == fields1);
+        EXPECT_TRUE(viewV2.fields == fields2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Generations, ParamFileFault, ::testing::Values(1, 2));
+
+} // namespace

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// Ways to make the file system refuse a write, for the tests of full disks and unwritable folders.
+
+// While alive, files of this process cannot grow beyond `bytes` (writes beyond fail with EFBIG,
+// as on a full disk); the previous limit is restored afterwards.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(long long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    struct Saved;
+    Saved *m_saved;
+};
+
+// A folder in which this process cannot create files: `candidate` made read-only, or, when the
+// process ignores access rights (run as root), a folder of a read-only system file system.
+QString UnwritableFolder(const QString &candidate);
