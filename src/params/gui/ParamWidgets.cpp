@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QValidator>
 
@@ -37,10 +38,11 @@ void ParamEdit::setText(const QString &text)
     QLineEdit::setText(text);
 }
 
-QPushButton *MakeBigButton(const QString &objectName, const QString &caption, const QIcon &icon,
+QToolButton *MakeBigButton(const QString &objectName, const QString &caption, const QIcon &icon,
                            QWidget *parent)
 {
-    auto *button = new QPushButton(parent);
+    auto *button = new QToolButton(parent);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setObjectName(objectName);
     button->setText(caption);
     button->setIcon(icon);

@@ -4,7 +4,7 @@
 
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
+#include <QToolButton>
 #include <functional>
 
 class QWidget;
@@ -27,7 +27,7 @@ private:
 };
 
 // A large push button with a picture above its caption.
-QPushButton *MakeBigButton(const QString &objectName, const QString &caption, const QIcon &icon,
+QToolButton *MakeBigButton(const QString &objectName, const QString &caption, const QIcon &icon,
                            QWidget *parent = nullptr);
 
 // The Prompt of a parameter window: message boxes and file dialogs over the window (or, when a

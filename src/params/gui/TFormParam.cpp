@@ -128,10 +128,10 @@ void TFormParam::buildControls()
     root->addWidget(LabelStatut);
     root->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(ButtonLire, &QPushButton::clicked, this, &TFormParam::ButtonLireClick);
-    connect(ButtonEcrire, &QPushButton::clicked, this, &TFormParam::ButtonEcrireClick);
-    connect(ButtonCharger, &QPushButton::clicked, this, &TFormParam::ButtonChargerClick);
-    connect(ButtonSauver, &QPushButton::clicked, this, &TFormParam::ButtonSauverClick);
+    connect(ButtonLire, &QToolButton::clicked, this, &TFormParam::ButtonLireClick);
+    connect(ButtonEcrire, &QToolButton::clicked, this, &TFormParam::ButtonEcrireClick);
+    connect(ButtonCharger, &QToolButton::clicked, this, &TFormParam::ButtonChargerClick);
+    connect(ButtonSauver, &QToolButton::clicked, this, &TFormParam::ButtonSauverClick);
     connect(ButtonSigfox, &QPushButton::clicked, this, &TFormParam::ButtonSigfoxClick);
 
     showFieldsV1(ParamFieldsV1::designDefaults());

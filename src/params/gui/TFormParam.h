@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QWidget>
 #include <array>
 
@@ -37,10 +38,10 @@ public:
     bool writeHintShown() const { return !ButtonEcrire->toolTip().isEmpty(); }
 
     // Controls
-    QPushButton *ButtonLire;
-    QPushButton *ButtonEcrire;
-    QPushButton *ButtonCharger;
-    QPushButton *ButtonSauver;
+    QToolButton *ButtonLire;
+    QToolButton *ButtonEcrire;
+    QToolButton *ButtonCharger;
+    QToolButton *ButtonSauver;
     QLabel *LabelStatut;
     QGroupBox *GroupBox1;
     QComboBox *ComboBoxParamPeriod;

@@ -107,10 +107,10 @@ void TFormParamV2::buildControls()
     root->addWidget(LabelStatut);
     root->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(ButtonLire, &QPushButton::clicked, this, &TFormParamV2::ButtonLireClick);
-    connect(ButtonEcrire, &QPushButton::clicked, this, &TFormParamV2::ButtonEcrireClick);
-    connect(ButtonCharger, &QPushButton::clicked, this, &TFormParamV2::ButtonChargerClick);
-    connect(ButtonSauver, &QPushButton::clicked, this, &TFormParamV2::ButtonSauverClick);
+    connect(ButtonLire, &QToolButton::clicked, this, &TFormParamV2::ButtonLireClick);
+    connect(ButtonEcrire, &QToolButton::clicked, this, &TFormParamV2::ButtonEcrireClick);
+    connect(ButtonCharger, &QToolButton::clicked, this, &TFormParamV2::ButtonChargerClick);
+    connect(ButtonSauver, &QToolButton::clicked, this, &TFormParamV2::ButtonSauverClick);
     connect(ButtonSigfoxMessage, &QPushButton::clicked, this,
             &TFormParamV2::ButtonSigfoxMessageClick);
     connect(ButtonLoraJoin, &QPushButton::clicked, this, &TFormParamV2::ButtonLoraJoinClick);

@@ -36,10 +36,10 @@ public:
     bool writeHintShown() const { return !ButtonEcrire->toolTip().isEmpty(); }
 
     // Frame
-    QPushButton *ButtonLire;
-    QPushButton *ButtonEcrire;
-    QPushButton *ButtonCharger;
-    QPushButton *ButtonSauver;
+    QToolButton *ButtonLire;
+    QToolButton *ButtonEcrire;
+    QToolButton *ButtonCharger;
+    QToolButton *ButtonSauver;
     QTabWidget *PageControlTab;
     QWidget *TabSheet1;
     QWidget *TabSheet2;

@@ -74,7 +74,7 @@ TEST_F(ParamWindowV1, ControlsHaveTheirNamesDefaultsAndTypingLimits)
         EXPECT_NE(form->findChild<QCheckBox *>(name), nullptr) << name;
     for (const char *name : {"ButtonLire", "ButtonEcrire", "ButtonCharger", "ButtonSauver",
                              "ButtonSigfox"})
-        EXPECT_NE(form->findChild<QPushButton *>(name), nullptr) << name;
+        EXPECT_NE(form->findChild<QAbstractButton *>(name), nullptr) << name;
     EXPECT_EQ(form->GroupBox1->title(), " Configuration utilisateur ");
     EXPECT_EQ(form->ButtonEcrire->toolTip(),
               "Cliquer d'abord sur \"Lire\" pour pouvoir modifier les paramètres");
