@@ -96,14 +96,6 @@ protected:
 
     QStringList savedLines(const QString &name) const { return ReadMeasurementFile(path(name)); }
 
-    int countEvents(LinkEvent::Kind kind, const QByteArray &bytes) const
-    {
-        int n = 0;
-        for (const LinkEvent &e : events)
-            n += e.kind == kind && e.bytes == bytes;
-        return n;
-    }
-
     // The window is left usable: buttons enabled, status empty, port closed.
     void expectRestored() const
     {
@@ -147,6 +139,7 @@ TEST_F(ReadOutTest, FirstGenerationLayoutFollowsTheFirmwareVersion)
         EXPECT_EQ(sim->commandLines(),
                   (QList<QByteArray>{"RT", "RT", "V", "RH00", "RH01", "RH02", "RH03", "RH17", "RH18", "RH19",
                                      "RN", "RM"}));
+        EXPECT_EQ(sim->received(), QByteArray("\rRT\r\rRT\rV\rRH00\rRH01\rRH02\rRH03\rRH17\rRH18\rRH19\rRN\rRM\r"));
         EXPECT_EQ(state.FirmwareVersion, QString::fromLatin1(c.version));
         const QStringList lines = savedLines(QStringLiteral("mesures_100.txt"));
         ASSERT_EQ(lines.size(), 5);
@@ -191,7 +184,10 @@ TEST_F(ReadOutTest, SecondGenerationCommandsProgressAndStatus)
     EXPECT_EQ(sim->commandLines(),
               (QList<QByteArray>{"RT", "RT", "V", "RH00", "RH01", "RH02", "RH03", "RH17", "RH18", "RH19", "RN",
                                  "SN", "RM", "RM", "RM"}));
-    EXPECT_EQ(countEvents(LinkEvent::BridgeWrite, "RM\r\r"), 3) << "two CRs per command";
+    QByteArray wire = "\r\rRT\r\r\r\rRT\r\r";
+    for (const char *command : {"V", "RH00", "RH01", "RH02", "RH03", "RH17", "RH18", "RH19", "RN", "SN", "RM", "RM", "RM"})
+        wire += QByteArray(command) + "\r\r";
+    EXPECT_EQ(sim->received(), wire) << "two CRs per command";
     EXPECT_EQ(prompt.progressValues, (QList<int>{0, 33, 67, 100}));
     EXPECT_EQ(prompt.statuses,
               (QStringList{"Recherche VRO...", "Connexion en cours...", "Lecture des mesures...",
