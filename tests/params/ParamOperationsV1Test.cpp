@@ -258,3 +258,15 @@ TEST_F(ParamsV1, SigfoxTestAlwaysDisablesWrite)
     EXPECT_EQ(prompt.messageTexts().last(), kNotFound);
     EXPECT_FALSE(view.writeEnabled);
 }
+
+TEST_F(ParamsV1, MonitorLostDuringWriteIsNotReportedAsWritten)
+{
+    auto sim = attach(1);
+    sim->setFault(SimFault::Unplug, "SH05");
+    view.fields = sampleFields(0);
+    EXPECT_FALSE(WriteParametersV1(prompt, *link, state, view));
+    EXPECT_EQ(prompt.messageTexts().last(), kCommError);
+    EXPECT_FALSE(prompt.messageTexts().contains(kWritten));
+    EXPECT_FALSE(link->isPortOpen());
+    EXPECT_FALSE(prompt.busyNow);
+}
