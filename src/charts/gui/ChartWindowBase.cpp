@@ -24,6 +24,7 @@ namespace {
 
 constexpr double kEpochDays = 25569; // 1 January 1970 in days since 30 December 1899
 constexpr int kStripHeight = 34;
+constexpr size_t kAntialiasedPoints = 5000;
 const QColor kStripColour(158, 213, 228);
 const QColor kSilver(192, 192, 192);
 
@@ -95,6 +96,8 @@ void setupChart(QCustomPlot *chart)
     chart->axisRect()->setBackground(Qt::NoBrush);
     chart->setInteractions(QCP::Interactions());
     chart->setNoAntialiasingOnDrag(true);
+    // Wide pens on long polylines: one fast polyline instead of stroked joins.
+    chart->setPlottingHint(QCP::phFastPolylines, true);
     for (QCPAxis *axis : {chart->xAxis, chart->yAxis}) {
         axis->setBasePen(QPen(kSilver, 1));
         axis->setTickPen(QPen(kSilver, 1));
@@ -341,6 +344,7 @@ void ChartWindowBase::CheckBoxSmoothChange()
     for (int i = 0; i < 3; ++i) {
         SeriesWindow[i]->setVisible(!smooth);
         SeriesWindowSmooth[i]->setVisible(smooth);
+        syncCurves(i + 1);
         Chart[i]->replot(QCustomPlot::rpQueuedReplot);
     }
 }
@@ -371,7 +375,11 @@ void ChartWindowBase::applyPanel(int n, PanelSeries series)
     const int i = n - 1;
     m_panels[i] = std::move(series);
     const PanelSeries &p = m_panels[i];
-    setCurve(SeriesWindow[i], p.x, p.y);
+    SeriesWindow[i]->data()->clear();
+    m_measuredDirty[i] = true;
+    syncCurves(n);
+    // Long curves are drawn without antialiasing, which costs most of a repaint there.
+    Chart[i]->setNotAntialiasedElement(QCP::aePlottables, p.x.size() > kAntialiasedPoints);
     AvgW[i]->setText(p.average);
     setValueAxis(n, p.axis);
     if (m_timeAuto[i])
@@ -397,7 +405,8 @@ void ChartWindowBase::smoothAll()
     for (int i = 0; i < 3; ++i) {
         SeriesWindowSmooth[i]->data()->clear();
         m_smoothed[i] = Lissage(m_panels[i].y);
-        setCurve(SeriesWindowSmooth[i], m_panels[i].x, m_smoothed[i]);
+        m_smoothDirty[i] = true;
+        syncCurves(i + 1);
         Chart[i]->replot(QCustomPlot::rpQueuedReplot);
     }
 }
@@ -409,7 +418,21 @@ void ChartWindowBase::clearAllSeries()
         SeriesWindowSmooth[i]->data()->clear();
         m_panels[i] = PanelSeries{};
         m_smoothed[i].clear();
+        m_measuredDirty[i] = m_smoothDirty[i] = false;
         Chart[i]->replot(QCustomPlot::rpQueuedReplot);
+    }
+}
+
+void ChartWindowBase::syncCurves(int n)
+{
+    const int i = n - 1;
+    if (m_measuredDirty[i] && SeriesWindow[i]->visible()) {
+        setCurve(SeriesWindow[i], m_panels[i].x, m_panels[i].y);
+        m_measuredDirty[i] = false;
+    }
+    if (m_smoothDirty[i] && SeriesWindowSmooth[i]->visible()) {
+        setCurve(SeriesWindowSmooth[i], m_panels[i].x, m_smoothed[i]);
+        m_smoothDirty[i] = false;
     }
 }
 

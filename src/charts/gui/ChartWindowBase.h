@@ -104,6 +104,9 @@ protected:
     // Selected acquisition, 0 when none is selected.
     int selectedAcquisition() const;
     void replotAll();
+    // Gives the visible curves of panel n their points when they changed; a hidden curve
+    // receives them when it is shown (a million points cost a noticeable time to hand over).
+    void syncCurves(int n);
 
     void resizeEvent(QResizeEvent *event) override;
 
@@ -113,6 +116,8 @@ protected:
     std::array<std::vector<double>, 3> m_smoothed;
     std::array<ValueAxis, 3> m_valueAxis;
     std::array<bool, 3> m_timeAuto{true, true, true};
+    std::array<bool, 3> m_measuredDirty{};
+    std::array<bool, 3> m_smoothDirty{};
 
 private:
     void rectDragged(int n, const QRect &rect);

@@ -34,13 +34,8 @@ std::vector<double> curveValues(QCPGraph *graph)
     return v;
 }
 
-std::vector<double> curveDays(QCPGraph *graph)
-{
-    std::vector<double> v;
-    for (auto it = graph->data()->constBegin(); it != graph->data()->constEnd(); ++it)
-        v.push_back(ChartKeyToDays(it->key));
-    return v;
-}
+std::vector<double> measured(const ChartWindowBase &w, int n) { return w.panelSeries(n).y; }
+std::vector<double> smoothed(const ChartWindowBase &w, int n) { return w.smoothedValues(n); }
 
 // A left-button drag in `w` from `from` to `to`.
 void drag(QWidget *w, QPoint from, QPoint to)
@@ -129,14 +124,14 @@ TEST_F(ChartWindowTest, FirstGenerationFileOpensFilteredAndSmoothed)
     EXPECT_EQ(v1.LabelAvg[1]->text(), QString::fromUtf8("Moyenne Température"));
 
     // 48 hourly lines; the spike of 5000 on line 21 is filtered out.
-    const std::vector<double> radon = curveValues(v1.SeriesWindow[0]);
+    const std::vector<double> radon = measured(v1, 1);
     ASSERT_EQ(radon.size(), 48u);
     EXPECT_LT(*std::max_element(radon.begin(), radon.end()), 1000);
     EXPECT_EQ(v1.AvgW[0]->text(), QString::number(RoundHalfEven(mean(radon))));
-    const std::vector<double> temp = curveValues(v1.SeriesWindow[1]);
+    const std::vector<double> temp = measured(v1, 2);
     EXPECT_EQ(v1.AvgW[1]->text(), FormatFixed(mean(temp), 1));
     EXPECT_TRUE(v1.AvgW[1]->text().contains(','));
-    const std::vector<double> hum = curveValues(v1.SeriesWindow[2]);
+    const std::vector<double> hum = measured(v1, 3);
 
     // Value axes after drawing.
     EXPECT_DOUBLE_EQ(v1.valueAxis(1).min, 0);
@@ -151,7 +146,15 @@ TEST_F(ChartWindowTest, FirstGenerationFileOpensFilteredAndSmoothed)
         EXPECT_FALSE(v1.SeriesWindow[i]->visible());
         EXPECT_TRUE(v1.SeriesWindowSmooth[i]->visible());
     }
+    EXPECT_EQ(smoothed(v1, 1), Lissage(radon));
     EXPECT_EQ(curveValues(v1.SeriesWindowSmooth[0]), Lissage(radon));
+    ASSERT_FALSE(v1.SeriesWindowSmooth[1]->data()->isEmpty());
+    EXPECT_NEAR(ChartKeyToDays(v1.SeriesWindowSmooth[1]->data()->constBegin()->key), v1.panelSeries(2).x[0], 1e-9);
+    // The measured curves receive their points when shown.
+    v1.CheckBoxSmooth->setChecked(false);
+    EXPECT_EQ(curveValues(v1.SeriesWindow[0]), radon);
+    EXPECT_EQ(curveValues(v1.SeriesWindow[2]), hum);
+    v1.CheckBoxSmooth->setChecked(true);
     // Time axis automatic over the acquisition.
     const auto [lo, hi] = v1.timeAxisDays(1);
     EXPECT_NEAR(hi - lo, 47.0 / 24, 1e-6);
@@ -173,7 +176,7 @@ TEST_F(ChartWindowTest, SecondGenerationFileOpensWithDefaultQuantities)
     EXPECT_EQ(v2.chartTag(1), 2);
     EXPECT_EQ(v2.chartTag(2), 3);
     EXPECT_EQ(v2.chartTag(3), 5);
-    const std::vector<double> temp = curveValues(v2.SeriesWindow[1]);
+    const std::vector<double> temp = measured(v2, 2);
     ASSERT_EQ(temp.size(), 72u);
     EXPECT_DOUBLE_EQ(temp[0], 22.0);
     EXPECT_EQ(v2.AvgW[1]->text(), FormatFixed(mean(temp), 1));
@@ -204,13 +207,13 @@ TEST_F(ChartWindowTest, ProgramTicksRunOnlyTheSmoothingHandler)
     EXPECT_TRUE(v1.SeriesWindowSmooth[0]->visible());
 
     showV1File();
-    const std::vector<double> filtered = curveValues(v1.SeriesWindow[0]);
+    const std::vector<double> filtered = measured(v1, 1);
     // Unticking the filter from the program redraws nothing.
     v1.CheckBoxFilter->setChecked(false);
-    EXPECT_EQ(curveValues(v1.SeriesWindow[0]), filtered);
+    EXPECT_EQ(measured(v1, 1), filtered);
     // Selecting an entry from the program draws nothing either.
     v1.ComboBoxAcquisitions->setCurrentIndex(1);
-    EXPECT_EQ(curveValues(v1.SeriesWindow[0]).size(), 48u);
+    EXPECT_EQ(measured(v1, 1).size(), 48u);
     v1.ComboBoxAcquisitions->setCurrentIndex(0);
 
     // The user's click on the filter redraws without it: the spike is back, smoothing follows.
@@ -218,15 +221,15 @@ TEST_F(ChartWindowTest, ProgramTicksRunOnlyTheSmoothingHandler)
     EXPECT_TRUE(v1.CheckBoxFilter->isChecked());
     v1.CheckBoxFilter->click();
     EXPECT_FALSE(v1.CheckBoxFilter->isChecked());
-    const std::vector<double> raw = curveValues(v1.SeriesWindow[0]);
+    const std::vector<double> raw = measured(v1, 1);
     EXPECT_DOUBLE_EQ(raw[20], 5000);
-    EXPECT_EQ(curveValues(v1.SeriesWindowSmooth[0]), Lissage(raw));
+    EXPECT_EQ(smoothed(v1, 1), Lissage(raw));
 
     // The user's choice of an acquisition ticks the filter again and draws that acquisition.
     v1.ComboBoxAcquisitions->setCurrentIndex(1);
     emit v1.ComboBoxAcquisitions->activated(1);
     EXPECT_TRUE(v1.CheckBoxFilter->isChecked());
-    EXPECT_EQ(curveValues(v1.SeriesWindow[0]).size(), 60u);
+    EXPECT_EQ(measured(v1, 1).size(), 60u);
 
     // Smoothing box: exactly one curve per chart.
     v1.CheckBoxSmooth->setChecked(false);
@@ -297,7 +300,7 @@ TEST_F(ChartWindowTest, QuantityMenuRedrawsOnePanelAndKeepsItsChoice)
     EXPECT_EQ(v2.ButtonW[1]->text(), "Pression (mbar)");
     EXPECT_EQ(v2.LabelAvg[1]->text(), "Moyenne Pression");
     EXPECT_EQ(v2.chartTag(2), 4);
-    EXPECT_DOUBLE_EQ(curveValues(v2.SeriesWindow[1])[0], 1013.0);
+    EXPECT_DOUBLE_EQ(measured(v2, 2)[0], 1013.0);
     // Panel 2 gets the whole time range back; panels 1 and 3 stay zoomed.
     EXPECT_TRUE(v2.timeAxisAutomatic(2));
     EXPECT_FALSE(v2.timeAxisAutomatic(1));
@@ -308,7 +311,7 @@ TEST_F(ChartWindowTest, QuantityMenuRedrawsOnePanelAndKeepsItsChoice)
     v2.ComboBoxAcquisitions->setCurrentIndex(1);
     emit v2.ComboBoxAcquisitions->activated(1);
     EXPECT_EQ(v2.ButtonW[1]->text(), "Pression (mbar)");
-    EXPECT_DOUBLE_EQ(curveValues(v2.SeriesWindow[1])[0], 1008.0);
+    EXPECT_DOUBLE_EQ(measured(v2, 2)[0], 1008.0);
     for (int n = 1; n <= 3; ++n)
         EXPECT_TRUE(v2.timeAxisAutomatic(n));
 
@@ -332,21 +335,21 @@ TEST_F(ChartWindowTest, SpikeFilterFollowsTheRadonTitles)
     showV2({kV2Header, v2Line("01/01/2024 10:00", 1, "50", "20"), v2Line("01/01/2024 11:00", 2, "60", "21"),
             v2Line("01/01/2024 12:00", 3, "5000", "900"), v2Line("01/01/2024 13:00", 4, "55", "22"),
             v2Line("01/01/2024 14:00", 5, "58", "23")});
-    EXPECT_EQ(curveValues(v2.SeriesWindow[0]), (std::vector<double>{50, 60, 58, 55, 58}));
+    EXPECT_EQ(measured(v2, 1), (std::vector<double>{50, 60, 58, 55, 58}));
     // Temperature is never filtered.
-    EXPECT_DOUBLE_EQ(curveValues(v2.SeriesWindow[1])[2], 900);
+    EXPECT_DOUBLE_EQ(measured(v2, 2)[2], 900);
 
     // Two panels showing radon are both filtered.
     v2.LabelMesureClick(3);
     v2.PopupMenu->hide();
     v2.PopUpItemRadon->trigger();
-    EXPECT_EQ(curveValues(v2.SeriesWindow[2]), (std::vector<double>{50, 60, 58, 55, 58}));
+    EXPECT_EQ(measured(v2, 3), (std::vector<double>{50, 60, 58, 55, 58}));
     EXPECT_EQ(v2.AvgW[2]->text(), "56");
 
     // The user's filter click off shows the spike in both radon panels.
     v2.CheckBoxFilter->click();
-    EXPECT_DOUBLE_EQ(curveValues(v2.SeriesWindow[0])[2], 5000);
-    EXPECT_DOUBLE_EQ(curveValues(v2.SeriesWindow[2])[2], 5000);
+    EXPECT_DOUBLE_EQ(measured(v2, 1)[2], 5000);
+    EXPECT_DOUBLE_EQ(measured(v2, 3)[2], 5000);
     EXPECT_EQ(v2.AvgW[0]->text(), "1045");
 }
 
@@ -356,14 +359,14 @@ TEST_F(ChartWindowTest, OneLineAcquisitionShowsAShortSegment)
     EXPECT_EQ(v2.ComboBoxAcquisitions->count(), 2);
     v2.ComboBoxAcquisitions->setCurrentIndex(1);
     emit v2.ComboBoxAcquisitions->activated(1);
-    const std::vector<double> days = curveDays(v2.SeriesWindow[0]);
+    const std::vector<double> days = v2.panelSeries(1).x;
     ASSERT_EQ(days.size(), 2u);
     EXPECT_NEAR(days[1] - days[0], 1.0 / 1440, 1e-9);
-    EXPECT_EQ(curveValues(v2.SeriesWindow[0]), (std::vector<double>{120, 120}));
+    EXPECT_EQ(measured(v2, 1), (std::vector<double>{120, 120}));
     EXPECT_EQ(v2.AvgW[0]->text(), "120");
 
     showV1({"Heure/Date VRO;Radon;T;H", "25/03/2023 14:30:00;39;21,5;45"});
-    EXPECT_EQ(curveValues(v1.SeriesWindow[2]), (std::vector<double>{45, 45}));
+    EXPECT_EQ(measured(v1, 3), (std::vector<double>{45, 45}));
     EXPECT_EQ(v1.AvgW[1]->text(), "21,5");
 }
 
@@ -379,7 +382,7 @@ TEST_F(ChartWindowTest, TablesThatDoNotReadLeaveTheWindowAsItWas)
 
     // An open window keeps its drawing and its own table.
     showV1File();
-    const std::vector<double> before = curveValues(v1.SeriesWindow[0]);
+    const std::vector<double> before = measured(v1, 1);
     try {
         showV1({"Heure/Date VRO;Radon;T;H", "25/03/2023 14:30:00;39;21,5;45", "25/03/2023 15:30:00;40;21,5"},
                "autre.csv");
@@ -387,13 +390,13 @@ TEST_F(ChartWindowTest, TablesThatDoNotReadLeaveTheWindowAsItWas)
     } catch (const ListIndexError &e) {
         EXPECT_TRUE(e.message().startsWith("Ligne 3 du fichier : ")) << e.message().toStdString();
     }
-    EXPECT_EQ(curveValues(v1.SeriesWindow[0]), before);
+    EXPECT_EQ(measured(v1, 1), before);
     EXPECT_EQ(v1.windowTitle(), kDataDir + "/vro1_two_series.csv");
     // Opening a second-generation file meanwhile does not change what the first window redraws.
     showV2File();
     v1.ComboBoxAcquisitions->setCurrentIndex(1);
     emit v1.ComboBoxAcquisitions->activated(1);
-    EXPECT_EQ(curveValues(v1.SeriesWindow[0]).size(), 60u);
+    EXPECT_EQ(measured(v1, 1).size(), 60u);
 
     // A conversion error in another acquisition is reported when it is chosen, naming the line.
     QStringList table = ReadMeasurementFile(kDataDir + "/vro1_two_series.csv");
@@ -410,7 +413,7 @@ TEST_F(ChartWindowTest, TablesThatDoNotReadLeaveTheWindowAsItWas)
     v1.ComboBoxAcquisitions->setCurrentIndex(1);
     emit v1.ComboBoxAcquisitions->activated(1);
     EXPECT_TRUE(shown.startsWith("Ligne 56 du fichier : '1x'")) << shown.toStdString();
-    EXPECT_EQ(curveValues(v1.SeriesWindow[0]).size(), 48u);
+    EXPECT_EQ(measured(v1, 1).size(), 48u);
 }
 
 TEST_F(ChartWindowTest, ReadOutEmptiesTheFirstGenerationSeries)

@@ -1,0 +1,125 @@
+// Opening and redrawing large acquisitions in the chart windows.
+#include "AppState.h"
+#include "ChartWindows.h"
+#include "MeasurementFile.h"
+#include "OpenMeasurementFile.h"
+#include "Regional.h"
+#include "TFormGraphes.h"
+#include "TFormGraphesV2.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <qcustomplot.h>
+
+namespace {
+
+const QString kHeaderV2 = QString::fromUtf8(
+    "Heure/Date (VRO2)\tNuméro de mesure\tRadon (Bq/m³)\tTempérature (°C)\tPression (mbar)\t"
+    "Humidité (%)\tIAQ (0-500)\tGamma (c/mn)\tBatterie (V)\tPériode(mn)");
+
+// A layout-3 table of `count` lines, one acquisition per `perAcquisition` lines, ten-minute
+// period, French regional texts, a radon spike every 1000 lines.
+QStringList Layout3Table(int count, int perAcquisition)
+{
+    QStringList t{kHeaderV2};
+    t.reserve(count + 1);
+    const QDateTime start(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC);
+    for (int i = 0; i < count; ++i) {
+        const QDateTime d = start.addSecs(qint64(i) * 600);
+        const int radon = (i % 1000 == 500) ? 9000 : 40 + (i * 7) % 150;
+        t.append(d.toString(QStringLiteral("dd/MM/yyyy hh:mm")) + '\t'
+                 + QString::number(i % perAcquisition + 1) + '\t' + QString::number(radon) + '\t'
+                 + QString::number(18 + (i % 50) / 10.0, 'f', 2) + '\t'
+                 + QString::number(1000 + (i % 300) / 10.0, 'f', 1) + '\t'
+                 + QString::number(40 + (i % 200) / 10.0, 'f', 1) + "\t50\t12\t3.6\t10");
+    }
+    return t;
+}
+
+struct Windows {
+    TFormGraphes v1;
+    TFormGraphesV2 v2;
+    ChartWindows charts{v1, v2};
+};
+
+void replot(TFormGraphesV2 &w)
+{
+    for (QCustomPlot *c : w.Chart)
+        c->replot(QCustomPlot::rpImmediateRefresh);
+}
+
+// The whole of "Visualiser" after the dialog: reading the file, recognition, discovery, listing,
+// three panels drawn with the filter, the smoothed curves, and the first paint of the charts.
+void BM_OpenLayout3File_1M(benchmark::State &st)
+{
+    ScopedRegional fr{RegionalSettings{}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath("million.txt");
+    WriteMeasurementFile(path, Layout3Table(1000000, 250000));
+    Windows w;
+    AppState state;
+    for (auto _ : st) {
+        ChargerFichierV2(state, path, w.charts);
+        replot(w.v2);
+    }
+    st.counters["lines"] = double(state.MeasurementTable.size());
+}
+BENCHMARK(BM_OpenLayout3File_1M)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same from the table in memory: what the chart window adds to reading the file.
+void BM_ShowLayout3Table_1M(benchmark::State &st)
+{
+    ScopedRegional fr{RegionalSettings{}};
+    Windows w;
+    AppState state;
+    state.MeasurementTable = Layout3Table(1000000, 1000000);
+    state.GammaUnitLabel = " (c/mn)";
+    for (auto _ : st) {
+        w.charts.showV2(state, "million.txt");
+        replot(w.v2);
+    }
+}
+BENCHMARK(BM_ShowLayout3Table_1M)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Redraws of one 100,000-point acquisition, each followed by a paint.
+void BM_Redraw100k(benchmark::State &st)
+{
+    ScopedRegional fr{RegionalSettings{}};
+    Windows w;
+    AppState state;
+    state.MeasurementTable = Layout3Table(100000, 100000);
+    w.charts.showV2(state, "cent-mille.txt");
+    replot(w.v2);
+    const int kind = int(st.range(0));
+    for (auto _ : st) {
+        switch (kind) {
+        case 0: w.v2.CheckBoxFilter->click(); break;
+        case 1: w.v2.CheckBoxSmooth->click(); break;
+        default:
+            w.v2.LabelMesureClick(2);
+            w.v2.PopupMenu->hide();
+            (st.iterations() % 2 ? w.v2.PopUpItemPression : w.v2.PopUpItemTemperature)->trigger();
+            break;
+        }
+        replot(w.v2);
+    }
+    st.SetLabel(kind == 0 ? "filter click" : kind == 1 ? "smoothing click" : "quantity choice");
+}
+BENCHMARK(BM_Redraw100k)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
