@@ -1,6 +1,5 @@
 #include "OpenConfiguration.h"
 
-#include "VroError.h" // before MonitorLink.h, which uses it
 #include "MonitorLink.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,5 @@
 #include "ParamOperations.h"
 
-#include "VroError.h" // before MonitorLink.h, which uses it
 #include "MonitorLink.h"
 #include "Regional.h"
 #include "TextHelpers.h"
