@@ -211,5 +211,6 @@ QString WithParamFileExtension(const QString &fileName)
 {
     if (fileName.isEmpty() || !QFileInfo(fileName).suffix().isEmpty())
         return fileName;
-    return fileName + QStringLiteral(".vro");
+    return fileName + (fileName.endsWith(QLatin1Char('.')) ? QStringLiteral("vro")
+                                                          : QStringLiteral(".vro"));
 }

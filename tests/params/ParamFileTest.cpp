@@ -140,6 +140,7 @@ TEST(ParamFile, NameWithoutExtensionGetsVro)
     EXPECT_EQ(WithParamFileExtension("/tmp/set.vro"), "/tmp/set.vro");
     EXPECT_EQ(WithParamFileExtension("/tmp/set.txt"), "/tmp/set.txt");
     EXPECT_EQ(WithParamFileExtension("/tmp/v.1/set"), "/tmp/v.1/set.vro");
+    EXPECT_EQ(WithParamFileExtension("/tmp/set."), "/tmp/set.vro");
 }
 
 class ParamFileOperation : public ::testing::Test {
