@@ -48,7 +48,30 @@ int resultOf(MsgButton button)
     return mrCancel;
 }
 
+// "csv" of "*.csv" (also "*.csv;*.CSV": the first pattern).
+QString cleanSuffix(QString pattern)
+{
+    pattern = pattern.section(QChar(';'), 0, 0).trimmed();
+    if (pattern.startsWith(QChar('*')))
+        pattern.remove(0, 1);
+    if (pattern.startsWith(QChar('.')))
+        pattern.remove(0, 1);
+    return pattern.contains(QChar('*')) ? QString() : pattern;
+}
+
 } // namespace
+
+QString SuffixForRequest(const FileRequest &request)
+{
+    const QStringList parts = request.filter.split(QChar('|'));
+    const qsizetype patterns = 2 * qsizetype(request.filterIndex - 1) + 1;
+    if (request.filterIndex >= 1 && patterns < parts.size()) {
+        const QString suffix = cleanSuffix(parts.at(patterns));
+        if (!suffix.isEmpty())
+            return suffix;
+    }
+    return cleanSuffix(request.defaultSuffix);
+}
 
 CliPrompt::CliPrompt(QTextStream &err, bool assumeYes) : m_err(err), m_assumeYes(assumeYes) {}
 
@@ -91,6 +114,12 @@ QString CliPrompt::chooseSaveFile(const FileRequest &request)
     const QString proposed = QFileInfo(request.fileName).fileName();
     QString path = m_saveFile.isEmpty() ? proposed : m_saveFile;
     QFileInfo info(QDir::current(), path);
+    const bool namesFolder = path.endsWith(QChar('/')) || path.endsWith(QDir::separator());
+    if (namesFolder && !info.isDir()) {
+        note(tr("Dossier introuvable : %1").arg(QDir::toNativeSeparators(info.absoluteFilePath())));
+        m_errors.append(info.absoluteFilePath());
+        return QString();
+    }
     if (info.isDir()) {
         if (proposed.isEmpty()) {
             note(tr("%1 est un dossier : indiquer un nom de fichier.")
@@ -101,6 +130,10 @@ QString CliPrompt::chooseSaveFile(const FileRequest &request)
         info = QFileInfo(QDir(info.absoluteFilePath()), proposed);
     }
     path = QDir::cleanPath(info.absoluteFilePath());
+    // As the save dialog does, a name typed without extension gets that of the selected filter.
+    const QString suffix = SuffixForRequest(request);
+    if (QFileInfo(path).suffix().isEmpty() && !suffix.isEmpty())
+        path += QChar('.') + suffix;
     if (request.confirmOverwrite && QFileInfo::exists(path) && !m_assumeYes) {
         m_refused = true;
         note(tr("Le fichier %1 existe déjà ; ajouter --yes pour le remplacer.")

@@ -60,3 +60,7 @@ private:
     int m_saveChoices = 0;
     QString m_savedChoice;
 };
+
+// The extension a save dialog gives a name typed without one: that of the selected filter
+// ("Caption (*.csv)|*.csv|..."), else the default extension.
+QString SuffixForRequest(const FileRequest &request);

@@ -45,11 +45,19 @@ bool save(QWidget &window, const QDir &folder, const QString &name, const QStrin
     return true;
 }
 
+// The offscreen platform's remarks are noise here.
+void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        QTextStream(stderr) << message << Qt::endl;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietMessages);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
     QCoreApplication::setOrganizationName(QString::fromLatin1(ApplicationTitle));
@@ -60,7 +68,8 @@ int main(int argc, char *argv[])
         err << "usage: vro-screenshots OUTPUT_FOLDER [--language 1036|2057]" << Qt::endl;
         return 1;
     }
-    const QDir folder(arguments.first());
+    const QDir folder(QDir(arguments.first()).absolutePath());
+    QDir().mkpath(folder.path());
     int language = LanguageFrench;
     const qsizetype option = arguments.indexOf(QStringLiteral("--language"));
     if (option > 0 && option + 1 < arguments.size())
