@@ -32,7 +32,8 @@ void SpikeFilter(std::vector<double> &y)
 std::vector<double> Lissage(const std::vector<double> &y)
 {
     const long n = long(y.size());
-    std::vector<double> out(y.size());
+    std::vector<double> out;
+    out.reserve(y.size());
     for (long i = 0; i < n; ++i) {
         double sum = 0;
         int count = 0;
@@ -42,7 +43,7 @@ std::vector<double> Lissage(const std::vector<double> &y)
                 ++count;
             }
         }
-        out[i] = sum / count;
+        out.push_back(sum / count);
     }
     return out;
 }

@@ -129,11 +129,10 @@ QCPGraph *addLineSeries(QCustomPlot *chart, const QColor &colour, const QString 
 
 void setCurve(QCPGraph *graph, const std::vector<double> &days, const std::vector<double> &values)
 {
-    QVector<QCPGraphData> data(qsizetype(days.size()));
-    for (size_t i = 0; i < days.size(); ++i) {
-        data[qsizetype(i)].key = DaysToChartKey(days[i]);
-        data[qsizetype(i)].value = values[i];
-    }
+    QVector<QCPGraphData> data;
+    data.reserve(qsizetype(days.size()));
+    for (size_t i = 0; i < days.size(); ++i)
+        data.append(QCPGraphData(DaysToChartKey(days[i]), values[i]));
     graph->data()->set(data, true);
 }
 
@@ -361,10 +360,10 @@ void ChartWindowBase::ButtonImprimerClick()
     }
 }
 
-void ChartWindowBase::setTable(const TableColumns &columns, const QList<int> &starts,
+void ChartWindowBase::setTable(TableColumns columns, const QList<int> &starts,
                                const QStringList &entries)
 {
-    m_columns = columns;
+    m_columns = std::move(columns);
     m_starts = starts;
     ComboBoxAcquisitions->clear();
     ComboBoxAcquisitions->addItems(entries);

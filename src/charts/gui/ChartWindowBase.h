@@ -92,7 +92,7 @@ protected:
     QWidget *headerStrip(int n) const { return m_strip[n - 1]; }
 
     // Empties the window's series and makes `columns` / `starts` the table shown.
-    void setTable(const TableColumns &columns, const QList<int> &starts, const QStringList &entries);
+    void setTable(TableColumns columns, const QList<int> &starts, const QStringList &entries);
     // Shows a computed curve in panel n: data, average, value axis, and the time axis when it is
     // automatic.
     void applyPanel(int n, PanelSeries series);

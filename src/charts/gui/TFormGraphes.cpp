@@ -89,7 +89,7 @@ void TFormGraphes::showTable(AppState &state, const QString &fichier)
     std::array<PanelSeries, 3> panels = buildAcquisition(columns, starts, 0, true);
 
     state.AcquisitionStarts = starts;
-    setTable(columns, starts, entries);
+    setTable(std::move(columns), starts, entries);
     CheckBoxFilter->setChecked(true);
     ComboBoxAcquisitions->setCurrentIndex(0);
     for (int i = 0; i < 3; ++i)

@@ -116,7 +116,7 @@ void TFormGraphesV2::showTable(AppState &state, const QString &fichier)
 
     setGammaUnitLabel(state.GammaUnitLabel);
     state.AcquisitionStarts = starts;
-    setTable(columns, starts, entries);
+    setTable(std::move(columns), starts, entries);
     CheckBoxFilter->setChecked(true);
     ComboBoxAcquisitions->setCurrentIndex(0);
     for (int i = 0; i < 3; ++i) {
