@@ -175,7 +175,8 @@ private:
 
     void noteLoss(FT_HANDLE handle, QSerialPort &p)
     {
-        if (p.error() == QSerialPort::ResourceError || !p.isOpen())
+        // A hang-up shows as a failing read or a resource error.
+        if (p.error() == QSerialPort::ResourceError || p.error() == QSerialPort::ReadError || !p.isOpen())
             m_lost.insert({handle, true});
         p.clearError();
     }

@@ -301,10 +301,18 @@ TEST_F(LinkTest, FlushOfAnEmptyQueueReadsNothingAndAnEndlessQueueIsBounded)
 
 TEST_F(LinkTest, UnpluggedBridgeFailsTheLink)
 {
-    auto sim = attach(2);
-    ASSERT_EQ(link->HID_connect(), 0);
-    sim->setFault(SimFault::Unplug, "SM");
-    link->VROEffacerMemoireV2();
-    EXPECT_EQ(link->fault(), LinkFault::DeviceLost);
-    EXPECT_EQ(link->HID_connect(), -1);
+    for (SimTransport transport : {SimTransport::Hid, SimTransport::Tty}) {
+        SCOPED_TRACE(int(transport));
+        auto sim = attach(2, transport);
+        ASSERT_EQ(link->HID_connect(), 0);
+        sim->setFault(SimFault::Unplug, "SM");
+        link->VROEffacerMemoireV2();
+        EXPECT_EQ(link->fault(), LinkFault::DeviceLost);
+        link->VRORedemarrerV2();
+        EXPECT_TRUE(link->linkFailed());
+        if (transport == SimTransport::Hid) {
+            EXPECT_EQ(link->HID_connect(), -1);
+        }
+        link->HID_disconnect();
+    }
 }
