@@ -449,3 +449,43 @@ TEST_F(ChartWindowTest, ControlsCarryTheirNames)
 }
 
 } // namespace
+
+#include "OpenMeasurementFile.h"
+#include "ScriptedPrompt.h"
+
+namespace {
+
+TEST_F(ChartWindowTest, VisualiserOpensTheWindowOfTheFilesGeneration)
+{
+    ScriptedPrompt prompt;
+    prompt.openFiles = {kDataDir + "/vro2_two_series.txt", kDataDir + "/vro1_two_series.csv"};
+    ButtonOuvrirClick(prompt, state, charts);
+    EXPECT_TRUE(v2.isVisible());
+    EXPECT_FALSE(v1.isVisible());
+    EXPECT_EQ(v2.PopUpItemGamma->text(), "Gamma (c/mn)");
+    ButtonOuvrirClick(prompt, state, charts);
+    EXPECT_TRUE(v1.isVisible());
+    EXPECT_TRUE(prompt.messages.isEmpty());
+}
+
+TEST_F(ChartWindowTest, UnderEnglishSettingsCommaDecimalsDoNotConvert)
+{
+    RegionalSettings uk;
+    uk.decimalSeparator = QChar('.');
+    ScopedRegional english(uk);
+    ScriptedPrompt prompt;
+    prompt.openFiles = {kDataDir + "/vro2_two_series.txt", kDataDir + "/vro1_two_series.csv"};
+    ButtonOuvrirClick(prompt, state, charts);
+    ASSERT_TRUE(v2.isVisible());
+    EXPECT_TRUE(v2.AvgW[1]->text().contains('.')) << v2.AvgW[1]->text().toStdString();
+
+    // The first-generation file was written under French settings ("20,3").
+    ButtonOuvrirClick(prompt, state, charts);
+    EXPECT_FALSE(v1.isVisible());
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_EQ(prompt.messages[0].kind, MsgKind::Error);
+    EXPECT_EQ(prompt.messages[0].text,
+              "Ligne 2 du fichier : '20,3' n'est pas une valeur en virgule flottante correcte");
+}
+
+} // namespace
