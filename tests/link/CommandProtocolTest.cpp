@@ -3,6 +3,7 @@
 #include "Regional.h"
 
 #include <QDate>
+#include <QTimer>
 #include <QRegularExpression>
 #include <functional>
 
@@ -149,6 +150,7 @@ TEST_F(LinkTest, SecondGenerationPausesAndReadSizes)
         {"RN", [&] { link->VROLireNmesuresV2(); }, {64}, 100},
         {"SM", [&] { link->VROEffacerMemoireV2(); }, {64}, 50},
         {"RJ", [&] { link->VROLireModemKey(0); }, {64}, 500},
+        {"SJ", [&] { link->VROEcrireModemMode("S"); }, {}, 1000}, // then the queue is emptied
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,4 +210,16 @@ TEST_F(LinkTest, FirstGenerationSilenceEndsTheWaitAfterTwoSeconds)
     EXPECT_LT(timer.elapsed(), 2400);
     EXPECT_TRUE(state.TimeoutExpired);
     EXPECT_FALSE(link->linkFailed()); // silence is a missing answer, not a broken link
+}
+
+TEST_F(LinkTest, FixedPausesKeepTheEventLoopRunning)
+{
+    auto sim = attach(2);
+    ASSERT_EQ(link->HID_connect(), 0);
+    int ticks = 0;
+    QTimer window;
+    QObject::connect(&window, &QTimer::timeout, [&ticks] { ++ticks; });
+    window.start(100);
+    link->VROLireModemKey(1); // a 500 ms pause
+    EXPECT_GE(ticks, 4);
 }
