@@ -20,13 +20,13 @@ enum Option : unsigned {
     OptSize = 1u << 9,
 };
 
-struct OptionSpec {
+struct OptionRule {
     const char *name;
     Option option;
     bool takesValue;
 };
 
-const OptionSpec kOptions[] = {
+const OptionRule kOptions[] = {
     {"--yes", OptYes, false},         {"-y", OptYes, false},
     {"--simulate", OptSimulate, true}, {"--out", OptOut, true},
     {"--save", OptSave, true},         {"--acquisition", OptAcquisition, true},
@@ -101,26 +101,26 @@ CliArguments ParseCliArguments(const QStringList &arguments)
             value = argument.mid(equals + 1);
             inlineValue = true;
         }
-        const OptionSpec *spec = nullptr;
-        for (const OptionSpec &candidate : kOptions)
+        const OptionRule *rule = nullptr;
+        for (const OptionRule &candidate : kOptions)
             if (name == QLatin1String(candidate.name))
-                spec = &candidate;
-        if (!spec)
+                rule = &candidate;
+        if (!rule)
             return failed(tr("Option inconnue : %1").arg(name));
-        if (spec->takesValue && !inlineValue) {
+        if (rule->takesValue && !inlineValue) {
             if (i + 1 >= arguments.size())
                 return failed(tr("L'option %1 attend une valeur.").arg(name));
             value = arguments.at(++i);
-        } else if (!spec->takesValue && inlineValue) {
+        } else if (!rule->takesValue && inlineValue) {
             return failed(tr("L'option %1 ne prend pas de valeur.").arg(name));
         }
-        given |= spec->option;
+        given |= rule->option;
         int bit = 0;
-        while ((1u << bit) != unsigned(spec->option))
+        while ((1u << bit) != unsigned(rule->option))
             ++bit;
         givenNames[bit] = name;
 
-        switch (spec->option) {
+        switch (rule->option) {
         case OptYes:
             result.yes = true;
             break;
@@ -169,7 +169,7 @@ CliArguments ParseCliArguments(const QStringList &arguments)
             break;
         }
         }
-        if (spec->takesValue && value.isEmpty())
+        if (rule->takesValue && value.isEmpty())
             return failed(tr("L'option %1 attend une valeur.").arg(name));
     }
 
