@@ -5,7 +5,7 @@
 // Shown in the main window's version label.
 inline constexpr char VersionText[] = "V2.0.3";
 // Shown in the main window's copyright label.
-inline constexpr char CopyrightText[] = "Copyright \u00A9 2022-2026 VRO";
+inline constexpr char CopyrightText[] = "Copyright © 2022-2026 VRO";
 // The application title (task bar, settings organisation and application name).
 inline constexpr char ApplicationTitle[] = "VRO";
 // The program file started again after a change of language (beside WorkingDir).

@@ -87,6 +87,19 @@ QString StandardMessageTitle(MsgKind kind)
     return QString::fromLatin1(ApplicationTitle);
 }
 
+QList<QAbstractButton *> ButtonsInCreationOrder(const QMessageBox *box)
+{
+    QList<QAbstractButton *> ordered;
+    const QList<QAbstractButton *> buttons = box->buttons();
+    for (const ButtonKind &kindOfButton : ButtonKinds) {
+        for (QAbstractButton *button : buttons) {
+            if (button->property(ResultProperty).toInt() == kindOfButton.result)
+                ordered.append(button);
+        }
+    }
+    return ordered;
+}
+
 QMessageBox *CreateMessageDialog(const QString &message, MsgKind kind, MsgButtons buttons,
                                  QWidget *parent)
 {
@@ -117,8 +130,7 @@ int MessageDlgCaptions(const QString &message, MsgKind kind, MsgButtons buttons,
 {
     QPointer<QMessageBox> box = CreateMessageDialog(message, kind, buttons, parent);
     box->setWindowTitle(title);
-    const QList<QAbstractButton *> pushButtons = box->buttons();
-    // buttons() lists them in the order they were added, which is the fixed order of the kinds.
+    const QList<QAbstractButton *> pushButtons = ButtonsInCreationOrder(box);
     for (qsizetype i = 0; i < pushButtons.size() && i < captions.size(); ++i)
         pushButtons.at(i)->setText(captions.at(i));
 

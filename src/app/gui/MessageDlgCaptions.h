@@ -2,11 +2,13 @@
 
 #include "Prompt.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 class QWidget;
 class QMessageBox;
+class QAbstractButton;
 
 // The standard message dialog: icon and standard title of `kind`, the buttons of `buttons` in
 // the fixed order of the button kinds (Yes, No, OK, Cancel, Abort, Retry, Ignore, All, No to all,
@@ -14,6 +16,10 @@ class QMessageBox;
 // Each button carries its modal result (property "modalResult").
 QMessageBox *CreateMessageDialog(const QString &message, MsgKind kind, MsgButtons buttons,
                                  QWidget *parent = nullptr);
+
+// The dialog's buttons in the order they were created (the fixed order of the kinds); the
+// dialog's own list follows the platform's layout instead.
+QList<QAbstractButton *> ButtonsInCreationOrder(const QMessageBox *box);
 
 // The standard title of a message kind ("Avertissement", "Erreur", ...; the application title
 // for a custom box).

@@ -2,6 +2,15 @@
 
 #include "AccessLevel.h"
 #include "AppState.h"
+#include "ChartDisplay.h"
+#include "Language.h"
+#include "MessageDlgCaptions.h"
+#include "MonitorLink.h"
+#include "NewSeries.h"
+#include "OpenConfiguration.h"
+#include "OpenMeasurementFile.h"
+#include "ReadOut.h"
+#include "VroError.h"
 #include "Pictures.h"
 #include "PictureLabel.h"
 #include "ProgramInfo.h"
@@ -44,18 +53,16 @@ QFont ArialPixels(int pixels)
     return font;
 }
 
-QToolButton *PictureButton(QWidget *parent, const char *name, const QRect &geometry,
-                           const QString &caption, Picture picture, const QSize &pictureSize)
+QToolButton *PictureButton(QWidget *parent, const char *name, const QRect &geometry, bool captioned,
+                           Picture picture, const QSize &pictureSize)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(geometry);
-    button->setText(caption);
     button->setFont(ArialPixels(12));
     button->setIcon(QIcon(DrawPicture(picture, pictureSize)));
     button->setIconSize(pictureSize);
-    button->setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly
-                                                 : Qt::ToolButtonTextUnderIcon);
+    button->setToolButtonStyle(captioned ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
     button->setCheckable(false);
     button->setAutoRaise(false);
     button->setFocusPolicy(Qt::TabFocus);
@@ -65,7 +72,7 @@ QToolButton *PictureButton(QWidget *parent, const char *name, const QRect &geome
 
 // A white, borderless, disabled panel whose read-only memo only shows its lines.
 QFrame *MemoPanel(QWidget *parent, const char *panelName, const char *memoName, const QRect &geometry,
-                  const QStringList &lines, QPlainTextEdit **memo)
+                  QPlainTextEdit **memo)
 {
     auto *panel = new QFrame(parent);
     panel->setObjectName(QString::fromLatin1(panelName));
@@ -93,16 +100,14 @@ QFrame *MemoPanel(QWidget *parent, const char *panelName, const char *memoName, 
     text->setFocusPolicy(Qt::NoFocus);
     text->setFont(CalibriPixels(15));
     text->setPalette(white);
-    text->setPlainText(lines.join(QLatin1Char('\n')));
     panel->setEnabled(false);
     *memo = text;
     return panel;
 }
 
-QLabel *HeaderLabel(QWidget *parent, const char *name, const QRect &geometry, const QString &text,
-                    const QFont &font)
+QLabel *HeaderLabel(QWidget *parent, const char *name, const QRect &geometry, const QFont &font)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(geometry);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -132,7 +137,6 @@ TFormMain::~TFormMain() = default;
 
 void TFormMain::CreateControls()
 {
-    setWindowTitle(tr("VRO 2"));
     setFixedSize(ClientWidth, ClientHeight);
     setFont(CalibriPixels(11));
     setAutoFillBackground(true);
@@ -146,12 +150,9 @@ void TFormMain::CreateControls()
     LMDGroupBox1->setStyleSheet(QStringLiteral(
         "QGroupBox#LMDGroupBox1 { border: 1px solid #c8ccd0; border-radius: 4px; background: white; }"));
 
-    LabelTitre = HeaderLabel(LMDGroupBox1, "LabelTitre", QRect(97, 13, 240, 26),
-                             tr("Moniteur Radon VRO"), CalibriPixels(21, true));
-    LabelVersion = HeaderLabel(LMDGroupBox1, "LabelVersion", QRect(97, 39, 240, 15), tr("Version"),
-                               CalibriPixels(13));
-    LabelCopyright = HeaderLabel(LMDGroupBox1, "LabelCopyright", QRect(97, 54, 240, 15), QString(),
-                                 CalibriPixels(13));
+    LabelTitre = HeaderLabel(LMDGroupBox1, "LabelTitre", QRect(97, 13, 240, 26), CalibriPixels(21, true));
+    LabelVersion = HeaderLabel(LMDGroupBox1, "LabelVersion", QRect(97, 39, 240, 15), CalibriPixels(13));
+    LabelCopyright = HeaderLabel(LMDGroupBox1, "LabelCopyright", QRect(97, 54, 240, 15), CalibriPixels(13));
 
     Image1 = new QLabel(LMDGroupBox1);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -166,26 +167,18 @@ void TFormMain::CreateControls()
     connect(Image2, &PictureLabel::clicked, this, &TFormMain::Image2Click);
 
     const QSize big(40, 40);
-    ButtonLire = PictureButton(this, "ButtonLire", QRect(25, 105, 109, 80), tr("Lire"), Picture::Read, big);
-    PanelLire = MemoPanel(this, "PanelLire", "LMDMemo1", QRect(161, 105, 268, 80),
-                          {tr("Lire les mesures enregistrées"), tr("Afficher des graphes"),
-                           tr("Enregistrer les mesures dans un fichier")},
-                          &LMDMemo1);
-    ButtonInit = PictureButton(this, "ButtonInit", QRect(25, 195, 109, 80), tr("Relancer"),
-                               Picture::Restart, big);
-    PanelInit = MemoPanel(this, "PanelInit", "LMDMemo2", QRect(161, 195, 268, 80),
-                          {tr("Relancer une nouvelle série de mesures"),
-                           tr("Remettre les moyennes à zéro"), tr("Mettre à l'heure VRO ")},
-                          &LMDMemo2);
-    ButtonOuvrir = PictureButton(this, "ButtonOuvrir", QRect(25, 285, 109, 80), tr("Visualiser"),
-                                 Picture::Open, big);
-    PanelOuvrir = MemoPanel(this, "PanelOuvrir", "LMDMemo5", QRect(161, 285, 268, 80),
-                            {tr("Ouvrir un fichier de mesures"), tr("sous forme de graphiques")},
-                            &LMDMemo5);
-    ButtonParam = PictureButton(this, "ButtonParam", QRect(25, 376, 109, 80), tr("Configurer"),
-                                Picture::Configure, big);
-    PanelParam = MemoPanel(this, "PanelParam", "LMDMemo3", QRect(161, 376, 268, 80),
-                           {tr("Régler les paramètres"), tr("de fonctionnement ")}, &LMDMemo3);
+    ButtonLire = PictureButton(this, "ButtonLire", QRect(25, 105, 109, 80), true, Picture::Read, big);
+    PanelLire = MemoPanel(this, "PanelLire", "LMDMemo1", QRect(161, 105, 268, 80), &LMDMemo1);
+    ButtonInit = PictureButton(this, "ButtonInit", QRect(25, 195, 109, 80), true, Picture::Restart, big);
+    PanelInit = MemoPanel(this, "PanelInit", "LMDMemo2", QRect(161, 195, 268, 80), &LMDMemo2);
+    ButtonOuvrir = PictureButton(this, "ButtonOuvrir", QRect(25, 285, 109, 80), true, Picture::Open, big);
+    PanelOuvrir = MemoPanel(this, "PanelOuvrir", "LMDMemo5", QRect(161, 285, 268, 80), &LMDMemo5);
+    ButtonParam = PictureButton(this, "ButtonParam", QRect(25, 376, 109, 80), true, Picture::Configure, big);
+    PanelParam = MemoPanel(this, "PanelParam", "LMDMemo3", QRect(161, 376, 268, 80), &LMDMemo3);
+    connect(ButtonLire, &QToolButton::clicked, this, &TFormMain::ButtonLireClick);
+    connect(ButtonInit, &QToolButton::clicked, this, &TFormMain::ButtonInitClick);
+    connect(ButtonOuvrir, &QToolButton::clicked, this, &TFormMain::ButtonOuvrirClick);
+    connect(ButtonParam, &QToolButton::clicked, this, &TFormMain::ButtonParamClick);
 
     Bevel1 = new QFrame(this);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
@@ -193,20 +186,23 @@ void TFormMain::CreateControls()
     Bevel1->setFrameShape(QFrame::HLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
 
-    ButtonLangueEn = PictureButton(this, "ButtonLangueEn", QRect(176, 491, 34, 22), QString(),
+    ButtonLangueEn = PictureButton(this, "ButtonLangueEn", QRect(176, 491, 34, 22), false,
                                    Picture::FlagEn, QSize(28, 16));
-    ButtonLangueFr = PictureButton(this, "ButtonLangueFr", QRect(224, 491, 34, 22), QString(),
+    ButtonLangueFr = PictureButton(this, "ButtonLangueFr", QRect(224, 491, 34, 22), false,
                                    Picture::FlagFr, QSize(28, 16));
-    ButtonAbout = PictureButton(this, "ButtonAbout", QRect(329, 485, 113, 32), tr("Le saviez-vous ?"),
-                                Picture::About, QSize(12, 12));
+    ButtonAbout = PictureButton(this, "ButtonAbout", QRect(329, 485, 113, 32), true, Picture::About,
+                                QSize(12, 12));
+    connect(ButtonLangueEn, &QToolButton::clicked, this, &TFormMain::ButtonLangueClick);
+    connect(ButtonLangueFr, &QToolButton::clicked, this, &TFormMain::ButtonLangueClick);
     connect(ButtonAbout, &QToolButton::clicked, this, &TFormMain::ButtonAboutClick);
 
-    LabelStatut = new QLabel(tr("Statut"), this);
+    LabelStatut = new QLabel(this);
     LabelStatut->setObjectName(QStringLiteral("LabelStatut"));
     LabelStatut->setFont(CalibriPixels(13));
     QPalette black = LabelStatut->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     LabelStatut->setPalette(black);
+    LabelStatut->setText(tr("Statut"));
 
     LMDProgressBar = new QProgressBar(this);
     LMDProgressBar->setObjectName(QStringLiteral("LMDProgressBar"));
@@ -215,6 +211,39 @@ void TFormMain::CreateControls()
     LMDProgressBar->setTextVisible(false);
 
     PlaceBottomControls();
+    ReloadWindowTexts();
+}
+
+void TFormMain::ReloadWindowTexts()
+{
+    setWindowTitle(tr("VRO 2"));
+    LabelTitre->setText(tr("Moniteur Radon VRO"));
+    // The version and copyright labels show the program's values from the start on.
+    LabelVersion->setText(QString::fromLatin1(VersionText));
+    LabelCopyright->setText(QString::fromUtf8(CopyrightText));
+    ButtonLire->setText(tr("Lire"));
+    ButtonInit->setText(tr("Relancer"));
+    ButtonOuvrir->setText(tr("Visualiser"));
+    ButtonParam->setText(tr("Configurer"));
+    ButtonAbout->setText(tr("Le saviez-vous ?"));
+    const QChar newLine(QLatin1Char('\n'));
+    LMDMemo1->setPlainText(QStringList{tr("Lire les mesures enregistrées"), tr("Afficher des graphes"),
+                                       tr("Enregistrer les mesures dans un fichier")}
+                               .join(newLine));
+    LMDMemo2->setPlainText(QStringList{tr("Relancer une nouvelle série de mesures"),
+                                       tr("Remettre les moyennes à zéro"), tr("Mettre à l'heure VRO ")}
+                               .join(newLine));
+    LMDMemo5->setPlainText(
+        QStringList{tr("Ouvrir un fichier de mesures"), tr("sous forme de graphiques")}.join(newLine));
+    LMDMemo3->setPlainText(
+        QStringList{tr("Régler les paramètres"), tr("de fonctionnement ")}.join(newLine));
+}
+
+void TFormMain::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        ReloadWindowTexts();
+    QWidget::changeEvent(event);
 }
 
 // The status line keeps its distance to the bottom edge; the progress bar is docked at it.
@@ -234,13 +263,13 @@ void TFormMain::resizeEvent(QResizeEvent *event)
 
 void TFormMain::FormCreate()
 {
-    // 1. Language: the code stored in the settings. Texts are built in French; another language
-    //    comes with a restart.
-    m_state.LanguageID = m_settings.Language();
+    // 1. Language: the code stored in the settings; its translation, when there is one,
+    //    replaces the built-in French texts of this window and of every window created later.
+    ApplyStartLanguage(m_state, m_settings);
 
-    // 2. The language buttons carry their codes whatever the texts loaded above say.
-    ButtonLangueFr->setProperty("tag", 1036);
-    ButtonLangueEn->setProperty("tag", 2057);
+    // 2. The language buttons carry their codes whatever the translation says.
+    ButtonLangueFr->setProperty("tag", LanguageFrench);
+    ButtonLangueEn->setProperty("tag", LanguageEnglish);
 
     // 3.
     LabelVersion->setText(QString::fromLatin1(VersionText));
@@ -258,6 +287,7 @@ void TFormMain::FormCreate()
         ButtonParam->hide();
         PanelParam->hide();
         setFixedSize(width(), height() - ShortenedBy);
+        PlaceBottomControls();
     }
 
     // 8.
@@ -308,6 +338,61 @@ void TFormMain::ScreenStatus(const QString &stat)
     // Shown at once: operations may not return to the event loop before their next step.
     if (LabelStatut->isVisible())
         LabelStatut->repaint();
+}
+
+int TFormMain::Tag(const QWidget *button)
+{
+    return button ? button->property("tag").toInt() : 0;
+}
+
+template <typename Operation> void TFormMain::RunOperation(Operation &&operation)
+{
+    QString error;
+    try {
+        operation();
+        return;
+    } catch (const VroError &e) {
+        error = e.message();
+    } catch (const std::exception &e) {
+        error = QString::fromLocal8Bit(e.what());
+    }
+    ScreenDisable(false);
+    ScreenStatus(QString());
+    MessageDlgCaptions(error, MsgKind::Error, MsgButton::Ok, StandardMessageTitle(MsgKind::Error), {},
+                       this);
+}
+
+void TFormMain::ButtonLireClick()
+{
+    const Operations &op = m_operations;
+    if (op.prompt && op.link && op.charts)
+        RunOperation([&] { ::ButtonLireClick(*op.prompt, *op.link, m_state, *op.charts); });
+}
+
+void TFormMain::ButtonInitClick()
+{
+    const Operations &op = m_operations;
+    if (op.prompt && op.link)
+        RunOperation([&] { ::ButtonInitClick(*op.prompt, *op.link, m_state); });
+}
+
+void TFormMain::ButtonOuvrirClick()
+{
+    const Operations &op = m_operations;
+    if (op.prompt && op.charts)
+        RunOperation([&] { ::ButtonOuvrirClick(*op.prompt, m_state, *op.charts); });
+}
+
+void TFormMain::ButtonParamClick()
+{
+    const Operations &op = m_operations;
+    if (op.prompt && op.link && op.paramWindows)
+        RunOperation([&] { OpenConfiguration(*op.prompt, *op.link, m_state, *op.paramWindows); });
+}
+
+void TFormMain::ButtonLangueClick()
+{
+    ::ButtonLangueClick(m_state, Tag(qobject_cast<QWidget *>(sender())), m_settings);
 }
 
 void TFormMain::Image2Click()

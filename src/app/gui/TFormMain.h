@@ -14,6 +14,10 @@ class QProgressBar;
 class QToolButton;
 class PictureLabel;
 class TFormAbout;
+class Prompt;
+class MonitorLink;
+class ChartDisplay;
+class ConfigurationWindows;
 
 // The main window: four big buttons that start the operations, the header with the logos, the
 // language and About buttons, the status line and the progress bar.
@@ -42,6 +46,18 @@ public:
 
     // The About dialog shown by "Le saviez-vous ?" (created after the main window).
     void setAboutForm(TFormAbout *about) { m_about = about; }
+
+    // What the four big buttons work with; a button does nothing while its part is missing.
+    struct Operations {
+        Prompt *prompt = nullptr;
+        MonitorLink *link = nullptr;
+        ChartDisplay *charts = nullptr;
+        ConfigurationWindows *paramWindows = nullptr;
+    };
+    void setOperations(const Operations &operations) { m_operations = operations; }
+
+    // Language code carried by a flag button (its "tag" property: 1036 or 2057).
+    static int Tag(const QWidget *button);
 
     // The seven buttons ScreenDisable acts on, in its order.
     QList<QToolButton *> operationButtons() const;
@@ -76,15 +92,26 @@ signals:
     void closed();
 
 public slots:
+    void ButtonLireClick();
+    void ButtonInitClick();
+    void ButtonOuvrirClick();
+    void ButtonParamClick();
+    void ButtonLangueClick();
     void Image2Click();
     void ButtonAboutClick();
 
 protected:
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void CreateControls();
+    // Captions and texts of the controls in the language in force.
+    void ReloadWindowTexts();
+    // Runs a button's operation; an error that ends it early is reported in an error box and
+    // the buttons are given back.
+    template <typename Operation> void RunOperation(Operation &&operation);
     void FormCreate();
     void FormClose();
     void PlaceBottomControls();
@@ -92,4 +119,5 @@ private:
     AppState &m_state;
     Settings &m_settings;
     TFormAbout *m_about = nullptr;
+    Operations m_operations;
 };

@@ -1,27 +1,83 @@
 #include "VroProgram.h"
 
+#include "ChartWindows.h"
+#include "MonitorLink.h"
+#include "ParamWindows.h"
 #include "Settings.h"
+#include "SimulatedMonitor.h"
 #include "TFormAbout.h"
+#include "TFormGraphes.h"
+#include "TFormGraphesV2.h"
 #include "TFormMain.h"
+#include "TFormParam.h"
+#include "TFormParamV2.h"
 #include "WidgetPrompt.h"
 
-VroProgram::VroProgram(Settings &settings) : m_settings(settings)
+#include <QCoreApplication>
+
+ProgramOptions ParseProgramArguments(const QStringList &arguments)
 {
+    ProgramOptions options;
+    const QString simulateOption = QStringLiteral("--simulate");
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        QString value;
+        if (argument == simulateOption) {
+            if (i + 1 >= arguments.size()) {
+                options.error = QStringLiteral("--simulate needs a generation, 1 or 2");
+                return options;
+            }
+            value = arguments.at(++i);
+        } else if (argument.startsWith(simulateOption + QLatin1Char('='))) {
+            value = argument.mid(simulateOption.size() + 1);
+        } else {
+            options.error = QStringLiteral("unknown argument: %1").arg(argument);
+            return options;
+        }
+        if (value != QLatin1String("1") && value != QLatin1String("2")) {
+            options.error = QStringLiteral("--simulate needs a generation, 1 or 2, not '%1'").arg(value);
+            return options;
+        }
+        options.simulate = value.toInt();
+    }
+    return options;
+}
+
+template <typename Window> void VroProgram::Created(const std::unique_ptr<Window> &window)
+{
+    m_creationOrder.append(QString::fromLatin1(window->metaObject()->className()));
+}
+
+VroProgram::VroProgram(Settings &settings, const ProgramOptions &options) : m_settings(settings)
+{
+    Link = std::make_unique<MonitorLink>(State);
+    if (options.simulate == 1 || options.simulate == 2)
+        SimulatedMonitor::attachDemo(*Link, options.simulate);
+
     // 1. The main window; its creation handler runs before any other window exists.
     FormMain = std::make_unique<TFormMain>(State, m_settings);
-    m_creationOrder.append(FormMain->objectName());
-    Prompt = std::make_unique<WidgetPrompt>(*FormMain);
-
-    // 3. The About dialog.
+    Created(FormMain);
+    // 2.
+    FormParamV2 = std::make_unique<TFormParamV2>(State, *Link);
+    Created(FormParamV2);
+    // 3.
     FormAbout = std::make_unique<TFormAbout>();
-    m_creationOrder.append(FormAbout->objectName());
+    Created(FormAbout);
+    // 4.
+    FormParam = std::make_unique<TFormParam>(State, *Link);
+    Created(FormParam);
+    // 5.
+    FormGraphesV2 = std::make_unique<TFormGraphesV2>();
+    Created(FormGraphesV2);
+    // 6.
+    FormGraphes = std::make_unique<TFormGraphes>();
+    Created(FormGraphes);
+
+    Charts = std::make_unique<ChartWindows>(*FormGraphes, *FormGraphesV2);
+    ParamWins = std::make_unique<ParamWindows>(*FormParam, *FormParamV2, FormMain.get());
+    Prompt = std::make_unique<WidgetPrompt>(*FormMain);
     FormMain->setAboutForm(FormAbout.get());
+    FormMain->setOperations({Prompt.get(), Link.get(), Charts.get(), ParamWins.get()});
 }
 
-VroProgram::~VroProgram()
-{
-    // The other windows go before the main window, which the operations reach through them.
-    FormAbout.reset();
-    Prompt.reset();
-    FormMain.reset();
-}
+VroProgram::~VroProgram() = default;

@@ -4,32 +4,63 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class Settings;
+class MonitorLink;
 class TFormMain;
+class TFormParamV2;
 class TFormAbout;
+class TFormParam;
+class TFormGraphesV2;
+class TFormGraphes;
+class ChartWindows;
+class ParamWindows;
 class WidgetPrompt;
 
-// Everything the program holds for its whole run: the program-wide state, the windows created
-// once at start in their fixed order, and the Prompt of the main window. The windows are
-// reached through these program-wide references.
+// Options of the command line.
+struct ProgramOptions {
+    // 0: the monitors attached to the computer; 1 or 2: a simulated monitor of that generation
+    // for demonstrations.
+    int simulate = 0;
+    // Empty when the command line is valid, otherwise why it is not.
+    QString error;
+};
+
+// "--simulate 1" or "--simulate 2" (also "--simulate=2"); anything else is an error.
+ProgramOptions ParseProgramArguments(const QStringList &arguments);
+
+// Everything the program holds for its whole run: the program-wide state, the monitor link,
+// the windows created once at start in their fixed order (main window, second-generation
+// parameters, About, first-generation parameters, second-generation charts, first-generation
+// charts) and the Prompt of the main window. The windows reach each other through these
+// program-wide references; only the main window is shown by the caller.
 class VroProgram {
 public:
-    explicit VroProgram(Settings &settings);
+    explicit VroProgram(Settings &settings, const ProgramOptions &options = {});
     ~VroProgram();
     VroProgram(const VroProgram &) = delete;
     VroProgram &operator=(const VroProgram &) = delete;
 
     AppState State;
+    std::unique_ptr<MonitorLink> Link;
     std::unique_ptr<TFormMain> FormMain;
+    std::unique_ptr<TFormParamV2> FormParamV2;
     std::unique_ptr<TFormAbout> FormAbout;
+    std::unique_ptr<TFormParam> FormParam;
+    std::unique_ptr<TFormGraphesV2> FormGraphesV2;
+    std::unique_ptr<TFormGraphes> FormGraphes;
+    std::unique_ptr<ChartWindows> Charts;
+    std::unique_ptr<ParamWindows> ParamWins;
     std::unique_ptr<WidgetPrompt> Prompt;
 
-    // Object names of the windows in the order they were created.
-    QList<QString> creationOrder() const { return m_creationOrder; }
+    // Class names of the windows in the order they were created.
+    QStringList creationOrder() const { return m_creationOrder; }
 
 private:
+    template <typename Window> void Created(const std::unique_ptr<Window> &window);
+
     Settings &m_settings;
-    QList<QString> m_creationOrder;
+    QStringList m_creationOrder;
 };

@@ -1,0 +1,449 @@
+#include "AppState.h"
+#include "GuiTestHelpers.h"
+#include "MessageDlgCaptions.h"
+#include "PictureLabel.h"
+#include "ProgramInfo.h"
+#include "Settings.h"
+#include "TFormAbout.h"
+#include "TFormMain.h"
+#include "TFormParam.h"
+#include "TFormParamV2.h"
+#include "VroProgram.h"
+#include "WidgetPrompt.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QByteArray Level2Phrase = "Gr4ssH0pp3rD4nc1ngXy";
+
+// Runs each test in a fresh current directory with its own settings file.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_previousDir = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+        m_settings = std::make_unique<Settings>(m_dir.filePath("settings.ini"));
+    }
+    void TearDown() override { QDir::setCurrent(m_previousDir); }
+
+    void WriteMarker(const QByteArray &content)
+    {
+        QFile file(m_dir.filePath("ftwr"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    std::unique_ptr<TFormMain> CreateForm()
+    {
+        return std::make_unique<TFormMain>(m_state, *m_settings);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_previousDir;
+    std::unique_ptr<Settings> m_settings;
+    AppState m_state;
+};
+
+struct Place {
+    const char *name;
+    QRect geometry; // relative to the control's parent
+};
+
+TEST_F(MainWindowTest, ControlsArePlacedAsDesigned)
+{
+    WriteMarker("");
+    auto form = CreateForm();
+    EXPECT_EQ(form->size(), QSize(450, 552));
+    EXPECT_EQ(form->minimumSize(), form->maximumSize()) << "not resizable";
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("VRO 2"));
+
+    const Place places[] = {
+        {"LMDGroupBox1", QRect(12, 10, 421, 87)},
+        {"Image1", QRect(13, 10, 64, 64)},
+        {"Image2", QRect(343, 15, 64, 64)},
+        {"ButtonLire", QRect(25, 105, 109, 80)},
+        {"PanelLire", QRect(161, 105, 268, 80)},
+        {"ButtonInit", QRect(25, 195, 109, 80)},
+        {"PanelInit", QRect(161, 195, 268, 80)},
+        {"ButtonOuvrir", QRect(25, 285, 109, 80)},
+        {"PanelOuvrir", QRect(161, 285, 268, 80)},
+        {"ButtonParam", QRect(25, 376, 109, 80)},
+        {"PanelParam", QRect(161, 376, 268, 80)},
+        {"ButtonLangueEn", QRect(176, 491, 34, 22)},
+        {"ButtonLangueFr", QRect(224, 491, 34, 22)},
+        {"ButtonAbout", QRect(329, 485, 113, 32)},
+        {"LMDProgressBar", QRect(0, 532, 450, 20)},
+    };
+    for (const Place &place : places) {
+        auto *control = form->findChild<QWidget *>(QString::fromLatin1(place.name));
+        ASSERT_NE(control, nullptr) << place.name;
+        EXPECT_EQ(control->geometry(), place.geometry) << place.name;
+    }
+    for (const char *label : {"LabelTitre", "LabelVersion", "LabelCopyright"}) {
+        auto *control = form->findChild<QLabel *>(QString::fromLatin1(label));
+        ASSERT_NE(control, nullptr) << label;
+        EXPECT_EQ(control->parentWidget(), form->LMDGroupBox1) << label;
+        EXPECT_EQ(control->x(), 97) << label;
+    }
+    EXPECT_EQ(form->LabelTitre->y(), 13);
+    EXPECT_EQ(form->LabelVersion->y(), 39);
+    EXPECT_EQ(form->LabelCopyright->y(), 54);
+    EXPECT_EQ(form->LabelStatut->pos(), QPoint(8, 511));
+    EXPECT_EQ(form->Bevel1->pos(), QPoint(12, 472));
+    EXPECT_EQ(form->Bevel1->width(), 430);
+    EXPECT_EQ(form->Image2->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST_F(MainWindowTest, TextsAndFontsAsDesigned)
+{
+    WriteMarker("");
+    auto form = CreateForm();
+    EXPECT_EQ(form->LabelTitre->text(), QStringLiteral("Moniteur Radon VRO"));
+    EXPECT_EQ(form->LabelVersion->text(), QStringLiteral("V2.0.3"));
+    EXPECT_EQ(form->LabelCopyright->text(), QString::fromUtf8(CopyrightText));
+    EXPECT_EQ(form->ButtonLire->text(), QStringLiteral("Lire"));
+    EXPECT_EQ(form->ButtonInit->text(), QStringLiteral("Relancer"));
+    EXPECT_EQ(form->ButtonOuvrir->text(), QStringLiteral("Visualiser"));
+    EXPECT_EQ(form->ButtonParam->text(), QStringLiteral("Configurer"));
+    EXPECT_EQ(form->ButtonAbout->text(), QStringLiteral("Le saviez-vous ?"));
+    EXPECT_TRUE(form->ButtonLangueEn->text().isEmpty());
+    EXPECT_TRUE(form->ButtonLangueFr->text().isEmpty());
+    EXPECT_EQ(form->LabelStatut->text(), QString()) << "the status is emptied at start";
+
+    EXPECT_EQ(form->LMDMemo1->toPlainText(), QStringLiteral("Lire les mesures enregistrées\nAfficher des "
+                                                            "graphes\nEnregistrer les mesures dans un fichier"));
+    EXPECT_EQ(form->LMDMemo2->toPlainText(),
+              QStringLiteral("Relancer une nouvelle série de mesures\nRemettre les moyennes à zéro\n"
+                             "Mettre à l'heure VRO "));
+    EXPECT_EQ(form->LMDMemo5->toPlainText(),
+              QStringLiteral("Ouvrir un fichier de mesures\nsous forme de graphiques"));
+    EXPECT_EQ(form->LMDMemo3->toPlainText(), QStringLiteral("Régler les paramètres\nde fonctionnement "));
+    for (QPlainTextEdit *memo : {form->LMDMemo1, form->LMDMemo2, form->LMDMemo5, form->LMDMemo3}) {
+        EXPECT_TRUE(memo->isReadOnly());
+        EXPECT_FALSE(memo->isEnabled()) << "inside a disabled panel";
+        EXPECT_EQ(memo->font().pixelSize(), 15);
+        EXPECT_EQ(memo->palette().color(QPalette::Disabled, QPalette::Text), QColor(Qt::black));
+    }
+
+    EXPECT_EQ(form->font().family(), QStringLiteral("Calibri"));
+    EXPECT_EQ(form->font().pixelSize(), 11);
+    EXPECT_TRUE(form->LabelTitre->font().bold());
+    EXPECT_EQ(form->LabelTitre->font().pixelSize(), 21);
+    EXPECT_EQ(form->LabelVersion->font().pixelSize(), 13);
+    EXPECT_EQ(form->LabelStatut->font().pixelSize(), 13);
+    EXPECT_EQ(form->ButtonLire->font().family(), QStringLiteral("Arial"));
+    EXPECT_EQ(form->ButtonLire->font().pixelSize(), 12);
+    EXPECT_EQ(form->ButtonLire->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    EXPECT_FALSE(form->ButtonLire->isCheckable());
+}
+
+TEST_F(MainWindowTest, LanguageButtonsCarryTheirCodes)
+{
+    auto form = CreateForm();
+    EXPECT_EQ(TFormMain::Tag(form->ButtonLangueFr), 1036);
+    EXPECT_EQ(TFormMain::Tag(form->ButtonLangueEn), 2057);
+    EXPECT_EQ(m_state.LanguageID, 2057) << "default language";
+}
+
+TEST_F(MainWindowTest, WithoutMarkerTheWindowIsShorterAndConfigurerHidden)
+{
+    auto form = CreateForm();
+    EXPECT_EQ(m_state.AccessLevel, 0);
+    EXPECT_EQ(form->size(), QSize(450, 472));
+    EXPECT_TRUE(form->ButtonParam->isHidden());
+    EXPECT_TRUE(form->PanelParam->isHidden());
+    // Bound to the bottom edge: moved up with it.
+    EXPECT_EQ(form->LMDProgressBar->geometry(), QRect(0, 452, 450, 20));
+    EXPECT_EQ(form->LabelStatut->pos(), QPoint(8, 431));
+    // Bound to the top edge: out of sight below the shortened window.
+    EXPECT_EQ(form->Bevel1->y(), 472);
+    for (QWidget *control : {static_cast<QWidget *>(form->ButtonAbout), static_cast<QWidget *>(form->ButtonLangueEn),
+                             static_cast<QWidget *>(form->ButtonLangueFr)})
+        EXPECT_GE(control->y(), form->height()) << control->objectName().toStdString();
+}
+
+TEST_F(MainWindowTest, MarkerContentDecidesTheLevelAndPhrasesComeFromSettings)
+{
+    WriteMarker("xx" + Level2Phrase + "xx\r\n");
+    {
+        auto form = CreateForm();
+        EXPECT_EQ(m_state.AccessLevel, 2);
+        EXPECT_FALSE(form->ButtonParam->isHidden());
+        EXPECT_EQ(form->height(), 552);
+    }
+    {
+        QSettings raw(m_dir.filePath("settings.ini"), QSettings::IniFormat);
+        raw.setValue("VRO/AccessPhraseLevel2", "AutrePhrase");
+    }
+    m_settings = std::make_unique<Settings>(m_dir.filePath("settings.ini"));
+    auto form = CreateForm();
+    EXPECT_EQ(m_state.AccessLevel, 0) << "the built-in phrase no longer counts";
+    EXPECT_FALSE(form->ButtonParam->isHidden());
+}
+
+TEST_F(MainWindowTest, WorkingDirIsTheCurrentDirectoryWithOneSeparator)
+{
+    auto form = CreateForm();
+    EXPECT_EQ(m_state.WorkingDir, QDir::currentPath() + "/");
+
+    ASSERT_TRUE(QDir::setCurrent(QDir::rootPath()));
+    AppState rootState;
+    TFormMain rootForm(rootState, *m_settings);
+    EXPECT_EQ(rootState.WorkingDir, QDir::rootPath());
+    EXPECT_EQ(rootForm.ButtonParam->isHidden(), !QFileInfo(QDir::rootPath() + "ftwr").isFile());
+}
+
+TEST_F(MainWindowTest, ScreenDisableBusyPattern)
+{
+    auto form = CreateForm(); // no marker: "Configurer" hidden
+    const QList<QToolButton *> seven = form->operationButtons();
+    ASSERT_EQ(seven.size(), 7);
+    EXPECT_EQ(seven, QList<QToolButton *>({form->ButtonLire, form->ButtonInit, form->ButtonOuvrir,
+                                           form->ButtonParam, form->ButtonLangueEn, form->ButtonLangueFr,
+                                           form->ButtonAbout}));
+
+    WidgetPrompt prompt(*form);
+    prompt.busy(true);
+    for (QToolButton *button : seven) {
+        EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+        EXPECT_EQ(button->cursor().shape(), Qt::WaitCursor) << button->objectName().toStdString();
+    }
+    EXPECT_EQ(form->cursor().shape(), Qt::WaitCursor);
+    EXPECT_TRUE(form->isEnabled()) << "the window's own state is left alone";
+    EXPECT_EQ(form->Image2->cursor().shape(), Qt::PointingHandCursor);
+
+    prompt.busy(false);
+    for (QToolButton *button : seven) {
+        EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+        EXPECT_EQ(button->cursor().shape(), Qt::ArrowCursor) << button->objectName().toStdString();
+    }
+    EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(form->ButtonParam->isHidden()) << "enabled again but still hidden";
+
+    form->setEnabled(false);
+    form->ScreenDisable(false);
+    EXPECT_FALSE(form->isEnabled());
+}
+
+TEST_F(MainWindowTest, PromptDrivesStatusLineAndProgressBar)
+{
+    auto form = CreateForm();
+    WidgetPrompt prompt(*form);
+    prompt.status("Recherche VRO...");
+    EXPECT_EQ(form->LabelStatut->text(), QStringLiteral("Recherche VRO..."));
+    prompt.progress(40);
+    EXPECT_EQ(form->LMDProgressBar->value(), 40);
+    prompt.progress(140);
+    EXPECT_EQ(form->LMDProgressBar->value(), 100);
+    prompt.status(QString());
+    EXPECT_TRUE(form->LabelStatut->text().isEmpty());
+}
+
+TEST_F(MainWindowTest, PromptTitles)
+{
+    auto form = CreateForm();
+    WidgetPrompt prompt(*form);
+    struct TitleCase {
+        QString title;
+        QStringList captions;
+        QString shown;
+    };
+    const TitleCase cases[] = {
+        {QString(), {}, QStringLiteral("Erreur")},
+        {QStringLiteral("VRO"), {}, QStringLiteral("VRO")},
+        {QString(), {"V1", "V2"}, QString()},
+    };
+    for (const TitleCase &c : cases) {
+        QString seen = QStringLiteral("unset");
+        WhenModalShown([&](QWidget *modal) {
+            seen = modal->windowTitle();
+            qobject_cast<QMessageBox *>(modal)->buttons().first()->click();
+        });
+        prompt.message("Texte", MsgKind::Error, MsgButton::Yes | MsgButton::No, c.title, c.captions);
+        EXPECT_EQ(seen, c.shown) << c.title.toStdString();
+    }
+}
+
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
+};
+
+TEST_F(MainWindowTest, MakerLogoOpensOnlyAWebAddress)
+{
+    UrlRecorder recorder;
+    for (const char *scheme : {"https", "http", "file"})
+        QDesktopServices::setUrlHandler(scheme, &recorder, "open");
+    {
+        QSettings raw(m_dir.filePath("settings.ini"), QSettings::IniFormat);
+        raw.setValue("VRO/MakerWebAddress", "https://vro.example.net/accueil");
+    }
+    auto form = CreateForm();
+    const QPointF centre(32, 32);
+    QMouseEvent press(QEvent::MouseButtonPress, centre, form->Image2->mapToGlobal(centre), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, form->Image2->mapToGlobal(centre),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(form->Image2, &press);
+    QApplication::sendEvent(form->Image2, &release);
+    ASSERT_EQ(recorder.urls.size(), 1);
+    EXPECT_EQ(recorder.urls.first(), QUrl("https://vro.example.net/accueil"));
+
+    {
+        QSettings raw(m_dir.filePath("settings.ini"), QSettings::IniFormat);
+        raw.setValue("VRO/MakerWebAddress", "file:///etc/passwd");
+    }
+    m_settings = std::make_unique<Settings>(m_dir.filePath("settings.ini"));
+    auto other = CreateForm();
+    other->Image2Click();
+    EXPECT_EQ(recorder.urls.size(), 1) << "a local file is not opened";
+    for (const char *scheme : {"https", "http", "file"})
+        QDesktopServices::unsetUrlHandler(scheme);
+}
+
+TEST_F(MainWindowTest, AboutDialogIsModalAndEitherButtonClosesIt)
+{
+    auto form = CreateForm();
+    TFormAbout about;
+    form->setAboutForm(&about);
+    for (const char *buttonName : {"ButtonAhBon", "ButtonDejaSu"}) {
+        QString caption;
+        QSize size;
+        WhenModalShown([&](QWidget *modal) {
+            caption = modal->windowTitle();
+            size = modal->size();
+            modal->findChild<QPushButton *>(QString::fromLatin1(buttonName))->click();
+        });
+        form->ButtonAbout->click();
+        EXPECT_EQ(caption, QStringLiteral("A propos..."));
+        EXPECT_EQ(size, QSize(459, 543));
+        EXPECT_FALSE(about.isVisible());
+    }
+    EXPECT_EQ(about.ButtonAhBon->text(), QStringLiteral("Ah bon d'accord !"));
+    EXPECT_EQ(about.ButtonDejaSu->text(), QStringLiteral("Je le savais déjà !"));
+    QStringList captions;
+    for (QLabel *label : about.findChildren<QLabel *>())
+        captions << label->text();
+    for (const char *element : {"La terre", "L'eau", "L'air", "Le feu", "(Source : Wikipedia 06/2022)"})
+        EXPECT_TRUE(captions.contains(QString::fromUtf8(element))) << element;
+}
+
+TEST_F(MainWindowTest, ClosingEmptiesTheListsAndEndsTheProgram)
+{
+    auto form = CreateForm();
+    m_state.MeasurementTable << "Date VRO;Radon";
+    m_state.AcquisitionStarts << 1;
+    int closed = 0;
+    QObject::connect(form.get(), &TFormMain::closed, [&closed] { ++closed; });
+    form->show();
+    form->close();
+    EXPECT_TRUE(m_state.MeasurementTable.isEmpty());
+    EXPECT_TRUE(m_state.AcquisitionStarts.isEmpty());
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(MainWindowTest, ProgramCreatesItsWindowsOnceInOrderAllHidden)
+{
+    VroProgram program(*m_settings);
+    EXPECT_EQ(program.creationOrder(),
+              QStringList({"TFormMain", "TFormParamV2", "TFormAbout", "TFormParam", "TFormGraphesV2",
+                           "TFormGraphes"}));
+    for (QWidget *window : {static_cast<QWidget *>(program.FormMain.get()),
+                            static_cast<QWidget *>(program.FormParamV2.get()),
+                            static_cast<QWidget *>(program.FormAbout.get()),
+                            static_cast<QWidget *>(program.FormParam.get())})
+        EXPECT_FALSE(window->isVisible());
+}
+
+// "Configurer" at level 2 with no monitor: the whole frame of an operation run from the button.
+TEST_F(MainWindowTest, ConfigurerWithoutMonitorRunsInTheBusyFrame)
+{
+    WriteMarker(Level2Phrase);
+    qputenv("VRO_SERIAL_PORTS", "");
+    VroProgram program(*m_settings);
+    TFormMain &form = *program.FormMain;
+    form.show();
+    ASSERT_EQ(program.State.AccessLevel, 2);
+
+    bool allDisabled = true;
+    bool hourglass = true;
+    QString status;
+    QStringList texts;
+    WhenModalShown([&](QWidget *modal) {
+        for (QToolButton *button : form.operationButtons()) {
+            allDisabled = allDisabled && !button->isEnabled();
+            hourglass = hourglass && button->cursor().shape() == Qt::WaitCursor;
+        }
+        status = form.LabelStatut->text();
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        for (QAbstractButton *button : box->buttons())
+            texts << button->text();
+        ButtonsInCreationOrder(box).first()->click(); // "V1"
+    });
+    form.ButtonParam->click();
+    qunsetenv("VRO_SERIAL_PORTS");
+
+    EXPECT_TRUE(allDisabled);
+    EXPECT_TRUE(hourglass);
+    EXPECT_EQ(status, QStringLiteral("Recherche VRO..."));
+    EXPECT_EQ(texts, QStringList({"V1", "V2"}));
+    EXPECT_TRUE(program.FormParam->isVisible()) << "V1 opens the first-generation window";
+    EXPECT_FALSE(form.isEnabled()) << "until the parameter window is closed";
+    for (QToolButton *button : form.operationButtons())
+        EXPECT_TRUE(button->isEnabledTo(&form)) << button->objectName().toStdString();
+    EXPECT_EQ(form.cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(form.LabelStatut->text().isEmpty());
+
+    program.FormParam->hide();
+    EXPECT_TRUE(form.isEnabled());
+}
+
+TEST(ProgramArguments, SimulateOption)
+{
+    struct ArgumentCase {
+        QStringList arguments;
+        int simulate;
+        bool valid;
+    };
+    const ArgumentCase cases[] = {
+        {{}, 0, true},
+        {{"--simulate", "1"}, 1, true},
+        {{"--simulate=2"}, 2, true},
+        {{"--simulate", "3"}, 0, false},
+        {{"--simulate"}, 0, false},
+        {{"--autre"}, 0, false},
+    };
+    for (const ArgumentCase &c : cases) {
+        const ProgramOptions options = ParseProgramArguments(c.arguments);
+        EXPECT_EQ(options.error.isEmpty(), c.valid) << c.arguments.join(' ').toStdString();
+        if (c.valid) {
+            EXPECT_EQ(options.simulate, c.simulate) << c.arguments.join(' ').toStdString();
+        }
+    }
+}
+
+} // namespace
+
+#include "MainWindowTest.moc"

@@ -1,0 +1,121 @@
+#include "MessageDlgCaptions.h"
+#include "GuiTestHelpers.h"
+#include "WidgetPrompt.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList ButtonTexts(QMessageBox *box)
+{
+    QStringList texts;
+    for (QAbstractButton *button : ButtonsInCreationOrder(box))
+        texts << button->text();
+    return texts;
+}
+
+QAbstractButton *ButtonWithText(QMessageBox *box, const QString &text)
+{
+    for (QAbstractButton *button : box->buttons())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+struct PressCase {
+    const char *pressed;
+    int result;
+};
+
+TEST(MessageDlgCaptions, CaptionsReplaceYesAndNoAndResultsKeepTheirKinds)
+{
+    const PressCase cases[] = {{"V1", mrYes}, {"V2", mrNo}};
+    for (const PressCase &c : cases) {
+        QStringList seenTexts;
+        QString seenTitle = QStringLiteral("unset");
+        QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
+        WhenModalShown([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            ASSERT_NE(box, nullptr);
+            seenTexts = ButtonTexts(box);
+            seenTitle = box->windowTitle();
+            seenIcon = box->icon();
+            QAbstractButton *button = ButtonWithText(box, QString::fromLatin1(c.pressed));
+            ASSERT_NE(button, nullptr);
+            button->click();
+        });
+        const int result = MessageDlgCaptions("VRO introuvable. Quel type d'appareil ?", MsgKind::Error,
+                                              MsgButton::Yes | MsgButton::No, QString(), {"V1", "V2"});
+        EXPECT_EQ(result, c.result) << c.pressed;
+        EXPECT_EQ(seenTexts, QStringList({"V1", "V2"}));
+        EXPECT_EQ(seenTitle, QString()) << "an empty title stays empty";
+        EXPECT_EQ(seenIcon, QMessageBox::Critical);
+    }
+}
+
+TEST(MessageDlgCaptions, ClosingTheWindowIsACancel)
+{
+    WhenModalShown([](QWidget *modal) { modal->close(); });
+    EXPECT_EQ(MessageDlgCaptions("?", MsgKind::Confirmation, MsgButton::Yes | MsgButton::No, "Titre",
+                                 {"V1", "V2"}),
+              mrCancel);
+}
+
+TEST(MessageDlgCaptions, EscapePressesCancelWhenPresent)
+{
+    WhenModalShown([](QWidget *modal) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(modal, &escape);
+    });
+    EXPECT_EQ(MessageDlgCaptions("?", MsgKind::Warning, MsgButton::Ok | MsgButton::Cancel, "T", {}),
+              mrCancel);
+}
+
+TEST(MessageDlgCaptions, CaptionsGoToButtonsInTheFixedOrderOfKinds)
+{
+    QStringList seenTexts;
+    QString seenTitle;
+    WhenModalShown([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        ASSERT_NE(box, nullptr);
+        seenTexts = ButtonTexts(box);
+        seenTitle = box->windowTitle();
+        ButtonWithText(box, "Annuler")->click();
+    });
+    // Given as Cancel | OK | Yes: created Yes, OK, Cancel; one caption only.
+    const int result = MessageDlgCaptions("Texte", MsgKind::Information,
+                                          MsgButton::Cancel | MsgButton::Ok | MsgButton::Yes,
+                                          "Mon titre", {"Premier"});
+    EXPECT_EQ(result, mrCancel);
+    EXPECT_EQ(seenTexts, QStringList({"Premier", "OK", "Annuler"}));
+    EXPECT_EQ(seenTitle, QStringLiteral("Mon titre"));
+}
+
+TEST(MessageDlgCaptions, StandardDialogHasFrenchCaptionsAndItsKindsTitle)
+{
+    std::unique_ptr<QMessageBox> box(CreateMessageDialog(
+        "x", MsgKind::Warning, MsgButton::Yes | MsgButton::No | MsgButton::Ok | MsgButton::Cancel));
+    EXPECT_EQ(ButtonTexts(box.get()), QStringList({"&Oui", "&Non", "OK", "Annuler"}));
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Avertissement"));
+    EXPECT_EQ(box->icon(), QMessageBox::Warning);
+    EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("OK"));
+    EXPECT_EQ(box->defaultButton()->property("modalResult").toInt(), mrOk);
+}
+
+TEST(NameFiltersFromPairs, MeasurementFilterAndCaptionsWithoutPatterns)
+{
+    EXPECT_EQ(NameFiltersFromPairs("Fichier csv (séparateur = point-virgule) (*.csv)|*.csv|"
+                                   "Fichier texte (séparateur = tabulation) (*.txt)|*.txt"),
+              QStringList({"Fichier csv (séparateur = point-virgule) (*.csv)",
+                           "Fichier texte (séparateur = tabulation) (*.txt)"}));
+    EXPECT_EQ(NameFiltersFromPairs("Paramètres VRO|*.vro|Tous|*.*"),
+              QStringList({"Paramètres VRO (*.vro)", "Tous (*.*)"}));
+    EXPECT_EQ(NameFiltersFromPairs("Images|*.png;*.bmp"), QStringList({"Images (*.png *.bmp)"}));
+    EXPECT_TRUE(NameFiltersFromPairs(QString()).isEmpty());
+}
+
+} // namespace
