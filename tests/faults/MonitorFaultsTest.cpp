@@ -36,6 +36,7 @@ const OperationCase kOperations[] = {
     {"NewSeriesV2", Op::NewSeries, 2, "SM"},
     {"ReadParamsV1", Op::ReadParams, 1, "RH03"},
     {"ReadParamsV2", Op::ReadParams, 2, "RH03"},
+    {"ReadModemKeysV2", Op::ReadParams, 2, "RJ"},
     {"WriteParamsV1", Op::WriteParams, 1, "SH03"},
     {"WriteParamsV2", Op::WriteParams, 2, "SH03"},
     {"SigfoxTestV1", Op::Sigfox, 1, "SF"},
