@@ -60,11 +60,7 @@ protected:
         qunsetenv("VRO_FT260_TTY");
         qputenv("VRO_SERIAL_PORTS", "");
         link = std::make_unique<MonitorLink>(state);
-        link->setTrace([this](const LinkEvent &event) {
-            events << event;
-            if (onEvent)
-                onEvent(event);
-        });
+        link->setTrace([this](const LinkEvent &event) { events << event; });
         prompt.folder = dir.path();
         SetMeasurementTableEncoding(state, FileEncoding::Ansi);
     }
@@ -113,7 +109,6 @@ protected:
     std::unique_ptr<MonitorLink> link;
     std::unique_ptr<SimulatedMonitor> sim;
     QList<LinkEvent> events;
-    std::function<void(const LinkEvent &)> onEvent;
 };
 
 TEST_F(ReadOutTest, FirstGenerationLayoutFollowsTheFirmwareVersion)
@@ -276,8 +271,8 @@ TEST_F(ReadOutTest, FailedIdentificationEndsSilently)
         attach(generation, {}, 3);
         // Discovery identifies the monitor; the read-out's own identification gets no answer.
         int identifications = 0;
-        onEvent = [&](const LinkEvent &e) {
-            if (e.bytes.startsWith("RT\r") && ++identifications == 2)
+        sim->onCommand = [&](const QByteArray &line) {
+            if (line == "RT" && ++identifications == 2)
                 sim->setFault(SimFault::Silence, "RT");
         };
         lire(QStringLiteral("m.csv"));
@@ -285,7 +280,6 @@ TEST_F(ReadOutTest, FailedIdentificationEndsSilently)
         EXPECT_FALSE(sim->commandLines().contains("V"));
         EXPECT_FALSE(QFile::exists(path("m_100.csv")));
         expectRestored();
-        onEvent = nullptr;
         TearDown();
         prompt = DialogPrompt();
         prompt.folder = dir.path();
@@ -388,8 +382,8 @@ TEST_F(ReadOutTest, UnpluggedMonitorEndsCleanlyKeepingRecords)
     // Second generation: unplugged at the third "RM"; two records kept.
     attach(2, {}, 5);
     int rm = 0;
-    onEvent = [&](const LinkEvent &e) {
-        if (e.kind == LinkEvent::BridgeWrite && e.bytes == "RM\r\r" && ++rm == 3)
+    sim->onCommand = [&](const QByteArray &line) {
+        if (line == "RM" && ++rm == 3)
             sim->unplug();
     };
     lire(QStringLiteral("m.csv"));
