@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QHash>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -156,6 +157,12 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
         m_pdf = m_dir.filePath(QStringLiteral("page.pdf"));
+    }
+    void TearDown() override
+    {
+        // Qt's own default for the user's settings.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     }
 
     PrintDialogRunner PdfDialog()
