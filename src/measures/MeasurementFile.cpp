@@ -32,12 +32,6 @@ char EncodeChar(char16_t c)
     return '?';
 }
 
-QHash<const AppState *, FileEncoding> &Encodings()
-{
-    static QHash<const AppState *, FileEncoding> encodings;
-    return encodings;
-}
-
 QString Tr(const char *text)
 {
     return QCoreApplication::translate("MeasurementFile", text);
@@ -204,12 +198,12 @@ void WriteMeasurementFile(const QString &path, const QStringList &lines, FileEnc
 
 FileEncoding MeasurementTableEncoding(const AppState &state)
 {
-    return Encodings().value(&state, FileEncoding::Ansi);
+    return static_cast<FileEncoding>(state.MeasurementTableEncoding);
 }
 
-void SetMeasurementTableEncoding(const AppState &state, FileEncoding encoding)
+void SetMeasurementTableEncoding(AppState &state, FileEncoding encoding)
 {
-    Encodings().insert(&state, encoding);
+    state.MeasurementTableEncoding = static_cast<int>(encoding);
 }
 
 void LoadMeasurementTable(AppState &state, const QString &path)

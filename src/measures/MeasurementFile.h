@@ -13,7 +13,7 @@ struct AppState;
 // Text encoding: Windows-1252 without byte-order mark, unless the table was last loaded from a
 // file that began with a UTF-8 or UTF-16 byte-order mark: then that encoding, with its mark.
 
-enum class FileEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
+enum class FileEncoding { Ansi = 0, Utf8, Utf16LE, Utf16BE };
 
 // Windows-1252; characters outside it are written as "?".
 QByteArray EncodeWindows1252(QStringView text);
@@ -33,7 +33,7 @@ void WriteMeasurementFile(const QString &path, const QStringList &lines,
 
 // The table's encoding: that of the last file loaded into it (Ansi until then).
 FileEncoding MeasurementTableEncoding(const AppState &state);
-void SetMeasurementTableEncoding(const AppState &state, FileEncoding encoding);
+void SetMeasurementTableEncoding(AppState &state, FileEncoding encoding);
 
 // state.MeasurementTable from/to a file, keeping the table's encoding as above.
 void LoadMeasurementTable(AppState &state, const QString &path);

@@ -33,6 +33,9 @@ struct AppState {
 
     // Line 0 is the header of column titles, each further line one measurement.
     QStringList MeasurementTable;
+    // Text encoding of the file the table was last loaded from, kept so that a save writes it
+    // back the same way (values of FileEncoding in the measurement file code; 0: Windows-1252).
+    int MeasurementTableEncoding = 0;
     // Line numbers of MeasurementTable at which acquisitions begin.
     QList<int> AcquisitionStarts;
 };
