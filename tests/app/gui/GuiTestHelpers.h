@@ -30,3 +30,26 @@ inline void WhenModalShown(const std::function<void(QWidget *)> &whileShown, int
     });
     timer->start();
 }
+
+// While alive, closes every modal dialog that appears (a cancel), after handing it to `seen`.
+class ModalCloser {
+public:
+    explicit ModalCloser(std::function<void(QWidget *)> seen) : m_seen(std::move(seen))
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || modal == m_last)
+                return;
+            m_last = modal;
+            m_seen(modal);
+            modal->close();
+        });
+        m_timer.start();
+    }
+
+private:
+    std::function<void(QWidget *)> m_seen;
+    QTimer m_timer;
+    QWidget *m_last = nullptr;
+};

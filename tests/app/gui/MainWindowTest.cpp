@@ -420,6 +420,44 @@ TEST_F(MainWindowTest, ConfigurerWithoutMonitorRunsInTheBusyFrame)
     EXPECT_TRUE(form.isEnabled());
 }
 
+// Each big button starts its operation: the operation's first question or file choice appears,
+// and cancelling it gives the window back idle.
+TEST_F(MainWindowTest, BigButtonsStartTheirOperations)
+{
+    WriteMarker("");
+    qputenv("VRO_SERIAL_PORTS", "");
+    VroProgram program(*m_settings);
+    TFormMain &form = *program.FormMain;
+    form.show();
+    struct ButtonCase {
+        QToolButton *button;
+        const char *firstDialog;
+    };
+    const ButtonCase cases[] = {
+        {form.ButtonLire, "QMessageBox"},
+        {form.ButtonInit, "QMessageBox"},
+        {form.ButtonOuvrir, "QFileDialog"},
+        {form.ButtonParam, "QMessageBox"}, // no monitor at level 0: "VRO introuvable"
+    };
+    for (const ButtonCase &c : cases) {
+        QStringList dialogs;
+        {
+            ModalCloser closer([&dialogs](QWidget *modal) {
+                dialogs << QString::fromLatin1(modal->metaObject()->className());
+            });
+            c.button->click();
+        }
+        const std::string name = c.button->objectName().toStdString();
+        ASSERT_FALSE(dialogs.isEmpty()) << name;
+        EXPECT_EQ(dialogs.first(), QString::fromLatin1(c.firstDialog)) << name;
+        for (QToolButton *button : form.operationButtons())
+            EXPECT_TRUE(button->isEnabled()) << name << " left " << button->objectName().toStdString();
+        EXPECT_TRUE(form.LabelStatut->text().isEmpty()) << name;
+        EXPECT_TRUE(form.isEnabled()) << name;
+    }
+    qunsetenv("VRO_SERIAL_PORTS");
+}
+
 TEST(ProgramArguments, SimulateOption)
 {
     struct ArgumentCase {
