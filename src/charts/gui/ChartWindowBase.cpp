@@ -147,7 +147,8 @@ ChartWindowBase::ChartWindowBase(QWidget *parent, int comboWidth, int zoomButton
     : QWidget(parent, Qt::Window)
 {
     setWindowTitle(tr("Graphiques"));
-    setMinimumSize(720, 576);
+    // The outer minimum of 720 x 576 less a usual frame (8-pixel borders, 30-pixel title bar).
+    setMinimumSize(704, 538);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
