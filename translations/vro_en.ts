@@ -80,6 +80,10 @@
         <source>Le fichier %1 existe déjà ; ajouter --yes pour le remplacer.</source>
         <translation>The file %1 already exists; add --yes to replace it.</translation>
     </message>
+    <message>
+        <source>Dossier introuvable : %1</source>
+        <translation>Folder not found: %1</translation>
+    </message>
 </context>
 <context>
     <name>CliSession</name>
@@ -96,7 +100,7 @@
     <name>Conversion</name>
     <message>
         <source>&apos;%1&apos; n&apos;est pas une valeur entière correcte</source>
-        <translation>&apos;%1&apos; is not a valid integer value</translation>
+        <translation type="vanished">&apos;%1&apos; is not a valid integer value</translation>
     </message>
 </context>
 <context>
@@ -1387,6 +1391,10 @@ Exit code: 0 success, 2 no monitor answers, 1 other failure.
     <message>
         <source>params attend read ou write.</source>
         <translation>params expects read or write.</translation>
+    </message>
+    <message>
+        <source>Dossier introuvable : %1</source>
+        <translation>Folder not found: %1</translation>
     </message>
 </context>
 </TS>
