@@ -1,13 +1,17 @@
 #include "AppState.h"
 #include "GuiTestHelpers.h"
 #include "MessageDlgCaptions.h"
+#include "MonitorLink.h"
+#include "ParamWindows.h"
 #include "PictureLabel.h"
+#include "ScriptedPrompt.h"
 #include "ProgramInfo.h"
 #include "Settings.h"
 #include "TFormAbout.h"
 #include "TFormMain.h"
 #include "TFormParam.h"
 #include "TFormParamV2.h"
+#include "VroError.h"
 #include "VroProgram.h"
 #include "WidgetPrompt.h"
 
@@ -456,6 +460,56 @@ TEST_F(MainWindowTest, BigButtonsStartTheirOperations)
         EXPECT_TRUE(form.isEnabled()) << name;
     }
     qunsetenv("VRO_SERIAL_PORTS");
+}
+
+// A prompt over the main window whose message boxes fail, as a conversion error would.
+class FailingPrompt : public ScriptedPrompt {
+public:
+    explicit FailingPrompt(TFormMain &form) : m_form(form) {}
+    int message(const QString &, MsgKind, MsgButtons, const QString &, const QStringList &) override
+    {
+        throw ConversionError(QStringLiteral("'x' n'est pas une valeur entière correcte"));
+    }
+    void status(const QString &text) override
+    {
+        ScriptedPrompt::status(text);
+        m_form.ScreenStatus(text);
+    }
+    void busy(bool waiting) override
+    {
+        ScriptedPrompt::busy(waiting);
+        m_form.ScreenDisable(waiting);
+    }
+
+private:
+    TFormMain &m_form;
+};
+
+TEST_F(MainWindowTest, AnErrorEndingAnOperationIsShownAndTheButtonsComeBack)
+{
+    WriteMarker("");
+    qputenv("VRO_SERIAL_PORTS", "");
+    VroProgram program(*m_settings);
+    TFormMain &form = *program.FormMain;
+    FailingPrompt prompt(form);
+    form.setOperations({&prompt, program.Link.get(), nullptr, program.ParamWins.get()});
+    form.show();
+
+    QStringList shown;
+    {
+        ModalCloser closer([&shown](QWidget *modal) {
+            if (auto *box = qobject_cast<QMessageBox *>(modal))
+                shown << box->text();
+        });
+        form.ButtonParam->click(); // no monitor at level 0: the message fails
+    }
+    qunsetenv("VRO_SERIAL_PORTS");
+    EXPECT_EQ(prompt.busyCalls, QList<bool>({true})) << "the operation did not end by itself";
+    EXPECT_EQ(shown, QStringList({"'x' n'est pas une valeur entière correcte"}));
+    for (QToolButton *button : form.operationButtons())
+        EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+    EXPECT_EQ(form.cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(form.LabelStatut->text().isEmpty());
 }
 
 TEST(ProgramArguments, SimulateOption)
