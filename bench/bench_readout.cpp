@@ -100,7 +100,7 @@ void BM_ReadOutOverPacing(benchmark::State &st)
 }
 // Arguments: generation, small and large record counts.
 BENCHMARK(BM_ReadOutOverPacing)
-    ->Args({1, 200, 5200})
+    ->Args({1, 200, 40200})
     ->Args({2, 20, 120})
     ->ArgNames({"gen", "small", "large"})
     ->Iterations(1)
