@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileDialogs.h"
 #include "Prompt.h"
 
 class TFormMain;
@@ -26,7 +27,3 @@ private:
 
     TFormMain &m_form;
 };
-
-// "Caption (*.csv)|*.csv|Caption (*.txt)|*.txt" as the name filters of a Qt file dialog;
-// a caption that does not show its patterns gets them added in parentheses.
-QStringList NameFiltersFromPairs(const QString &filter);

@@ -57,11 +57,6 @@ private:
     Prompt *m_user = nullptr;
 };
 
-// Shows a message box over parent (Qt widgets); the result is a modal result (mrOk, mrYes...).
-int ShowMessageBox(QWidget *parent, const QString &text, MsgKind kind, MsgButtons buttons,
-                   const QString &title, const QStringList &captions);
-// A file dialog for the request; the empty text when cancelled.
-QString ShowFileDialog(QWidget *parent, const FileRequest &request, bool save);
 
 // White background for a window.
 void SetWhiteBackground(QWidget *window);

@@ -32,3 +32,8 @@ QString StandardMessageTitle(MsgKind kind);
 int MessageDlgCaptions(const QString &message, MsgKind kind, MsgButtons buttons,
                        const QString &title, const QStringList &captions,
                        QWidget *parent = nullptr);
+
+// A Prompt message box: with captions, a MessageDlgCaptions with the title as given (also when
+// empty); without captions, an empty title gives the kind's standard title.
+int ShowMessage(const QString &message, MsgKind kind, MsgButtons buttons, const QString &title,
+                const QStringList &captions, QWidget *parent = nullptr);

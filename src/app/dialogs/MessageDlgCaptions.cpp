@@ -144,3 +144,11 @@ int MessageDlgCaptions(const QString &message, MsgKind kind, MsgButtons buttons,
     delete box.data();
     return result;
 }
+
+int ShowMessage(const QString &message, MsgKind kind, MsgButtons buttons, const QString &title,
+                const QStringList &captions, QWidget *parent)
+{
+    const QString shownTitle =
+        (captions.isEmpty() && title.isEmpty()) ? StandardMessageTitle(kind) : title;
+    return MessageDlgCaptions(message, kind, buttons, shownTitle, captions, parent);
+}
