@@ -190,9 +190,16 @@ void WriteMeasurementFile(const QString &path, const QStringList &lines, FileEnc
     }
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a write cut short by a full disk or a file-size limit reports the bytes that
+    // went to the disk; a buffered write would report them all and commit a truncated file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw VroError(Tr("Impossible de créer le fichier \"%1\". %2").arg(path, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : qt_error_string();
+        file.cancelWriting();
+        throw VroError(Tr("Impossible d'écrire le fichier \"%1\". %2").arg(path, reason));
+    }
+    if (!file.commit())
         throw VroError(Tr("Impossible d'écrire le fichier \"%1\". %2").arg(path, file.errorString()));
 }
 

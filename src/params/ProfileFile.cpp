@@ -107,8 +107,20 @@ bool ProfileFile::save(const QString &path)
     QSaveFile file(path);
     file.setDirectWriteFallback(true);
     const QByteArray bytes = EncodeWindows1252(text());
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    // Unbuffered: a write cut short by a full disk or a file-size limit reports the bytes that
+    // went to the disk; a buffered write would report them all and commit a truncated file.
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    if (ok && file.write(bytes) != bytes.size()) {
+        m_error = file.error() != QFileDevice::NoError ? file.errorString() : qt_error_string();
+        ok = false;
+    }
+    if (ok && !file.commit()) {
         m_error = file.errorString();
+        ok = false;
+    }
+    if (!ok) {
+        if (m_error.isEmpty())
+            m_error = file.errorString();
         file.cancelWriting();
         if (created)
             QFile::remove(path);
