@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -46,7 +47,9 @@ bool loadFile(Prompt &prompt, Apply apply)
         return false;
     prompt.busy(true);
     ProfileFile file;
-    const bool ok = file.load(name);
+    // A missing file would read as an empty profile and empty every field: the chosen file must
+    // exist and be a file.
+    const bool ok = QFileInfo(name).isFile() && file.load(name);
     if (ok)
         apply(file);
     else
