@@ -237,9 +237,15 @@ DownloadEnd ReadOut::downloadV2(int count)
         // The monitor's prompt: ">" before a CR, and any other ">".
         answer.remove(QStringLiteral(">\r"));
         answer.remove(QLatin1Char('>'));
-        m_state.ResponseBuffer.append(answer.toLatin1());
-        if (m_link.linkFailed())
+        if (m_link.linkFailed()) {
+            m_state.ResponseBuffer.append(answer.toLatin1());
             return DownloadEnd::LinkLost;
+        }
+        // A monitor with no record left answers with its prompt alone: the records announced
+        // but not sent are missing.
+        if (answer.trimmed().isEmpty())
+            return DownloadEnd::Silent;
+        m_state.ResponseBuffer.append(answer.toLatin1());
         ++m_state.RecordsReceived;
         const int percent = Percent(m_state.RecordsReceived, count);
         setProgress(percent);

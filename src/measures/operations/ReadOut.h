@@ -14,7 +14,8 @@ struct AppState;
 //
 // Beyond the plain read-out:
 // - a download that ends early (a first-generation monitor silent for 2000 ms before the
-//   announced count, or a monitor unplugged) keeps the records received: the user is told how
+//   announced count, a second-generation monitor answering "RM" with its prompt alone, or a
+//   monitor unplugged) keeps the records received: the user is told how
 //   many of how many arrived, and those are converted, saved and shown;
 // - a final name (with the serial number) that already exists is replaced only after a Yes;
 //   Cancel offers the save dialog again;
