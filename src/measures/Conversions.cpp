@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 
 #include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -62,6 +63,12 @@ int CalculRadon(ParameterMap &parameterTexts, const QString &rnc, const QString 
     double value = coef * (double(n) / double(p) - bdf);
     if (value < 0)
         value = 0;
+    // The result is a 32-bit integer; a coefficient far out of scale would overflow it (the
+    // largest value kept rounds down to the maximum, half to even).
+    if (!(value < double(std::numeric_limits<std::int32_t>::max()) + 0.5))
+        throw ConversionError(QCoreApplication::translate("Conversions",
+                                                          "'%1' n'est pas une valeur entière correcte")
+                                  .arg(QString::number(value, 'g', 17)));
     return static_cast<int>(RoundHalfEven(value));
 }
 

@@ -27,7 +27,8 @@ enum ConversionParameter : int {
 };
 
 // Radon concentration in Bq/m³: coef × (count × 60 / period − background), clamped at 0,
-// halves to even. The count × 60 product is a 32-bit integer product.
+// halves to even. The count × 60 product is a 32-bit integer product. A result beyond the
+// 32-bit range is a ConversionError.
 int CalculRadon(ParameterMap &parameterTexts, const QString &rnc, const QString &periode);
 
 // Gamma value as written in the table: integer counts per minute when entry 17 is "0",
