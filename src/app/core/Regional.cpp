@@ -204,10 +204,17 @@ public:
         if (!number(n[0], len[0]) || !character(m_rs.dateSeparator) || !number(n[1], len[1]))
             return false;
         int parts = 2;
+        // Some short date patterns end with their separator ("yyyy. MM. dd."): the program
+        // writes it after the last number, so it is read there too.
+        const bool trailing = m_rs.shortDateFormat.trimmed().endsWith(QLatin1Char('/'));
         if (character(m_rs.dateSeparator)) {
-            if (!number(n[2], len[2]))
+            if (number(n[2], len[2])) {
+                parts = 3;
+                if (trailing)
+                    character(m_rs.dateSeparator);
+            } else if (!trailing) {
                 return false;
-            parts = 3;
+            }
         }
         int y, m, d, yearLength;
         const DateOrder order = OrderOf(m_rs.shortDateFormat);
