@@ -23,7 +23,11 @@ public:
         m_prompt.busy(true);
         m_prompt.status(tr("Recherche VRO..."));
         if (m_link.ChercheSonde() != 1) {
-            m_prompt.message(tr("VRO introuvable"), MsgKind::Error, MsgButton::Ok);
+            QString text = tr("VRO introuvable");
+            const QString detail = m_link.openFailureDetail();
+            if (!detail.isEmpty())
+                text += QLatin1Char('\n') + detail;
+            m_prompt.message(text, MsgKind::Error, MsgButton::Ok);
             return false;
         }
         m_prompt.status(tr("Connexion en cours..."));
@@ -40,6 +44,10 @@ public:
         }
         return true;
     }
+
+    // A monitor unplugged, a write refused or an endless answer since the connection: the
+    // answers read meanwhile are not the monitor's, so the operation has failed.
+    bool linkLost() const { return m_link.linkFailed(); }
 
     void communicationError()
     {
@@ -97,7 +105,10 @@ bool ReadParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, ParamV
         for (auto it = answers.cbegin(); it != answers.cend(); ++it)
             state.ParameterTexts[it.key()] = it.value();
 
-        try {
+        if (session.linkLost()) {
+            session.communicationError();
+            ok = false;
+        } else try {
             const unsigned options = static_cast<unsigned>(StrToInt(answers[8]));
             ParamFieldsV1 f;
             f.numero = answers[0];
@@ -175,6 +186,10 @@ bool WriteParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, Param
         session.communicationError();
         return false;
     }
+    if (session.linkLost()) {
+        session.communicationError();
+        return false;
+    }
 
     prompt.status(tr("Ecriture des paramètres..."));
     QMap<int, QString> values;
@@ -222,8 +237,13 @@ bool TestSigfoxV1(Prompt &prompt, MonitorLink &link, AppState &, ParamViewV1 &vi
         ok = session.connect();
         if (ok) {
             link.VROTestSigfoxV1();
-            prompt.message(tr("Envoi d'un message de test Sigfox terminé"),
-                           MsgKind::Information, MsgButton::Ok);
+            if (session.linkLost()) {
+                session.communicationError();
+                ok = false;
+            } else {
+                prompt.message(tr("Envoi d'un message de test Sigfox terminé"),
+                               MsgKind::Information, MsgButton::Ok);
+            }
         }
     }
     view.setWriteEnabled(false);

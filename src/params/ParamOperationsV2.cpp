@@ -16,9 +16,13 @@ void communicationError(Prompt &prompt)
     prompt.message(tr("Erreur de communication avec VRO"), MsgKind::Error, MsgButton::Ok);
 }
 
-void notFound(Prompt &prompt)
+void notFound(Prompt &prompt, const MonitorLink &link)
 {
-    prompt.message(tr("VRO introuvable"), MsgKind::Error, MsgButton::Ok);
+    QString text = tr("VRO introuvable");
+    const QString detail = link.openFailureDetail();
+    if (!detail.isEmpty())
+        text += QLatin1Char('\n') + detail;
+    prompt.message(text, MsgKind::Error, MsgButton::Ok);
 }
 
 void closeSteps(Prompt &prompt)
@@ -83,7 +87,7 @@ bool ReadParametersV2(Prompt &prompt, MonitorLink &link, AppState &state, ParamV
     prompt.busy(true);
     prompt.status(tr("Recherche VRO..."));
     if (link.ChercheSonde() != 2) {
-        notFound(prompt);
+        notFound(prompt, link);
     } else {
         prompt.status(tr("Connexion en cours..."));
         if (link.ConnectSondeV2() != 0) {
@@ -107,6 +111,10 @@ bool ReadParametersV2(Prompt &prompt, MonitorLink &link, AppState &state, ParamV
                 f.gammaUnite = listIndex(a[17], GammaUnitItems().size());
                 f.memoire = listIndex(a[20], MemoryItems().size());
                 readModemKeys(link, f, before);
+                // A monitor unplugged, a write refused or an endless answer since the
+                // connection: the answers read meanwhile are not the monitor's.
+                if (link.linkFailed())
+                    throw ConversionError(tr("Erreur de communication avec VRO"));
 
                 f.numero = a[0];
                 f.radonCoef = a[1];
@@ -160,13 +168,13 @@ bool WriteParametersV2(Prompt &prompt, MonitorLink &link, AppState &state, Param
     prompt.busy(true);
     prompt.status(tr("Recherche VRO..."));
     if (link.ChercheSonde() != 2) {
-        notFound(prompt);
+        notFound(prompt, link);
         closeSteps(prompt);
         return false;
     }
     prompt.status(tr("Connexion en cours..."));
     if (link.ConnectSondeV2() != 0) {
-        notFound(prompt);
+        notFound(prompt, link);
         closeSteps(prompt);
         return false;
     }
@@ -218,7 +226,7 @@ bool SendModemMessageV2(Prompt &prompt, MonitorLink &link, AppState &, ParamView
     prompt.busy(true);
     prompt.status(tr("Recherche VRO..."));
     if (link.ChercheSonde() != 2) {
-        notFound(prompt);
+        notFound(prompt, link);
     } else {
         prompt.status(tr("Connexion en cours..."));
         if (link.ConnectSondeV2() != 0) {
@@ -239,8 +247,14 @@ bool SendModemMessageV2(Prompt &prompt, MonitorLink &link, AppState &, ParamView
                 info = tr("Envoi d'un message de test LoRa terminé");
                 break;
             }
-            prompt.message(info, MsgKind::Information, MsgButton::Ok);
-            ok = true;
+            // The answer is not examined, but a monitor gone or streaming without end did not
+            // take the command.
+            if (link.linkFailed()) {
+                communicationError(prompt);
+            } else {
+                prompt.message(info, MsgKind::Information, MsgButton::Ok);
+                ok = true;
+            }
         }
     }
     closeSteps(prompt);
