@@ -42,7 +42,11 @@ void OpenConfiguration(Prompt &prompt, MonitorLink &link, AppState &state,
             windows.showParamWindowV2();
         windows.disableMainWindow();
     } else {
-        prompt.message(tr("VRO introuvable"), MsgKind::Error, MsgButton::Ok);
+        QString text = tr("VRO introuvable");
+        const QString detail = link.openFailureDetail();
+        if (!detail.isEmpty())
+            text += QLatin1Char('\n') + detail;
+        prompt.message(text, MsgKind::Error, MsgButton::Ok);
     }
     prompt.busy(false);
     prompt.status(QString());
