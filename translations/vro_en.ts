@@ -113,6 +113,10 @@
         <source>&apos;%1&apos; n&apos;est pas une date et heure possible</source>
         <translation>&apos;%1&apos; is not a possible date and time</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos; n&apos;est pas une valeur entière correcte</source>
+        <translation>&apos;%1&apos; is not a valid integer value</translation>
+    </message>
 </context>
 <context>
     <name>MeasurementFile</name>
@@ -137,19 +141,19 @@
     <name>MessageDlg</name>
     <message>
         <source>Avertissement</source>
-        <translation>Warning</translation>
+        <translation type="vanished">Warning</translation>
     </message>
     <message>
         <source>Erreur</source>
-        <translation>Error</translation>
+        <translation type="vanished">Error</translation>
     </message>
     <message>
         <source>Information</source>
-        <translation>Information</translation>
+        <translation type="vanished">Information</translation>
     </message>
     <message>
         <source>Confirmation</source>
-        <translation>Confirmation</translation>
+        <translation type="vanished">Confirmation</translation>
     </message>
 </context>
 <context>
