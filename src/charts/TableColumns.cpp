@@ -177,7 +177,9 @@ double ReadTableDecimal(QStringView text, const RegionalSettings &rs)
     for (; p < end; ++p) {
         const QChar c = *p;
         if (isDigit(c)) {
-            mantissa = mantissa * 10 + (c.unicode() - '0');
+            // Past 15 digits the exact path is not taken; stop before the mantissa overflows.
+            if (digits < 15)
+                mantissa = mantissa * 10 + (c.unicode() - '0');
             ++digits;
             if (separator)
                 ++decimals;

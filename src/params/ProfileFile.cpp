@@ -249,7 +249,13 @@ void ProfileFile::writeString(const QString &section, const QString &key, const 
         --insertAt;
     if (m_lines[insertAt - 1].terminator.isEmpty())
         m_lines[insertAt - 1].terminator = newLine;
-    m_lines.insert(insertAt, Line{entry, newLine});
+    // The new line ends like its neighbour; a lone CR before an empty line that ends with LF
+    // would read back as one CR LF and lose that empty line, so it becomes CR LF there.
+    QString terminator = m_lines[insertAt - 1].terminator;
+    if (terminator == QLatin1String("\r") && insertAt < m_lines.size()
+        && m_lines[insertAt].content.isEmpty() && m_lines[insertAt].terminator.startsWith(QLatin1Char('\n')))
+        terminator = QStringLiteral("\r\n");
+    m_lines.insert(insertAt, Line{entry, terminator});
 }
 
 void ProfileFile::writeInteger(const QString &section, const QString &key, int value)
