@@ -23,14 +23,6 @@
         }                                                                                          \
     } while (0)
 
-// Inputs that reach a fault already reported and not yet mended are left out, so that a run goes
-// on finding new ones; VRO_FUZZ_KNOWN=1 keeps them in (to check a repair). fuzz/README.md lists them.
-inline bool SkipKnownFindings()
-{
-    static const bool skip = qEnvironmentVariableIntValue("VRO_FUZZ_KNOWN") != 1;
-    return skip;
-}
-
 class FuzzInput {
 public:
     FuzzInput(const uint8_t *data, size_t size) : m_data(data), m_size(size) {}

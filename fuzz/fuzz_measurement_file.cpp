@@ -82,21 +82,6 @@ void checkStarts(const QList<int> &starts, int lineCount)
     FUZZ_CHECK(starts.last() < lineCount, "acquisition start beyond the table");
 }
 
-// A field of 19 digits or more (open finding: signed overflow in ReadTableDecimal).
-bool hasLongNumber(const QStringList &table)
-{
-    for (const QString &line : table) {
-        int digits = 0;
-        for (QChar c : line) {
-            if (c == QLatin1Char(';') || c == QLatin1Char('\t'))
-                digits = 0;
-            else if (c.isDigit() && ++digits >= 19)
-                return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -127,8 +112,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const MeasurementFileKind kind = RecognizeMeasurementTable(loaded);
     if (kind == MeasurementFileKind::NotMeasurement)
-        return 0;
-    if (SkipKnownFindings() && hasLongNumber(loaded))
         return 0;
     TableColumns columns(loaded, rs);
     try {

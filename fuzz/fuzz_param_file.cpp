@@ -246,10 +246,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QString &line : before) {
         if (mayBeReplaced(line))
             continue;
-        // Open finding: a key inserted with the first line's CR end before an empty LF-ended line
-        // makes a CR LF, and the empty line is gone.
-        if (SkipKnownFindings() && line.isEmpty())
-            continue;
         while (j < after.size() && after.at(j) != line)
             ++j;
         FUZZ_CHECK(j < after.size(), "a line of the file was lost by writing");

@@ -29,19 +29,6 @@ int fieldCount(const QString &line)
     return int(fields.size());
 }
 
-// Radon values beyond the 64-bit range (open finding: RoundHalfEven converts them with undefined
-// behaviour instead of refusing them).
-bool radonOutOfRange(const ParameterMap &parameters, const RegionalSettings &rs)
-{
-    try {
-        const double coef = StrToFloat(DotToDecimalSeparator(parameters.value(1), rs), rs);
-        const double bdf = StrToFloat(DotToDecimalSeparator(parameters.value(2), rs), rs);
-        return !std::isfinite(coef) || !std::isfinite(bdf) || std::fabs(coef) * (1.3e11 + std::fabs(bdf)) >= 9e18;
-    } catch (const VroError &) {
-        return false;
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -58,8 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     state.GammaUnitLabel = state.ParameterTexts.value(17) == QLatin1String("0")
                                ? QStringLiteral(" (c/mn)")
                                : QStringLiteral(" (µSv/h)");
-    if (SkipKnownFindings() && radonOutOfRange(state.ParameterTexts, rs))
-        return 0;
     while (!in.empty())
         state.MeasurementTable << DecodeWindows1252(in.until('\n'));
     const QStringList raw = state.MeasurementTable;

@@ -397,6 +397,14 @@ qint64 RoundHalfEven(double value)
     double result = lower;
     if (diff > 0.5 || (diff == 0.5 && std::fmod(lower, 2.0) != 0.0))
         result = lower + 1.0;
+    // Values outside the 64-bit range (absurd averages of corrupt files) saturate; NaN gives 0.
+    constexpr double kLimit = 9223372036854775808.0; // 2^63
+    if (std::isnan(result))
+        return 0;
+    if (result >= kLimit)
+        return std::numeric_limits<qint64>::max();
+    if (result < -kLimit)
+        return std::numeric_limits<qint64>::min();
     return static_cast<qint64>(result);
 }
 

@@ -44,6 +44,7 @@ private:
 };
 
 // Nearest integer, exact halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
+// Values beyond the 64-bit range saturate; NaN gives 0.
 qint64 RoundHalfEven(double value);
 
 // Fixed-point text with `decimals` digits after the regional decimal separator: the value is

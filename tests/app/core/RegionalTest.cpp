@@ -4,6 +4,8 @@
 #include <QDate>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 
 namespace {
@@ -80,6 +82,14 @@ TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour)
                  {2.4999, 2}, {2.5001, 3}, {-0.4, 0}, {-0.6, -1}, {39.0, 39}, {1e9 + 0.5, 1000000000}};
     for (const auto &c : cases)
         EXPECT_EQ(RoundHalfEven(c.value), c.expected) << c.value;
+}
+
+TEST(RoundHalfEven, ValuesBeyondTheIntegerRangeSaturate)
+{
+    EXPECT_EQ(RoundHalfEven(5.55556e22), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(RoundHalfEven(-5.55556e22), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(RoundHalfEven(std::numeric_limits<double>::infinity()), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(RoundHalfEven(std::numeric_limits<double>::quiet_NaN()), 0);
 }
 
 TEST(FormatFixed, EighteenDigitsThenHalvesAwayFromZero)
