@@ -12,53 +12,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// Windows-1252 code points of bytes 0x80..0x9F (undefined bytes map to the C1 control of the
-// same value, as Windows does).
-constexpr char16_t kHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-char EncodeChar(char16_t c)
-{
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return static_cast<char>(c);
-    for (int i = 0; i < 32; ++i)
-        if (kHigh[i] == c)
-            return static_cast<char>(0x80 + i);
-    return '?';
-}
-
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("MeasurementFile", text);
-}
-
-} // namespace
-
-QByteArray EncodeWindows1252(QStringView text)
-{
-    QByteArray out(text.size(), Qt::Uninitialized);
-    char *d = out.data();
-    for (QChar c : text)
-        *d++ = EncodeChar(c.unicode());
-    return out;
-}
-
-QString DecodeWindows1252(QByteArrayView bytes)
-{
-    QString out(bytes.size(), Qt::Uninitialized);
-    QChar *d = out.data();
-    for (char b : bytes) {
-        const auto u = static_cast<unsigned char>(b);
-        *d++ = QChar((u >= 0x80 && u < 0xA0) ? kHigh[u - 0x80] : char16_t(u));
-    }
-    return out;
-}
-
 QStringList SplitLines(QStringView text)
 {
     QStringList lines;
@@ -81,6 +34,11 @@ QStringList SplitLines(QStringView text)
 
 namespace {
 
+QString Tr(const char *text)
+{
+    return QCoreApplication::translate("MeasurementFile", text);
+}
+
 // Lines of Windows-1252 bytes, decoded line by line (no intermediate text of the whole file).
 QStringList SplitWindows1252Lines(QByteArrayView bytes)
 {
@@ -94,7 +52,7 @@ QStringList SplitWindows1252Lines(QByteArrayView bytes)
         QChar *d = line.data();
         for (qsizetype i = start; i < end; ++i) {
             const auto u = static_cast<unsigned char>(data[i]);
-            *d++ = QChar((u >= 0x80 && u < 0xA0) ? kHigh[u - 0x80] : char16_t(u));
+            *d++ = QChar(DecodeWindows1252Byte(u));
         }
         lines.append(std::move(line));
     };
@@ -159,7 +117,7 @@ void WriteMeasurementFile(const QString &path, const QStringList &lines, FileEnc
         char *d = bytes.data();
         for (const QString &line : lines) {
             for (QChar c : line)
-                *d++ = EncodeChar(c.unicode());
+                *d++ = EncodeWindows1252Char(c.unicode());
             *d++ = '\r';
             *d++ = '\n';
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Windows1252.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -15,9 +17,6 @@ struct AppState;
 
 enum class FileEncoding { Ansi = 0, Utf8, Utf16LE, Utf16BE };
 
-// Windows-1252; characters outside it are written as "?".
-QByteArray EncodeWindows1252(QStringView text);
-QString DecodeWindows1252(QByteArrayView bytes);
 
 // Lines split at CR LF, CR or LF; empty lines kept; a final line break adds no empty line.
 QStringList SplitLines(QStringView text);

@@ -6,15 +6,6 @@
 
 namespace {
 
-// Code points of bytes 0x80..0x9F in Windows-1252; 0 marks the five unassigned bytes, which
-// decode as the control character of the same code.
-const char16_t kHighControls[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
 QString stripLineBreaks(QString value)
 {
     value.remove(QLatin1Char('\r'));
@@ -35,42 +26,6 @@ bool isSectionHeader(const QString &trimmed, QString *name)
 }
 
 } // namespace
-
-QString DecodeWindows1252(const QByteArray &bytes)
-{
-    QString text;
-    text.reserve(bytes.size());
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b >= 0x80 && b <= 0x9F && kHighControls[b - 0x80] != 0)
-            text.append(QChar(kHighControls[b - 0x80]));
-        else
-            text.append(QChar(b));
-    }
-    return text;
-}
-
-QByteArray EncodeWindows1252(const QString &text)
-{
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            bytes.append(static_cast<char>(u));
-            continue;
-        }
-        char out = '?';
-        for (int i = 0; i < 32; ++i) {
-            if (kHighControls[i] == u || (kHighControls[i] == 0 && u == 0x80 + i)) {
-                out = static_cast<char>(0x80 + i);
-                break;
-            }
-        }
-        bytes.append(out);
-    }
-    return bytes;
-}
 
 bool ProfileFile::load(const QString &path)
 {

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "Windows1252.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
-// Windows-1252, the 8-bit code page parameter files are exchanged in. Characters that the code
-// page cannot hold are written as "?".
-QString DecodeWindows1252(const QByteArray &bytes);
-QByteArray EncodeWindows1252(const QString &text);
 
 // An INI text file handled the way the system profile functions handle it:
 // - sections and keys are compared without regard to case; the first match counts;

@@ -1,0 +1,19 @@
+#include "Windows1252.h"
+
+QByteArray EncodeWindows1252(QStringView text)
+{
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char *d = out.data();
+    for (QChar c : text)
+        *d++ = EncodeWindows1252Char(c.unicode());
+    return out;
+}
+
+QString DecodeWindows1252(QByteArrayView bytes)
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar *d = out.data();
+    for (char b : bytes)
+        *d++ = QChar(DecodeWindows1252Byte(static_cast<unsigned char>(b)));
+    return out;
+}
