@@ -10,6 +10,9 @@ struct Ft260Emulator::State {
     Ft260Emulator *owner = nullptr;
     bool unplugged = false;
     bool numbered = true;
+    int chipMode = Ft260Emulator::I2cAndUart;
+    bool statusReadable = true;
+    int openDevices = 0;
     bool permissionDenied = false;
     UartSettings settings;
     int malformed = 0;
@@ -23,7 +26,11 @@ namespace {
 class EmulatedDevice : public HidDevice {
 public:
     EmulatedDevice(std::shared_ptr<Ft260Emulator::State> state, bool uart)
-        : m_state(std::move(state)), m_uart(uart) {}
+        : m_state(std::move(state)), m_uart(uart)
+    {
+        ++m_state->openDevices;
+    }
+    ~EmulatedDevice() override { --m_state->openDevices; }
 
     int write(const QByteArray &report) override
     {
@@ -55,6 +62,21 @@ public:
         const QByteArray report = m_state->inputReports.takeFirst();
         const int n = qMin(length, int(report.size()));
         memcpy(buffer, report.constData(), size_t(n));
+        return n;
+    }
+
+    // System status: [0xA1, chip_mode, clock_ctl, suspend_status, pwren_status, i2c_enable,
+    // uart_mode, ...]; the bytes after uart_mode read zero.
+    int getFeatureReport(quint8 *buffer, int length) override
+    {
+        if (m_state->unplugged || !m_state->statusReadable || length < 1 || buffer[0] != 0xA1)
+            return -1;
+        const int mode = m_state->chipMode;
+        const int flow = m_state->settings.flowControl;
+        quint8 status[16] = {0xA1, quint8(mode), 2 /* 48 MHz */, 0, 0,
+                             quint8(mode == Ft260Emulator::UartOnly ? 0 : 1), quint8(flow < 0 ? 0 : flow)};
+        const int n = qMin(length, int(sizeof status));
+        memcpy(buffer, status, size_t(n));
         return n;
     }
 
@@ -108,14 +130,26 @@ Ft260Emulator::~Ft260Emulator()
     m_state->unplugged = true;
 }
 
+namespace {
+
+bool twoInterfaces(int chipMode)
+{
+    return chipMode == Ft260Emulator::I2cAndUart || chipMode == Ft260Emulator::I2cAndUartAlt;
+}
+
+} // namespace
+
 QList<HidDeviceInfo> Ft260Emulator::enumerate(quint16 vendorId, quint16 productId)
 {
     if (m_state->unplugged || (vendorId && vendorId != 0x0403) || (productId && productId != 0x6030))
         return {};
-    const int i2c = m_state->numbered ? 0 : -1;
-    const int uart = m_state->numbered ? 1 : -1;
-    return {HidDeviceInfo{"emulated-ft260:0", 0x0403, 0x6030, i2c},
-            HidDeviceInfo{"emulated-ft260:1", 0x0403, 0x6030, uart}};
+    const auto entry = [this](int interface) {
+        return HidDeviceInfo{"emulated-ft260:" + QByteArray::number(interface), 0x0403, 0x6030,
+                             m_state->numbered ? interface : -1};
+    };
+    if (twoInterfaces(m_state->chipMode))
+        return {entry(0), entry(1)};
+    return {entry(0)};
 }
 
 std::unique_ptr<HidDevice> Ft260Emulator::open(const QByteArray &path, bool *permissionDenied)
@@ -124,13 +158,17 @@ std::unique_ptr<HidDevice> Ft260Emulator::open(const QByteArray &path, bool *per
         *permissionDenied = false;
     if (m_state->unplugged || !path.startsWith("emulated-ft260:"))
         return nullptr;
+    const bool second = path.endsWith(":1");
+    if (second && !twoInterfaces(m_state->chipMode))
+        return nullptr;
     if (m_state->permissionDenied) {
         if (permissionDenied)
             *permissionDenied = true;
         return nullptr;
     }
     ++m_state->opens;
-    return std::make_unique<EmulatedDevice>(m_state, path.endsWith(":1"));
+    const bool uart = twoInterfaces(m_state->chipMode) ? second : m_state->chipMode == UartOnly;
+    return std::make_unique<EmulatedDevice>(m_state, uart);
 }
 
 void Ft260Emulator::deliver(const QByteArray &bytes)
@@ -152,9 +190,12 @@ void Ft260Emulator::deliver(const QByteArray &bytes)
 
 void Ft260Emulator::unplug() { m_state->unplugged = true; m_state->inputReports.clear(); }
 bool Ft260Emulator::unplugged() const { return m_state->unplugged; }
+void Ft260Emulator::setChipMode(int mode) { m_state->chipMode = mode; }
+void Ft260Emulator::setStatusReadable(bool on) { m_state->statusReadable = on; }
 void Ft260Emulator::setReportsInterfaceNumbers(bool on) { m_state->numbered = on; }
 void Ft260Emulator::setPermissionDenied(bool on) { m_state->permissionDenied = on; }
 Ft260Emulator::UartSettings Ft260Emulator::settings() const { return m_state->settings; }
 int Ft260Emulator::malformedReports() const { return m_state->malformed; }
 QList<QByteArray> Ft260Emulator::outputReports() const { return m_state->outputReports; }
 int Ft260Emulator::opens() const { return m_state->opens; }
+int Ft260Emulator::openDevices() const { return m_state->openDevices; }

@@ -7,9 +7,11 @@
 #include <functional>
 #include <memory>
 
-// An FT260 bridge as hidapi sees it: two HID interfaces (0 I2C, 1 UART) of 0x0403/0x6030,
-// feature report 0xA1 for the UART settings, data in reports 0xF0..0xFE (id, length, bytes).
-// Bytes the program writes reach onBytes; deliver() queues bytes as input reports.
+// An FT260 bridge as hidapi sees it: the HID interfaces of 0x0403/0x6030 that its chip mode
+// (the wiring of its DCNF pins) gives, feature report 0xA1 for the UART settings (written) and
+// the system status (read: [0xA1, chip mode, ...]), data in reports 0xF0..0xFE (id, length,
+// bytes). Bytes the program writes to the UART reach onBytes; deliver() queues bytes as input
+// reports of the UART interface.
 class Ft260Emulator : public HidApi {
 public:
     struct UartSettings {
@@ -32,6 +34,17 @@ public:
     void unplug();
     bool unplugged() const;
 
+    // Chip modes: the wirings of the DCNF pins.
+    enum ChipMode : int {
+        I2cAndUart = 0,    // two interfaces: 0 I2C, 1 UART
+        I2cOnly = 1,       // one interface, 0, I2C: no UART
+        UartOnly = 2,      // one interface, 0, the UART
+        I2cAndUartAlt = 3, // as mode 0
+    };
+    // The wiring; I2cAndUart unless set.
+    void setChipMode(int mode);
+    // Whether the system status report can be read (some platforms refuse feature reads).
+    void setStatusReadable(bool on);
     // Whether the platform reports interface numbers (-1 otherwise).
     void setReportsInterfaceNumbers(bool on);
     // Opens fail as for a node without access rights.
@@ -43,6 +56,8 @@ public:
     // Every output report, in order.
     QList<QByteArray> outputReports() const;
     int opens() const;
+    // Interfaces opened and not yet closed.
+    int openDevices() const;
 
     std::function<void(const QByteArray &)> onBytes;
 

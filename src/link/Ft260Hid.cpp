@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <vector>
 
 // FT260 UART over the chip's HID reports.
-// Feature report 0xA1 (system settings) carries the UART requests; data travels in interrupt
+// Feature report 0xA1 read back is the system status (byte 1: chip mode); written, it is the
+// system settings and carries the UART requests; data travels in interrupt
 // reports 0xF0..0xFE: id 0xF0 + (n - 1) / 4, one length byte n, then n bytes (n <= 60).
 
 namespace {
@@ -22,7 +24,13 @@ constexpr quint8 RequestUartMode = 0x03;
 constexpr quint8 FirstDataReport = 0xF0;
 constexpr quint8 LastDataReport = 0xFE;
 constexpr int MaxPayload = 60;
-constexpr int UartInterface = 1;
+constexpr quint8 SystemStatusReport = 0xA1;
+constexpr int ChipModeI2cAndUart = 0;
+constexpr int ChipModeI2cOnly = 1;
+constexpr int ChipModeUartOnly = 2;
+constexpr int ChipModeI2cAndUartAlt = 3;
+// With I2C and UART both enabled, the UART is the chip's second HID interface.
+constexpr int UartInterfaceOfTwo = 1;
 // Input reports taken per queue refill; bounds the time spent when bytes pour in.
 constexpr int MaxReportsPerRefill = 1024;
 
@@ -32,9 +40,9 @@ public:
 
     FT260_STATUS FT260_CreateDeviceList(quint32 *count) override
     {
-        const QList<HidDeviceInfo> list = m_api.enumerate(0x0403, 0x6030);
+        // Every interface of every chip, as the vendor library counts them.
         if (count)
-            *count = quint32(uartEntries(list).size());
+            *count = quint32(m_api.enumerate(Ft260VendorId, Ft260ProductId).size());
         return FT260_OK;
     }
 
@@ -44,17 +52,18 @@ public:
         if (!handle)
             return FT260_NULL_BUFFER_POINTER;
         *handle = 0;
-        const QList<HidDeviceInfo> uarts = uartEntries(m_api.enumerate(vid, pid));
+        std::vector<Entry> uarts = uartEntries(m_api.enumerate(vid, pid));
         if (index >= quint32(uarts.size()))
             return FT260_DEVICE_NOT_FOUND;
-        bool denied = false;
-        std::unique_ptr<HidDevice> device = m_api.open(uarts.at(int(index)).path, &denied);
-        if (!device) {
-            m_permissionDenied = denied;
+        Entry &uart = uarts.at(index);
+        if (!uart.device)
+            uart.device = m_api.open(uart.info.path, &uart.denied);
+        if (!uart.device) {
+            m_permissionDenied = uart.denied;
             return FT260_DEVICE_OPEN_FAIL;
         }
         const FT_HANDLE h = m_nextHandle++;
-        m_devices[h].hid = std::move(device);
+        m_devices[h].hid = std::move(uart.device);
         *handle = h;
         return FT260_OK;
     }
@@ -172,20 +181,60 @@ private:
         bool lost = false;
     };
 
-    static QList<HidDeviceInfo> uartEntries(const QList<HidDeviceInfo> &list)
+    // One HID interface of the chip, opened to read its system status when it can be.
+    struct Entry {
+        HidDeviceInfo info;
+        std::unique_ptr<HidDevice> device;
+        int chipMode = -1; // -1: the status could not be read
+        bool denied = false;
+    };
+
+    // The chip mode from the system status report: [0xA1, chip_mode, clock_ctl, ...].
+    static int readChipMode(HidDevice &device)
     {
-        QList<HidDeviceInfo> uarts;
+        quint8 status[64] = {SystemStatusReport};
+        const int length = device.getFeatureReport(status, int(sizeof status));
+        if (length < 2 || status[0] != SystemStatusReport || status[1] > ChipModeI2cAndUartAlt)
+            return -1;
+        return status[1];
+    }
+
+    // The UART interfaces among the entries, in enumeration order. The chip mode (DCNF pins)
+    // decides how many interfaces a chip shows: modes 0 and 3 give I2C as interface 0 and the
+    // UART as interface 1; mode 2 gives the UART alone as interface 0; mode 1 has no UART.
+    // Entries whose status cannot be read count as the UART when they are the only entry, else
+    // when they are interface 1.
+    std::vector<Entry> uartEntries(const QList<HidDeviceInfo> &list)
+    {
         bool numbered = false;
-        for (const HidDeviceInfo &info : list) {
-            if (info.interfaceNumber >= 0)
-                numbered = true;
-            if (info.interfaceNumber == UartInterface)
-                uarts << info;
+        for (const HidDeviceInfo &info : list)
+            numbered = numbered || info.interfaceNumber >= 0;
+        std::vector<Entry> uarts;
+        for (int i = 0; i < list.size(); ++i) {
+            Entry entry{list.at(i), m_api.open(list.at(i).path, nullptr)};
+            if (entry.device)
+                entry.chipMode = readChipMode(*entry.device);
+            // Without interface numbers each two-interface chip shows I2C first, then the UART.
+            const bool secondInterface =
+                numbered ? entry.info.interfaceNumber == UartInterfaceOfTwo : i % 2 == 1;
+            bool uart = false;
+            switch (entry.chipMode) {
+            case ChipModeUartOnly:
+                uart = true;
+                break;
+            case ChipModeI2cOnly:
+                break;
+            case ChipModeI2cAndUart:
+            case ChipModeI2cAndUartAlt:
+                uart = secondInterface;
+                break;
+            default: // status unknown
+                uart = list.size() == 1 || secondInterface;
+                break;
+            }
+            if (uart)
+                uarts.push_back(std::move(entry));
         }
-        // Without interface numbers each chip shows its I2C entry, then its UART entry.
-        if (!numbered)
-            for (int i = 1; i < list.size(); i += 2)
-                uarts << list.at(i);
         return uarts;
     }
 

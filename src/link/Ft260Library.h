@@ -15,6 +15,10 @@ class HidApi;
 
 using FT_HANDLE = quintptr;
 
+// USB ids of the FT260 bridge.
+constexpr quint16 Ft260VendorId = 0x0403;
+constexpr quint16 Ft260ProductId = 0x6030;
+
 enum FT260_STATUS : int {
     FT260_OK = 0,
     FT260_INVALID_HANDLE,

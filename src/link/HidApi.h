@@ -25,6 +25,14 @@ public:
     virtual int readTimeout(quint8 *buffer, int length, int timeoutMs) = 0;
     // Feature report, report id first. Returns the bytes written or -1.
     virtual int sendFeatureReport(const QByteArray &report) = 0;
+    // Reads the feature report whose id is buffer[0] into buffer (report id first). Returns the
+    // length read, or -1 when the report cannot be read.
+    virtual int getFeatureReport(quint8 *buffer, int length)
+    {
+        Q_UNUSED(buffer);
+        Q_UNUSED(length);
+        return -1;
+    }
 };
 
 class HidApi {

@@ -4,6 +4,9 @@
 
 #include <QFile>
 #include <cerrno>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -25,6 +28,10 @@ public:
     {
         return hid_send_feature_report(m_device, reinterpret_cast<const unsigned char *>(report.constData()),
                                        size_t(report.size()));
+    }
+    int getFeatureReport(quint8 *buffer, int length) override
+    {
+        return hid_get_feature_report(m_device, buffer, size_t(length));
     }
 
 private:
@@ -61,8 +68,13 @@ public:
             return nullptr;
         hid_device *device = hid_open_path(path.constData());
         if (!device) {
+            const int openError = errno;
             // hidraw nodes: a node that exists but cannot be opened read-write lacks rights.
-            if (permissionDenied && QFile::exists(QString::fromLocal8Bit(path)) && errno == EACCES)
+            bool refused = openError == EACCES;
+#ifdef Q_OS_UNIX
+            refused = refused || ::access(path.constData(), R_OK | W_OK) != 0;
+#endif
+            if (permissionDenied && refused && QFile::exists(QString::fromLocal8Bit(path)))
                 *permissionDenied = true;
             return nullptr;
         }

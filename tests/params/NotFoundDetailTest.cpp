@@ -68,4 +68,23 @@ TEST_F(NotFoundDetail, EveryNotFoundBoxNamesTheRefusedBridge)
     link->setHidApi(nullptr);
 }
 
+// A bridge wired for I2C only has no UART: every operation reports the monitor as not found,
+// with no access detail.
+TEST_F(NotFoundDetail, BridgeWithoutUartIsNoMonitor)
+{
+    Ft260Emulator i2cOnly;
+    i2cOnly.setChipMode(Ft260Emulator::I2cOnly);
+    link->setHidApi(&i2cOnly);
+    for (const Operation &op : kOperations) {
+        SCOPED_TRACE(op.name);
+        prompt = ScriptedPrompt();
+        op.run(prompt, *link, state);
+        ASSERT_FALSE(prompt.messages.isEmpty());
+        EXPECT_EQ(prompt.messages.last().text, QStringLiteral("VRO introuvable"));
+        EXPECT_EQ(prompt.messages.last().kind, MsgKind::Error);
+    }
+    EXPECT_EQ(i2cOnly.outputReports(), QList<QByteArray>());
+    link->setHidApi(nullptr);
+}
+
 } // namespace
