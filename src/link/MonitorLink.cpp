@@ -1,6 +1,7 @@
 #include "MonitorLink.h"
 
 #include "HidApi.h"
+#include "PortOpenFailure.h"
 #include "Regional.h"
 
 #include <QCoreApplication>
@@ -107,7 +108,10 @@ void MonitorLink::openPort()
     m_port.setFlowControl(QSerialPort::NoFlowControl);
     if (!m_port.open(QIODevice::ReadWrite)) {
         const QSerialPort::SerialPortError error = m_port.error();
-        const QString reason = m_port.errorString();
+        const PortOpenFailure failure = ClassifyPortOpenFailure(error, PortNodeReadWritable(m_portName));
+        const QString reason = failure == PortOpenFailure::Busy
+            ? tr("le port est utilisé par un autre programme")
+            : failure == PortOpenFailure::NoRights ? tr("accès refusé") : m_port.errorString();
         m_port.clearError();
         throw PortOpenError(tr("Impossible d'ouvrir le port %1 : %2").arg(m_portName, reason),
                             m_portName, error);
@@ -568,6 +572,7 @@ void MonitorLink::HID_disconnect()
 int MonitorLink::ChercheSonde()
 {
     m_permissionDenied.clear();
+    m_busyPorts.clear();
     if (HID_connect() == 0)
         return ConnectSondeV2() == 0 ? 2 : 0;
 
@@ -585,8 +590,16 @@ int MonitorLink::ChercheSonde()
                 return 1;
         } catch (const PortOpenError &error) {
             closePort();
-            if (error.error() == QSerialPort::PermissionError)
+            switch (ClassifyPortOpenFailure(error.error(), PortNodeReadWritable(entry))) {
+            case PortOpenFailure::NoRights:
                 m_permissionDenied << entry;
+                break;
+            case PortOpenFailure::Busy:
+                m_busyPorts << entry;
+                break;
+            default:
+                break;
+            }
         }
     }
     return 0;
@@ -625,12 +638,19 @@ int MonitorLink::ConnectSondeV2()
 QString MonitorLink::openFailureDetail() const
 {
     QStringList lines;
+    if (!m_busyPorts.isEmpty())
+        lines << tr("Le port %1 est utilisé par un autre programme : fermez ce programme, "
+                    "puis recommencez.")
+                     .arg(m_busyPorts.join(QStringLiteral(", ")));
     if (!m_permissionDenied.isEmpty())
         lines << tr("Accès refusé au port %1 : ajoutez votre compte au groupe « dialout » "
-                    "(ou « uucp » selon le système), puis ouvrez une nouvelle session.")
+                    "(sudo usermod -aG dialout $USER ; « uucp » sur certains systèmes), "
+                    "puis ouvrez une nouvelle session.")
                      .arg(m_permissionDenied.join(QStringLiteral(", ")));
     if (m_bridgePermissionDenied)
         lines << tr("Accès refusé au pont USB du VRO 2 : installez la règle udev fournie avec "
-                    "le programme, puis rebranchez le moniteur.");
+                    "le programme, ajoutez votre compte au groupe « plugdev » "
+                    "(sudo usermod -aG plugdev $USER), ouvrez une nouvelle session, puis "
+                    "rebranchez le moniteur.");
     return lines.join(QLatin1Char('\n'));
 }

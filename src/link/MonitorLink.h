@@ -166,10 +166,11 @@ public:
     int ChercheSonde();
     int ConnectSondeV1();
     int ConnectSondeV2();
-    // After ChercheSonde: ports that could not be opened for lack of rights, and a French
-    // text naming them with the usual fix (empty when there were none). The bridge's own
-    // access failure is included.
+    // After ChercheSonde: ports that could not be opened for lack of rights, ports held by
+    // another program, and a French text naming them with the fix (empty when there were
+    // none). The bridge's own access failure is included.
     QStringList permissionDeniedPorts() const { return m_permissionDenied; }
+    QStringList busyPorts() const { return m_busyPorts; }
     QString openFailureDetail() const;
 
     // --- Faults ---------------------------------------------------------------------------
@@ -206,6 +207,7 @@ private:
     int m_bytesSinceCr = 0;
     LinkFault m_fault = LinkFault::None;
     QStringList m_permissionDenied;
+    QStringList m_busyPorts;
     bool m_bridgePermissionDenied = false;
 
     HidApi *m_hidApi = nullptr;

@@ -1,7 +1,12 @@
 #include "Ft260Emulator.h"
 #include "LinkFixture.h"
+#include "PortOpenFailure.h"
 
+#include <QTemporaryDir>
+#include <QFile>
+#include <QSerialPort>
 #include <QTimer>
+#include <unistd.h>
 
 // --- Serial receive path ----------------------------------------------------------------------
 
@@ -225,18 +230,55 @@ TEST_F(LinkTest, SecondGenerationFoundThroughTheEmulatedChip)
     ASSERT_EQ(reports.size(), 2);
     EXPECT_EQ(reports[0], QByteArray("\xF0\x02\r\r", 4));
     EXPECT_EQ(reports[1], QByteArray("\xF0\x04RT\r\r", 6));
-    // A second discovery replaces the handle.
+    // A second discovery replaces the handle: only the new one stays open.
     EXPECT_EQ(link->ChercheSonde(), 2);
-    EXPECT_EQ(sim->emulator()->opens(), 2);
+    EXPECT_EQ(sim->emulator()->openDevices(), 1);
     state.AccessLevel = 2;
     EXPECT_EQ(link->ChercheSonde(), 2);
 }
 
-TEST_F(LinkTest, BridgeWithoutInterfaceNumbersUsesTheSecondEntry)
+// The chip mode (DCNF wiring) decides which HID interface is the UART: read from the system
+// status report, or guessed from the entries when the report cannot be read.
+TEST_F(LinkTest, BridgeUartIsFoundOnEachWiring)
 {
-    auto sim = attach(2);
-    sim->emulator()->setReportsInterfaceNumbers(false);
-    EXPECT_EQ(link->ChercheSonde(), 2);
+    struct Case {
+        const char *wiring;
+        int chipMode;
+        bool statusReadable;
+        bool numbered;
+        int found;
+    };
+    const Case cases[] = {
+        {"UART only: one interface, 0", Ft260Emulator::UartOnly, true, true, 2},
+        {"I2C + UART, mode 0", Ft260Emulator::I2cAndUart, true, true, 2},
+        {"I2C + UART, mode 3", Ft260Emulator::I2cAndUartAlt, true, true, 2},
+        {"I2C + UART without interface numbers", Ft260Emulator::I2cAndUart, true, false, 2},
+        {"I2C only: no UART", Ft260Emulator::I2cOnly, true, true, 0},
+        {"UART only, status unreadable: the single entry", Ft260Emulator::UartOnly, false, true, 2},
+        {"I2C + UART, status unreadable: interface 1", Ft260Emulator::I2cAndUart, false, true, 2},
+        {"I2C + UART, status unreadable, no numbers", Ft260Emulator::I2cAndUart, false, false, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.wiring);
+        auto sim = attach(2);
+        Ft260Emulator &chip = *sim->emulator();
+        chip.setChipMode(c.chipMode);
+        chip.setStatusReadable(c.statusReadable);
+        chip.setReportsInterfaceNumbers(c.numbered);
+        EXPECT_EQ(link->ChercheSonde(), c.found);
+        if (c.found == 2) {
+            // The UART got the settings and the identification, in data reports it accepted.
+            EXPECT_EQ(chip.settings().baudRate, 115200u);
+            EXPECT_EQ(chip.malformedReports(), 0);
+            EXPECT_EQ(sim->commandLines(), QList<QByteArray>({"RT"}));
+        } else {
+            EXPECT_EQ(link->HID_connect(), -1);
+            EXPECT_EQ(chip.outputReports(), QList<QByteArray>());
+            EXPECT_EQ(link->openFailureDetail(), "");
+        }
+        link->HID_disconnect();
+        EXPECT_EQ(chip.openDevices(), 0);
+    }
 }
 
 TEST_F(LinkTest, SecondGenerationFoundThroughTheTtyBackend)
@@ -253,7 +295,76 @@ TEST_F(LinkTest, AccessRefusedIsNamedInTheDetail)
     locked.setPermissionDenied(true);
     link->setHidApi(&locked);
     EXPECT_EQ(link->ChercheSonde(), 0);
-    EXPECT_TRUE(link->openFailureDetail().contains("udev"));
+    const QString detail = link->openFailureDetail();
+    EXPECT_TRUE(detail.contains("udev"));
+    EXPECT_TRUE(detail.contains("« plugdev »"));
+    EXPECT_TRUE(detail.contains("usermod -aG plugdev"));
+    EXPECT_FALSE(detail.contains("dialout"));
+}
+
+TEST_F(LinkTest, PortHeldByAnotherProgramIsToldApartFromMissingRights)
+{
+    auto sim = attach(1);
+    QSerialPort holder(sim->devicePath()); // another program's hold: lock file and exclusive tty
+    ASSERT_TRUE(holder.open(QIODevice::ReadWrite));
+    EXPECT_EQ(link->ChercheSonde(), 0);
+    EXPECT_EQ(link->busyPorts(), QStringList({sim->devicePath()}));
+    EXPECT_EQ(link->permissionDeniedPorts(), QStringList());
+    const QString detail = link->openFailureDetail();
+    EXPECT_TRUE(detail.contains(sim->devicePath() + " est utilisé par un autre programme")) << detail.toStdString();
+    EXPECT_FALSE(detail.contains("dialout"));
+
+    // An operation that opens the port itself says the same.
+    link->setPortName(sim->devicePath());
+    try {
+        link->openPort();
+        ADD_FAILURE() << "the held port opened";
+    } catch (const PortOpenError &error) {
+        EXPECT_TRUE(error.message().contains("utilisé par un autre programme")) << error.message().toStdString();
+    }
+
+    holder.close();
+    EXPECT_EQ(link->ChercheSonde(), 1);
+    EXPECT_EQ(link->busyPorts(), QStringList());
+}
+
+TEST(PortOpenFailureTest, SerialErrorAndNodeRightsGiveTheReason)
+{
+    struct Case {
+        QSerialPort::SerialPortError error;
+        bool nodeReadWritable;
+        PortOpenFailure reason;
+    };
+    const Case cases[] = {
+        {QSerialPort::PermissionError, false, PortOpenFailure::NoRights},
+        {QSerialPort::PermissionError, true, PortOpenFailure::Busy}, // lock file or EBUSY
+        {QSerialPort::OpenError, true, PortOpenFailure::Busy},
+        {QSerialPort::DeviceNotFoundError, true, PortOpenFailure::Missing},
+        {QSerialPort::ResourceError, true, PortOpenFailure::Other},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ClassifyPortOpenFailure(c.error, c.nodeReadWritable), c.reason) << int(c.error);
+}
+
+TEST_F(LinkTest, MissingRightsNameTheGroupAndHowToJoinIt)
+{
+    // A node the account may not open (root opens every node: the classification above
+    // covers that case).
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile node(dir.filePath("vro-no-rights-node"));
+    ASSERT_TRUE(node.open(QIODevice::WriteOnly));
+    node.close();
+    node.setPermissions({});
+    if (::access(QFile::encodeName(node.fileName()).constData(), W_OK) == 0)
+        GTEST_SKIP() << "the test account bypasses file rights";
+    link->setSerialPortSource([&] { return QStringList{node.fileName()}; });
+    EXPECT_EQ(link->ChercheSonde(), 0);
+    EXPECT_EQ(link->permissionDeniedPorts(), QStringList({node.fileName()}));
+    const QString detail = link->openFailureDetail();
+    EXPECT_TRUE(detail.contains("« dialout »"));
+    EXPECT_TRUE(detail.contains("usermod -aG dialout"));
+    EXPECT_FALSE(detail.contains("autre programme"));
 }
 
 // --- Bridge layer -----------------------------------------------------------------------------
