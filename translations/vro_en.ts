@@ -234,12 +234,24 @@
         <translation>Cannot open port %1: %2</translation>
     </message>
     <message>
-        <source>Accès refusé au port %1 : ajoutez votre compte au groupe « dialout » (ou « uucp » selon le système), puis ouvrez une nouvelle session.</source>
-        <translation>Access to port %1 denied: add your account to the “dialout” group (or “uucp”, depending on the system), then log in again.</translation>
+        <source>le port est utilisé par un autre programme</source>
+        <translation>the port is in use by another program</translation>
     </message>
     <message>
-        <source>Accès refusé au pont USB du VRO 2 : installez la règle udev fournie avec le programme, puis rebranchez le moniteur.</source>
-        <translation>Access to the USB bridge of the VRO 2 denied: install the udev rule supplied with the program, then plug the monitor in again.</translation>
+        <source>accès refusé</source>
+        <translation>access denied</translation>
+    </message>
+    <message>
+        <source>Le port %1 est utilisé par un autre programme : fermez ce programme, puis recommencez.</source>
+        <translation>Port %1 is in use by another program: close that program, then try again.</translation>
+    </message>
+    <message>
+        <source>Accès refusé au port %1 : ajoutez votre compte au groupe « dialout » (sudo usermod -aG dialout $USER ; « uucp » sur certains systèmes), puis ouvrez une nouvelle session.</source>
+        <translation>Access to port %1 denied: add your account to the “dialout” group (sudo usermod -aG dialout $USER; “uucp” on some systems), then log in again.</translation>
+    </message>
+    <message>
+        <source>Accès refusé au pont USB du VRO 2 : installez la règle udev fournie avec le programme, ajoutez votre compte au groupe « plugdev » (sudo usermod -aG plugdev $USER), ouvrez une nouvelle session, puis rebranchez le moniteur.</source>
+        <translation>Access to the USB bridge of the VRO 2 denied: install the udev rule supplied with the program, add your account to the “plugdev” group (sudo usermod -aG plugdev $USER), log in again, then plug the monitor in again.</translation>
     </message>
 </context>
 <context>
@@ -578,6 +590,18 @@ that dies down only over the days.</translation>
     <message>
         <source>VRO 2</source>
         <translation>VRO 2</translation>
+    </message>
+    <message>
+        <source>VRO 2 – moniteur simulé</source>
+        <translation>VRO 2 – simulated monitor</translation>
+    </message>
+    <message>
+        <source>Moniteur simulé : ses mesures sont inventées</source>
+        <translation>Simulated monitor: its measurements are made up</translation>
+    </message>
+    <message>
+        <source>%1 (moniteur simulé)</source>
+        <translation>%1 (simulated monitor)</translation>
     </message>
     <message>
         <source>Moniteur Radon VRO</source>
@@ -1253,8 +1277,8 @@ Record no. %2: %3</translation>
         <translation>--acquisition expects the number of a series (1, 2, ...).</translation>
     </message>
     <message>
-        <source>--simulate attend 1 ou 2.</source>
-        <translation>--simulate expects 1 or 2.</translation>
+        <source>--simulate attend 1, 2 ou auto.</source>
+        <translation>--simulate expects 1, 2 or auto.</translation>
     </message>
     <message>
         <source>--size attend une taille LARGEURxHAUTEUR en pixels, par exemple 1200x800.</source>
@@ -1341,6 +1365,10 @@ Record no. %2: %3</translation>
         <translation>Unknown option: %1</translation>
     </message>
     <message>
+        <source>Moniteur simulé (démonstration) : ses mesures sont inventées.</source>
+        <translation>Demonstration with a simulated monitor: its measurements are made up.</translation>
+    </message>
+    <message>
         <source>Recherche VRO...</source>
         <translation>Searching for VRO...</translation>
     </message>
@@ -1365,6 +1393,8 @@ Record no. %2: %3</translation>
       Dessine les graphiques d&apos;une série et affiche les moyennes.
 Options communes :
   --simulate 1|2   utilise un moniteur simulé de 1re ou 2e génération
+  --simulate auto  moniteur simulé de 2e génération seulement si aucun port
+                   série ni pont USB n&apos;est présent
   --yes            répond oui aux questions (remplacer, effacer, écrire)
 Code de sortie : 0 succès, 2 aucun moniteur ne répond, 1 autre échec.
 </source>
@@ -1384,6 +1414,8 @@ Code de sortie : 0 succès, 2 aucun moniteur ne répond, 1 autre échec.
       Draws the charts of a series and shows the averages.
 Common options:
   --simulate 1|2   uses a simulated first- or second-generation monitor
+  --simulate auto  a simulated second-generation monitor only when no serial
+                   port and no USB bridge is present
   --yes            answers yes to the questions (replace, erase, write)
 Exit code: 0 success, 2 no monitor answers, 1 other failure.
 </translation>

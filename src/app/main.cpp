@@ -17,7 +17,7 @@ int main(int argc, char *argv[])
 
     const ProgramOptions options = ParseProgramArguments(QApplication::arguments().mid(1));
     if (!options.error.isEmpty()) {
-        QTextStream(stderr) << "vro: " << options.error << "\nusage: vro [--simulate 1|2]\n";
+        QTextStream(stderr) << "vro: " << options.error << "\nusage: vro [--simulate 1|2|auto]\n";
         return 2;
     }
 

@@ -1,5 +1,7 @@
 #include "CliArguments.h"
 
+#include "MonitorPresence.h"
+
 #include <QCoreApplication>
 #include <QRegularExpression>
 
@@ -125,10 +127,8 @@ CliArguments ParseCliArguments(const QStringList &arguments)
             result.yes = true;
             break;
         case OptSimulate:
-            if (value == QLatin1String("1") || value == QLatin1String("2"))
-                result.simulate = value.toInt();
-            else
-                return failed(tr("--simulate attend 1 ou 2."));
+            if (!ParseSimulateValue(value, &result.simulate))
+                return failed(tr("--simulate attend 1, 2 ou auto."));
             break;
         case OptOut:
             result.out = value;
@@ -234,6 +234,8 @@ QString CliUsage()
               "      Dessine les graphiques d'une série et affiche les moyennes.\n"
               "Options communes :\n"
               "  --simulate 1|2   utilise un moniteur simulé de 1re ou 2e génération\n"
+              "  --simulate auto  moniteur simulé de 2e génération seulement si aucun port\n"
+              "                   série ni pont USB n'est présent\n"
               "  --yes            répond oui aux questions (remplacer, effacer, écrire)\n"
               "Code de sortie : 0 succès, 2 aucun moniteur ne répond, 1 autre échec.\n");
 }

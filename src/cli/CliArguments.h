@@ -6,10 +6,10 @@
 
 // The command line of vro-cli:
 //
-//   vro-cli [--simulate 1|2] read [--out PATH] [--yes]
-//   vro-cli [--simulate 1|2] restart --yes
-//   vro-cli [--simulate 1|2] params read [--save FILE.vro] [--yes]
-//   vro-cli [--simulate 1|2] params write FILE.vro --yes
+//   vro-cli [--simulate 1|2|auto] read [--out PATH] [--yes]
+//   vro-cli [--simulate 1|2|auto] restart --yes
+//   vro-cli [--simulate 1|2|auto] params read [--save FILE.vro] [--yes]
+//   vro-cli [--simulate 1|2|auto] params write FILE.vro --yes
 //   vro-cli acquisitions FILE
 //   vro-cli chart FILE [--acquisition K] [--no-filter] [--no-smooth] [--png OUT | --pdf OUT]
 //                 [--size WxH]
@@ -35,7 +35,9 @@ struct CliArguments {
     QString error;
 
     bool yes = false;
-    int simulate = 0; // 0: the real monitor; 1 or 2: a built-in simulated monitor
+    // 0: the real monitor; 1 or 2: a built-in simulated monitor; SimulateAuto: a simulated
+    // second-generation monitor only when no monitor can be attached.
+    int simulate = 0;
 
     QString out;       // read --out
     QString save;      // params read --save

@@ -1,6 +1,7 @@
 #include "CliSession.h"
 
 #include "Language.h"
+#include "MonitorPresence.h"
 #include "VroError.h" // before MonitorLink.h, which uses it
 #include "MonitorLink.h"
 #include "SimulatedMonitor.h"
@@ -12,6 +13,13 @@
 namespace {
 
 QString tr(const char *text) { return QCoreApplication::translate("VroCli", text); }
+
+// Said on standard error by every command that uses the simulated monitor: its measurements are
+// made up, a script must not take them for real ones.
+QString simulatedMonitorNote()
+{
+    return tr("Moniteur simulé (démonstration) : ses mesures sont inventées.");
+}
 
 } // namespace
 
@@ -36,8 +44,11 @@ MonitorLink &CliSession::link()
 {
     if (!m_link) {
         m_link = std::make_unique<MonitorLink>(state);
-        if (m_simulate == 1 || m_simulate == 2)
-            SimulatedMonitor::attachDemo(*m_link, m_simulate);
+        const int generation = SimulatedGeneration(m_simulate);
+        if (generation != 0) {
+            SimulatedMonitor::attachDemo(*m_link, generation);
+            prompt.note(simulatedMonitorNote());
+        }
     }
     return *m_link;
 }

@@ -1,4 +1,5 @@
 #include "CliArguments.h"
+#include "MonitorPresence.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,10 @@ TEST(CliArguments, CommandsWithTheirOptions)
     EXPECT_EQ(a.file, QStringLiteral("p.vro"));
     EXPECT_EQ(a.simulate, 1);
     EXPECT_TRUE(a.yes);
+
+    a = ParseCliArguments(words("restart --simulate auto --yes"));
+    EXPECT_TRUE(a.error.isEmpty()) << a.error.toStdString();
+    EXPECT_EQ(a.simulate, SimulateAuto);
 
     a = ParseCliArguments(words("chart m.csv --acquisition 3 --no-filter --no-smooth --pdf o.pdf --size 1200x800"));
     EXPECT_TRUE(a.error.isEmpty()) << a.error.toStdString();

@@ -146,6 +146,44 @@ TEST_F(CliMonitor, RefusalsComeBeforeAnyMonitorTraffic)
     }
 }
 
+// Every command that talks to a simulated monitor says so on standard error, in either language;
+// "--simulate auto" takes no simulated monitor where a serial port is listed.
+TEST_F(CliMonitor, SimulatedMonitorIsAnnouncedOnStandardError)
+{
+    writeMarker(1);
+    struct Case {
+        const char *what;
+        int language;
+        const char *serialPorts; // nullptr: the fixture's listed port
+        QStringList command;
+        int exitCode;
+        const char *announcement; // nullptr: no simulated monitor
+    } cases[] = {
+        {"asked, French", 1036, nullptr, {"--simulate", "1", "restart", "--yes"}, 0,
+         "Moniteur simulé (démonstration) : ses mesures sont inventées."},
+        {"asked, English", 2057, nullptr, {"params", "read", "--simulate=2"}, 0,
+         "Demonstration with a simulated monitor: its measurements are made up."},
+        {"auto, nothing attached", 1036, "", {"--simulate", "auto", "params", "read"}, 0,
+         "Moniteur simulé (démonstration)"},
+        {"auto, a port listed", 1036, nullptr, {"--simulate", "auto", "params", "read"}, 2, nullptr},
+        {"no monitor used", 1036, nullptr, {"--simulate", "2", "acquisitions", "absent.csv"}, 1, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        setLanguage(c.language);
+        env.insert(QStringLiteral("VRO_SERIAL_PORTS"),
+                   c.serialPorts ? QString::fromLatin1(c.serialPorts) : path(QStringLiteral("no-such-port")));
+        const CliResult r = run(c.command);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r;
+        if (c.announcement) {
+            EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.announcement))) << r;
+            EXPECT_TRUE(r.err.contains(QStringLiteral("simul"))) << r;
+        } else {
+            EXPECT_FALSE(r.err.contains(QStringLiteral("simul"), Qt::CaseInsensitive)) << r;
+        }
+    }
+}
+
 TEST_F(CliMonitor, RestartConfirmedByYes)
 {
     const CliResult r = run({QStringLiteral("--simulate"), QStringLiteral("1"), QStringLiteral("restart"),

@@ -216,7 +216,7 @@ void TFormMain::CreateControls()
 
 void TFormMain::ReloadWindowTexts()
 {
-    setWindowTitle(tr("VRO 2"));
+    setWindowTitle(m_simulated ? tr("VRO 2 – moniteur simulé") : tr("VRO 2"));
     LabelTitre->setText(tr("Moniteur Radon VRO"));
     // The version and copyright labels show the program's values from the start on.
     LabelVersion->setText(QString::fromLatin1(VersionText));
@@ -241,8 +241,11 @@ void TFormMain::ReloadWindowTexts()
 
 void TFormMain::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         ReloadWindowTexts();
+        if (m_simulated)
+            ShowStatus();
+    }
     QWidget::changeEvent(event);
 }
 
@@ -334,10 +337,28 @@ void TFormMain::ScreenDisable(bool attente)
 
 void TFormMain::ScreenStatus(const QString &stat)
 {
-    LabelStatut->setText(stat);
+    m_status = stat;
+    ShowStatus();
     // Shown at once: operations may not return to the event loop before their next step.
     if (LabelStatut->isVisible())
         LabelStatut->repaint();
+}
+
+void TFormMain::ShowStatus()
+{
+    if (!m_simulated)
+        LabelStatut->setText(m_status);
+    else if (m_status.isEmpty())
+        LabelStatut->setText(tr("Moniteur simulé : ses mesures sont inventées"));
+    else
+        LabelStatut->setText(tr("%1 (moniteur simulé)").arg(m_status));
+}
+
+void TFormMain::setSimulatedMonitor(bool simulated)
+{
+    m_simulated = simulated;
+    ReloadWindowTexts();
+    ShowStatus();
 }
 
 int TFormMain::Tag(const QWidget *button)

@@ -41,8 +41,14 @@ public:
     // window the hourglass cursor; false enables them and restores the default cursor. The
     // window's own enabled state is left alone.
     void ScreenDisable(bool attente);
-    // The status line's text.
+    // The status line's text. With a simulated monitor the line also says so, and shows that
+    // alone in place of the empty text.
     void ScreenStatus(const QString &stat);
+
+    // A simulated monitor stands in for a real one: the window title and the status line say
+    // so for the whole run, so that its made-up measurements are not taken for real ones.
+    void setSimulatedMonitor(bool simulated);
+    bool simulatedMonitor() const { return m_simulated; }
 
     // The About dialog shown by "Le saviez-vous ?" (created after the main window).
     void setAboutForm(TFormAbout *about) { m_about = about; }
@@ -115,9 +121,12 @@ private:
     void FormCreate();
     void FormClose();
     void PlaceBottomControls();
+    void ShowStatus();
 
     AppState &m_state;
     Settings &m_settings;
     TFormAbout *m_about = nullptr;
     Operations m_operations;
+    bool m_simulated = false;
+    QString m_status;
 };

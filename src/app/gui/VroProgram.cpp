@@ -2,6 +2,7 @@
 
 #include "ChartWindows.h"
 #include "MonitorLink.h"
+#include "MonitorPresence.h"
 #include "ParamWindows.h"
 #include "Settings.h"
 #include "SimulatedMonitor.h"
@@ -24,7 +25,7 @@ ProgramOptions ParseProgramArguments(const QStringList &arguments)
         QString value;
         if (argument == simulateOption) {
             if (i + 1 >= arguments.size()) {
-                options.error = QStringLiteral("--simulate needs a generation, 1 or 2");
+                options.error = QStringLiteral("--simulate needs 1, 2 or auto");
                 return options;
             }
             value = arguments.at(++i);
@@ -34,11 +35,10 @@ ProgramOptions ParseProgramArguments(const QStringList &arguments)
             options.error = QStringLiteral("unknown argument: %1").arg(argument);
             return options;
         }
-        if (value != QLatin1String("1") && value != QLatin1String("2")) {
-            options.error = QStringLiteral("--simulate needs a generation, 1 or 2, not '%1'").arg(value);
+        if (!ParseSimulateValue(value, &options.simulate)) {
+            options.error = QStringLiteral("--simulate needs 1, 2 or auto, not '%1'").arg(value);
             return options;
         }
-        options.simulate = value.toInt();
     }
     return options;
 }
@@ -51,8 +51,9 @@ template <typename Window> void VroProgram::Created(const std::unique_ptr<Window
 VroProgram::VroProgram(Settings &settings, const ProgramOptions &options) : m_settings(settings)
 {
     Link = std::make_unique<MonitorLink>(State);
-    if (options.simulate == 1 || options.simulate == 2)
-        SimulatedMonitor::attachDemo(*Link, options.simulate);
+    m_simulated = SimulatedGeneration(options.simulate);
+    if (m_simulated != 0)
+        SimulatedMonitor::attachDemo(*Link, m_simulated);
 
     // 1. The main window; its creation handler runs before any other window exists.
     FormMain = std::make_unique<TFormMain>(State, m_settings);
@@ -77,6 +78,7 @@ VroProgram::VroProgram(Settings &settings, const ProgramOptions &options) : m_se
     ParamWins = std::make_unique<ParamWindows>(*FormParam, *FormParamV2, FormMain.get());
     Prompt = std::make_unique<WidgetPrompt>(*FormMain);
     FormMain->setAboutForm(FormAbout.get());
+    FormMain->setSimulatedMonitor(m_simulated != 0);
     FormMain->setOperations({Prompt.get(), Link.get(), Charts.get(), ParamWins.get()});
 }
 

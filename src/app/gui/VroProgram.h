@@ -22,13 +22,15 @@ class WidgetPrompt;
 // Options of the command line.
 struct ProgramOptions {
     // 0: the monitors attached to the computer; 1 or 2: a simulated monitor of that generation
-    // for demonstrations.
+    // for demonstrations; SimulateAuto: a simulated second-generation monitor only when no
+    // monitor can be attached (no serial port listed, no USB bridge enumerated).
     int simulate = 0;
     // Empty when the command line is valid, otherwise why it is not.
     QString error;
 };
 
-// "--simulate 1" or "--simulate 2" (also "--simulate=2"); anything else is an error.
+// "--simulate 1", "--simulate 2" or "--simulate auto" (also "--simulate=2"); anything else is
+// an error.
 ProgramOptions ParseProgramArguments(const QStringList &arguments);
 
 // Everything the program holds for its whole run: the program-wide state, the monitor link,
@@ -57,10 +59,13 @@ public:
 
     // Class names of the windows in the order they were created.
     QStringList creationOrder() const { return m_creationOrder; }
+    // The generation of the simulated monitor attached at start, 0 when none is.
+    int simulatedGeneration() const { return m_simulated; }
 
 private:
     template <typename Window> void Created(const std::unique_ptr<Window> &window);
 
     Settings &m_settings;
     QStringList m_creationOrder;
+    int m_simulated = 0;
 };

@@ -2,6 +2,7 @@
 #include "GuiTestHelpers.h"
 #include "MessageDlgCaptions.h"
 #include "MonitorLink.h"
+#include "MonitorPresence.h"
 #include "ParamWindows.h"
 #include "PictureLabel.h"
 #include "ScriptedPrompt.h"
@@ -381,6 +382,34 @@ TEST_F(MainWindowTest, ProgramCreatesItsWindowsOnceInOrderAllHidden)
         EXPECT_FALSE(window->isVisible());
 }
 
+// "--simulate auto": the demo monitor only where no monitor can be attached, and then the title
+// and the status line say so, whatever status an operation writes.
+TEST_F(MainWindowTest, SimulatedMonitorIsNamedInTitleAndStatusLine)
+{
+    ProgramOptions options;
+    options.simulate = SimulateAuto;
+    qputenv("VRO_SERIAL_PORTS", "/dev/ttyUSB0"); // a listed port: a real monitor may answer
+    {
+        VroProgram program(*m_settings, options);
+        EXPECT_EQ(program.simulatedGeneration(), 0);
+        EXPECT_EQ(program.FormMain->windowTitle(), "VRO 2");
+        EXPECT_EQ(program.FormMain->LabelStatut->text(), "");
+    }
+    qputenv("VRO_SERIAL_PORTS", ""); // nothing listed, no bridge on test machines
+    VroProgram program(*m_settings, options);
+    qunsetenv("VRO_SERIAL_PORTS");
+    TFormMain &form = *program.FormMain;
+    EXPECT_EQ(program.simulatedGeneration(), 2);
+    EXPECT_EQ(form.windowTitle(), "VRO 2 – moniteur simulé");
+    EXPECT_EQ(form.LabelStatut->text(), "Moniteur simulé : ses mesures sont inventées");
+    form.ScreenStatus("Recherche VRO...");
+    EXPECT_EQ(form.LabelStatut->text(), "Recherche VRO... (moniteur simulé)");
+    form.ScreenStatus(QString());
+    EXPECT_EQ(form.LabelStatut->text(), "Moniteur simulé : ses mesures sont inventées");
+    // The demo monitor is the one the operations find.
+    EXPECT_EQ(program.Link->ChercheSonde(), 2);
+}
+
 // "Configurer" at level 2 with no monitor: the whole frame of an operation run from the button.
 TEST_F(MainWindowTest, ConfigurerWithoutMonitorRunsInTheBusyFrame)
 {
@@ -523,7 +552,9 @@ TEST(ProgramArguments, SimulateOption)
         {{}, 0, true},
         {{"--simulate", "1"}, 1, true},
         {{"--simulate=2"}, 2, true},
+        {{"--simulate", "auto"}, SimulateAuto, true},
         {{"--simulate", "3"}, 0, false},
+        {{"--simulate", "Auto"}, 0, false},
         {{"--simulate"}, 0, false},
         {{"--autre"}, 0, false},
     };
