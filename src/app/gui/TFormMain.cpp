@@ -357,6 +357,10 @@ void TFormMain::ShowStatus()
 void TFormMain::setSimulatedMonitor(bool simulated)
 {
     m_simulated = simulated;
+    // Dark orange: the line stands out from the status texts of a real monitor.
+    QPalette colours = LabelStatut->palette();
+    colours.setColor(QPalette::WindowText, simulated ? QColor(0xA0, 0x4A, 0x00) : QColor(Qt::black));
+    LabelStatut->setPalette(colours);
     ReloadWindowTexts();
     ShowStatus();
 }

@@ -402,6 +402,7 @@ TEST_F(MainWindowTest, SimulatedMonitorIsNamedInTitleAndStatusLine)
     EXPECT_EQ(program.simulatedGeneration(), 2);
     EXPECT_EQ(form.windowTitle(), "VRO 2 – moniteur simulé");
     EXPECT_EQ(form.LabelStatut->text(), "Moniteur simulé : ses mesures sont inventées");
+    EXPECT_NE(form.LabelStatut->palette().color(QPalette::WindowText), QColor(Qt::black));
     form.ScreenStatus("Recherche VRO...");
     EXPECT_EQ(form.LabelStatut->text(), "Recherche VRO... (moniteur simulé)");
     form.ScreenStatus(QString());
