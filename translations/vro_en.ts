@@ -403,6 +403,33 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>Statistics</name>
+    <message>
+        <source>Température</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>Humidité</source>
+        <translation>Humidity</translation>
+    </message>
+    <message>
+        <source>Pression</source>
+        <translation>Pressure</translation>
+    </message>
+    <message>
+        <source>IAQ</source>
+        <translation>IAQ</translation>
+    </message>
+    <message>
+        <source>Gamma</source>
+        <translation>Gamma</translation>
+    </message>
+    <message>
+        <source>Batterie</source>
+        <translation>Battery</translation>
+    </message>
+</context>
+<context>
     <name>TFormAbout</name>
     <message>
         <source>A propos...</source>
