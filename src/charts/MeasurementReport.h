@@ -42,6 +42,9 @@ QString SerialNumberFromFileName(const QString &path);
 ReportData BuildReportData(const QStringList &table, const QString &filePath, int acquisition,
                            bool filter, const RadonSettings &settings, const QDateTime &reportDate);
 
+// Number of acquisitions of a recognised measurement table (errors as BuildReportData).
+int ReportAcquisitionCount(const QStringList &table);
+
 // One line of the report: a stable key (for scripts), the label in the interface language, the
 // value as text and its unit.
 struct ReportRow {
