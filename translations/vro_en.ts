@@ -46,6 +46,46 @@
         <source>Chocs</source>
         <translation>Shocks</translation>
     </message>
+    <message>
+        <source>Enregistrer le rapport</source>
+        <translation>Save the report</translation>
+    </message>
+    <message>
+        <source>Rapport PDF (*.pdf)</source>
+        <translation>PDF report (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Rapport</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Enregistrer le rapport de mesure (PDF)</source>
+        <translation>Save the measurement report (PDF)</translation>
+    </message>
+    <message>
+        <source>Unité du radon</source>
+        <translation>Radon unit</translation>
+    </message>
+    <message>
+        <source>Niveau de référence...</source>
+        <translation>Reference level...</translation>
+    </message>
+    <message>
+        <source>Afficher le niveau de référence</source>
+        <translation>Show the reference level</translation>
+    </message>
+    <message>
+        <source>Niveau de référence</source>
+        <translation>Reference level</translation>
+    </message>
+    <message>
+        <source>Niveau de référence du radon (%1) :</source>
+        <translation>Radon reference level (%1):</translation>
+    </message>
+    <message>
+        <source>rapport</source>
+        <translation>report</translation>
+    </message>
 </context>
 <context>
     <name>Charts</name>
@@ -341,6 +381,10 @@
             <numerusform>… and %n other day</numerusform>
             <numerusform>… and %n other days</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1 sur %2, partie affichée</source>
+        <translation>%1 of %2, part shown</translation>
     </message>
 </context>
 <context>

@@ -102,7 +102,8 @@ QString SerialNumberFromFileName(const QString &path)
 }
 
 ReportData BuildReportData(const QStringList &table, const QString &filePath, int acquisition,
-                           bool filter, const RadonSettings &settings, const QDateTime &reportDate)
+                           bool filter, const RadonSettings &settings, const QDateTime &reportDate,
+                           double from, double to)
 {
     ReportData d;
     const MeasurementFileKind kind = RecognizeMeasurementTable(table);
@@ -128,6 +129,24 @@ ReportData BuildReportData(const QStringList &table, const QString &filePath, in
     d.acquisition = acquisition;
     d.acquisitionTitle = entries.value(acquisition);
     d.series = ReadStatisticsSeries(columns, d.generation, first, last, filter);
+    if (!d.series.dates.empty() && (from > d.series.dates.front() || to < d.series.dates.back())) {
+        // Only the records within the range, on the curves as in the figures.
+        StatisticsSeries part;
+        part.others.resize(d.series.others.size());
+        for (size_t k = 0; k < part.others.size(); ++k)
+            part.others[k].quantity = d.series.others[k].quantity;
+        for (size_t i = 0; i < d.series.dates.size(); ++i) {
+            if (d.series.dates[i] < from || d.series.dates[i] > to)
+                continue;
+            part.dates.push_back(d.series.dates[i]);
+            part.periods.push_back(d.series.periods[i]);
+            part.radon.push_back(d.series.radon[i]);
+            for (size_t k = 0; k < part.others.size(); ++k)
+                part.others[k].values.push_back(d.series.others[k].values[i]);
+        }
+        d.series = std::move(part);
+        d.partial = true;
+    }
     d.statistics = ComputeStatistics(d.series, d.referenceBq);
     return d;
 }
@@ -157,7 +176,10 @@ QList<ReportRow> ReportIdentityRows(const ReportData &data, ReportStyle style,
                              : QString::number(data.generation),
                       QString(), !people};
     rows << ReportRow{"acquisition", MeasurementReport::tr("Série"),
-                      people ? MeasurementReport::tr("%1 sur %2").arg(data.acquisition + 1).arg(data.acquisitionCount)
+                      people ? (data.partial ? MeasurementReport::tr("%1 sur %2, partie affichée")
+                                             : MeasurementReport::tr("%1 sur %2"))
+                                   .arg(data.acquisition + 1)
+                                   .arg(data.acquisitionCount)
                              : QString::number(data.acquisition + 1),
                       QString(), !people};
     if (!people)
