@@ -250,7 +250,7 @@ void drawDailyMeans(Page &page, double y, const ReportData &data, const Regional
         const bool highest = days[i].day == data.statistics.highestDailyMean.day;
         page.text(x, ry, columnWidth * 0.5, kRowHeight, FormatDatePattern(parts, rs.shortDateFormat, rs),
                   reportFont(9, highest));
-        page.text(x + columnWidth * 0.5, ry, columnWidth * 0.45, kRowHeight,
+        page.text(x + columnWidth * 0.45, ry, columnWidth * 0.4, kRowHeight,
                   FormatRadon(days[i].mean, data.unit, rs) + QChar(' ') + unit, reportFont(9, highest),
                   Qt::AlignRight | Qt::AlignVCenter);
     }
