@@ -79,6 +79,9 @@ TEST_F(ChartReportTest, RadonUnitRenamesTitlesAveragesAndAxisLabelsOfBothWindows
     EXPECT_NEAR(std::remainder((ticks[1] - ticks[0]) / 37, 0.5), 0, 1e-9);
     EXPECT_GT(v2.panelSeries(1).largest, 100); // the values stay in Bq/m³
 
+    if (!qEnvironmentVariable("VRO_GRAB_DIR").isEmpty())
+        v2.grab().save(qEnvironmentVariable("VRO_GRAB_DIR") + "/TFormGraphesV2-pCi.png");
+
     // A panel switched to radon takes the unit too.
     v2.LabelMesureClick(3);
     v2.PopUpItemClick(v2.PopUpItemRadon);
