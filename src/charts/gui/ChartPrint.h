@@ -33,7 +33,7 @@ inline constexpr char ChartPrintJobTitle[] = "VROsoft";
 inline constexpr int ChartPrintReduction = 90;
 
 // Shows (true) or hides (false) the window's operating controls: the six zoom buttons,
-// ButtonImprimer, CheckBoxSmooth, CheckBoxFilter and Label1. Controls the window lacks are
+// ButtonImprimer, CheckBoxSmooth, CheckBoxFilter, Label1 and ButtonRapport. Controls the window lacks are
 // skipped; the acquisition chooser, titles and averages are not touched.
 void ShowControls(QWidget &window, bool affichage);
 

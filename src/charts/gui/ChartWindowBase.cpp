@@ -16,6 +16,18 @@
 #include <qcustomplot.h>
 
 #include "ChartPrint.h"
+#include "MeasurementReport.h"
+#include "ReportPdf.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMenu>
+#include <QToolButton>
+#include <limits>
 
 const std::array<QColor, 3> kPanelColours = {QColor(0, 206, 0), QColor(255, 119, 119),
                                              QColor(0, 128, 255)};
@@ -51,14 +63,59 @@ protected:
     }
 };
 
-// Value-axis labels "# ### ##0.###" under the regional decimal separator.
+// Value-axis labels "# ### ##0.###" under the regional decimal separator. With a divisor (Bq/m³
+// per unit shown) the steps are round and the labels in the unit shown; the values stay as read.
 class ValueTicker : public QCPAxisTicker {
+public:
+    double divisor = 1;
+
 protected:
+    double getTickStep(const QCPRange &range) override
+    {
+        if (divisor == 1)
+            return QCPAxisTicker::getTickStep(range);
+        return QCPAxisTicker::getTickStep(QCPRange(range.lower / divisor, range.upper / divisor))
+               * divisor;
+    }
     QString getTickLabel(double tick, const QLocale &, QChar, int) override
     {
-        return ValueAxisLabel(tick);
+        return ValueAxisLabel(tick / divisor);
     }
 };
+
+// The chart windows of the program, which show the same radon settings.
+QList<ChartWindowBase *> &chartWindows()
+{
+    static QList<ChartWindowBase *> windows;
+    return windows;
+}
+
+QIcon reportIcon()
+{
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 60, 60), 1.2));
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygonF({QPointF(5, 2), QPointF(15, 2), QPointF(19, 6), QPointF(19, 22),
+                             QPointF(5, 22)}));
+    p.setPen(QPen(QColor(0, 160, 0), 1.5));
+    p.drawPolyline(QPolygonF({QPointF(7, 17), QPointF(10, 12), QPointF(13, 15), QPointF(17, 9)}));
+    p.setPen(QPen(QColor(200, 30, 30), 1, Qt::DashLine));
+    p.drawLine(QPointF(7, 11), QPointF(17, 11));
+    return QIcon(pm);
+}
+
+QString chooseReportFile(QWidget &parent, const QString &proposed)
+{
+    QString file = QFileDialog::getSaveFileName(
+        &parent, QCoreApplication::translate("ChartWindowBase", "Enregistrer le rapport"), proposed,
+        QCoreApplication::translate("ChartWindowBase", "Rapport PDF (*.pdf)"));
+    if (!file.isEmpty() && QFileInfo(file).suffix().isEmpty())
+        file += QStringLiteral(".pdf");
+    return file;
+}
 
 // Time-axis labels "dd/MM hh:nn".
 class TimeTicker : public QCPAxisTickerDateTime {
@@ -252,6 +309,144 @@ ChartWindowBase::ChartWindowBase(QWidget *parent, int comboWidth, int zoomButton
     connect(CheckBoxSmooth, &QCheckBox::toggled, this, [this] { CheckBoxSmoothChange(); });
     connect(ButtonImprimer, &QPushButton::clicked, this, [this] { ButtonImprimerClick(); });
     printAction = [](QWidget &w) { ::ButtonImprimerClick(w); };
+
+    ButtonRapport = new QToolButton(this);
+    ButtonRapport->setObjectName("ButtonRapport");
+    ButtonRapport->setText(tr("Rapport"));
+    ButtonRapport->setToolTip(tr("Enregistrer le rapport de mesure (PDF)"));
+    ButtonRapport->setIcon(reportIcon());
+    ButtonRapport->setIconSize(QSize(24, 24));
+    ButtonRapport->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ButtonRapport->setPopupMode(QToolButton::MenuButtonPopup);
+    ButtonRapport->setFont(calibri(14));
+    auto *menu = new QMenu(ButtonRapport);
+    menu->setObjectName("MenuRapport");
+    menu->addSection(tr("Unité du radon"));
+    m_unitBq = menu->addAction(RadonUnitSymbol(RadonUnit::Becquerel));
+    m_unitPci = menu->addAction(RadonUnitSymbol(RadonUnit::PicoCurie));
+    auto *units = new QActionGroup(menu);
+    for (QAction *a : {m_unitBq, m_unitPci}) {
+        a->setCheckable(true);
+        units->addAction(a);
+    }
+    menu->addSeparator();
+    QAction *reference = menu->addAction(tr("Niveau de référence..."));
+    m_referenceLine = menu->addAction(tr("Afficher le niveau de référence"));
+    m_referenceLine->setCheckable(true);
+    ButtonRapport->setMenu(menu);
+    connect(ButtonRapport, &QToolButton::clicked, this, [this] { ButtonRapportClick(); });
+    connect(m_unitBq, &QAction::triggered, this, [this] {
+        RadonSettings s = m_radon;
+        s.unit = RadonUnit::Becquerel;
+        setRadonSettings(s);
+    });
+    connect(m_unitPci, &QAction::triggered, this, [this] {
+        RadonSettings s = m_radon;
+        s.unit = RadonUnit::PicoCurie;
+        setRadonSettings(s);
+    });
+    connect(reference, &QAction::triggered, this, [this] { chooseReferenceLevel(); });
+    connect(m_referenceLine, &QAction::triggered, this, [this](bool shown) {
+        RadonSettings s = m_radon;
+        s.referenceLineShown = shown;
+        setRadonSettings(s);
+    });
+    reportFileChooser = chooseReportFile;
+
+    chartWindows().append(this);
+    m_radon = ReadRadonSettings();
+    m_unitBq->setChecked(m_radon.unit == RadonUnit::Becquerel);
+    m_unitPci->setChecked(m_radon.unit == RadonUnit::PicoCurie);
+    m_referenceLine->setChecked(m_radon.referenceLineShown);
+}
+
+ChartWindowBase::~ChartWindowBase()
+{
+    chartWindows().removeAll(this);
+}
+
+QString ChartWindowBase::radonSuffix(const QString &bqSuffix) const
+{
+    return m_radon.unit == RadonUnit::Becquerel ? bqSuffix : RadonUnitSuffix(m_radon.unit);
+}
+
+void ChartWindowBase::setRadonSettings(const RadonSettings &settings)
+{
+    WriteRadonSettings(settings);
+    for (ChartWindowBase *w : chartWindows())
+        w->applyRadonSettings(settings);
+}
+
+void ChartWindowBase::applyRadonSettings(const RadonSettings &settings)
+{
+    const bool unitChanged = settings.unit != m_radon.unit;
+    m_radon = settings;
+    m_unitBq->setChecked(settings.unit == RadonUnit::Becquerel);
+    m_unitPci->setChecked(settings.unit == RadonUnit::PicoCurie);
+    m_referenceLine->setChecked(settings.referenceLineShown);
+    if (unitChanged) {
+        radonUnitChanged();
+        for (int n = 1; n <= 3; ++n)
+            showRadonUnit(n);
+    }
+    emit radonSettingsChanged();
+}
+
+void ChartWindowBase::showRadonUnit(int n)
+{
+    const int i = n - 1;
+    const bool radon = panelShowsRadon(n);
+    if (auto ticker = qSharedPointerDynamicCast<ValueTicker>(Chart[i]->yAxis->ticker()))
+        ticker->divisor = radon ? RadonToBq(1, m_radon.unit) : 1;
+    const PanelSeries &p = m_panels[i];
+    if (radon && !p.y.empty())
+        AvgW[i]->setText(FormatRadon(p.mean, m_radon.unit));
+    Chart[i]->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void ChartWindowBase::chooseReferenceLevel()
+{
+    const RadonUnit unit = m_radon.unit;
+    bool ok = false;
+    const double value = QInputDialog::getDouble(
+        this, tr("Niveau de référence"),
+        tr("Niveau de référence du radon (%1) :").arg(RadonUnitSymbol(unit)),
+        RadonFromBq(m_radon.referenceBq, unit), unit == RadonUnit::PicoCurie ? 0.1 : 1, 1000000,
+        RadonDecimals(unit), &ok);
+    if (!ok || !(value > 0))
+        return;
+    RadonSettings s = m_radon;
+    s.referenceBq = RadonToBq(value, unit);
+    setRadonSettings(s);
+}
+
+void ChartWindowBase::ButtonRapportClick()
+{
+    if (m_columns.lineCount() < 2)
+        return;
+    const QString source = windowTitle();
+    const QFileInfo info(source);
+    const QString proposed =
+        info.dir().filePath(info.completeBaseName() + QChar('_') + tr("rapport") + QStringLiteral(".pdf"));
+    const QString target = reportFileChooser ? reportFileChooser(*this, proposed) : QString();
+    if (target.isEmpty())
+        return;
+    // A zoomed time axis: the range shown.
+    double from = -std::numeric_limits<double>::infinity();
+    double to = std::numeric_limits<double>::infinity();
+    if (!m_timeAuto[0])
+        std::tie(from, to) = timeAxisDays(1);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        const ReportData data =
+            BuildReportData(m_columns.table(), source, selectedAcquisition(),
+                            CheckBoxFilter->isChecked(), m_radon, QDateTime::currentDateTime(), from, to);
+        WriteReportPdf(data, target);
+        QApplication::restoreOverrideCursor();
+    } catch (const VroError &e) {
+        QApplication::restoreOverrideCursor();
+        QMessageBox::warning(this, windowTitle(), e.message());
+    }
 }
 
 void ChartWindowBase::resizeEvent(QResizeEvent *event)
@@ -269,6 +464,7 @@ void ChartWindowBase::FormResize()
     CheckBoxSmooth->setGeometry(width() - 170, 6, 165, 20);
     CheckBoxFilter->setGeometry(width() - 170, 28, 165, 20);
     StripWindow->setGeometry(0, height() - 63, width(), 63);
+    ButtonRapport->setGeometry(8, height() - 46, 118, 36);
 }
 
 bool ChartWindowBase::eventFilter(QObject *watched, QEvent *event)
@@ -381,6 +577,7 @@ void ChartWindowBase::applyPanel(int n, PanelSeries series)
     // Long curves are drawn without antialiasing, which costs most of a repaint there.
     Chart[i]->setNotAntialiasedElement(QCP::aePlottables, p.x.size() > kAntialiasedPoints);
     AvgW[i]->setText(p.average);
+    showRadonUnit(n);
     setValueAxis(n, p.axis);
     if (m_timeAuto[i])
         setTimeAxisAutomatic(n);

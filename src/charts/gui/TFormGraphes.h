@@ -41,6 +41,10 @@ public:
     // Empties the three measured and the three smoothed series.
     void clearSeries();
 
+protected:
+    bool panelShowsRadon(int n) const override { return n == 1; }
+    void radonUnitChanged() override;
+
 private:
     void FormCreate();
     std::array<PanelSeries, 3> buildAcquisition(const TableColumns &columns,

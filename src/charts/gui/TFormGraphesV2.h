@@ -58,6 +58,10 @@ public:
     void ComboBoxAcquisitionsChange();
     void CheckBoxFilterClick();
 
+protected:
+    bool panelShowsRadon(int n) const override { return m_chartTag[n - 1] == 2; }
+    void radonUnitChanged() override;
+
 private:
     void FormCreate();
     PanelSeries buildPanel(const TableColumns &columns, const QList<int> &starts, int index,

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "RadonUnits.h"
+#include "Regional.h"
+#include "Statistics.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <limits>
+
+// The measurement report of one acquisition: who measured what, when, and the statistics,
+// as the PDF report and `vro-cli report` give them.
+
+struct ReportData {
+    QString filePath;
+    QString serialNumber; // from the file name; empty when it carries none
+    int generation = 1;   // from the header: 1 ("Date VRO") or 2 ("Date (VRO2)")
+    int layout = 1;       // 1, 2 or 3 (the file's column layout)
+    QString header;       // line 0 of the table
+    int acquisition = 0;  // index, counted from 0
+    int acquisitionCount = 0;
+    QString acquisitionTitle; // the chooser's entry
+    bool partial = false;     // a time range of the acquisition only
+    bool filtered = true;     // radon through the spike filter
+    RadonUnit unit = RadonUnit::Becquerel;
+    double referenceBq = DefaultReferenceLevelBq;
+    StatisticsSeries series;
+    SeriesStatistics statistics;
+    QDateTime reportDate;
+};
+
+// The serial number that the read-out put into a file name ("VRO_20230328_101500_1234.csv",
+// "mesures_1234.csv" -> "1234"): the part after the last "_" of the name without extension. A
+// name as proposed before the serial number is added (VRO_yyyymmdd_hhnnss) or without "_" has
+// none.
+QString SerialNumberFromFileName(const QString &path);
+
+// Reads acquisition `acquisition` (from 0) of a recognised measurement table, or the records of
+// it dated within [from, to] when a range is given (the spike filter still sees the whole
+// acquisition, as on the charts). Throws VroError:
+// "Fichier incorrect !" for a table that is not a measurement table, the conversion or index
+// error of the first line that does not read, and a ListIndexError for an acquisition that does
+// not exist.
+ReportData BuildReportData(const QStringList &table, const QString &filePath, int acquisition,
+                           bool filter, const RadonSettings &settings, const QDateTime &reportDate,
+                           double from = -std::numeric_limits<double>::infinity(),
+                           double to = std::numeric_limits<double>::infinity());
+
+// Number of acquisitions of a recognised measurement table (errors as BuildReportData).
+int ReportAcquisitionCount(const QStringList &table);
+
+// One line of the report: a stable key (for scripts), the label in the interface language, the
+// value as text and its unit.
+struct ReportRow {
+    QString key;
+    QString label;
+    QString value;
+    QString unit;
+    bool numeric = true; // the value is a number (JSON writes it bare)
+};
+
+// How values are written: for people (regional decimal separator and date-times, durations in
+// days, hours and minutes) or for scripts ("." as decimal separator, ISO 8601 date-times,
+// durations in hours).
+enum class ReportStyle { People, Scripts };
+
+// The series: file, serial number, generation, acquisition, first and last date-time, duration,
+// number of measurements, reference level, spike filter.
+QList<ReportRow> ReportIdentityRows(const ReportData &data, ReportStyle style,
+                                    const RegionalSettings &rs = CurrentRegional());
+// Radon (in the report's unit) and the other quantities.
+QList<ReportRow> ReportStatisticRows(const ReportData &data, ReportStyle style,
+                                     const RegionalSettings &rs = CurrentRegional());
+// The daily radon means, one row per day (key "radon_daily_mean_<yyyy-MM-dd>").
+QList<ReportRow> ReportDailyRows(const ReportData &data, ReportStyle style,
+                                 const RegionalSettings &rs = CurrentRegional());
+
+// "key<TAB>value<TAB>unit" lines of every row above, for scripts.
+QString ReportTabText(const ReportData &data);
+// One JSON object: the identity rows as members, "statistics" {key: {"value", "unit"}} and
+// "daily_means" [{"date", "value"}], values written for scripts.
+QString ReportJson(const ReportData &data);
+
+// Program name and version as the report's footer gives them: "VRO V2.0.3".
+QString ReportProgramText();

@@ -1,0 +1,260 @@
+#include "Statistics.h"
+
+#include "ChartMath.h"
+#include "MeasurementFile.h"
+#include "Regional.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+QString QuantityName(Quantity quantity)
+{
+    switch (quantity) {
+    case Quantity::Temperature:
+        return QCoreApplication::translate("Statistics", "Température");
+    case Quantity::Humidity:
+        return QCoreApplication::translate("Statistics", "Humidité");
+    case Quantity::Pressure:
+        return QCoreApplication::translate("Statistics", "Pression");
+    case Quantity::IAQ:
+        return QCoreApplication::translate("Statistics", "IAQ");
+    case Quantity::Gamma:
+        return QCoreApplication::translate("Statistics", "Gamma");
+    case Quantity::Battery:
+        return QCoreApplication::translate("Statistics", "Batterie");
+    }
+    return {};
+}
+
+namespace {
+
+bool countsPerMinute(const QString &header)
+{
+    return GammaUnitLabelForHeader(header).contains(QLatin1String("c/mn"));
+}
+
+} // namespace
+
+QString QuantityUnit(Quantity quantity, const QString &header)
+{
+    switch (quantity) {
+    case Quantity::Temperature:
+        return QStringLiteral("°C");
+    case Quantity::Humidity:
+        return QStringLiteral("%");
+    case Quantity::Pressure:
+        return QStringLiteral("mbar");
+    case Quantity::IAQ:
+        return QString();
+    case Quantity::Gamma:
+        return countsPerMinute(header) ? QStringLiteral("c/mn") : QStringLiteral("µSv/h");
+    case Quantity::Battery:
+        return QStringLiteral("V");
+    }
+    return {};
+}
+
+int QuantityDecimals(Quantity quantity, const QString &header)
+{
+    switch (quantity) {
+    case Quantity::Temperature:
+        return 1;
+    case Quantity::Battery:
+        return 2;
+    case Quantity::Gamma:
+        return countsPerMinute(header) ? 0 : 2;
+    default:
+        return 0;
+    }
+}
+
+int RadonField(int generation) { return generation == 1 ? 1 : 2; }
+
+QList<QuantityField> QuantityFields(int generation)
+{
+    using K = TableColumns::Kind;
+    if (generation == 1)
+        return {{Quantity::Temperature, 2, K::Decimal}, {Quantity::Humidity, 3, K::Integer}};
+    return {{Quantity::Temperature, 3, K::Decimal}, {Quantity::Humidity, 5, K::Decimal},
+            {Quantity::Pressure, 4, K::Decimal},    {Quantity::IAQ, 6, K::Decimal},
+            {Quantity::Gamma, 7, K::Decimal},       {Quantity::Battery, 8, K::Decimal}};
+}
+
+int PeriodField(const QStringList &table, int generation)
+{
+    if (generation != 1)
+        return 9;
+    if (table.isEmpty())
+        return -1;
+    const QChar sep = TableSeparator(table);
+    bool found = false;
+    TableField(table.first(), sep, 5, &found);
+    return found ? 5 : -1;
+}
+
+double UsualPeriodMinutes(const std::vector<double> &dates)
+{
+    if (dates.size() < 2)
+        return 60;
+    std::vector<double> intervals;
+    intervals.reserve(dates.size() - 1);
+    for (size_t i = 1; i < dates.size(); ++i)
+        intervals.push_back(std::round(std::fabs(dates[i] - dates[i - 1]) * 1440.0));
+    const auto middle = intervals.begin() + std::ptrdiff_t(intervals.size() / 2);
+    std::nth_element(intervals.begin(), middle, intervals.end());
+    return std::max(1.0, *middle);
+}
+
+StatisticsSeries ReadStatisticsSeries(TableColumns &columns, int generation, int first, int last,
+                                      bool filter)
+{
+    const int radonField = RadonField(generation);
+    const QList<QuantityField> fields = QuantityFields(generation);
+    const int periodField = PeriodField(columns.table(), generation);
+
+    QList<TableColumns::Request> requests{
+        {0, TableColumns::Kind::DateTime},
+        {radonField, generation == 1 ? TableColumns::Kind::Integer : TableColumns::Kind::Decimal}};
+    QList<int> checked{0, radonField};
+    for (const QuantityField &f : fields) {
+        requests.append({f.field, f.kind});
+        checked.append(f.field);
+    }
+    if (periodField >= 0)
+        requests.append({periodField, TableColumns::Kind::Decimal});
+    columns.prepare(requests);
+    columns.checkRange(checked, first, last);
+
+    StatisticsSeries s;
+    if (last < first)
+        return s;
+    const size_t n = size_t(last - first + 1);
+    std::vector<size_t> order(n);
+    std::iota(order.begin(), order.end(), size_t(0));
+    const std::vector<double> &dates = columns.values(0);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return dates[size_t(first) + a] < dates[size_t(first) + b];
+    });
+    auto take = [&](int field) {
+        const std::vector<double> &v = columns.values(field);
+        std::vector<double> out(n);
+        for (size_t i = 0; i < n; ++i)
+            out[i] = v[size_t(first) + order[i]];
+        return out;
+    };
+    s.dates = take(0);
+    s.radon = take(radonField);
+    if (filter)
+        SpikeFilter(s.radon);
+    for (const QuantityField &f : fields)
+        s.others.push_back({f.quantity, take(f.field)});
+
+    const double usual = UsualPeriodMinutes(s.dates);
+    s.periods.assign(n, usual);
+    if (periodField >= 0) {
+        const std::vector<double> periods = take(periodField);
+        for (size_t i = 0; i < n; ++i)
+            if (std::isfinite(periods[i]) && periods[i] > 0)
+                s.periods[i] = periods[i];
+    }
+    return s;
+}
+
+namespace {
+
+// Weighted mean of values[i] for the indices given.
+double weightedMean(const std::vector<double> &values, const std::vector<double> &weights,
+                    const std::vector<size_t> &indices)
+{
+    double sum = 0, total = 0;
+    for (size_t i : indices) {
+        sum += values[i] * weights[i];
+        total += weights[i];
+    }
+    return total > 0 ? sum / total : 0;
+}
+
+QDate dayOf(double days) { return DaysToDateTime(days).date(); }
+// Whole days since 30 December 1899 (dates after it have a non-negative days value), rounded to
+// the millisecond first as the date-time texts are.
+double dayKey(double days) { return std::floor(std::round(days * 86400000.0) / 86400000.0); }
+
+} // namespace
+
+SeriesStatistics ComputeStatistics(const StatisticsSeries &series, double referenceBq, double from,
+                                   double to)
+{
+    SeriesStatistics st;
+    st.referenceBq = referenceBq;
+    std::vector<size_t> in;
+    for (size_t i = 0; i < series.dates.size(); ++i)
+        if (series.dates[i] >= from && series.dates[i] <= to)
+            in.push_back(i);
+    for (const StatisticsSeries::Column &c : series.others)
+        st.others.push_back({c.quantity});
+    if (in.empty())
+        return st;
+
+    const std::vector<double> &w = series.periods;
+    const std::vector<double> &radon = series.radon;
+    st.count = int(in.size());
+    st.first = series.dates[in.front()];
+    st.last = series.dates[in.back()];
+    st.durationDays = st.last - st.first;
+
+    double above = 0;
+    std::vector<double> sorted;
+    sorted.reserve(in.size());
+    st.radonMinimum = st.radonMaximum = radon[in.front()];
+    for (size_t i : in) {
+        st.coveredMinutes += w[i];
+        if (radon[i] > referenceBq)
+            above += w[i];
+        sorted.push_back(radon[i]);
+        st.radonMinimum = std::min(st.radonMinimum, radon[i]);
+        st.radonMaximum = std::max(st.radonMaximum, radon[i]);
+    }
+    st.shareAboveReference = st.coveredMinutes > 0 ? above / st.coveredMinutes : 0;
+    st.radonMean = weightedMean(radon, w, in);
+
+    std::sort(sorted.begin(), sorted.end());
+    const size_t half = sorted.size() / 2;
+    st.radonMedian = sorted.size() % 2 ? sorted[half] : (sorted[half - 1] + sorted[half]) / 2;
+
+    double squares = 0;
+    for (size_t i : in)
+        squares += w[i] * (radon[i] - st.radonMean) * (radon[i] - st.radonMean);
+    st.radonStdDev = st.coveredMinutes > 0 ? std::sqrt(squares / st.coveredMinutes) : 0;
+
+    // Records are in ascending time, so each day's records follow one another.
+    std::vector<size_t> day;
+    auto closeDay = [&] {
+        if (day.empty())
+            return;
+        const DailyMean d{dayOf(series.dates[day.front()]), weightedMean(radon, w, day)};
+        st.dailyMeans.push_back(d);
+        if (st.dailyMeans.size() == 1 || d.mean > st.highestDailyMean.mean)
+            st.highestDailyMean = d;
+        day.clear();
+    };
+    for (size_t i : in) {
+        if (!day.empty() && dayKey(series.dates[i]) != dayKey(series.dates[day.front()]))
+            closeDay();
+        day.push_back(i);
+    }
+    closeDay();
+
+    for (size_t k = 0; k < series.others.size(); ++k) {
+        const std::vector<double> &v = series.others[k].values;
+        QuantityStatistics &q = st.others[k];
+        q.mean = weightedMean(v, w, in);
+        q.minimum = q.maximum = v[in.front()];
+        for (size_t i : in) {
+            q.minimum = std::min(q.minimum, v[i]);
+            q.maximum = std::max(q.maximum, v[i]);
+        }
+    }
+    return st;
+}

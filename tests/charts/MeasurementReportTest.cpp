@@ -1,0 +1,117 @@
+#include "MeasurementReport.h"
+#include "Regional.h"
+#include "VroError.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The second-generation fixture of the statistics tests (figures computed there by hand), as the
+// second acquisition of a file: the measurement number falls back to 1.
+const QStringList kTable{
+    "Heure/Date (VRO2);Numéro de mesure;Radon (Bq/m³);Température (°C);Pression (mbar);"
+    "Humidité (%);IAQ (0-500);Gamma (c/mn);Batterie (V);Période(mn)",
+    "28/02/2024 10:00;7;40;20.0;1000;40;20;2;3.60;60",
+    "01/03/2024 22:00;1;100;20.0;1000;40;20;2;3.60;60",
+    "01/03/2024 23:00;2;400;21.0;1002;42;30;4;3.50;60",
+    "02/03/2024 01:00;3;250;22.0;1004;44;40;6;3.40;120",
+    "02/03/2024 02:00;4;50;19.0;998;46;50;8;3.30;60",
+};
+
+ReportData report(RadonSettings settings, bool filter = true)
+{
+    ScopedRegional french{RegionalSettings{}};
+    return BuildReportData(kTable, "/data/VRO_20240302_080000_1234.csv", 1, filter, settings,
+                           QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+}
+
+TEST(MeasurementReport, TabLinesGiveTheFiguresInEitherUnit)
+{
+    const QString bq = ReportTabText(report({RadonUnit::Becquerel, 300, true}));
+    for (const char *line : {"file\tVRO_20240302_080000_1234.csv\t", "serial\t1234\t",
+                             "generation\t2\t", "acquisition\t2\t", "acquisitions\t2\t",
+                             "first\t2024-03-01T22:00:00\t", "last\t2024-03-02T02:00:00\t",
+                             "duration_hours\t4.00\th", "count\t4\t", "reference\t300\tBq/m³",
+                             "filter\ttrue\t", "radon_mean\t210\tBq/m³", "radon_median\t175\tBq/m³",
+                             "radon_min\t50\tBq/m³", "radon_max\t400\tBq/m³",
+                             "radon_stddev\t124\tBq/m³", "radon_highest_daily_mean\t250\tBq/m³",
+                             "radon_highest_daily_mean_date\t2024-03-01\t",
+                             "time_above_reference\t20.0\t%", "temperature_mean\t20.8\t°C",
+                             "humidity_mean\t43\t%", "pressure_mean\t1002\tmbar", "iaq_mean\t36\t",
+                             "gamma_mean\t5\tc/mn", "battery_mean\t3.44\tV", "battery_min\t3.30\tV",
+                             "radon_daily_mean_2024-03-01\t250\tBq/m³",
+                             "radon_daily_mean_2024-03-02\t183\tBq/m³"})
+        EXPECT_TRUE(bq.contains(QString::fromUtf8(line) + "\n")) << line;
+
+    // pCi/L: the Bq/m³ figures divided by 37, one decimal; a reference of 4 pCi/L is 148 Bq/m³,
+    // above which lie 400 and 250 (180 of 300 minutes).
+    const QString pci = ReportTabText(report({RadonUnit::PicoCurie, 148, true}));
+    for (const char *line : {"reference\t4.0\tpCi/L", "radon_mean\t5.7\tpCi/L",
+                             "radon_median\t4.7\tpCi/L", "radon_min\t1.4\tpCi/L",
+                             "radon_max\t10.8\tpCi/L", "radon_stddev\t3.4\tpCi/L",
+                             "radon_highest_daily_mean\t6.8\tpCi/L", "time_above_reference\t60.0\t%",
+                             "radon_daily_mean_2024-03-02\t5.0\tpCi/L", "temperature_mean\t20.8\t°C"})
+        EXPECT_TRUE(pci.contains(QString::fromUtf8(line) + "\n")) << line;
+}
+
+TEST(MeasurementReport, JsonHoldsTheSameFigures)
+{
+    const QJsonObject o =
+        QJsonDocument::fromJson(ReportJson(report({RadonUnit::PicoCurie, 148, true})).toUtf8()).object();
+    EXPECT_EQ(o["serial"].toString(), "1234");
+    EXPECT_EQ(o["generation"].toInt(), 2);
+    EXPECT_EQ(o["count"].toInt(), 4);
+    EXPECT_EQ(o["filter"].toBool(), true);
+    EXPECT_EQ(o["unit"].toString(), QStringLiteral("pCi/L"));
+    EXPECT_DOUBLE_EQ(o["reference"].toDouble(), 4.0);
+    EXPECT_DOUBLE_EQ(o["statistics"]["radon_mean"]["value"].toDouble(), 5.7);
+    EXPECT_EQ(o["statistics"]["radon_mean"]["unit"].toString(), QStringLiteral("pCi/L"));
+    EXPECT_EQ(o["statistics"]["radon_highest_daily_mean_date"]["value"].toString(), "2024-03-01");
+    EXPECT_DOUBLE_EQ(o["statistics"]["time_above_reference"]["value"].toDouble(), 60.0);
+    ASSERT_EQ(o["daily_means"].toArray().size(), 2);
+    EXPECT_EQ(o["daily_means"][1]["date"].toString(), "2024-03-02");
+    EXPECT_DOUBLE_EQ(o["daily_means"][1]["value"].toDouble(), 5.0);
+}
+
+TEST(MeasurementReport, PeopleRowsFollowTheRegionalSettings)
+{
+    const ReportData d = report({RadonUnit::PicoCurie, 300, true});
+    const RegionalSettings fr;
+    QStringList values;
+    for (const ReportRow &row : ReportIdentityRows(d, ReportStyle::People, fr)
+                                    + ReportStatisticRows(d, ReportStyle::People, fr))
+        values << row.key + "=" + row.value;
+    for (const char *v : {"first=01/03/2024 22:00:00", "duration=4 h 00 min", "reference=8,1",
+                          "radon_mean=5,7", "radon_highest_daily_mean_date=01/03/2024",
+                          "acquisition=2 sur 2", "filter=oui", "battery_mean=3,44"})
+        EXPECT_TRUE(values.contains(QString::fromUtf8(v))) << v;
+}
+
+TEST(MeasurementReport, SerialNumberComesFromTheFileName)
+{
+    struct Case {
+        const char *path, *serial;
+    } cases[] = {{"/d/VRO_20230328_101500_1234.csv", "1234"},
+                 {"C:/mesures/mesures_A17.txt", "A17"},
+                 {"/d/VRO_20230328_101500.csv", ""},
+                 {"/d/mesures.csv", ""},
+                 {"/d/mesures_1234", "1234"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(SerialNumberFromFileName(c.path), QString::fromUtf8(c.serial)) << c.path;
+}
+
+TEST(MeasurementReport, RefusesWhatItCannotReport)
+{
+    ScopedRegional french{RegionalSettings{}};
+    const QDateTime now(QDate(2024, 3, 5), QTime(9, 0));
+    EXPECT_THROW(BuildReportData({"a;b"}, "x.csv", 0, true, {}, now), VroError);
+    EXPECT_THROW(BuildReportData(kTable, "x.csv", 2, true, {}, now), ListIndexError);
+    QStringList bad = kTable;
+    bad[4] = "02/03/2024 01:00;3;250;22.0;1004;44;4x;6;3.40;120";
+    EXPECT_THROW(BuildReportData(bad, "x.csv", 1, true, {}, now), ConversionError);
+}
+
+} // namespace
