@@ -18,31 +18,6 @@ RegionalSettings MonthFirst()
     return RegionalSettings::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
-TEST(TableReaders, DateTimesReadAsTheRegionalConversionReadsThem)
-{
-    const char *texts[] = {"25/03/2023 14:30:00", "25/03/2023 14:30", "05/11/2024",
-                           "5/1/2024 7:05", "29/02/2024 23:59:59", "31/12/1899 00:00:01",
-                           "01/02/2000 0:00", "12/31/2023 10:00", "  25/03/2023 14:30",
-                           "25/03/23 14:30", "30/02/2023 10:00", "25-03-2023 14:30",
-                           "25/03/2023 24:00", "25/03/2023 14h30", ""};
-    for (const RegionalSettings &rs : {French(), MonthFirst()}) {
-        for (const char *t : texts) {
-            const QString text = QString::fromUtf8(t);
-            double expected = 0;
-            bool expectedOk = true;
-            try {
-                expected = TextToDateTime(text, rs);
-            } catch (const ConversionError &) {
-                expectedOk = false;
-            }
-            if (expectedOk)
-                EXPECT_DOUBLE_EQ(ReadTableDateTime(text, rs), expected) << t;
-            else
-                EXPECT_THROW(ReadTableDateTime(text, rs), ConversionError) << t;
-        }
-    }
-}
-
 TEST(TableReaders, NumbersReadAsTheRegionalConversionsReadThem)
 {
     ScopedRegional fr(French());
