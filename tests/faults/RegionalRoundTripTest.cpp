@@ -21,9 +21,9 @@ namespace {
 
 // Settings by layout: day first with "/" or "." (fr_FR, en_GB, de_DE, C, bg_BG), month first with
 // AM/PM (en_US), day first with AM/PM and right-to-left marks (ar_EG), year first with ". "
-// (hu_HU, ko_KR), "/" (ja_JP, fa_IR) or "-" and AM/PM (en_CA).
-const char *const kLocales[] = {"fr_FR", "en_GB", "en_US", "de_DE", "hu_HU", "ja_JP",
-                                "en_CA", "C",     "ar_EG", "ko_KR", "bg_BG", "fa_IR"};
+// (hu_HU, ko_KR), "/" (ja_JP, fa_IR) or "-" (sv_SE, en_CA with AM/PM).
+const char *const kLocales[] = {"fr_FR", "en_GB", "en_US", "de_DE", "hu_HU", "ja_JP", "en_CA",
+                                "C",     "ar_EG", "ko_KR", "bg_BG", "fa_IR", "sv_SE"};
 
 RegionalSettings Settings(const char *name)
 {
