@@ -21,8 +21,11 @@ inline bool IsBlank(QChar c)
 // A character that may stand between the fields of a date or a time in a file.
 inline bool IsFieldSeparator(QChar c)
 {
-    return !IsAsciiDigit(c) && !IsBlank(c) && !c.isLetter() && c != QLatin1Char(';')
-           && c != QLatin1Char('\t') && c != QLatin1Char('\'');
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return u > u' ' && u != u';' && u != u'\'' && u != 0x7F && !IsAsciiDigit(c)
+               && !((u | 0x20) >= u'a' && (u | 0x20) <= u'z');
+    return !c.isLetter();
 }
 
 bool Storable(QChar c)
@@ -67,11 +70,20 @@ bool SplitPattern(const QString &pattern, std::vector<PatternRun> &runs, std::ve
     return true;
 }
 
+// Blanks (spaces) only; other spaces, such as the no-break ones, have no place in the file.
+bool OnlyBlanks(QStringView text)
+{
+    for (QChar c : text)
+        if (!IsBlank(c))
+            return false;
+    return true;
+}
+
 // Text between two fields: blanks, one `placeholder`, blanks.
 bool OneSeparator(const QString &text, QChar placeholder)
 {
-    const QString t = text.trimmed();
-    return t.size() == 1 && t.at(0) == placeholder;
+    const qsizetype at = text.indexOf(placeholder);
+    return at >= 0 && OnlyBlanks(QStringView(text).left(at)) && OnlyBlanks(QStringView(text).mid(at + 1));
 }
 
 bool StorableDate(const RegionalSettings &rs)
@@ -90,9 +102,8 @@ bool StorableDate(const RegionalSettings &rs)
         seen[k] = true;
     }
     const QChar slash(u'/');
-    return texts.front().trimmed().isEmpty() && OneSeparator(texts[1], slash)
-           && OneSeparator(texts[2], slash)
-           && (texts.back().trimmed().isEmpty() || OneSeparator(texts.back(), slash));
+    return OnlyBlanks(texts.front()) && OneSeparator(texts[1], slash) && OneSeparator(texts[2], slash)
+           && (OnlyBlanks(texts.back()) || OneSeparator(texts.back(), slash));
 }
 
 bool StorableTime(const RegionalSettings &rs)
@@ -108,17 +119,16 @@ bool StorableTime(const RegionalSettings &rs)
     };
     size_t first = 0, last = runs.size();
     if (runs.size() >= 2 && isMarker(runs[0], runs[1])) {
-        if (!texts[1].isEmpty() || !texts[2].trimmed().isEmpty())
+        if (!texts[1].isEmpty() || !OnlyBlanks(texts[2]))
             return false;
         first = 2;
     } else if (runs.size() >= 2 && isMarker(runs[runs.size() - 2], runs.back())) {
-        if (!texts[runs.size() - 1].isEmpty() || !texts[runs.size() - 2].trimmed().isEmpty())
+        if (!texts[runs.size() - 1].isEmpty() || !OnlyBlanks(texts[runs.size() - 2]))
             return false;
         last = runs.size() - 2;
     }
     const size_t fields = last - first;
-    if (fields < 2 || fields > 3 || !texts.front().trimmed().isEmpty()
-        || !texts.back().trimmed().isEmpty())
+    if (fields < 2 || fields > 3 || !OnlyBlanks(texts.front()) || !OnlyBlanks(texts.back()))
         return false;
     static const char16_t letters[] = {u'h', u'm', u's'};
     for (size_t k = 0; k < fields; ++k) {
@@ -244,13 +254,11 @@ public:
     {
         if (m_pos + 2 > m_text.size())
             return 0;
-        const QStringView two = m_text.mid(m_pos, 2);
-        const int kind = two.compare(u"AM", Qt::CaseInsensitive) == 0   ? 1
-                         : two.compare(u"PM", Qt::CaseInsensitive) == 0 ? 2
-                                                                         : 0;
-        if (kind != 0)
-            m_pos += 2;
-        return kind;
+        const char16_t first = m_text[m_pos].unicode() | 0x20, second = m_text[m_pos + 1].unicode() | 0x20;
+        if (second != u'm' || (first != u'a' && first != u'p'))
+            return 0;
+        m_pos += 2;
+        return first == u'a' ? 1 : 2;
     }
 
 private:

@@ -63,6 +63,11 @@ TEST(MeasurementFileRegional, WritesThePortableFormWhereTheRegionalTextCannotBeS
         EXPECT_EQ(DecodeWindows1252(EncodeWindows1252(text)), text) << c.locale;
         EXPECT_EQ(written.decimalSeparator, c.decimal) << c.locale;
     }
+    // Newer locale data puts a narrow no-break space before the AM/PM marker.
+    RegionalSettings narrow = Locale("en_US");
+    narrow.longTimeFormat = QStringLiteral("h:mm:ss\u202FAP");
+    EXPECT_EQ(DateTimeToText(At(2023, 3, 25, 14, 30), MeasurementFileRegional(narrow)),
+              QStringLiteral("3/25/2023 14:30:00"));
 }
 
 TEST(ReadFileDateTime, ReadsTheFormsWritersProduce)
