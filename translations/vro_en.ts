@@ -176,6 +176,10 @@
         <source>Impossible de lire le fichier &quot;%1&quot;. %2</source>
         <translation>Cannot read the file &quot;%1&quot;. %2</translation>
     </message>
+    <message>
+        <source>Les dates du fichier &quot;%1&quot; ne permettent pas de savoir si le jour précède le mois ou le suit (par exemple %2) : ouvrez-le avec les réglages régionaux sous lesquels il a été écrit.</source>
+        <translation>The dates of the file &quot;%1&quot; do not tell whether the day comes before or after the month (for example %2): open it under the regional settings it was written with.</translation>
+    </message>
 </context>
 <context>
     <name>MeasurementReport</name>

@@ -167,7 +167,7 @@ int RunAcquisitions(CliSession &session, const CliArguments &arguments)
     const MeasurementFileKind kind = RecognizeMeasurementTable(session.state.MeasurementTable);
     if (kind == MeasurementFileKind::NotMeasurement)
         return refuse(session, QCoreApplication::translate("OpenMeasurementFile", "Fichier incorrect !"));
-    TableColumns columns(session.state.MeasurementTable);
+    TableColumns columns(session.state.MeasurementTable, QDir::toNativeSeparators(path));
     QStringList entries;
     if (kind == MeasurementFileKind::FirstGeneration) {
         session.state.AcquisitionStarts = RechercheAcquisitions(columns);

@@ -107,6 +107,30 @@ TEST_F(CliFiles, ChartFollowsTheRegionalDecimalSeparator)
     EXPECT_EQ(r.outLines().value(1), QStringLiteral("Température (°C)\t21.5")) << r;
 }
 
+// The fixtures were written under French settings: under American ones the layout-3 file reads
+// day first as written; the layout-1 file holds one day of records, 1 March or 3 January, and
+// nothing in it tells which: refused, naming the file.
+TEST_F(CliFiles, FilesAreReadInTheirOwnDateOrderUnderOtherSettings)
+{
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+    CliResult r = run({QStringLiteral("acquisitions"), fixture("layout3.csv")});
+    EXPECT_EQ(r.exitCode, 0) << r;
+    EXPECT_EQ(r.outLines(), QStringList({QStringLiteral("Série 01  Lancement 01/03/2024 10:00"),
+                                         QStringLiteral("Série 02  Lancement 05/03/2024 09:00")}))
+        << r;
+
+    r = run({QStringLiteral("acquisitions"), fixture("layout1.csv")});
+    EXPECT_EQ(r.exitCode, 1) << r;
+    EXPECT_TRUE(r.out.isEmpty()) << r;
+    EXPECT_TRUE(r.err.contains(fixture("layout1.csv"))) << r;
+    EXPECT_TRUE(r.err.contains(QStringLiteral("01/03/2024 10:00:00"))) << r;
+
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_GB.UTF-8"));
+    r = run({QStringLiteral("acquisitions"), fixture("layout1.csv")});
+    EXPECT_EQ(r.exitCode, 0) << r;
+    EXPECT_EQ(r.outLines().size(), 2) << r;
+}
+
 // English comes from the translation file when the language setting asks for it; the file
 // recognition texts stay those of the files.
 TEST_F(CliFiles, EnglishTextsWhenTheLanguageSettingSaysSo)

@@ -84,7 +84,7 @@ std::array<PanelSeries, 3> TFormGraphes::buildAcquisition(const TableColumns &co
 
 void TFormGraphes::showTable(AppState &state, const QString &fichier)
 {
-    TableColumns columns(state.MeasurementTable);
+    TableColumns columns(state.MeasurementTable, fichier);
     columns.prepare({{0, TableColumns::Kind::DateTime},
                      {1, TableColumns::Kind::Integer},
                      {2, TableColumns::Kind::Decimal},

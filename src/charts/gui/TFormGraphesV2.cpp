@@ -105,7 +105,7 @@ PanelSeries TFormGraphesV2::buildPanel(const TableColumns &columns, const QList<
 
 void TFormGraphesV2::showTable(AppState &state, const QString &fichier)
 {
-    TableColumns columns(state.MeasurementTable);
+    TableColumns columns(state.MeasurementTable, fichier);
     columns.prepare({{0, TableColumns::Kind::DateTime},
                      {1, TableColumns::Kind::Integer},
                      {2, TableColumns::Kind::Decimal},

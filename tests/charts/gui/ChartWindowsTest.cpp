@@ -468,7 +468,7 @@ TEST_F(ChartWindowTest, VisualiserOpensTheWindowOfTheFilesGeneration)
     EXPECT_TRUE(prompt.messages.isEmpty());
 }
 
-TEST_F(ChartWindowTest, UnderEnglishSettingsCommaDecimalsDoNotConvert)
+TEST_F(ChartWindowTest, UnderEnglishSettingsAFrenchFileOpensWithItsValues)
 {
     RegionalSettings uk;
     uk.decimalSeparator = QChar('.');
@@ -479,13 +479,13 @@ TEST_F(ChartWindowTest, UnderEnglishSettingsCommaDecimalsDoNotConvert)
     ASSERT_TRUE(v2.isVisible());
     EXPECT_TRUE(v2.AvgW[1]->text().contains('.')) << v2.AvgW[1]->text().toStdString();
 
-    // The first-generation file was written under French settings ("20,3").
+    // The first-generation file was written under French settings ("20,3"): its decimal
+    // separator is the file's own, and the averages are shown the English way.
     ButtonOuvrirClick(prompt, state, charts);
-    EXPECT_FALSE(v1.isVisible());
-    ASSERT_EQ(prompt.messages.size(), 1);
-    EXPECT_EQ(prompt.messages[0].kind, MsgKind::Error);
-    EXPECT_EQ(prompt.messages[0].text,
-              "Ligne 2 du fichier : '20,3' n'est pas une valeur en virgule flottante correcte");
+    EXPECT_TRUE(prompt.messages.isEmpty());
+    ASSERT_TRUE(v1.isVisible());
+    EXPECT_TRUE(v1.AvgW[1]->text().contains('.')) << v1.AvgW[1]->text().toStdString();
+    EXPECT_FALSE(v1.AvgW[1]->text().contains(',')) << v1.AvgW[1]->text().toStdString();
 }
 
 } // namespace
