@@ -85,31 +85,45 @@ void BM_ShowLayout3Table_1M(benchmark::State &st)
 }
 BENCHMARK(BM_ShowLayout3Table_1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Redraws of one 100,000-point acquisition, each followed by a paint.
-void BM_Redraw100k(benchmark::State &st)
+// Each action on a window showing one acquisition of range(1) points, followed by a paint.
+void BM_Action(benchmark::State &st)
 {
     ScopedRegional fr{RegionalSettings{}};
     Windows w;
     AppState state;
-    state.MeasurementTable = Layout3Table(100000, 100000);
-    w.charts.showV2(state, "cent-mille.txt");
+    const int points = int(st.range(1));
+    state.MeasurementTable = Layout3Table(points, points);
+    w.charts.showV2(state, "mesures.txt");
+    w.v2.resize(900, 700);
     replot(w.v2);
     const int kind = int(st.range(0));
     for (auto _ : st) {
         switch (kind) {
         case 0: w.v2.CheckBoxFilter->click(); break;
         case 1: w.v2.CheckBoxSmooth->click(); break;
-        default:
+        case 2:
             w.v2.LabelMesureClick(2);
             w.v2.PopupMenu->hide();
             (st.iterations() % 2 ? w.v2.PopUpItemPression : w.v2.PopUpItemTemperature)->trigger();
             break;
+        case 3: {
+            const QCPRange r = w.v2.Chart[0]->xAxis->range();
+            w.v2.ChartZoom(1, r.lower + r.size() / 4, r.upper - r.size() / 4);
+            replot(w.v2);
+            w.v2.ChartUndoZoom();
+            break;
+        }
+        default: w.v2.resize(st.iterations() % 2 ? 900 : 960, 700); break;
         }
         replot(w.v2);
     }
-    st.SetLabel(kind == 0 ? "filter click" : kind == 1 ? "smoothing click" : "quantity choice");
+    static const char *const names[] = {"filter click", "smoothing click", "quantity choice",
+                                        "zoom and undo", "resize"};
+    st.SetLabel(names[kind]);
 }
-BENCHMARK(BM_Redraw100k)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Action)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {10000, 100000, 1000000}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -27,7 +27,7 @@ qint64 unitOf(const QString &longTimeFormat)
     return 86400000;
 }
 
-QStringList listAcquisitions(const QStringList &table, const QList<int> &starts, int minDigits,
+QStringList listAcquisitions(const MeasurementLines &table, const QList<int> &starts, int minDigits,
                              const char *context)
 {
     const QChar sep = TableSeparator(table);
@@ -40,7 +40,8 @@ QStringList listAcquisitions(const QStringList &table, const QList<int> &starts,
         if (line < 0 || line >= table.size())
             throw ListIndexError(QCoreApplication::translate("Charts", "Index de liste hors limites (%1)").arg(line));
         bool found = false;
-        const QStringView first = TableField(table.at(line), sep, 0, &found);
+        const QString text = table.at(line);
+        const QStringView first = TableField(text, sep, 0, &found);
         if (!found)
             throw ListIndexError(TableLineErrorText(
                 line, QCoreApplication::translate("Charts", "Index de liste hors limites (%1)").arg(0)));
@@ -107,12 +108,12 @@ QList<int> RechercheAcquisitionsV2(TableColumns &columns)
     return starts;
 }
 
-QStringList ListeAcquisitions(const QStringList &table, const QList<int> &starts)
+QStringList ListeAcquisitions(const MeasurementLines &table, const QList<int> &starts)
 {
     return listAcquisitions(table, starts, 1, "TFormGraphes");
 }
 
-QStringList ListeAcquisitionsV2(const QStringList &table, const QList<int> &starts)
+QStringList ListeAcquisitionsV2(const MeasurementLines &table, const QList<int> &starts)
 {
     return listAcquisitions(table, starts, 2, "TFormGraphesV2");
 }

@@ -26,8 +26,8 @@ QList<int> RechercheAcquisitionsV2(TableColumns &columns);
 
 // The chooser's entries: "Série <k+1>  Lancement <field 0 of the first line>"; the second
 // generation writes the ordinal with at least two digits.
-QStringList ListeAcquisitions(const QStringList &table, const QList<int> &starts);
-QStringList ListeAcquisitionsV2(const QStringList &table, const QList<int> &starts);
+QStringList ListeAcquisitions(const MeasurementLines &table, const QList<int> &starts);
+QStringList ListeAcquisitionsV2(const MeasurementLines &table, const QList<int> &starts);
 
 // First and last table line of acquisition `index`; ListIndexError when there is no such entry.
 std::pair<int, int> AcquisitionRange(const QList<int> &starts, int index, int lineCount);

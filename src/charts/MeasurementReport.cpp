@@ -101,7 +101,7 @@ QString SerialNumberFromFileName(const QString &path)
     return base.mid(underscore + 1);
 }
 
-ReportData BuildReportData(const QStringList &table, const QString &filePath, int acquisition,
+ReportData BuildReportData(const MeasurementLines &table, const QString &filePath, int acquisition,
                            bool filter, const RadonSettings &settings, const QDateTime &reportDate,
                            double from, double to)
 {
@@ -151,7 +151,7 @@ ReportData BuildReportData(const QStringList &table, const QString &filePath, in
     return d;
 }
 
-int ReportAcquisitionCount(const QStringList &table)
+int ReportAcquisitionCount(const MeasurementLines &table)
 {
     const MeasurementFileKind kind = RecognizeMeasurementTable(table);
     if (kind == MeasurementFileKind::NotMeasurement)

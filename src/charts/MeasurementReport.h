@@ -43,13 +43,13 @@ QString SerialNumberFromFileName(const QString &path);
 // "Fichier incorrect !" for a table that is not a measurement table, the conversion or index
 // error of the first line that does not read, and a ListIndexError for an acquisition that does
 // not exist.
-ReportData BuildReportData(const QStringList &table, const QString &filePath, int acquisition,
+ReportData BuildReportData(const MeasurementLines &table, const QString &filePath, int acquisition,
                            bool filter, const RadonSettings &settings, const QDateTime &reportDate,
                            double from = -std::numeric_limits<double>::infinity(),
                            double to = std::numeric_limits<double>::infinity());
 
 // Number of acquisitions of a recognised measurement table (errors as BuildReportData).
-int ReportAcquisitionCount(const QStringList &table);
+int ReportAcquisitionCount(const MeasurementLines &table);
 
 // One line of the report: a stable key (for scripts), the label in the interface language, the
 // value as text and its unit.

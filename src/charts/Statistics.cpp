@@ -82,7 +82,7 @@ QList<QuantityField> QuantityFields(int generation)
             {Quantity::Gamma, 7, K::Decimal},       {Quantity::Battery, 8, K::Decimal}};
 }
 
-int PeriodField(const QStringList &table, int generation)
+int PeriodField(const MeasurementLines &table, int generation)
 {
     if (generation != 1)
         return 9;

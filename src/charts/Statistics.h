@@ -40,7 +40,7 @@ int RadonField(int generation);
 QList<QuantityField> QuantityFields(int generation);
 // Field of the measurement period: 5 in a first-generation table whose header has six titles
 // (layout 2), 9 in the second generation, -1 for layout 1.
-int PeriodField(const QStringList &table, int generation);
+int PeriodField(const MeasurementLines &table, int generation);
 
 // One acquisition as the statistics see it: records in ascending time (a clock set back within
 // an acquisition moves its lines, as on the charts; equal times keep the table order).

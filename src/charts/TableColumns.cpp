@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 QStringView TableField(QStringView line, QChar separator, int index, bool *found)
 {
@@ -54,6 +55,14 @@ constexpr int kFormatSampleLines = 2000;
 
 const double kPowersOf10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
                               1e12, 1e13, 1e14, 1e15};
+
+std::vector<QStringView> viewsOf(const QStringList &texts)
+{
+    return std::vector<QStringView>(texts.begin(), texts.end());
+}
+
+// Lines below which one thread reads the whole table (starting a thread costs more).
+constexpr int kParallelLines = 20000;
 
 } // namespace
 
@@ -115,43 +124,41 @@ QString TableLineErrorText(int line, const QString &error)
     return QCoreApplication::translate("Charts", "Ligne %1 du fichier : %2").arg(line + 1).arg(error);
 }
 
-TableColumns::TableColumns(const QStringList &table, const RegionalSettings &rs,
+TableColumns::TableColumns(const MeasurementLines &table, const RegionalSettings &rs,
                            const QString &fileName)
     : m_table(table), m_rs(rs), m_readRs(rs), m_fileName(fileName),
       m_separator(TableSeparator(table)), m_kind(RecognizeMeasurementTable(table))
 {
     // The decimal separator of the fixed-decimal columns: temperature (layouts 1 and 2), gamma in
     // µSv/h and temperature (layout 3). The date part is found when a date-time column is asked.
-    std::vector<QStringView> decimals;
-    if (m_kind == MeasurementFileKind::SecondGeneration) {
-        decimals = sampleField(7, kFormatSampleLines);
-        const std::vector<QStringView> more = sampleField(3, kFormatSampleLines);
-        decimals.insert(decimals.end(), more.begin(), more.end());
-    } else {
+    QStringList decimals;
+    if (m_kind == MeasurementFileKind::SecondGeneration)
+        decimals = sampleField(7, kFormatSampleLines) + sampleField(3, kFormatSampleLines);
+    else
         decimals = sampleField(2, kFormatSampleLines);
-    }
-    m_format = DetectFileFormat({}, decimals, m_kind, m_rs).format;
+    m_format = DetectFileFormat({}, viewsOf(decimals), m_kind, m_rs).format;
     m_readRs.decimalSeparator = m_format.decimalSeparator;
 }
 
-std::vector<QStringView> TableColumns::sampleField(int field, int lines) const
+QStringList TableColumns::sampleField(int field, int lines) const
 {
-    std::vector<QStringView> out;
+    QStringList out;
     const int last = std::min(lineCount() - 1, lines);
-    out.reserve(size_t(std::max(last, 0)));
+    out.reserve(std::max(last, 0));
+    QString buffer;
     for (int line = 1; line <= last; ++line) {
         bool found = false;
-        const QStringView text = TableField(m_table.at(line), m_separator, field, &found);
+        const QStringView text = TableField(m_table.view(line, buffer), m_separator, field, &found);
         if (found)
-            out.push_back(text);
+            out.append(text.toString());
     }
     return out;
 }
 
 void TableColumns::detectDates(int sampleLines)
 {
-    const FileFormatDetection found =
-        DetectFileFormat(sampleField(0, sampleLines), {}, m_kind, m_rs);
+    const QStringList sample = sampleField(0, sampleLines);
+    const FileFormatDetection found = DetectFileFormat(viewsOf(sample), {}, m_kind, m_rs);
     if (!found.decided)
         throw VroError(UndecidedDateOrderText(m_fileName, found.example));
     m_format.order = found.format.order;
@@ -192,39 +199,25 @@ void TableColumns::prepare(const QList<Request> &requests)
         c.errors.clear();
     }
 
-    std::vector<QStringView> fields(maxField + 1);
-    for (int line = 1; line < count; ++line) {
-        const QString &text = m_table.at(line);
-        const QChar *p = text.constData();
-        const QChar *const end = p + text.size();
-        int found = 0;
-        while (p < end && found <= maxField) {
-            const QChar *start = p;
-            while (p < end && *p != m_separator)
-                ++p;
-            if (p > start)
-                fields[found++] = QStringView(start, p - start);
-            ++p;
-        }
-        for (const Request &r : todo) {
-            Column &c = m_columns[r.field];
-            if (r.field >= found) {
-                c.errors.push_back(
-                    {line, true,
-                     QCoreApplication::translate("Charts", "Index de liste hors limites (%1)")
-                         .arg(r.field)});
-                continue;
-            }
-            try {
-                switch (r.kind) {
-                case Kind::DateTime: c.values[line] = ReadFileDateTime(fields[r.field], m_format); break;
-                case Kind::Integer: c.values[line] = ReadTableInteger(fields[r.field]); break;
-                case Kind::Decimal: c.values[line] = ReadTableDecimal(fields[r.field], m_readRs); break;
-                }
-            } catch (const VroError &e) {
-                c.errors.push_back({line, false, e.message()});
-            }
-        }
+    // The lines are read in two halves at once on large tables; each half notes its own errors,
+    // joined in line order afterwards.
+    const int threads = count - 1 >= kParallelLines
+                            ? int(std::clamp(std::thread::hardware_concurrency(), 1u, 2u))
+                            : 1;
+    std::vector<std::vector<std::vector<LineError>>> errors(threads);
+    if (threads == 1) {
+        convertLines(todo, maxField, 1, count, errors[0]);
+    } else {
+        const int middle = 1 + (count - 1) / 2;
+        std::thread second([&] { convertLines(todo, maxField, middle, count, errors[1]); });
+        convertLines(todo, maxField, 1, middle, errors[0]);
+        second.join();
+    }
+    for (qsizetype k = 0; k < todo.size(); ++k) {
+        Column &c = m_columns[todo[k].field];
+        for (auto &part : errors)
+            c.errors.insert(c.errors.end(), std::make_move_iterator(part[k].begin()),
+                            std::make_move_iterator(part[k].end()));
     }
     for (const Request &r : todo)
         m_columns[r.field].prepared = true;
@@ -240,6 +233,50 @@ void TableColumns::prepare(const QList<Request> &requests)
         if (m_format.order != before) {
             m_columns[r.field].prepared = false;
             prepare({r});
+        }
+    }
+}
+
+void TableColumns::convertLines(const QList<Request> &requests, int maxField, int from, int to,
+                                std::vector<std::vector<LineError>> &errors)
+{
+    errors.assign(size_t(requests.size()), {});
+    std::vector<QStringView> fields(maxField + 1);
+    std::vector<double *> values;
+    for (const Request &r : requests)
+        values.push_back(m_columns[r.field].values.data());
+    QString buffer;
+    for (int line = from; line < to; ++line) {
+        const QStringView text = m_table.view(line, buffer);
+        const QChar *p = text.data();
+        const QChar *const end = p + text.size();
+        int found = 0;
+        while (p < end && found <= maxField) {
+            const QChar *start = p;
+            while (p < end && *p != m_separator)
+                ++p;
+            if (p > start)
+                fields[found++] = QStringView(start, p - start);
+            ++p;
+        }
+        for (qsizetype k = 0; k < requests.size(); ++k) {
+            const Request &r = requests[k];
+            if (r.field >= found) {
+                errors[k].push_back(
+                    {line, true,
+                     QCoreApplication::translate("Charts", "Index de liste hors limites (%1)")
+                         .arg(r.field)});
+                continue;
+            }
+            try {
+                switch (r.kind) {
+                case Kind::DateTime: values[k][line] = ReadFileDateTime(fields[r.field], m_format); break;
+                case Kind::Integer: values[k][line] = ReadTableInteger(fields[r.field]); break;
+                case Kind::Decimal: values[k][line] = ReadTableDecimal(fields[r.field], m_readRs); break;
+                }
+            } catch (const VroError &e) {
+                errors[k].push_back({line, false, e.message()});
+            }
         }
     }
 }

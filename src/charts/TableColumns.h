@@ -46,12 +46,12 @@ public:
     };
 
     TableColumns() = default;
-    explicit TableColumns(const QStringList &table, const RegionalSettings &rs = CurrentRegional(),
+    explicit TableColumns(const MeasurementLines &table, const RegionalSettings &rs = CurrentRegional(),
                           const QString &fileName = QString());
-    TableColumns(const QStringList &table, const QString &fileName)
+    TableColumns(const MeasurementLines &table, const QString &fileName)
         : TableColumns(table, CurrentRegional(), fileName) {}
 
-    const QStringList &table() const { return m_table; }
+    const MeasurementLines &table() const { return m_table; }
     int lineCount() const { return int(m_table.size()); }
     QChar separator() const { return m_separator; }
     const RegionalSettings &regional() const { return m_rs; }
@@ -86,9 +86,14 @@ private:
 
     void detectDates(int sampleLines);
     // Field `field` of the first `lines` data lines (missing fields left out).
-    std::vector<QStringView> sampleField(int field, int lines) const;
+    QStringList sampleField(int field, int lines) const;
 
-    QStringList m_table;
+    // Converts the requested fields of lines [from, to) into the columns, noting errors in
+    // `errors` (one list per request, ascending lines).
+    void convertLines(const QList<Request> &requests, int maxField, int from, int to,
+                      std::vector<std::vector<LineError>> &errors);
+
+    MeasurementLines m_table;
     RegionalSettings m_rs;
     RegionalSettings m_readRs; // m_rs with the file's decimal separator
     QString m_fileName;

@@ -39,47 +39,17 @@ QString Tr(const char *text)
     return QCoreApplication::translate("MeasurementFile", text);
 }
 
-// Lines of Windows-1252 bytes, decoded line by line (no intermediate text of the whole file).
-QStringList SplitWindows1252Lines(QByteArrayView bytes)
-{
-    QStringList lines;
-    lines.reserve(std::count(bytes.begin(), bytes.end(), '\n') + 1);
-    const char *data = bytes.data();
-    const qsizetype n = bytes.size();
-    qsizetype start = 0;
-    auto add = [&](qsizetype end) {
-        QString line(end - start, Qt::Uninitialized);
-        QChar *d = line.data();
-        for (qsizetype i = start; i < end; ++i) {
-            const auto u = static_cast<unsigned char>(data[i]);
-            *d++ = QChar(DecodeWindows1252Byte(u));
-        }
-        lines.append(std::move(line));
-    };
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = data[i];
-        if (c != '\r' && c != '\n')
-            continue;
-        add(i);
-        if (c == '\r' && i + 1 < n && data[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        add(n);
-    return lines;
-}
-
 } // namespace
 
-QStringList ReadMeasurementFile(const QString &path, FileEncoding *encoding)
+MeasurementLines ReadMeasurementLines(const QString &path, FileEncoding *encoding)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw VroError(Tr("Impossible d'ouvrir le fichier \"%1\". %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw VroError(Tr("Impossible de lire le fichier \"%1\". %2").arg(path, file.errorString()));
+    file.close();
 
     FileEncoding found = FileEncoding::Ansi;
     QString text;
@@ -94,14 +64,18 @@ QStringList ReadMeasurementFile(const QString &path, FileEncoding *encoding)
         found = FileEncoding::Utf16BE;
         QStringDecoder decoder(QStringConverter::Utf16BE, QStringConverter::Flag::Stateless);
         text = decoder.decode(QByteArrayView(bytes).sliced(2));
-    } else {
-        if (encoding)
-            *encoding = found;
-        return SplitWindows1252Lines(bytes);
     }
     if (encoding)
         *encoding = found;
-    return SplitLines(text);
+    if (found == FileEncoding::Ansi)
+        return MeasurementLines::fromWindows1252(std::move(bytes));
+    bytes = QByteArray();
+    return MeasurementLines::fromText(std::move(text));
+}
+
+QStringList ReadMeasurementFile(const QString &path, FileEncoding *encoding)
+{
+    return ReadMeasurementLines(path, encoding).list();
 }
 
 void WriteMeasurementFile(const QString &path, const QStringList &lines, FileEncoding encoding)
@@ -174,8 +148,7 @@ void SetMeasurementTableEncoding(AppState &state, FileEncoding encoding)
 void LoadMeasurementTable(AppState &state, const QString &path)
 {
     FileEncoding encoding = FileEncoding::Ansi;
-    QStringList lines = ReadMeasurementFile(path, &encoding);
-    state.MeasurementTable = std::move(lines);
+    state.MeasurementTable = ReadMeasurementLines(path, &encoding);
     SetMeasurementTableEncoding(state, encoding);
 }
 
@@ -184,11 +157,11 @@ void SaveMeasurementTable(const AppState &state, const QString &path)
     WriteMeasurementFile(path, state.MeasurementTable, MeasurementTableEncoding(state));
 }
 
-MeasurementFileKind RecognizeMeasurementTable(const QStringList &table)
+MeasurementFileKind RecognizeMeasurementTable(const MeasurementLines &table)
 {
     if (table.isEmpty())
         return MeasurementFileKind::NotMeasurement;
-    const QString &header = table.first();
+    const QString header = table.first();
     if (header.contains(QLatin1String("Date VRO")))
         return MeasurementFileKind::FirstGeneration;
     if (header.contains(QLatin1String("Date (VRO2)")))
@@ -203,7 +176,7 @@ QString GammaUnitLabelForHeader(const QString &header)
                : QCoreApplication::translate("TraiterMesures", " (µSv/h)");
 }
 
-QChar TableSeparator(const QStringList &table)
+QChar TableSeparator(const MeasurementLines &table)
 {
     return !table.isEmpty() && table.first().contains(QLatin1Char(';')) ? QChar(u';')
                                                                          : QChar(u'\t');

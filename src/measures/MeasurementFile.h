@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MeasurementLines.h"
 #include "Windows1252.h"
 
 #include <QByteArray>
@@ -23,6 +24,7 @@ QStringList SplitLines(QStringView text);
 
 // Whole-file read: the encoding is taken from the byte-order mark (Windows-1252 without one).
 // Throws VroError naming the file when it cannot be read.
+MeasurementLines ReadMeasurementLines(const QString &path, FileEncoding *encoding = nullptr);
 QStringList ReadMeasurementFile(const QString &path, FileEncoding *encoding = nullptr);
 
 // Whole-file write through a temporary file in the same folder renamed over the target, so a
@@ -44,13 +46,13 @@ enum class MeasurementFileKind {
     FirstGeneration,  // "Date VRO": layouts 1 and 2
     SecondGeneration, // "Date (VRO2)": layout 3
 };
-MeasurementFileKind RecognizeMeasurementTable(const QStringList &table);
+MeasurementFileKind RecognizeMeasurementTable(const MeasurementLines &table);
 
 // " (c/mn)" when the header contains "c/mn", otherwise " (µSv/h)".
 QString GammaUnitLabelForHeader(const QString &header);
 
 // ";" when line 0 contains ";", otherwise a tab (also for an empty table).
-QChar TableSeparator(const QStringList &table);
+QChar TableSeparator(const MeasurementLines &table);
 
 // "VRO_" + yyyymmdd_hhnnss + ".csv".
 QString ProposedFileName(const QDateTime &now);

@@ -23,7 +23,7 @@ const QChar kTab(u'\t');
 template <typename Convert>
 void Walk(AppState &state, int minFields, const QString &header, Convert convert)
 {
-    QStringList &table = state.MeasurementTable;
+    QStringList &table = state.MeasurementTable.lines();
     QStringList fields;
     for (qsizetype i = table.size() - 1; i >= 0; --i) {
         SplitText(table.at(i), fields, kTab);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MeasurementLines.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -32,7 +34,7 @@ struct AppState {
     QString GammaUnitLabel;
 
     // Line 0 is the header of column titles, each further line one measurement.
-    QStringList MeasurementTable;
+    MeasurementLines MeasurementTable;
     // Text encoding of the file the table was last loaded from, kept so that a save writes it
     // back the same way (values of FileEncoding in the measurement file code; 0: Windows-1252).
     int MeasurementTableEncoding = 0;

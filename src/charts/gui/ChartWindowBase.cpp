@@ -540,6 +540,13 @@ void ChartWindowBase::CheckBoxSmoothChange()
     for (int i = 0; i < 3; ++i) {
         SeriesWindow[i]->setVisible(!smooth);
         SeriesWindowSmooth[i]->setVisible(smooth);
+        // The hidden curve gives its points back (the window keeps the values and rebuilds it
+        // when shown): on long acquisitions the curves' points are most of the window's memory.
+        QCPGraph *hidden = smooth ? SeriesWindow[i] : SeriesWindowSmooth[i];
+        if (!hidden->data()->isEmpty()) {
+            hidden->data()->clear();
+            (smooth ? m_measuredDirty[i] : m_smoothDirty[i]) = true;
+        }
         syncCurves(i + 1);
         Chart[i]->replot(QCustomPlot::rpQueuedReplot);
     }

@@ -277,7 +277,7 @@ void ReadOut::splitRecords(int generation, DownloadEnd end, int count)
         cut = pos + 1;
     }
     m_state.MeasurementTable.clear();
-    SplitText(DecodeWindows1252(QByteArrayView(buffer).first(cut)), m_state.MeasurementTable, QChar(u'\r'));
+    SplitText(DecodeWindows1252(QByteArrayView(buffer).first(cut)), m_state.MeasurementTable.lines(), QChar(u'\r'));
 }
 
 bool ReadOut::chooseFinalName(QString &finalName)

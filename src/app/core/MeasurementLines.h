@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+// The lines of the measurement table. A table read from a file keeps the file's text whole (one
+// byte per character for Windows-1252, UTF-16 otherwise) with the start of each line, and builds
+// a line's QString only when it is asked for: a million-line file then costs its own size rather
+// than one string allocation per line. A table that is built or changed line by line is a plain
+// QStringList; the first change to a table read from a file turns it into one.
+//
+// Copies share the text (implicitly shared, like QStringList).
+class MeasurementLines {
+public:
+    MeasurementLines() = default;
+    MeasurementLines(const QStringList &lines) : m_list(lines) {}
+    MeasurementLines(QStringList &&lines) : m_list(std::move(lines)) {}
+    MeasurementLines(std::initializer_list<QString> lines) : m_list(lines) {}
+
+    // Lines split at CR LF, CR or LF; empty lines kept; a final line break adds no empty line.
+    // Bytes are Windows-1252.
+    static MeasurementLines fromWindows1252(QByteArray bytes);
+    static MeasurementLines fromText(QString text);
+
+    qsizetype size() const;
+    qsizetype count() const { return size(); }
+    bool isEmpty() const { return size() == 0; }
+    QString at(qsizetype i) const;
+    QString operator[](qsizetype i) const { return at(i); }
+    QString first() const { return at(0); }
+    QString last() const { return at(size() - 1); }
+
+    // Line i as a view: into the table's own text, or decoded into `buffer` (which is reused, so
+    // the view lasts until the next call with the same buffer). Safe from several threads at
+    // once, each with its own buffer.
+    QStringView view(qsizetype i, QString &buffer) const;
+
+    // Every line as a QStringList (built once for a table read from a file).
+    const QStringList &list() const;
+    operator const QStringList &() const { return list(); }
+
+    // The lines for changing them in place.
+    QStringList &lines();
+    void clear();
+    void append(const QString &line) { lines().append(line); }
+    MeasurementLines &operator<<(const QString &line)
+    {
+        lines().append(line);
+        return *this;
+    }
+    void detach() { lines().detach(); }
+
+    friend bool operator==(const MeasurementLines &a, const MeasurementLines &b);
+    friend bool operator==(const MeasurementLines &a, const QStringList &b)
+    {
+        return a == MeasurementLines(b);
+    }
+    friend bool operator==(const QStringList &a, const MeasurementLines &b)
+    {
+        return MeasurementLines(a) == b;
+    }
+
+private:
+    struct Text {
+        QByteArray bytes; // Windows-1252, when !wide
+        QString text;     // when wide
+        bool wide = false;
+        std::vector<qsizetype> starts; // first character of each line
+        qsizetype end(qsizetype i) const;
+    };
+    std::shared_ptr<const Text> m_text;
+    mutable QStringList m_list;
+    mutable bool m_listBuilt = false;
+};
