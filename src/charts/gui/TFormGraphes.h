@@ -41,6 +41,11 @@ public:
     // Empties the three measured and the three smoothed series.
     void clearSeries();
 
+protected:
+    QString panelTitle(int n) const override;
+    int panelField(int n) const override;
+    int generation() const override { return 1; }
+
 private:
     void FormCreate();
     std::array<PanelSeries, 3> buildAcquisition(const TableColumns &columns,

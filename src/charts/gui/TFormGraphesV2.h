@@ -58,6 +58,12 @@ public:
     void ComboBoxAcquisitionsChange();
     void CheckBoxFilterClick();
 
+protected:
+    QString panelTitle(int n) const override;
+    int panelField(int n) const override { return m_chartTag[n - 1]; }
+    int generation() const override { return 2; }
+    QString panelUnit(int n) const override;
+
 private:
     void FormCreate();
     PanelSeries buildPanel(const TableColumns &columns, const QList<int> &starts, int index,
