@@ -1046,6 +1046,8 @@ void ChartWindowBase::exportCsv(const QString &path)
 
 void ChartWindowBase::renderPanels(QCPPainter &painter, int width, int height)
 {
+    if (m_figuresTimer->isActive())
+        updateVisibleFigures();
     const bool shown = m_valuesShown;
     for (int i = 0; i < 3; ++i) {
         m_cursorLine[i]->setVisible(false);

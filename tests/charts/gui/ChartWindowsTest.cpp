@@ -490,6 +490,7 @@ TEST_F(ChartWindowTest, UnderEnglishSettingsCommaDecimalsDoNotConvert)
 
 } // namespace
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
 #include <QShortcut>
@@ -826,7 +827,9 @@ TEST_F(ChartWindowTest, ExportsTheVisiblePart)
     ASSERT_EQ(tabs.size(), 7);
     EXPECT_EQ(tabs[1], QString(table[5]).replace(';', '\t'));
 
+    // The figures of the zoomed range are those exported, without waiting for the event loop.
     v1.exportPng(dir.filePath("part.png"));
+    EXPECT_TRUE(v1.LabelVisible[0]->toolTip().endsWith("min. 158, max. 186")) << v1.LabelVisible[0]->toolTip().toStdString();
     const QImage png(dir.filePath("part.png"));
     EXPECT_EQ(png.width(), 2 * v1.width());
     if (!qEnvironmentVariable("VRO_GRAB_DIR").isEmpty())
@@ -868,6 +871,24 @@ TEST_F(ChartWindowTest, DoseRateAveragesKeepTwoDecimalsAndZoomOnSmallRanges)
     const ValueAxis before = v2.valueAxis(2);
     v2.ButtonZoomMoinsW[1]->click();
     EXPECT_GT(v2.valueAxis(2).max, before.max);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChartWindowTest, FirstDisplayCountsTheWindowFrame)
+{
+    // Under a window manager the frame is known only after the window is shown; the panels take
+    // the height of the layout rule without waiting for a resize.
+    showV1File();
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 600)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    const int h = (v1.frameGeometry().height() - 55 - 65 - 40) / 3;
+    EXPECT_EQ(v1.Window[0]->height(), h) << v1.frameGeometry().height() << " " << v1.height();
+    EXPECT_EQ(v1.Window[2]->geometry().bottom() + 1, 55 + 3 * h);
 }
 
 } // namespace
