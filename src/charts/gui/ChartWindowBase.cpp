@@ -316,6 +316,7 @@ ChartWindowBase::ChartWindowBase(QWidget *parent, int comboWidth, int zoomButton
         m_cursorLine[i] = new QCPItemStraightLine(chart);
         m_tracer[i] = new QCPItemTracer(chart);
         m_cursorText[i] = new QCPItemText(chart);
+        m_overlay[i] = chart->layer(QString::fromLatin1(kOverlayLayer));
         for (QCPAbstractItem *item : {static_cast<QCPAbstractItem *>(m_cursorLine[i]),
                                       static_cast<QCPAbstractItem *>(m_tracer[i]),
                                       static_cast<QCPAbstractItem *>(m_cursorText[i])}) {
@@ -438,6 +439,10 @@ bool ChartWindowBase::event(QEvent *event)
     // The window's frame is known only once the window system has placed it, after the first
     // resize: the layout rule counts the outer height, so it runs again when the frame arrives.
     switch (event->type()) {
+    case QEvent::WindowActivate:
+        // The settings may have changed while the window was in the background.
+        updateReferenceLines();
+        break;
     case QEvent::Show:
         QTimer::singleShot(100, this, [this] {
             if (frameGeometry().height() != m_laidOutHeight)
@@ -749,7 +754,7 @@ void ChartWindowBase::showValuesAt(int panel, int pixelX)
             m_markedDays[i] = qQNaN();
         m_tracer[i]->setVisible(marked);
         m_cursorText[i]->setVisible(marked);
-        chart->layer(QString::fromLatin1(kOverlayLayer))->replot();
+        m_overlay[i]->replot();
     }
 }
 
@@ -762,7 +767,7 @@ void ChartWindowBase::hideValues()
         m_cursorLine[i]->setVisible(false);
         m_tracer[i]->setVisible(false);
         m_cursorText[i]->setVisible(false);
-        Chart[i]->layer(QString::fromLatin1(kOverlayLayer))->replot();
+        m_overlay[i]->replot();
     }
 }
 
@@ -778,25 +783,32 @@ double ChartWindowBase::markedPointDays(int n) const { return m_markedDays[n - 1
 void ChartWindowBase::updateReferenceLines()
 {
     m_radon = radonSettingsSource ? radonSettingsSource() : RadonSettings{};
-    for (int n = 1; n <= 3; ++n) {
-        const int i = n - 1;
-        const bool radon = panelField(n) == RadonField(generation());
-        const bool shown = radon && m_radon.referenceLineShown && !m_panels[i].x.empty();
-        // The level in the unit of the panel's values.
-        const RadonUnit unit = panelUnit(n) == RadonUnitSymbol(RadonUnit::PicoCurie)
-            ? RadonUnit::PicoCurie
-            : RadonUnit::Becquerel;
-        const double level = RadonFromBq(m_radon.referenceBq, unit);
-        m_referenceLine[i]->point1->setCoords(0, level);
-        m_referenceLine[i]->point2->setCoords(1, level);
-        m_referenceLine[i]->setVisible(shown);
-        m_referenceText[i]->position->setCoords(0.995, level);
-        m_referenceText[i]->setText(tr("Niveau de référence %1")
-                                        .arg(FormatRadon(m_radon.referenceBq, unit) + QLatin1Char(' ')
-                                             + RadonUnitSymbol(unit)));
-        m_referenceText[i]->setVisible(shown);
-        Chart[i]->replot(QCustomPlot::rpQueuedReplot);
-    }
+    for (int n = 1; n <= 3; ++n)
+        applyReferenceLine(n);
+    scheduleVisibleFigures();
+}
+
+void ChartWindowBase::applyReferenceLine(int n)
+{
+    const int i = n - 1;
+    const bool radon = panelField(n) == RadonField(generation());
+    const bool shown = radon && m_radon.referenceLineShown && !m_panels[i].x.empty();
+    // The level in the unit of the panel's values.
+    const RadonUnit unit = panelUnit(n) == RadonUnitSymbol(RadonUnit::PicoCurie)
+        ? RadonUnit::PicoCurie
+        : RadonUnit::Becquerel;
+    const double level = RadonFromBq(m_radon.referenceBq, unit);
+    if (shown == m_referenceLine[i]->visible() && (!shown || referenceLineLevel(n) == level))
+        return;
+    m_referenceLine[i]->point1->setCoords(0, level);
+    m_referenceLine[i]->point2->setCoords(1, level);
+    m_referenceLine[i]->setVisible(shown);
+    m_referenceText[i]->position->setCoords(0.995, level);
+    m_referenceText[i]->setText(tr("Niveau de référence %1")
+                                    .arg(FormatRadon(m_radon.referenceBq, unit) + QLatin1Char(' ')
+                                         + RadonUnitSymbol(unit)));
+    m_referenceText[i]->setVisible(shown);
+    Chart[i]->replot(QCustomPlot::rpQueuedReplot);
 }
 
 bool ChartWindowBase::referenceLineShown(int n) const { return m_referenceLine[n - 1]->visible(); }
@@ -939,7 +951,7 @@ void ChartWindowBase::applyPanel(int n, PanelSeries series)
     setValueAxis(n, p.axis);
     if (m_timeAuto[i])
         setTimeAxisAutomatic(n);
-    updateReferenceLines();
+    applyReferenceLine(n);
     timeRangeChanged();
 }
 

@@ -203,11 +203,14 @@ private:
     void scheduleVisibleFigures();
     void alignMargins(int n);
     void exportTo(int kind);
+    // The reference line of panel n from the settings last read.
+    void applyReferenceLine(int n);
     // Draws the visible part of the three panels, with the file and acquisition above them.
     void renderPanels(class QCPPainter &painter, int width, int height);
 
     std::array<QWidget *, 3> m_strip{};
     QCPMarginGroup *m_marginGroup = nullptr;
+    std::array<class QCPLayer *, 3> m_overlay{};
     std::array<QCPItemStraightLine *, 3> m_cursorLine{};
     std::array<QCPItemTracer *, 3> m_tracer{};
     std::array<QCPItemText *, 3> m_cursorText{};

@@ -94,6 +94,7 @@ void TFormGraphes::showTable(AppState &state, const QString &fichier)
     ComboBoxAcquisitions->setCurrentIndex(0);
     for (int i = 0; i < 3; ++i)
         applyPanel(i + 1, std::move(panels[i]));
+    updateReferenceLines();
     readStatistics(0, true);
     AfficheAcquisitionLissage();
     CheckBoxSmooth->setChecked(true);

@@ -128,6 +128,7 @@ void TFormGraphesV2::showTable(AppState &state, const QString &fichier)
         setTimeAxisAutomatic(i + 1);
         applyPanel(i + 1, std::move(panels[i]));
     }
+    updateReferenceLines();
     readStatistics(0, true);
     AfficheAcquisitionLissageV2();
     CheckBoxSmooth->setChecked(true);
