@@ -110,6 +110,46 @@
         <source>Exporter la partie visible</source>
         <translation>Export the visible part</translation>
     </message>
+    <message>
+        <source>Enregistrer le rapport</source>
+        <translation>Save the report</translation>
+    </message>
+    <message>
+        <source>Rapport PDF (*.pdf)</source>
+        <translation>PDF report (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Rapport</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Enregistrer le rapport de mesure (PDF)</source>
+        <translation>Save the measurement report (PDF)</translation>
+    </message>
+    <message>
+        <source>Unité du radon</source>
+        <translation>Radon unit</translation>
+    </message>
+    <message>
+        <source>Niveau de référence...</source>
+        <translation>Reference level...</translation>
+    </message>
+    <message>
+        <source>Afficher le niveau de référence</source>
+        <translation>Show the reference level</translation>
+    </message>
+    <message>
+        <source>Niveau de référence</source>
+        <translation>Reference level</translation>
+    </message>
+    <message>
+        <source>Niveau de référence du radon (%1) :</source>
+        <translation>Radon reference level (%1):</translation>
+    </message>
+    <message>
+        <source>rapport</source>
+        <translation>report</translation>
+    </message>
 </context>
 <context>
     <name>Charts</name>
@@ -199,6 +239,216 @@
     <message>
         <source>Impossible de lire le fichier &quot;%1&quot;. %2</source>
         <translation>Cannot read the file &quot;%1&quot;. %2</translation>
+    </message>
+</context>
+<context>
+    <name>MeasurementReport</name>
+    <message>
+        <source>%1 j %2 h %3 min</source>
+        <translation>%1 d %2 h %3 min</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 h %2 min</translation>
+    </message>
+    <message>
+        <source>Fichier</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Numéro de série</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <source>inconnu</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>Génération</source>
+        <translation>Generation</translation>
+    </message>
+    <message>
+        <source>1 (VRO)</source>
+        <translation>1 (VRO)</translation>
+    </message>
+    <message>
+        <source>2 (VRO 2)</source>
+        <translation>2 (VRO 2)</translation>
+    </message>
+    <message>
+        <source>Série</source>
+        <translation>Series</translation>
+    </message>
+    <message>
+        <source>%1 sur %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+    <message>
+        <source>Nombre de séries</source>
+        <translation>Number of series</translation>
+    </message>
+    <message>
+        <source>Début</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Fin</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Durée</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>Nombre de mesures</source>
+        <translation>Number of measurements</translation>
+    </message>
+    <message>
+        <source>Niveau de référence</source>
+        <translation>Reference level</translation>
+    </message>
+    <message>
+        <source>Filtre des parasites</source>
+        <translation>Spike filter</translation>
+    </message>
+    <message>
+        <source>oui</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>non</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>Radon : moyenne</source>
+        <translation>Radon: mean</translation>
+    </message>
+    <message>
+        <source>Radon : médiane</source>
+        <translation>Radon: median</translation>
+    </message>
+    <message>
+        <source>Radon : minimum</source>
+        <translation>Radon: minimum</translation>
+    </message>
+    <message>
+        <source>Radon : maximum</source>
+        <translation>Radon: maximum</translation>
+    </message>
+    <message>
+        <source>Radon : écart type</source>
+        <translation>Radon: standard deviation</translation>
+    </message>
+    <message>
+        <source>Radon : plus haute moyenne journalière</source>
+        <translation>Radon: highest daily mean</translation>
+    </message>
+    <message>
+        <source>Radon : jour de cette moyenne</source>
+        <translation>Radon: day of that mean</translation>
+    </message>
+    <message>
+        <source>Temps au-dessus du niveau de référence</source>
+        <translation>Time above the reference level</translation>
+    </message>
+    <message>
+        <source>%1 : moyenne</source>
+        <translation>%1: mean</translation>
+    </message>
+    <message>
+        <source>%1 : minimum</source>
+        <translation>%1: minimum</translation>
+    </message>
+    <message>
+        <source>%1 : maximum</source>
+        <translation>%1: maximum</translation>
+    </message>
+    <message>
+        <source>Moyenne journalière du %1</source>
+        <translation>Daily mean of %1</translation>
+    </message>
+    <message>
+        <source>Autres grandeurs</source>
+        <translation>Other quantities</translation>
+    </message>
+    <message>
+        <source>Grandeur</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>Moyenne</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>Minimum</source>
+        <translation>Minimum</translation>
+    </message>
+    <message>
+        <source>Maximum</source>
+        <translation>Maximum</translation>
+    </message>
+    <message>
+        <source>Unité</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>Radon</source>
+        <translation>Radon</translation>
+    </message>
+    <message>
+        <source>Niveau de référence %1 %2</source>
+        <translation>Reference level %1 %2</translation>
+    </message>
+    <message>
+        <source>Rapport établi le %1</source>
+        <translation>Report made on %1</translation>
+    </message>
+    <message>
+        <source>Page %1/%2</source>
+        <translation>Page %1/%2</translation>
+    </message>
+    <message>
+        <source>Moyennes journalières du radon</source>
+        <translation>Daily radon means</translation>
+    </message>
+    <message>
+        <source>Rapport de mesure du radon</source>
+        <translation>Radon measurement report</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;enregistrer le rapport %1</source>
+        <translation>Cannot save the report %1</translation>
+    </message>
+    <message>
+        <source>VRO (1re génération)</source>
+        <translation>VRO (first generation)</translation>
+    </message>
+    <message>
+        <source>VRO 2 (2e génération)</source>
+        <translation>VRO 2 (second generation)</translation>
+    </message>
+    <message>
+        <source>Moniteur %1, numéro de série %2</source>
+        <translation>Monitor %1, serial number %2</translation>
+    </message>
+    <message>
+        <source>Fichier : %1</source>
+        <translation>File: %1</translation>
+    </message>
+    <message>
+        <source>Série de mesures</source>
+        <translation>Measurement series</translation>
+    </message>
+    <message numerus="yes">
+        <source>… et %n autre(s) jour(s)</source>
+        <translation>
+            <numerusform>… and %n other day</numerusform>
+            <numerusform>… and %n other days</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 sur %2, partie affichée</source>
+        <translation>%1 of %2, part shown</translation>
     </message>
 </context>
 <context>
@@ -1454,6 +1704,10 @@ Record no. %2: %3</translation>
   vro-cli chart FICHIER [--acquisition K] [--no-filter] [--no-smooth]
                 [--png SORTIE | --pdf SORTIE] [--size LxH]
       Dessine les graphiques d&apos;une série et affiche les moyennes.
+  vro-cli report FICHIER [--acquisition K] [--no-filter] [--pdf SORTIE]
+                 [--unit bq|pci] [--reference N] [--json]
+      Statistiques d&apos;une série (lignes nom, valeur et unité séparées par une
+      tabulation, ou un objet JSON) et rapport PDF ; N est dans l&apos;unité choisie.
 Options communes :
   --simulate 1|2   utilise un moniteur simulé de 1re ou 2e génération
   --yes            répond oui aux questions (remplacer, effacer, écrire)
@@ -1473,6 +1727,10 @@ Code de sortie : 0 succès, 2 aucun moniteur ne répond, 1 autre échec.
   vro-cli chart FILE [--acquisition K] [--no-filter] [--no-smooth]
                 [--png OUTPUT | --pdf OUTPUT] [--size WxH]
       Draws the charts of a series and shows the averages.
+  vro-cli report FILE [--acquisition K] [--no-filter] [--pdf OUTPUT]
+                 [--unit bq|pci] [--reference N] [--json]
+      Statistics of a series (name, value and unit lines separated by a tab,
+      or one JSON object) and PDF report; N is in the chosen unit.
 Common options:
   --simulate 1|2   uses a simulated first- or second-generation monitor
   --yes            answers yes to the questions (replace, erase, write)
@@ -1490,6 +1748,14 @@ Exit code: 0 success, 2 no monitor answers, 1 other failure.
     <message>
         <source>Dossier introuvable : %1</source>
         <translation>Folder not found: %1</translation>
+    </message>
+    <message>
+        <source>--unit attend bq ou pci.</source>
+        <translation>--unit expects bq or pci.</translation>
+    </message>
+    <message>
+        <source>--reference attend un niveau de référence positif, par exemple 300.</source>
+        <translation>--reference expects a positive reference level, for example 300.</translation>
     </message>
 </context>
 </TS>

@@ -15,7 +15,10 @@
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("MeasurementReport", text); }
+// Texts of the report (context "MeasurementReport").
+class MeasurementReport {
+    Q_DECLARE_TR_FUNCTIONS(MeasurementReport)
+};
 
 RegionalSettings scriptSettings()
 {
@@ -64,8 +67,8 @@ QString durationText(double days, ReportStyle style, const RegionalSettings &rs)
     const QString hm = QStringLiteral("%1").arg(h, 2, 10, QChar('0'));
     const QString mm = QStringLiteral("%1").arg(m, 2, 10, QChar('0'));
     if (d > 0)
-        return tr("%1 j %2 h %3 min").arg(d).arg(hm, mm);
-    return tr("%1 h %2 min").arg(h).arg(mm);
+        return MeasurementReport::tr("%1 j %2 h %3 min").arg(d).arg(hm, mm);
+    return MeasurementReport::tr("%1 h %2 min").arg(h).arg(mm);
 }
 
 QString quantityKey(Quantity q)
@@ -99,7 +102,8 @@ QString SerialNumberFromFileName(const QString &path)
 }
 
 ReportData BuildReportData(const QStringList &table, const QString &filePath, int acquisition,
-                           bool filter, const RadonSettings &settings, const QDateTime &reportDate)
+                           bool filter, const RadonSettings &settings, const QDateTime &reportDate,
+                           double from, double to)
 {
     ReportData d;
     const MeasurementFileKind kind = RecognizeMeasurementTable(table);
@@ -125,8 +129,36 @@ ReportData BuildReportData(const QStringList &table, const QString &filePath, in
     d.acquisition = acquisition;
     d.acquisitionTitle = entries.value(acquisition);
     d.series = ReadStatisticsSeries(columns, d.generation, first, last, filter);
+    if (!d.series.dates.empty() && (from > d.series.dates.front() || to < d.series.dates.back())) {
+        // Only the records within the range, on the curves as in the figures.
+        StatisticsSeries part;
+        part.others.resize(d.series.others.size());
+        for (size_t k = 0; k < part.others.size(); ++k)
+            part.others[k].quantity = d.series.others[k].quantity;
+        for (size_t i = 0; i < d.series.dates.size(); ++i) {
+            if (d.series.dates[i] < from || d.series.dates[i] > to)
+                continue;
+            part.dates.push_back(d.series.dates[i]);
+            part.periods.push_back(d.series.periods[i]);
+            part.radon.push_back(d.series.radon[i]);
+            for (size_t k = 0; k < part.others.size(); ++k)
+                part.others[k].values.push_back(d.series.others[k].values[i]);
+        }
+        d.series = std::move(part);
+        d.partial = true;
+    }
     d.statistics = ComputeStatistics(d.series, d.referenceBq);
     return d;
+}
+
+int ReportAcquisitionCount(const QStringList &table)
+{
+    const MeasurementFileKind kind = RecognizeMeasurementTable(table);
+    if (kind == MeasurementFileKind::NotMeasurement)
+        throw VroError(QCoreApplication::translate("OpenMeasurementFile", "Fichier incorrect !"));
+    TableColumns columns(table);
+    return int(kind == MeasurementFileKind::FirstGeneration ? RechercheAcquisitions(columns).size()
+                                                           : RechercheAcquisitionsV2(columns).size());
 }
 
 QList<ReportRow> ReportIdentityRows(const ReportData &data, ReportStyle style,
@@ -136,29 +168,32 @@ QList<ReportRow> ReportIdentityRows(const ReportData &data, ReportStyle style,
     const bool people = style == ReportStyle::People;
     const SeriesStatistics &st = data.statistics;
     QList<ReportRow> rows;
-    rows << text("file", tr("Fichier"), QFileInfo(data.filePath).fileName());
-    rows << text("serial", tr("Numéro de série"),
-                 data.serialNumber.isEmpty() && people ? tr("inconnu") : data.serialNumber);
-    rows << ReportRow{"generation", tr("Génération"),
-                      people ? (data.generation == 1 ? tr("1 (VRO)") : tr("2 (VRO 2)"))
+    rows << text("file", MeasurementReport::tr("Fichier"), QFileInfo(data.filePath).fileName());
+    rows << text("serial", MeasurementReport::tr("Numéro de série"),
+                 data.serialNumber.isEmpty() && people ? MeasurementReport::tr("inconnu") : data.serialNumber);
+    rows << ReportRow{"generation", MeasurementReport::tr("Génération"),
+                      people ? (data.generation == 1 ? MeasurementReport::tr("1 (VRO)") : MeasurementReport::tr("2 (VRO 2)"))
                              : QString::number(data.generation),
                       QString(), !people};
-    rows << ReportRow{"acquisition", tr("Série"),
-                      people ? tr("%1 sur %2").arg(data.acquisition + 1).arg(data.acquisitionCount)
+    rows << ReportRow{"acquisition", MeasurementReport::tr("Série"),
+                      people ? (data.partial ? MeasurementReport::tr("%1 sur %2, partie affichée")
+                                             : MeasurementReport::tr("%1 sur %2"))
+                                   .arg(data.acquisition + 1)
+                                   .arg(data.acquisitionCount)
                              : QString::number(data.acquisition + 1),
                       QString(), !people};
     if (!people)
-        rows << ReportRow{"acquisitions", tr("Nombre de séries"),
+        rows << ReportRow{"acquisitions", MeasurementReport::tr("Nombre de séries"),
                           QString::number(data.acquisitionCount), QString()};
-    rows << text("first", tr("Début"), dateTimeText(st.first, style, rs));
-    rows << text("last", tr("Fin"), dateTimeText(st.last, style, rs));
-    rows << ReportRow{people ? "duration" : "duration_hours", tr("Durée"),
+    rows << text("first", MeasurementReport::tr("Début"), dateTimeText(st.first, style, rs));
+    rows << text("last", MeasurementReport::tr("Fin"), dateTimeText(st.last, style, rs));
+    rows << ReportRow{people ? "duration" : "duration_hours", MeasurementReport::tr("Durée"),
                       durationText(st.durationDays, style, rs), people ? QString() : "h", !people};
-    rows << ReportRow{"count", tr("Nombre de mesures"), QString::number(st.count), QString()};
-    rows << ReportRow{"reference", tr("Niveau de référence"),
+    rows << ReportRow{"count", MeasurementReport::tr("Nombre de mesures"), QString::number(st.count), QString()};
+    rows << ReportRow{"reference", MeasurementReport::tr("Niveau de référence"),
                       FormatRadon(data.referenceBq, data.unit, rs), RadonUnitSymbol(data.unit)};
-    rows << ReportRow{"filter", tr("Filtre des parasites"),
-                      people ? (data.filtered ? tr("oui") : tr("non"))
+    rows << ReportRow{"filter", MeasurementReport::tr("Filtre des parasites"),
+                      people ? (data.filtered ? MeasurementReport::tr("oui") : MeasurementReport::tr("non"))
                              : (data.filtered ? QStringLiteral("true") : QStringLiteral("false")),
                       QString(), !people};
     return rows;
@@ -174,25 +209,25 @@ QList<ReportRow> ReportStatisticRows(const ReportData &data, ReportStyle style,
         return ReportRow{key, label, FormatRadon(bq, data.unit, rs), unit};
     };
     QList<ReportRow> rows;
-    rows << radon("radon_mean", tr("Radon : moyenne"), st.radonMean);
-    rows << radon("radon_median", tr("Radon : médiane"), st.radonMedian);
-    rows << radon("radon_min", tr("Radon : minimum"), st.radonMinimum);
-    rows << radon("radon_max", tr("Radon : maximum"), st.radonMaximum);
-    rows << radon("radon_stddev", tr("Radon : écart type"), st.radonStdDev);
-    rows << radon("radon_highest_daily_mean", tr("Radon : plus haute moyenne journalière"),
+    rows << radon("radon_mean", MeasurementReport::tr("Radon : moyenne"), st.radonMean);
+    rows << radon("radon_median", MeasurementReport::tr("Radon : médiane"), st.radonMedian);
+    rows << radon("radon_min", MeasurementReport::tr("Radon : minimum"), st.radonMinimum);
+    rows << radon("radon_max", MeasurementReport::tr("Radon : maximum"), st.radonMaximum);
+    rows << radon("radon_stddev", MeasurementReport::tr("Radon : écart type"), st.radonStdDev);
+    rows << radon("radon_highest_daily_mean", MeasurementReport::tr("Radon : plus haute moyenne journalière"),
                   st.highestDailyMean.mean);
-    rows << text("radon_highest_daily_mean_date", tr("Jour de la plus haute moyenne journalière"),
+    rows << text("radon_highest_daily_mean_date", MeasurementReport::tr("Radon : jour de cette moyenne"),
                  dateText(st.highestDailyMean.day, style, rs));
-    rows << ReportRow{"time_above_reference", tr("Temps au-dessus du niveau de référence"),
+    rows << ReportRow{"time_above_reference", MeasurementReport::tr("Temps au-dessus du niveau de référence"),
                       FormatFixed(st.shareAboveReference * 100, 1, rs), QStringLiteral("%")};
     for (const QuantityStatistics &q : st.others) {
         const QString key = quantityKey(q.quantity);
         const QString name = QuantityName(q.quantity);
         const QString u = QuantityUnit(q.quantity, data.header);
         const int decimals = QuantityDecimals(q.quantity, data.header);
-        rows << ReportRow{key + "_mean", tr("%1 : moyenne").arg(name), number(q.mean, decimals, rs), u};
-        rows << ReportRow{key + "_min", tr("%1 : minimum").arg(name), number(q.minimum, decimals, rs), u};
-        rows << ReportRow{key + "_max", tr("%1 : maximum").arg(name), number(q.maximum, decimals, rs), u};
+        rows << ReportRow{key + "_mean", MeasurementReport::tr("%1 : moyenne").arg(name), number(q.mean, decimals, rs), u};
+        rows << ReportRow{key + "_min", MeasurementReport::tr("%1 : minimum").arg(name), number(q.minimum, decimals, rs), u};
+        rows << ReportRow{key + "_max", MeasurementReport::tr("%1 : maximum").arg(name), number(q.maximum, decimals, rs), u};
     }
     return rows;
 }
@@ -204,7 +239,7 @@ QList<ReportRow> ReportDailyRows(const ReportData &data, ReportStyle style,
     QList<ReportRow> rows;
     for (const DailyMean &day : data.statistics.dailyMeans)
         rows << ReportRow{"radon_daily_mean_" + day.day.toString(QStringLiteral("yyyy-MM-dd")),
-                          tr("Moyenne journalière du %1").arg(dateText(day.day, ReportStyle::People, regional)),
+                          MeasurementReport::tr("Moyenne journalière du %1").arg(dateText(day.day, ReportStyle::People, regional)),
                           FormatRadon(day.mean, data.unit, rs), RadonUnitSymbol(data.unit)};
     return rows;
 }

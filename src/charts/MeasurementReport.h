@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <limits>
 
 // The measurement report of one acquisition: who measured what, when, and the statistics,
 // as the PDF report and `vro-cli report` give them.
@@ -21,6 +22,7 @@ struct ReportData {
     int acquisition = 0;  // index, counted from 0
     int acquisitionCount = 0;
     QString acquisitionTitle; // the chooser's entry
+    bool partial = false;     // a time range of the acquisition only
     bool filtered = true;     // radon through the spike filter
     RadonUnit unit = RadonUnit::Becquerel;
     double referenceBq = DefaultReferenceLevelBq;
@@ -35,12 +37,19 @@ struct ReportData {
 // none.
 QString SerialNumberFromFileName(const QString &path);
 
-// Reads acquisition `acquisition` (from 0) of a recognised measurement table. Throws VroError:
+// Reads acquisition `acquisition` (from 0) of a recognised measurement table, or the records of
+// it dated within [from, to] when a range is given (the spike filter still sees the whole
+// acquisition, as on the charts). Throws VroError:
 // "Fichier incorrect !" for a table that is not a measurement table, the conversion or index
 // error of the first line that does not read, and a ListIndexError for an acquisition that does
 // not exist.
 ReportData BuildReportData(const QStringList &table, const QString &filePath, int acquisition,
-                           bool filter, const RadonSettings &settings, const QDateTime &reportDate);
+                           bool filter, const RadonSettings &settings, const QDateTime &reportDate,
+                           double from = -std::numeric_limits<double>::infinity(),
+                           double to = std::numeric_limits<double>::infinity());
+
+// Number of acquisitions of a recognised measurement table (errors as BuildReportData).
+int ReportAcquisitionCount(const QStringList &table);
 
 // One line of the report: a stable key (for scripts), the label in the interface language, the
 // value as text and its unit.

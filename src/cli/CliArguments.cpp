@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <cmath>
 
 namespace {
 
@@ -18,6 +19,9 @@ enum Option : unsigned {
     OptPng = 1u << 7,
     OptPdf = 1u << 8,
     OptSize = 1u << 9,
+    OptUnit = 1u << 10,
+    OptReference = 1u << 11,
+    OptJson = 1u << 12,
 };
 
 struct OptionRule {
@@ -32,7 +36,8 @@ const OptionRule kOptions[] = {
     {"--save", OptSave, true},         {"--acquisition", OptAcquisition, true},
     {"--no-filter", OptNoFilter, false}, {"--no-smooth", OptNoSmooth, false},
     {"--png", OptPng, true},           {"--pdf", OptPdf, true},
-    {"--size", OptSize, true},
+    {"--size", OptSize, true},         {"--unit", OptUnit, true},
+    {"--reference", OptReference, true}, {"--json", OptJson, false},
 };
 
 // Options each command accepts; --simulate is accepted by every command.
@@ -51,6 +56,8 @@ unsigned allowedOptions(CliCommand command)
         return 0;
     case CliCommand::Chart:
         return OptAcquisition | OptNoFilter | OptNoSmooth | OptPng | OptPdf | OptSize;
+    case CliCommand::Report:
+        return OptAcquisition | OptNoFilter | OptPdf | OptUnit | OptReference | OptJson;
     default:
         return 0;
     }
@@ -76,7 +83,7 @@ CliArguments ParseCliArguments(const QStringList &arguments)
     CliArguments result;
     QStringList words;
     unsigned given = 0;
-    QString givenNames[16];
+    QString givenNames[32];
 
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString argument = arguments.at(i);
@@ -168,6 +175,23 @@ CliArguments ParseCliArguments(const QStringList &arguments)
             result.size = size;
             break;
         }
+        case OptUnit:
+            if (value != QLatin1String("bq") && value != QLatin1String("pci"))
+                return failed(QCoreApplication::translate("VroCli", "--unit attend bq ou pci."));
+            result.unit = value;
+            break;
+        case OptReference: {
+            bool ok = false;
+            QString number = value;
+            result.reference = number.replace(QChar(','), QChar('.')).toDouble(&ok);
+            if (!ok || !(result.reference > 0) || !std::isfinite(result.reference))
+                return failed(QCoreApplication::translate(
+                    "VroCli", "--reference attend un niveau de référence positif, par exemple 300."));
+            break;
+        }
+        case OptJson:
+            result.json = true;
+            break;
         }
         if (rule->takesValue && value.isEmpty())
             return failed(tr("L'option %1 attend une valeur.").arg(name));
@@ -192,13 +216,16 @@ CliArguments ParseCliArguments(const QStringList &arguments)
         result.command = CliCommand::Acquisitions;
     } else if (command == QLatin1String("chart")) {
         result.command = CliCommand::Chart;
+    } else if (command == QLatin1String("report")) {
+        result.command = CliCommand::Report;
     } else {
         return failed(tr("Commande inconnue : %1").arg(command));
     }
 
     const bool takesFile = result.command == CliCommand::ParamsWrite
                            || result.command == CliCommand::Acquisitions
-                           || result.command == CliCommand::Chart;
+                           || result.command == CliCommand::Chart
+                           || result.command == CliCommand::Report;
     if (takesFile) {
         if (words.isEmpty())
             return failed(tr("Nom de fichier manquant."));
@@ -208,7 +235,7 @@ CliArguments ParseCliArguments(const QStringList &arguments)
         return failed(tr("Argument en trop : %1").arg(words.first()));
 
     const unsigned refused = given & ~(allowedOptions(result.command) | OptSimulate);
-    for (int bit = 0; bit < 16; ++bit)
+    for (int bit = 0; bit < 32; ++bit)
         if (refused & (1u << bit))
             return failed(tr("L'option %1 ne s'applique pas à cette commande.").arg(givenNames[bit]));
     if (!result.png.isEmpty() && !result.pdf.isEmpty())
@@ -232,6 +259,10 @@ QString CliUsage()
               "  vro-cli chart FICHIER [--acquisition K] [--no-filter] [--no-smooth]\n"
               "                [--png SORTIE | --pdf SORTIE] [--size LxH]\n"
               "      Dessine les graphiques d'une série et affiche les moyennes.\n"
+              "  vro-cli report FICHIER [--acquisition K] [--no-filter] [--pdf SORTIE]\n"
+              "                 [--unit bq|pci] [--reference N] [--json]\n"
+              "      Statistiques d'une série (lignes nom, valeur et unité séparées par une\n"
+              "      tabulation, ou un objet JSON) et rapport PDF ; N est dans l'unité choisie.\n"
               "Options communes :\n"
               "  --simulate 1|2   utilise un moniteur simulé de 1re ou 2e génération\n"
               "  --yes            répond oui aux questions (remplacer, effacer, écrire)\n"

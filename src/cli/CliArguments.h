@@ -13,6 +13,8 @@
 //   vro-cli acquisitions FILE
 //   vro-cli chart FILE [--acquisition K] [--no-filter] [--no-smooth] [--png OUT | --pdf OUT]
 //                 [--size WxH]
+//   vro-cli report FILE [--acquisition K] [--no-filter] [--pdf OUT] [--unit bq|pci]
+//                  [--reference N] [--json]
 //   vro-cli --help | --version
 //
 // Options may stand anywhere after the program name; "--name=value" equals "--name value".
@@ -27,6 +29,7 @@ enum class CliCommand {
     ParamsWrite,
     Acquisitions,
     Chart,
+    Report,
 };
 
 struct CliArguments {
@@ -39,13 +42,16 @@ struct CliArguments {
 
     QString out;       // read --out
     QString save;      // params read --save
-    QString file;      // params write FILE, acquisitions FILE, chart FILE
-    int acquisition = 1; // chart --acquisition, counted from 1 as the chooser lists them
+    QString file;      // params write FILE, acquisitions FILE, chart FILE, report FILE
+    int acquisition = 1; // chart / report --acquisition, counted from 1 as the chooser lists them
     bool filter = true;
     bool smooth = true;
     QString png;
     QString pdf;
     QSize size; // invalid: the window's own size
+    QString unit;       // report --unit: "bq", "pci", or empty for the setting
+    double reference = 0; // report --reference in the chosen unit; 0: the setting
+    bool json = false;
 
     // Whether the command talks to a monitor.
     bool needsMonitor() const;

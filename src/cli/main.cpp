@@ -4,10 +4,12 @@
 #include "CliCommands.h"
 #include "CliSession.h"
 #include "ProgramInfo.h"
+#include "ReportCommand.h"
 #include "VroError.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
 #include <memory>
@@ -41,6 +43,8 @@ int run(CliSession &session, const CliArguments &arguments)
         return RunAcquisitions(session, arguments);
     case CliCommand::Chart:
         return RunChart(session, arguments);
+    case CliCommand::Report:
+        return RunReport(session, arguments);
     default:
         return ExitFailure;
     }
@@ -55,12 +59,17 @@ int main(int argc, char *argv[])
         words.append(QString::fromLocal8Bit(argv[i]));
     const CliArguments arguments = ParseCliArguments(words);
 
-    // Only the chart command draws windows, always offscreen; the others need no display.
+    // Only the chart command draws windows, and the report its PDF, always offscreen; the others
+    // need no display.
     std::unique_ptr<QCoreApplication> app;
     if (arguments.command == CliCommand::Chart) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qInstallMessageHandler(quietOffscreenMessages);
         app = std::make_unique<QApplication>(argc, argv);
+    } else if (arguments.command == CliCommand::Report && !arguments.pdf.isEmpty()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler(quietOffscreenMessages);
+        app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }

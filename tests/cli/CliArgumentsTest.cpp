@@ -42,6 +42,23 @@ TEST(CliArguments, CommandsWithTheirOptions)
     EXPECT_TRUE(a.smooth);
     EXPECT_FALSE(a.size.isValid());
 
+    a = ParseCliArguments(words("report m.csv --acquisition 2 --no-filter --pdf r.pdf --unit pci --reference 4,5 --json"));
+    EXPECT_TRUE(a.error.isEmpty()) << a.error.toStdString();
+    EXPECT_EQ(a.command, CliCommand::Report);
+    EXPECT_EQ(a.file, QStringLiteral("m.csv"));
+    EXPECT_EQ(a.acquisition, 2);
+    EXPECT_FALSE(a.filter);
+    EXPECT_EQ(a.pdf, QStringLiteral("r.pdf"));
+    EXPECT_EQ(a.unit, QStringLiteral("pci"));
+    EXPECT_DOUBLE_EQ(a.reference, 4.5);
+    EXPECT_TRUE(a.json);
+    EXPECT_FALSE(a.needsMonitor());
+
+    a = ParseCliArguments(words("report m.csv"));
+    EXPECT_TRUE(a.unit.isEmpty());
+    EXPECT_EQ(a.reference, 0);
+    EXPECT_FALSE(a.json);
+
     EXPECT_EQ(ParseCliArguments(words("read --help")).command, CliCommand::Help);
 }
 
@@ -65,6 +82,15 @@ TEST(CliArguments, WrongCommandLinesAreRefused)
         "chart m.csv --size 0x600",
         "chart m.csv --acquisition 0",       // counted from 1
         "chart m.csv --acquisition deux",
+        "chart m.csv --json",                // report options
+        "chart m.csv --unit pci",
+        "report",                            // no file
+        "report m.csv --png a.png",          // the report is a PDF
+        "report m.csv --unit mbq",
+        "report m.csv --reference 0",
+        "report m.csv --reference -3",
+        "report m.csv --reference trois",
+        "report m.csv --reference inf",
     };
     for (const char *line : lines)
         EXPECT_FALSE(ParseCliArguments(words(line)).error.isEmpty()) << line;

@@ -22,7 +22,7 @@ namespace {
 const char *const OperatingControls[] = {
     "ButtonZoomPlusW1", "ButtonZoomMoinsW1", "ButtonZoomPlusW2", "ButtonZoomMoinsW2",
     "ButtonZoomPlusW3", "ButtonZoomMoinsW3", "ButtonImprimer",   "CheckBoxSmooth",
-    "CheckBoxFilter",   "Label1",
+    "CheckBoxFilter",   "Label1",           "ButtonRapport",
     // Below the panels: whole series and export.
     "ButtonSerieEntiere", "ButtonExporter",
 };

@@ -27,6 +27,18 @@
 #include <qcustomplot.h>
 
 #include "ChartPrint.h"
+#include "MeasurementReport.h"
+#include "ReportPdf.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMenu>
+#include <QToolButton>
+#include <limits>
 
 const std::array<QColor, 3> kPanelColours = {QColor(0, 206, 0), QColor(255, 119, 119),
                                              QColor(0, 128, 255)};
@@ -74,37 +86,75 @@ protected:
 };
 
 // Value-axis labels "# ### ##0.###" under the regional decimal separator, on a round step
-// (1, 2, 2.5 or 5 times a power of ten) that keeps them at least 20 % of their height apart.
+// (1, 2, 2.5 or 5 times a power of ten, in the unit shown) that keeps them at least 20 % of
+// their height apart. With a divisor (Bq/m³ per unit shown) the labels are in the unit shown;
+// the values stay as read.
 class ValueTicker : public QCPAxisTicker {
 public:
+    double divisor = 1;
     // How many labels fit on the axis with their separation.
     void setMaximumLabels(int count) { m_maximum = std::max(2, count); }
 
 protected:
     double getTickStep(const QCPRange &range) override
     {
-        const double least = range.size() / double(m_maximum - 1);
+        const double least = range.size() / divisor / double(m_maximum - 1);
         if (!(least > 0))
-            return 1;
+            return divisor;
         const double magnitude = std::pow(10.0, std::floor(std::log10(least)));
         for (double mantissa : {1.0, 2.0, 2.5, 5.0})
             if (mantissa * magnitude >= least * (1 - 1e-9))
-                return mantissa * magnitude;
-        return 10 * magnitude;
+                return mantissa * magnitude * divisor;
+        return 10 * magnitude * divisor;
     }
     int getSubTickCount(double tickStep) override
     {
-        const double mantissa = tickStep / std::pow(10.0, std::floor(std::log10(tickStep)));
+        const double shown = tickStep / divisor;
+        const double mantissa = shown / std::pow(10.0, std::floor(std::log10(shown)));
         return std::abs(mantissa - 2) < 0.1 ? 1 : 4;
     }
     QString getTickLabel(double tick, const QLocale &, QChar, int) override
     {
-        return ValueAxisLabel(tick);
+        return ValueAxisLabel(tick / divisor);
     }
 
 private:
     int m_maximum = 5;
 };
+
+// The chart windows of the program, which show the same radon settings.
+QList<ChartWindowBase *> &chartWindows()
+{
+    static QList<ChartWindowBase *> windows;
+    return windows;
+}
+
+QIcon reportIcon()
+{
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 60, 60), 1.2));
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygonF({QPointF(5, 2), QPointF(15, 2), QPointF(19, 6), QPointF(19, 22),
+                             QPointF(5, 22)}));
+    p.setPen(QPen(QColor(0, 160, 0), 1.5));
+    p.drawPolyline(QPolygonF({QPointF(7, 17), QPointF(10, 12), QPointF(13, 15), QPointF(17, 9)}));
+    p.setPen(QPen(QColor(200, 30, 30), 1, Qt::DashLine));
+    p.drawLine(QPointF(7, 11), QPointF(17, 11));
+    return QIcon(pm);
+}
+
+QString chooseReportFile(QWidget &parent, const QString &proposed)
+{
+    QString file = QFileDialog::getSaveFileName(
+        &parent, QCoreApplication::translate("ChartWindowBase", "Enregistrer le rapport"), proposed,
+        QCoreApplication::translate("ChartWindowBase", "Rapport PDF (*.pdf)"));
+    if (!file.isEmpty() && QFileInfo(file).suffix().isEmpty())
+        file += QStringLiteral(".pdf");
+    return file;
+}
 
 // Time-axis labels: "dd/MM hh:nn" as a rule, adapted to the distance between ticks, with the
 // year whenever the visible ticks fall in more than one year (TimeTickFormat).
@@ -336,18 +386,18 @@ ChartWindowBase::ChartWindowBase(QWidget *parent, int comboWidth, int zoomButton
         m_cursorText[i]->setPen(QPen(QColor(150, 150, 150)));
         m_cursorText[i]->setBrush(QColor(255, 255, 255, 235));
 
-        m_referenceLine[i] = new QCPItemStraightLine(chart);
-        m_referenceLine[i]->setPen(QPen(kReferenceColour, 1.5, Qt::DashLine));
-        m_referenceLine[i]->setSelectable(false);
-        m_referenceLine[i]->setVisible(false);
-        m_referenceText[i] = new QCPItemText(chart);
-        m_referenceText[i]->setSelectable(false);
-        m_referenceText[i]->setVisible(false);
-        m_referenceText[i]->setColor(kReferenceColour);
-        m_referenceText[i]->setFont(calibri(12));
-        m_referenceText[i]->setPositionAlignment(Qt::AlignRight | Qt::AlignBottom);
-        m_referenceText[i]->position->setTypeX(QCPItemPosition::ptAxisRectRatio);
-        m_referenceText[i]->position->setTypeY(QCPItemPosition::ptPlotCoords);
+        m_levelLine[i] = new QCPItemStraightLine(chart);
+        m_levelLine[i]->setPen(QPen(kReferenceColour, 1.5, Qt::DashLine));
+        m_levelLine[i]->setSelectable(false);
+        m_levelLine[i]->setVisible(false);
+        m_levelText[i] = new QCPItemText(chart);
+        m_levelText[i]->setSelectable(false);
+        m_levelText[i]->setVisible(false);
+        m_levelText[i]->setColor(kReferenceColour);
+        m_levelText[i]->setFont(calibri(12));
+        m_levelText[i]->setPositionAlignment(Qt::AlignRight | Qt::AlignBottom);
+        m_levelText[i]->position->setTypeX(QCPItemPosition::ptAxisRectRatio);
+        m_levelText[i]->position->setTypeY(QCPItemPosition::ptPlotCoords);
 
         LabelVisible[i] = new QLabel(m_strip[i]);
         LabelVisible[i]->setObjectName(QStringLiteral("LabelVisible%1").arg(n));
@@ -425,6 +475,149 @@ ChartWindowBase::ChartWindowBase(QWidget *parent, int comboWidth, int zoomButton
         return QFileDialog::getSaveFileName(this, title, proposed, filter);
     };
     radonSettingsSource = [] { return ReadRadonSettings(); };
+
+    ButtonRapport = new QToolButton(this);
+    ButtonRapport->setObjectName("ButtonRapport");
+    ButtonRapport->setText(tr("Rapport"));
+    ButtonRapport->setToolTip(tr("Enregistrer le rapport de mesure (PDF)"));
+    ButtonRapport->setIcon(reportIcon());
+    ButtonRapport->setIconSize(QSize(24, 24));
+    ButtonRapport->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ButtonRapport->setPopupMode(QToolButton::MenuButtonPopup);
+    ButtonRapport->setFont(calibri(14));
+    auto *menu = new QMenu(ButtonRapport);
+    menu->setObjectName("MenuRapport");
+    menu->addSection(tr("Unité du radon"));
+    m_unitBq = menu->addAction(RadonUnitSymbol(RadonUnit::Becquerel));
+    m_unitPci = menu->addAction(RadonUnitSymbol(RadonUnit::PicoCurie));
+    auto *units = new QActionGroup(menu);
+    for (QAction *a : {m_unitBq, m_unitPci}) {
+        a->setCheckable(true);
+        units->addAction(a);
+    }
+    menu->addSeparator();
+    QAction *reference = menu->addAction(tr("Niveau de référence..."));
+    m_referenceLine = menu->addAction(tr("Afficher le niveau de référence"));
+    m_referenceLine->setCheckable(true);
+    ButtonRapport->setMenu(menu);
+    connect(ButtonRapport, &QToolButton::clicked, this, [this] { ButtonRapportClick(); });
+    connect(m_unitBq, &QAction::triggered, this, [this] {
+        RadonSettings s = m_radon;
+        s.unit = RadonUnit::Becquerel;
+        setRadonSettings(s);
+    });
+    connect(m_unitPci, &QAction::triggered, this, [this] {
+        RadonSettings s = m_radon;
+        s.unit = RadonUnit::PicoCurie;
+        setRadonSettings(s);
+    });
+    connect(reference, &QAction::triggered, this, [this] { chooseReferenceLevel(); });
+    connect(m_referenceLine, &QAction::triggered, this, [this](bool shown) {
+        RadonSettings s = m_radon;
+        s.referenceLineShown = shown;
+        setRadonSettings(s);
+    });
+    reportFileChooser = chooseReportFile;
+
+    chartWindows().append(this);
+    m_radon = ReadRadonSettings();
+    m_unitBq->setChecked(m_radon.unit == RadonUnit::Becquerel);
+    m_unitPci->setChecked(m_radon.unit == RadonUnit::PicoCurie);
+    m_referenceLine->setChecked(m_radon.referenceLineShown);
+}
+
+ChartWindowBase::~ChartWindowBase()
+{
+    chartWindows().removeAll(this);
+}
+
+QString ChartWindowBase::radonSuffix(const QString &bqSuffix) const
+{
+    return m_radon.unit == RadonUnit::Becquerel ? bqSuffix : RadonUnitSuffix(m_radon.unit);
+}
+
+void ChartWindowBase::setRadonSettings(const RadonSettings &settings)
+{
+    WriteRadonSettings(settings);
+    for (ChartWindowBase *w : chartWindows())
+        w->applyRadonSettings(settings);
+}
+
+void ChartWindowBase::applyRadonSettings(const RadonSettings &settings)
+{
+    const bool unitChanged = settings.unit != m_radon.unit;
+    m_radon = settings;
+    m_unitBq->setChecked(settings.unit == RadonUnit::Becquerel);
+    m_unitPci->setChecked(settings.unit == RadonUnit::PicoCurie);
+    m_referenceLine->setChecked(settings.referenceLineShown);
+    if (unitChanged) {
+        radonUnitChanged();
+        for (int n = 1; n <= 3; ++n)
+            showRadonUnit(n);
+    }
+    for (int n = 1; n <= 3; ++n)
+        applyReferenceLine(n);
+    scheduleVisibleFigures();
+    if (m_valuesShown)
+        showValuesAt(m_hoverPanel, m_hoverX);
+    emit radonSettingsChanged();
+}
+
+void ChartWindowBase::showRadonUnit(int n)
+{
+    const int i = n - 1;
+    const bool radon = panelShowsRadon(n);
+    if (auto ticker = qSharedPointerDynamicCast<ValueTicker>(Chart[i]->yAxis->ticker()))
+        ticker->divisor = radon ? RadonToBq(1, m_radon.unit) : 1;
+    const PanelSeries &p = m_panels[i];
+    if (radon && !p.y.empty())
+        AvgW[i]->setText(FormatRadon(p.mean, m_radon.unit));
+    Chart[i]->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void ChartWindowBase::chooseReferenceLevel()
+{
+    const RadonUnit unit = m_radon.unit;
+    bool ok = false;
+    const double value = QInputDialog::getDouble(
+        this, tr("Niveau de référence"),
+        tr("Niveau de référence du radon (%1) :").arg(RadonUnitSymbol(unit)),
+        RadonFromBq(m_radon.referenceBq, unit), unit == RadonUnit::PicoCurie ? 0.1 : 1, 1000000,
+        RadonDecimals(unit), &ok);
+    if (!ok || !(value > 0))
+        return;
+    RadonSettings s = m_radon;
+    s.referenceBq = RadonToBq(value, unit);
+    setRadonSettings(s);
+}
+
+void ChartWindowBase::ButtonRapportClick()
+{
+    if (m_columns.lineCount() < 2)
+        return;
+    const QString source = windowTitle();
+    const QFileInfo info(source);
+    const QString proposed =
+        info.dir().filePath(info.completeBaseName() + QChar('_') + tr("rapport") + QStringLiteral(".pdf"));
+    const QString target = reportFileChooser ? reportFileChooser(*this, proposed) : QString();
+    if (target.isEmpty())
+        return;
+    // A zoomed time axis: the range shown.
+    double from = -std::numeric_limits<double>::infinity();
+    double to = std::numeric_limits<double>::infinity();
+    if (!m_timeAuto[0])
+        std::tie(from, to) = timeAxisDays(1);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        const ReportData data =
+            BuildReportData(m_columns.table(), source, selectedAcquisition(),
+                            CheckBoxFilter->isChecked(), m_radon, QDateTime::currentDateTime(), from, to);
+        WriteReportPdf(data, target);
+        QApplication::restoreOverrideCursor();
+    } catch (const VroError &e) {
+        QApplication::restoreOverrideCursor();
+        QMessageBox::warning(this, windowTitle(), e.message());
+    }
 }
 
 void ChartWindowBase::resizeEvent(QResizeEvent *event)
@@ -487,8 +680,12 @@ void ChartWindowBase::FormResize()
     const int rowTop = kTopMargin + 3 * h + 6;
     const QSize serie = ButtonSerieEntiere->sizeHint();
     const QSize exporter = ButtonExporter->sizeHint();
-    ButtonSerieEntiere->setGeometry(8, rowTop, serie.width() + 12, 26);
-    ButtonExporter->setGeometry(8 + serie.width() + 12 + 8, rowTop, exporter.width() + 12, 26);
+    const QSize rapport = ButtonRapport->sizeHint();
+    ButtonRapport->setGeometry(8, rowTop, rapport.width() + 8, 30);
+    int x = 8 + rapport.width() + 8 + 8;
+    ButtonSerieEntiere->setGeometry(x, rowTop, serie.width() + 12, 30);
+    x += serie.width() + 12 + 8;
+    ButtonExporter->setGeometry(x, rowTop, exporter.width() + 12, 30);
     StripWindow->setGeometry(0, height() - 63, width(), 63);
 }
 
@@ -737,8 +934,10 @@ void ChartWindowBase::showValuesAt(int panel, int pixelX)
                 marked = true;
                 m_markedDays[i] = p.x[k];
                 m_tracer[i]->position->setCoords(pointKey, p.y[k]);
-                const QString text = PointDateText(p.x[k]) + QStringLiteral("   ")
-                    + PointValueText(p.y[k], panelUnit(i + 1));
+                const QString value = panelShowsRadon(i + 1)
+                    ? FormatRadon(p.y[k], m_radon.unit) + QLatin1Char(' ') + RadonUnitSymbol(m_radon.unit)
+                    : PointValueText(p.y[k], panelUnit(i + 1));
+                const QString text = PointDateText(p.x[k]) + QStringLiteral("   ") + value;
                 m_cursorText[i]->setText(text);
                 const QRect r = chart->axisRect()->rect();
                 const int lineX = int(chart->xAxis->coordToPixel(key));
@@ -782,40 +981,35 @@ double ChartWindowBase::markedPointDays(int n) const { return m_markedDays[n - 1
 
 void ChartWindowBase::updateReferenceLines()
 {
-    m_radon = radonSettingsSource ? radonSettingsSource() : RadonSettings{};
-    for (int n = 1; n <= 3; ++n)
-        applyReferenceLine(n);
-    scheduleVisibleFigures();
+    applyRadonSettings(radonSettingsSource ? radonSettingsSource() : m_radon);
 }
 
 void ChartWindowBase::applyReferenceLine(int n)
 {
     const int i = n - 1;
-    const bool radon = panelField(n) == RadonField(generation());
-    const bool shown = radon && m_radon.referenceLineShown && !m_panels[i].x.empty();
-    // The level in the unit of the panel's values.
-    const RadonUnit unit = panelUnit(n) == RadonUnitSymbol(RadonUnit::PicoCurie)
-        ? RadonUnit::PicoCurie
-        : RadonUnit::Becquerel;
-    const double level = RadonFromBq(m_radon.referenceBq, unit);
-    if (shown == m_referenceLine[i]->visible() && (!shown || referenceLineLevel(n) == level))
+    const bool shown = panelShowsRadon(n) && m_radon.referenceLineShown && !m_panels[i].x.empty();
+    // The curves keep Bq/m³ whatever the unit shown; the label names the level in that unit.
+    const RadonUnit unit = m_radon.unit;
+    const double level = m_radon.referenceBq;
+    const QString label = tr("Niveau de référence %1")
+                              .arg(FormatRadon(level, unit) + QLatin1Char(' ') + RadonUnitSymbol(unit));
+    if (shown == m_levelLine[i]->visible()
+        && (!shown || (referenceLineLevel(n) == level && m_levelText[i]->text() == label)))
         return;
-    m_referenceLine[i]->point1->setCoords(0, level);
-    m_referenceLine[i]->point2->setCoords(1, level);
-    m_referenceLine[i]->setVisible(shown);
-    m_referenceText[i]->position->setCoords(0.995, level);
-    m_referenceText[i]->setText(tr("Niveau de référence %1")
-                                    .arg(FormatRadon(m_radon.referenceBq, unit) + QLatin1Char(' ')
-                                         + RadonUnitSymbol(unit)));
-    m_referenceText[i]->setVisible(shown);
+    m_levelLine[i]->point1->setCoords(0, level);
+    m_levelLine[i]->point2->setCoords(1, level);
+    m_levelLine[i]->setVisible(shown);
+    m_levelText[i]->position->setCoords(0.995, level);
+    m_levelText[i]->setText(label);
+    m_levelText[i]->setVisible(shown);
     Chart[i]->replot(QCustomPlot::rpQueuedReplot);
 }
 
-bool ChartWindowBase::referenceLineShown(int n) const { return m_referenceLine[n - 1]->visible(); }
+bool ChartWindowBase::referenceLineShown(int n) const { return m_levelLine[n - 1]->visible(); }
 
 double ChartWindowBase::referenceLineLevel(int n) const
 {
-    return m_referenceLine[n - 1]->point1->coords().y();
+    return m_levelLine[n - 1]->point1->coords().y();
 }
 
 void ChartWindowBase::readStatistics(int index, bool filtrage)
@@ -884,12 +1078,14 @@ void ChartWindowBase::updateVisibleFigures()
                         }
                 }
             }
+            // Radon in the unit shown; the others with the decimals of the report.
+            const auto figure = [&](double v) {
+                return field == RadonField(gen) ? FormatRadon(v, m_radon.unit) : figureText(v, decimals);
+            };
             if (st.count == 0)
                 figures = tr("aucune mesure");
             else if (found)
-                figures = tr("moy. %1, min. %2, max. %3")
-                              .arg(figureText(mean, decimals), figureText(minimum, decimals),
-                                   figureText(maximum, decimals));
+                figures = tr("moy. %1, min. %2, max. %3").arg(figure(mean), figure(minimum), figure(maximum));
         }
         LabelVisible[i]->setProperty("figures", figures);
         LabelVisible[i]->setToolTip(figures.isEmpty() ? QString() : tr("Zone visible : %1").arg(figures));
@@ -948,6 +1144,7 @@ void ChartWindowBase::applyPanel(int n, PanelSeries series)
     // Long curves are drawn without antialiasing, which costs most of a repaint there.
     Chart[i]->setNotAntialiasedElement(QCP::aePlottables, p.x.size() > kAntialiasedPoints);
     AvgW[i]->setText(p.average);
+    showRadonUnit(n);
     setValueAxis(n, p.axis);
     if (m_timeAuto[i])
         setTimeAxisAutomatic(n);
@@ -993,8 +1190,8 @@ void ChartWindowBase::clearAllSeries()
         LabelVisible[i]->clear();
         LabelVisible[i]->setToolTip(QString());
         LabelVisible[i]->setProperty("figures", QString());
-        m_referenceLine[i]->setVisible(false);
-        m_referenceText[i]->setVisible(false);
+        m_levelLine[i]->setVisible(false);
+        m_levelText[i]->setVisible(false);
         m_measuredDirty[i] = m_smoothDirty[i] = false;
         Chart[i]->replot(QCustomPlot::rpQueuedReplot);
     }

@@ -27,6 +27,8 @@ class QMenu;
 class QMouseEvent;
 class QPushButton;
 class QTimer;
+class QToolButton;
+class QAction;
 struct AppState;
 
 // Series colours by panel, whatever the quantity: green, light red, blue.
@@ -53,6 +55,8 @@ public:
     static constexpr int kBottomMargin = 65;
     static constexpr int kFrameMargin = 40;
 
+    ~ChartWindowBase() override;
+
     QPushButton *ButtonImprimer = nullptr;
     QLabel *Label1 = nullptr;
     QComboBox *ComboBoxAcquisitions = nullptr;
@@ -76,6 +80,11 @@ public:
     QPushButton *ButtonExporter = nullptr;
     QMenu *MenuExporter = nullptr;
 
+    // "Rapport", at the bottom left: a click saves the PDF report of the acquisition shown (of
+    // the time range shown when the time axis is zoomed); its menu sets the radon unit, the
+    // reference level and whether the charts draw that level.
+    QToolButton *ButtonRapport = nullptr;
+
     // Printing of the window (replaceable by tests); errors reach the user as a message.
     std::function<void(QWidget &)> printAction;
     // Name of the file an export writes to, empty when the user cancels (replaceable by tests).
@@ -83,6 +92,8 @@ public:
         exportFileChooser;
     // The radon settings the window draws the reference level from (replaceable by tests).
     std::function<RadonSettings()> radonSettingsSource;
+    // The report's file, chosen from a proposed path (replaceable by tests); empty: cancelled.
+    std::function<QString(QWidget &parent, const QString &proposed)> reportFileChooser;
 
     // Layout rule: h = (outer height - 55 - 65 - 40) / 3, panels at 55, 55 + h, 55 + 2h.
     void FormResize();
@@ -128,6 +139,12 @@ public:
     void CheckBoxSmoothChange();
 
     void ButtonImprimerClick();
+    void ButtonRapportClick();
+
+    // Radon unit, reference level and reference line of the charts and reports.
+    const RadonSettings &radonSettings() const { return m_radon; }
+    // Stores new settings and shows them in every chart window of the program.
+    void setRadonSettings(const RadonSettings &settings);
 
     // The table shown and its acquisition starts.
     const TableColumns &columns() const { return m_columns; }
@@ -144,9 +161,21 @@ public:
     // when the event loop next runs).
     void updateVisibleFigures();
 
+signals:
+    // The radon settings changed (unit, reference level, reference line shown).
+    void radonSettingsChanged();
+
 protected:
     ChartWindowBase(QWidget *parent, int comboWidth, int zoomButtonX, const char *stripName,
                     const char *stripLabelName, const char *stripChartNames[2]);
+
+    // Whether panel n shows radon (its average and value axis then follow the radon unit).
+    virtual bool panelShowsRadon(int n) const = 0;
+    // The radon unit changed: the window renames its radon titles.
+    virtual void radonUnitChanged() {}
+    // The unit part of a radon title: `bqSuffix` (" (Bq/m³)" in the interface language) or
+    // " (pCi/L)".
+    QString radonSuffix(const QString &bqSuffix) const;
 
     // The header strip of panel n, where the window puts the panel's title.
     QWidget *headerStrip(int n) const { return m_strip[n - 1]; }
@@ -189,6 +218,10 @@ protected:
     std::array<bool, 3> m_smoothDirty{};
 
 private:
+    void applyRadonSettings(const RadonSettings &settings);
+    // Average and value-axis labels of panel n in the radon unit when it shows radon.
+    void showRadonUnit(int n);
+    void chooseReferenceLevel();
     void rectDragged(int n, const QRect &rect);
     void layoutPanel(int n);
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -214,8 +247,8 @@ private:
     std::array<QCPItemStraightLine *, 3> m_cursorLine{};
     std::array<QCPItemTracer *, 3> m_tracer{};
     std::array<QCPItemText *, 3> m_cursorText{};
-    std::array<QCPItemStraightLine *, 3> m_referenceLine{};
-    std::array<QCPItemText *, 3> m_referenceText{};
+    std::array<QCPItemStraightLine *, 3> m_levelLine{};
+    std::array<QCPItemText *, 3> m_levelText{};
     std::array<double, 3> m_markedDays{};
     bool m_valuesShown = false;
     int m_hoverPanel = 0;
@@ -229,6 +262,9 @@ private:
     StatisticsSeries m_statistics;
     bool m_statisticsValid = false;
     RadonSettings m_radon;
+    QAction *m_unitBq = nullptr;
+    QAction *m_unitPci = nullptr;
+    QAction *m_referenceLine = nullptr;
 };
 
 // Chart keys are seconds since 1 January 1970 (UTC), the X values days since 30 December 1899.

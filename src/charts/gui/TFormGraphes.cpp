@@ -55,12 +55,17 @@ TFormGraphes::TFormGraphes(QWidget *parent)
 
 void TFormGraphes::FormCreate()
 {
-    LabelMesureW[0]->setText(tr("Radon") + tr(" (Bq/m³)"));
+    LabelMesureW[0]->setText(tr("Radon") + radonSuffix(tr(" (Bq/m³)")));
     LabelMesureW[1]->setText(tr("Température") + tr(" (°C)"));
     LabelMesureW[2]->setText(tr("Humidité") + tr(" (%)"));
     LabelAvg[0]->setText(tr("Moyenne ") + tr("Radon"));
     LabelAvg[1]->setText(tr("Moyenne ") + tr("Température"));
     LabelAvg[2]->setText(tr("Moyenne ") + tr("Humidité"));
+}
+
+void TFormGraphes::radonUnitChanged()
+{
+    LabelMesureW[0]->setText(tr("Radon") + radonSuffix(tr(" (Bq/m³)")));
 }
 
 std::array<PanelSeries, 3> TFormGraphes::buildAcquisition(const TableColumns &columns,

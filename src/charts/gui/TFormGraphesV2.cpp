@@ -67,10 +67,10 @@ TFormGraphesV2::TFormGraphesV2(QWidget *parent)
 
 void TFormGraphesV2::FormCreate()
 {
-    ButtonW[0]->setText(tr("Radon") + tr(" (Bq/m³)"));
+    ButtonW[0]->setText(tr("Radon") + radonSuffix(tr(" (Bq/m³)")));
     ButtonW[1]->setText(tr("Température") + tr(" (°C)"));
     ButtonW[2]->setText(tr("Humidité") + tr(" (%)"));
-    PopUpItemRadon->setText(tr("Radon") + tr(" (Bq/m³)"));
+    PopUpItemRadon->setText(tr("Radon") + radonSuffix(tr(" (Bq/m³)")));
     PopUpItemTemperature->setText(tr("Température") + tr(" (°C)"));
     PopUpItemHumidite->setText(tr("Humidité") + tr(" (%)"));
     PopUpItemPression->setText(tr("Pression") + tr(" (mbar)"));
@@ -79,6 +79,14 @@ void TFormGraphesV2::FormCreate()
     PopUpItemGamma->setText(tr("Gamma"));
     for (int i = 0; i < 3; ++i)
         LabelAvg[i]->setText(tr("Moyenne"));
+}
+
+void TFormGraphesV2::radonUnitChanged()
+{
+    PopUpItemRadon->setText(tr("Radon") + radonSuffix(tr(" (Bq/m³)")));
+    for (int i = 0; i < 3; ++i)
+        if (m_chartTag[i] == 2)
+            ButtonW[i]->setText(PopUpItemRadon->text());
 }
 
 void TFormGraphesV2::setGammaUnitLabel(const QString &unitLabel)
@@ -105,7 +113,7 @@ void TFormGraphesV2::showTable(AppState &state, const QString &fichier)
                      {5, TableColumns::Kind::Decimal}});
     const QList<int> starts = ::RechercheAcquisitionsV2(columns);
     const QStringList entries = ::ListeAcquisitionsV2(columns.table(), starts);
-    const QString captions[3] = {tr("Radon") + tr(" (Bq/m³)"), tr("Température") + tr(" (°C)"),
+    const QString captions[3] = {tr("Radon") + radonSuffix(tr(" (Bq/m³)")), tr("Température") + tr(" (°C)"),
                                  tr("Humidité") + tr(" (%)")};
     const QString averages[3] = {tr("Moyenne ") + tr("Radon"), tr("Moyenne ") + tr("Température"),
                                  tr("Moyenne ") + tr("Humidité")};

@@ -63,6 +63,8 @@ protected:
     int panelField(int n) const override { return m_chartTag[n - 1]; }
     int generation() const override { return 2; }
     QString panelUnit(int n) const override;
+    bool panelShowsRadon(int n) const override { return m_chartTag[n - 1] == 2; }
+    void radonUnitChanged() override;
 
 private:
     void FormCreate();

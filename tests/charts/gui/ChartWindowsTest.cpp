@@ -797,6 +797,20 @@ TEST_F(ChartWindowTest, ReferenceLevelOnRadonPanels)
     v1.updateReferenceLines();
     EXPECT_FALSE(v1.referenceLineShown(1));
 
+    // In pCi/L the curves keep Bq/m³: the line stays at the level, the texts follow the unit.
+    settings = RadonSettings{};
+    settings.unit = RadonUnit::PicoCurie;
+    v1.updateReferenceLines();
+    EXPECT_DOUBLE_EQ(v1.referenceLineLevel(1), 300);
+    settle(v1);
+    mouseMove(v1.Chart[0], v1.Chart[0]->axisRect()->center());
+    const size_t k = NearestIndex(v1.panelSeries(1).x, ChartKeyToDays(v1.Chart[0]->xAxis->pixelToCoord(v1.Chart[0]->axisRect()->center().x())));
+    EXPECT_TRUE(v1.valuesText(1).endsWith(FormatRadon(v1.panelSeries(1).y[k], RadonUnit::PicoCurie) + " pCi/L"))
+        << v1.valuesText(1).toStdString();
+    v1.updateVisibleFigures();
+    EXPECT_TRUE(v1.LabelVisible[0]->toolTip().contains(FormatRadon(v1.panelSeries(1).largest, RadonUnit::PicoCurie)))
+        << v1.LabelVisible[0]->toolTip().toStdString();
+
     settings = RadonSettings{};
     showV2File();
     EXPECT_TRUE(v2.referenceLineShown(1));

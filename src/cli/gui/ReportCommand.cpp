@@ -1,0 +1,50 @@
+#include "ReportCommand.h"
+
+#include "CliSession.h"
+#include "MeasurementFile.h"
+#include "MeasurementReport.h"
+#include "ReportPdf.h"
+#include "VroError.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString absolutePath(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(QDir::current(), path).absoluteFilePath());
+}
+
+} // namespace
+
+int RunReport(CliSession &session, const CliArguments &arguments)
+{
+    RadonSettings settings = ReadRadonSettings();
+    if (!arguments.unit.isEmpty())
+        settings.unit = RadonUnitFromKey(arguments.unit).value_or(settings.unit);
+    if (arguments.reference > 0)
+        settings.referenceBq = RadonToBq(arguments.reference, settings.unit);
+
+    const QString path = absolutePath(arguments.file);
+    LoadMeasurementTable(session.state, path);
+    const int count = ReportAcquisitionCount(session.state.MeasurementTable);
+    if (arguments.acquisition > count) {
+        session.prompt.note(QCoreApplication::translate("VroCli", "Le fichier ne compte que %n série(s).",
+                                                        nullptr, count));
+        return ExitFailure;
+    }
+    const ReportData data =
+        BuildReportData(session.state.MeasurementTable, path, arguments.acquisition - 1,
+                        arguments.filter, settings, QDateTime::currentDateTime());
+
+    if (!arguments.pdf.isEmpty()) {
+        const QString target = absolutePath(arguments.pdf);
+        QFile::remove(target);
+        WriteReportPdf(data, target);
+    }
+    session.out << (arguments.json ? ReportJson(data) : ReportTabText(data)) << Qt::flush;
+    return ExitSuccess;
+}

@@ -1,0 +1,161 @@
+#include "CliRunner.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+namespace {
+
+QString fixture(const char *name)
+{
+    return QStringLiteral(VRO_TEST_DATA_DIR "/") + QString::fromLatin1(name);
+}
+
+// The second acquisition of this file is the statistics fixture computed by hand: periods of
+// 60, 60, 120 and 60 minutes, radon 100, 400, 250, 50 Bq/m³; time-weighted mean 210 (the plain
+// mean would be 200), median 175, standard deviation 124.1, daily means 250 (01/03) and 183.3
+// (02/03), 60 of 300 minutes above 300 Bq/m³.
+const char kV2[] = "VRO_20240302_080000_1234.csv";
+// Layout 1, hourly: 100, 200, 300, 600 Bq/m³; mean 300, median 250, one hour of four above 300.
+const char kV1[] = "mesures_V1-0042.csv";
+
+// The text of a PDF as a reader copying it would get it.
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class CliReport : public CliTest {
+protected:
+    // Lines "name<TAB>value<TAB>unit" of the output, by name.
+    static QHash<QString, QString> byName(const CliResult &r)
+    {
+        QHash<QString, QString> h;
+        for (const QString &line : r.outLines()) {
+            const QStringList f = line.split(QChar('\t'));
+            if (f.size() == 3)
+                h.insert(f[0], f[1] + QChar('|') + f[2]);
+        }
+        return h;
+    }
+
+    void writeChartSettings(const QByteArray &lines)
+    {
+        QFile store(path(QStringLiteral("home/.config/VRO/VRO.conf")));
+        ASSERT_TRUE(store.open(QIODevice::Append));
+        store.write("[Charts]\n" + lines);
+    }
+};
+
+TEST_F(CliReport, PrintsTheHandComputedFiguresInEitherUnit)
+{
+    struct Case {
+        QStringList options;
+        QList<std::pair<const char *, const char *>> expected; // name, "value|unit"
+    } cases[] = {
+        {{},
+         {{"serial", "1234|"}, {"generation", "2|"}, {"acquisition", "2|"}, {"count", "4|"},
+          {"first", "2024-03-01T22:00:00|"}, {"duration_hours", "4.00|h"},
+          {"reference", "300|Bq/m³"}, {"radon_mean", "210|Bq/m³"}, {"radon_median", "175|Bq/m³"},
+          {"radon_min", "50|Bq/m³"}, {"radon_max", "400|Bq/m³"}, {"radon_stddev", "124|Bq/m³"},
+          {"radon_highest_daily_mean", "250|Bq/m³"},
+          {"radon_highest_daily_mean_date", "2024-03-01|"}, {"time_above_reference", "20.0|%"},
+          {"radon_daily_mean_2024-03-02", "183|Bq/m³"}, {"temperature_mean", "20.8|°C"},
+          {"battery_mean", "3.44|V"}}},
+        // 4 pCi/L = 148 Bq/m³: 400 and 250 lie above it, 180 of 300 minutes.
+        {{"--unit", "pci", "--reference", "4"},
+         {{"reference", "4.0|pCi/L"}, {"radon_mean", "5.7|pCi/L"}, {"radon_median", "4.7|pCi/L"},
+          {"radon_max", "10.8|pCi/L"}, {"radon_stddev", "3.4|pCi/L"},
+          {"radon_highest_daily_mean", "6.8|pCi/L"}, {"time_above_reference", "60.0|%"},
+          {"temperature_mean", "20.8|°C"}}},
+        {{"--reference", "200"}, {{"reference", "200|Bq/m³"}, {"time_above_reference", "60.0|%"}}},
+    };
+    for (const Case &c : cases) {
+        const CliResult r = run(QStringList{"report", fixture(kV2), "--acquisition", "2"} + c.options);
+        ASSERT_EQ(r.exitCode, 0) << r;
+        const QHash<QString, QString> h = byName(r);
+        for (const auto &[name, value] : c.expected)
+            EXPECT_EQ(h.value(name), QString::fromUtf8(value)) << name << " " << c.options.join(' ').toStdString();
+    }
+
+    const CliResult v1 = run({"report", fixture(kV1)});
+    ASSERT_EQ(v1.exitCode, 0) << v1;
+    const QHash<QString, QString> h = byName(v1);
+    EXPECT_EQ(h.value("serial"), "V1-0042|");
+    EXPECT_EQ(h.value("generation"), "1|");
+    EXPECT_EQ(h.value("radon_mean"), QString::fromUtf8("300|Bq/m³"));
+    EXPECT_EQ(h.value("radon_median"), QString::fromUtf8("250|Bq/m³"));
+    EXPECT_EQ(h.value("time_above_reference"), "25.0|%");
+    EXPECT_EQ(h.value("humidity_mean"), "55|%");
+}
+
+TEST_F(CliReport, UnitAndReferenceComeFromTheSettingsUnlessGiven)
+{
+    writeChartSettings("RadonUnit=pci\nReferenceLevel=148\n");
+    CliResult r = run({"report", fixture(kV2), "--acquisition", "2"});
+    EXPECT_EQ(byName(r).value("reference"), "4.0|pCi/L") << r;
+    EXPECT_EQ(byName(r).value("radon_mean"), "5.7|pCi/L") << r;
+    // --reference is in the unit in force, the setting's here.
+    r = run({"report", fixture(kV2), "--acquisition", "2", "--reference", "8.1"});
+    EXPECT_EQ(byName(r).value("time_above_reference"), "20.0|%") << r;
+    r = run({"report", fixture(kV2), "--acquisition", "2", "--unit", "bq"});
+    EXPECT_EQ(byName(r).value("reference"), QString::fromUtf8("148|Bq/m³")) << r;
+}
+
+TEST_F(CliReport, JsonIsOneObjectWithTheSameFigures)
+{
+    const CliResult r = run({"report", fixture(kV2), "--acquisition", "2", "--json", "--unit", "pci"});
+    ASSERT_EQ(r.exitCode, 0) << r;
+    QJsonParseError error;
+    const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8(), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << r;
+    EXPECT_EQ(o["serial"].toString(), "1234");
+    EXPECT_EQ(o["unit"].toString(), "pCi/L");
+    EXPECT_DOUBLE_EQ(o["statistics"]["radon_mean"]["value"].toDouble(), 5.7);
+    EXPECT_DOUBLE_EQ(o["statistics"]["time_above_reference"]["value"].toDouble(), 20.0);
+}
+
+TEST_F(CliReport, PdfShowsTheFiguresAsTextInTheInterfaceLanguage)
+{
+    const QString pdf = path("rapport.pdf");
+    CliResult r = run({"report", fixture(kV2), "--acquisition", "2", "--pdf", pdf});
+    ASSERT_EQ(r.exitCode, 0) << r;
+    QString text = pdfText(pdf);
+    ASSERT_FALSE(text.isEmpty()) << "pdftotext (poppler-utils) reads no text from " << pdf.toStdString();
+    for (const char *s : {"Rapport de mesure du radon", "numéro de série 1234", "VRO 2 (2e génération)",
+                          "01/03/2024 22:00:00", "02/03/2024 02:00:00", "4 h 00 min",
+                          "Radon : moyenne", "210 Bq/m³", "175 Bq/m³", "124 Bq/m³", "20,0 %",
+                          "Niveau de référence 300 Bq/m³", "Température", "20,8", "Pression",
+                          "Moyennes journalières du radon", "183 Bq/m³", "VRO V", "Page 2/2"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
+    // Vector: curves are paths, no picture of them.
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("/Subtype /Image"));
+
+    setLanguage(2057);
+    r = run({"report", fixture(kV1), "--pdf", pdf, "--unit", "pci"});
+    ASSERT_EQ(r.exitCode, 0) << r;
+    text = pdfText(pdf);
+    for (const char *s : {"Radon measurement report", "serial number V1-0042", "Radon: mean",
+                          "8,1 pCi/L", "25,0 %", "Temperature", "Page 1/1"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+}
+
+TEST_F(CliReport, RefusesWhatItCannotReport)
+{
+    CliResult r = run({"report", fixture(kV1), "--acquisition", "2", "--pdf", path("x.pdf")});
+    EXPECT_EQ(r.exitCode, 1) << r;
+    EXPECT_TRUE(r.out.isEmpty()) << r;
+    EXPECT_FALSE(QFile::exists(path("x.pdf")));
+    r = run({"report", fixture("other.csv")});
+    EXPECT_EQ(r.exitCode, 1) << r;
+    EXPECT_TRUE(r.err.contains("Fichier incorrect !")) << r;
+}
+
+} // namespace
