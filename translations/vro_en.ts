@@ -348,8 +348,8 @@
         <translation>Radon: day of that mean</translation>
     </message>
     <message>
-        <source>Temps au-dessus du niveau de référence</source>
-        <translation>Time above the reference level</translation>
+        <source>Part du temps au-dessus de la référence</source>
+        <translation>Share of time above the reference</translation>
     </message>
     <message>
         <source>%1 : moyenne</source>

@@ -218,7 +218,7 @@ QList<ReportRow> ReportStatisticRows(const ReportData &data, ReportStyle style,
                   st.highestDailyMean.mean);
     rows << text("radon_highest_daily_mean_date", MeasurementReport::tr("Radon : jour de cette moyenne"),
                  dateText(st.highestDailyMean.day, style, rs));
-    rows << ReportRow{"time_above_reference", MeasurementReport::tr("Temps au-dessus du niveau de référence"),
+    rows << ReportRow{"time_above_reference", MeasurementReport::tr("Part du temps au-dessus de la référence"),
                       FormatFixed(st.shareAboveReference * 100, 1, rs), QStringLiteral("%")};
     for (const QuantityStatistics &q : st.others) {
         const QString key = quantityKey(q.quantity);

@@ -1,9 +1,9 @@
 #include "CliRunner.h"
+#include "PdfText.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 namespace {
 
@@ -20,15 +20,6 @@ const char kV2[] = "VRO_20240302_080000_1234.csv";
 // Layout 1, hourly: 100, 200, 300, 600 Bq/m³; mean 300, median 250, one hour of four above 300.
 const char kV1[] = "mesures_V1-0042.csv";
 
-// The text of a PDF as a reader copying it would get it.
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 class CliReport : public CliTest {
 protected:
@@ -125,7 +116,7 @@ TEST_F(CliReport, PdfShowsTheFiguresAsTextInTheInterfaceLanguage)
     const QString pdf = path("rapport.pdf");
     CliResult r = run({"report", fixture(kV2), "--acquisition", "2", "--pdf", pdf});
     ASSERT_EQ(r.exitCode, 0) << r;
-    QString text = pdfText(pdf);
+    QString text = PdfText(pdf);
     ASSERT_FALSE(text.isEmpty()) << "pdftotext (poppler-utils) reads no text from " << pdf.toStdString();
     for (const char *s : {"Rapport de mesure du radon", "numéro de série 1234", "VRO 2 (2e génération)",
                           "01/03/2024 22:00:00", "02/03/2024 02:00:00", "4 h 00 min",
@@ -141,7 +132,7 @@ TEST_F(CliReport, PdfShowsTheFiguresAsTextInTheInterfaceLanguage)
     setLanguage(2057);
     r = run({"report", fixture(kV1), "--pdf", pdf, "--unit", "pci"});
     ASSERT_EQ(r.exitCode, 0) << r;
-    text = pdfText(pdf);
+    text = PdfText(pdf);
     for (const char *s : {"Radon measurement report", "serial number V1-0042", "Radon: mean",
                           "8,1 pCi/L", "25,0 %", "Temperature", "Page 1/1"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();

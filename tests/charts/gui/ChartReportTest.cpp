@@ -1,6 +1,7 @@
 #include "AppState.h"
 #include "ChartWindows.h"
 #include "MeasurementFile.h"
+#include "PdfText.h"
 #include "RadonUnits.h"
 #include "Regional.h"
 #include "TFormGraphes.h"
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -22,14 +22,6 @@ namespace {
 
 const QString kDataDir = QStringLiteral(VRO_TEST_DATA_DIR);
 
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 class ChartReportTest : public ::testing::Test {
 protected:
@@ -87,6 +79,9 @@ TEST_F(ChartReportTest, RadonUnitRenamesTitlesAveragesAndAxisLabelsOfBothWindows
     EXPECT_NEAR(std::remainder((ticks[1] - ticks[0]) / 37, 0.5), 0, 1e-9);
     EXPECT_GT(v2.panelSeries(1).largest, 100); // the values stay in Bq/m³
 
+    if (!qEnvironmentVariable("VRO_GRAB_DIR").isEmpty())
+        v2.grab().save(qEnvironmentVariable("VRO_GRAB_DIR") + "/TFormGraphesV2-pCi.png");
+
     // A panel switched to radon takes the unit too.
     v2.LabelMesureClick(3);
     v2.PopUpItemClick(v2.PopUpItemRadon);
@@ -109,7 +104,7 @@ TEST_F(ChartReportTest, RapportSavesThePdfOfTheAcquisitionOrOfTheRangeShown)
     };
     v2.ButtonRapport->click();
     EXPECT_TRUE(proposed.endsWith("/vro2_two_series_rapport.pdf")) << proposed.toStdString();
-    QString text = pdfText(pdf);
+    QString text = PdfText(pdf);
     ASSERT_FALSE(text.isEmpty()) << "pdftotext (poppler-utils) reads no text";
     EXPECT_TRUE(text.contains(QStringLiteral("Rapport de mesure du radon")));
     EXPECT_TRUE(text.contains(QStringLiteral("1 sur 2")));
@@ -120,7 +115,7 @@ TEST_F(ChartReportTest, RapportSavesThePdfOfTheAcquisitionOrOfTheRangeShown)
     const double start = v2.panelSeries(1).x.front();
     v2.ChartZoom(1, DaysToChartKey(start), DaysToChartKey(start + 0.25));
     v2.ButtonRapport->click();
-    text = pdfText(pdf);
+    text = PdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("1 sur 2, partie affichée"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("6 h 00 min"))) << text.toStdString();
 
