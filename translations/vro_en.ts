@@ -47,6 +47,70 @@
         <translation>Shocks</translation>
     </message>
     <message>
+        <source>Série entière</source>
+        <translation>Whole series</translation>
+    </message>
+    <message>
+        <source>Revenir à la série entière (touche Début)</source>
+        <translation>Back to the whole series (Home key)</translation>
+    </message>
+    <message>
+        <source>Image PNG…</source>
+        <translation>PNG picture…</translation>
+    </message>
+    <message>
+        <source>Document PDF…</source>
+        <translation>PDF document…</translation>
+    </message>
+    <message>
+        <source>Fichier de mesures CSV…</source>
+        <translation>CSV measurement file…</translation>
+    </message>
+    <message>
+        <source>Exporter</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Exporter la partie visible des graphiques</source>
+        <translation>Export the visible part of the charts</translation>
+    </message>
+    <message>
+        <source>Niveau de référence %1</source>
+        <translation>Reference level %1</translation>
+    </message>
+    <message>
+        <source>aucune mesure</source>
+        <translation>no measurement</translation>
+    </message>
+    <message>
+        <source>moy. %1, min. %2, max. %3</source>
+        <translation>mean %1, min. %2, max. %3</translation>
+    </message>
+    <message>
+        <source>Zone visible : %1</source>
+        <translation>Visible: %1</translation>
+    </message>
+    <message>
+        <source>Le fichier « %1 » n&apos;a pas pu être écrit.</source>
+        <translation>The file “%1” could not be written.</translation>
+    </message>
+    <message>
+        <source>Images PNG (*.png)</source>
+        <translation>PNG pictures (*.png)</translation>
+    </message>
+    <message>
+        <source>Documents PDF (*.pdf)</source>
+        <translation>PDF documents (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Fichiers de mesures (*.csv *.txt)</source>
+        <translation>Measurement files (*.csv *.txt)</translation>
+    </message>
+    <message>
+        <source>Exporter la partie visible</source>
+        <translation>Export the visible part</translation>
+    </message>
+    <message>
         <source>Enregistrer le rapport</source>
         <translation>Save the report</translation>
     </message>
