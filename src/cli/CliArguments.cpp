@@ -18,6 +18,7 @@ enum Option : unsigned {
     OptPng = 1u << 7,
     OptPdf = 1u << 8,
     OptSize = 1u << 9,
+    OptErase = 1u << 10,
 };
 
 struct OptionRule {
@@ -32,7 +33,7 @@ const OptionRule kOptions[] = {
     {"--save", OptSave, true},         {"--acquisition", OptAcquisition, true},
     {"--no-filter", OptNoFilter, false}, {"--no-smooth", OptNoSmooth, false},
     {"--png", OptPng, true},           {"--pdf", OptPdf, true},
-    {"--size", OptSize, true},
+    {"--size", OptSize, true},         {"--erase", OptErase, false},
 };
 
 // Options each command accepts; --simulate is accepted by every command.
@@ -46,11 +47,11 @@ unsigned allowedOptions(CliCommand command)
     case CliCommand::ParamsRead:
         return OptSave | OptYes;
     case CliCommand::ParamsWrite:
-        return OptYes;
+        return OptYes | OptErase;
     case CliCommand::Acquisitions:
         return 0;
     case CliCommand::Chart:
-        return OptAcquisition | OptNoFilter | OptNoSmooth | OptPng | OptPdf | OptSize;
+        return OptAcquisition | OptNoFilter | OptNoSmooth | OptPng | OptPdf | OptSize | OptYes;
     default:
         return 0;
     }
@@ -123,6 +124,9 @@ CliArguments ParseCliArguments(const QStringList &arguments)
         switch (rule->option) {
         case OptYes:
             result.yes = true;
+            break;
+        case OptErase:
+            result.erase = true;
             break;
         case OptSimulate:
             if (value == QLatin1String("1") || value == QLatin1String("2"))
@@ -225,15 +229,17 @@ QString CliUsage()
               "      Règle l'horloge, efface la mémoire et relance le moniteur (comme \"Relancer\").\n"
               "  vro-cli params read [--save FICHIER.vro] [--yes]\n"
               "      Lit les paramètres du moniteur et les affiche en lignes CLE=valeur.\n"
-              "  vro-cli params write FICHIER.vro --yes\n"
-              "      Écrit dans le moniteur les paramètres d'un fichier (niveau d'accès 2).\n"
+              "  vro-cli params write FICHIER.vro --yes [--erase]\n"
+              "      Écrit dans le moniteur les paramètres d'un fichier complet (niveau d'accès 2) ;\n"
+              "      --erase accepte l'effacement de la mémoire qu'une nouvelle période demande.\n"
               "  vro-cli acquisitions FICHIER\n"
               "      Liste les séries de mesures d'un fichier de mesures.\n"
               "  vro-cli chart FICHIER [--acquisition K] [--no-filter] [--no-smooth]\n"
-              "                [--png SORTIE | --pdf SORTIE] [--size LxH]\n"
-              "      Dessine les graphiques d'une série et affiche les moyennes.\n"
+              "                [--png SORTIE | --pdf SORTIE] [--size LxH] [--yes]\n"
+              "      Dessine les graphiques d'une série et affiche les moyennes ;\n"
+              "      --yes remplace un fichier SORTIE existant (jamais FICHIER).\n"
               "Options communes :\n"
               "  --simulate 1|2   utilise un moniteur simulé de 1re ou 2e génération\n"
-              "  --yes            répond oui aux questions (remplacer, effacer, écrire)\n"
+              "  --yes            répond oui aux questions (remplacer, relancer, écrire)\n"
               "Code de sortie : 0 succès, 2 aucun moniteur ne répond, 1 autre échec.\n");
 }

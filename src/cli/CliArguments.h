@@ -9,10 +9,10 @@
 //   vro-cli [--simulate 1|2] read [--out PATH] [--yes]
 //   vro-cli [--simulate 1|2] restart --yes
 //   vro-cli [--simulate 1|2] params read [--save FILE.vro] [--yes]
-//   vro-cli [--simulate 1|2] params write FILE.vro --yes
+//   vro-cli [--simulate 1|2] params write FILE.vro --yes [--erase]
 //   vro-cli acquisitions FILE
 //   vro-cli chart FILE [--acquisition K] [--no-filter] [--no-smooth] [--png OUT | --pdf OUT]
-//                 [--size WxH]
+//                 [--size WxH] [--yes]
 //   vro-cli --help | --version
 //
 // Options may stand anywhere after the program name; "--name=value" equals "--name value".
@@ -35,6 +35,7 @@ struct CliArguments {
     QString error;
 
     bool yes = false;
+    bool erase = false; // params write: a new period may erase the memory (never implied by --yes)
     int simulate = 0; // 0: the real monitor; 1 or 2: a built-in simulated monitor
 
     QString out;       // read --out

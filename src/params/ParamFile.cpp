@@ -213,8 +213,6 @@ ParamFieldsV2 LoadParamsV2(const ProfileFile &file)
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("ParamFile", text); }
-
 // How a key's value is checked: free text, a check box, or the item index of a list.
 enum class KeyKind { Text, Flag, Item };
 
@@ -288,7 +286,8 @@ QString unsendableChar(const QString &key, const QString &value)
     const qsizetype bad = FirstNonWireChar(value);
     if (bad < 0)
         return QString();
-    return tr("%1 : caractère %2 que le VRO ne peut pas recevoir").arg(key, DescribeChar(value[bad]));
+    return QCoreApplication::translate("ParamFile", "%1 : caractère %2 que le VRO ne peut pas recevoir")
+        .arg(key, DescribeChar(value[bad]));
 }
 
 QString firstUnsendableKey(const ProfileFile &file, const QList<KeyRule> &rules)
@@ -305,12 +304,12 @@ QString firstUnsendableKey(const ProfileFile &file, const QList<KeyRule> &rules)
 QStringList problems(const ProfileFile &file, const QList<KeyRule> &rules, int generation)
 {
     if (!file.hasSection(ParamFileSection))
-        return {tr("section [%1] absente").arg(ParamFileSection)};
+        return {QCoreApplication::translate("ParamFile", "section [%1] absente").arg(ParamFileSection)};
     QStringList found;
     for (const KeyRule &rule : rules) {
         const QString key = QLatin1String(rule.key);
         if (!file.hasKey(ParamFileSection, key)) {
-            found << tr("%1 absent").arg(key);
+            found << QCoreApplication::translate("ParamFile", "%1 absent").arg(key);
             continue;
         }
         const QString value = file.readString(ParamFileSection, key, QString());
@@ -318,13 +317,17 @@ QStringList problems(const ProfileFile &file, const QList<KeyRule> &rules, int g
         switch (rule.kind) {
         case KeyKind::Flag:
             if (value != QLatin1String("0") && value != QLatin1String("1"))
-                problem = tr("%1 : « %2 » au lieu de 0 ou 1").arg(key, value);
+                problem = QCoreApplication::translate("ParamFile", "%1 : « %2 » au lieu de 0 ou 1")
+                              .arg(key, value);
             break;
         case KeyKind::Item: {
             bool ok = false;
             const int item = value.toInt(&ok, 10);
             if (!ok || item < 0 || item >= rule.items)
-                problem = tr("%1 : « %2 » au lieu d'un numéro de 0 à %3").arg(key, value).arg(rule.items - 1);
+                problem = QCoreApplication::translate("ParamFile",
+                                                      "%1 : « %2 » au lieu d'un numéro de 0 à %3")
+                              .arg(key, value)
+                              .arg(rule.items - 1);
             break;
         }
         case KeyKind::Text:
@@ -355,7 +358,7 @@ QString UnsendableParamValue(int generation, int index, const QString &value)
     if (!problem.isEmpty())
         return problem;
     if (generation == 2 && value.size() > MonitorLink::MaxParameterValueV2(index))
-        return tr("%1 : %2 caractères, au plus %3")
+        return QCoreApplication::translate("ParamFile", "%1 : %2 caractères, au plus %3")
             .arg(key)
             .arg(value.size())
             .arg(MonitorLink::MaxParameterValueV2(index));

@@ -69,6 +69,17 @@ bool loadFile(Prompt &prompt, Check check, Apply apply)
 
 } // namespace
 
+bool RefuseUnsendableValues(Prompt &prompt, int generation, const QMap<int, QString> &values)
+{
+    const QString problem = UnsendableParamValues(generation, values);
+    if (problem.isEmpty())
+        return false;
+    prompt.message(QCoreApplication::translate("ParamFile", "Paramètres non écrits :")
+                       + QStringLiteral("\r\n") + problem,
+                   MsgKind::Warning, MsgButton::Ok);
+    return true;
+}
+
 FileRequest ParamFileSaveRequest()
 {
     FileRequest request = paramFileRequest();

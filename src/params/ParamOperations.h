@@ -4,6 +4,8 @@
 #include "ParamViews.h"
 #include "Prompt.h"
 
+#include <QMap>
+
 class MonitorLink;
 
 // The handlers of the parameter windows, free of widgets: each runs one button's work against
@@ -18,8 +20,9 @@ struct EraseConsent {
     QString refusalHint;
 };
 
-// Both writes first check every value (UnsendableParamValue): a value the monitor cannot take
-// is named in a warning and nothing is sent.
+// Both writes first check every value: a value the monitor cannot take is named in a warning and
+// nothing is sent. True when refused so (values by parameter index).
+bool RefuseUnsendableValues(Prompt &prompt, int generation, const QMap<int, QString> &values);
 
 // First generation, serial port.
 bool ReadParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, ParamViewV1 &view);

@@ -168,11 +168,8 @@ bool WriteParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, Param
     values[9] = f.seuilChauffage;
     values[15] = f.seuilHumidite;
     values[10] = f.seuilPile;
-    if (const QString problem = UnsendableParamValues(1, values); !problem.isEmpty()) {
-        prompt.message(tr("Paramètres non écrits :") + QStringLiteral("\r\n") + problem,
-                       MsgKind::Warning, MsgButton::Ok);
+    if (RefuseUnsendableValues(prompt, 1, values))
         return false;
-    }
     if (prompt.message(tr("Ecrire les paramètres dans l'instrument?"), MsgKind::Warning,
                        MsgButton::Ok | MsgButton::Cancel)
         != mrOk)
@@ -198,8 +195,10 @@ bool WriteParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, Param
                     tr("Attention, pour modifier la période de mesure") + QStringLiteral("\r\n")
                     + tr("toutes les mesures en mémoire seront effacées.") + QStringLiteral("\r\n");
                 if (!consent.ask) {
-                    prompt.message(warning + tr("Paramètres non écrits : l'effacement n'est pas "
-                                                "autorisé.")
+                    prompt.message(warning
+                                       + QCoreApplication::translate(
+                                           "TFormParam",
+                                           "Paramètres non écrits : l'effacement n'est pas autorisé.")
                                        + (consent.refusalHint.isEmpty()
                                               ? QString()
                                               : QStringLiteral("\r\n") + consent.refusalHint),

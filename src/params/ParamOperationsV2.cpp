@@ -183,11 +183,8 @@ bool WriteParametersV2(Prompt &prompt, MonitorLink &link, AppState &state, Param
     v[20] = QString::number(f.memoire);
     v[27] = f.type;
     v[28] = f.comments;
-    if (const QString problem = UnsendableParamValues(2, v); !problem.isEmpty()) {
-        prompt.message(tr("Paramètres non écrits :") + QStringLiteral("\r\n") + problem,
-                       MsgKind::Warning, MsgButton::Ok);
+    if (RefuseUnsendableValues(prompt, 2, v))
         return false;
-    }
     if (prompt.message(tr("Ecrire les paramètres dans l'instrument?"), MsgKind::Warning,
                        MsgButton::Ok | MsgButton::Cancel)
         != mrOk)
