@@ -3,6 +3,7 @@
 #include "HidApi.h"
 #include "PortOpenFailure.h"
 #include "Regional.h"
+#include "WireText.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -11,16 +12,6 @@
 #include <algorithm>
 
 namespace {
-
-// Each character as one byte: its low 8 bits.
-QByteArray toWireBytes(const QString &text)
-{
-    QByteArray bytes;
-    bytes.reserve(text.size() + 2);
-    for (QChar c : text)
-        bytes.append(char(c.unicode() & 0xFF));
-    return bytes;
-}
 
 QString indexText(int index)
 {
@@ -252,13 +243,32 @@ void MonitorLink::trace(LinkEvent::Kind kind, const QByteArray &bytes, int reque
 
 // --- Command protocol ---------------------------------------------------------------------
 
+bool MonitorLink::refuseUnsendable(QStringView commande)
+{
+    const qsizetype bad = FirstNonWireChar(commande);
+    if (bad < 0)
+        return false;
+    m_refusal = tr("Commande %1 non envoyée : le VRO ne peut pas recevoir le caractère %2.")
+                    .arg(commande.left(4).toString(), DescribeChar(commande[bad]));
+    setFault(LinkFault::CommandRefused);
+    return true;
+}
+
+int MonitorLink::MaxParameterValueV2(int index)
+{
+    return BridgeWriteBufferSize - int(QStringLiteral("SH").size() + indexText(index).size()) - 2;
+}
+
 void MonitorLink::EcrireCommandeV1(const QString &commande)
 {
     m_state.ResponseBuffer.clear();
     m_state.ResponseComplete = false;
     m_bytesSinceCr = 0;
-    const QByteArray bytes = toWireBytes(commande) + '\r';
-    if (!m_port.isOpen()) {
+    const bool refused = refuseUnsendable(commande);
+    const QByteArray bytes = refused ? QByteArray() : WireBytes(commande) + '\r';
+    if (refused) {
+        // Nothing goes out; the wait that follows ends on the fault.
+    } else if (!m_port.isOpen()) {
         setFault(LinkFault::WriteFailed);
     } else {
         m_port.clear(QSerialPort::AllDirections);
@@ -497,7 +507,13 @@ int MonitorLink::HID_connect()
 
 int MonitorLink::HID_writeUART(const QString &commande)
 {
-    const QByteArray bytes = toWireBytes(commande) + '\r';
+    const QStringView text = commande.endsWith(QLatin1Char('\r')) ? QStringView(commande).chopped(1)
+                                                                  : QStringView(commande);
+    if (refuseUnsendable(text)) {
+        trace(LinkEvent::BridgeWrite, {});
+        return FT260_INVALID_PARAMETER;
+    }
+    const QByteArray bytes = WireBytes(commande) + '\r';
     if (bytes.size() > BridgeWriteBufferSize) {
         trace(LinkEvent::BridgeWrite, {});
         // Not sent at all: a cut command could set a wrong value.

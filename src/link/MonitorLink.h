@@ -35,6 +35,7 @@ enum class LinkFault {
     WriteFailed,   // bytes could not be handed to the port or the bridge
     DeviceLost,    // the port or the bridge disappeared (unplugged)
     EndlessAnswer, // bytes kept arriving without an end of line beyond the bounds below
+    CommandRefused, // a command held a character the monitor cannot take: nothing of it sent
 };
 
 // How the wait for streamed first-generation records ended.
@@ -72,6 +73,9 @@ public:
     static constexpr int MaxFlushReads = 64;
     // The bridge write buffer: a command and its CR must fit (31 characters + CR).
     static constexpr int BridgeWriteBufferSize = 32;
+    // Longest value "SH" + index can carry to a second-generation monitor: the command, its
+    // CR and the bridge's CR within BridgeWriteBufferSize.
+    static int MaxParameterValueV2(int index);
 
     explicit MonitorLink(AppState &state, QObject *parent = nullptr);
     ~MonitorLink() override;
@@ -105,6 +109,8 @@ public:
     void Pause(int ms);
 
     // --- Command protocol -----------------------------------------------------------------
+    // Both send primitives refuse a command holding a character the monitor cannot take
+    // (IsWireChar): nothing of it is sent and the link fails with CommandRefused.
     void EcrireCommandeV1(const QString &commande);
     void EcrireCommandeV2(const QString &commande);
     // First-generation wait: until ResponseComplete or TimeoutExpired (or a link fault, or
@@ -146,8 +152,9 @@ public:
     // device that stands for the bridge's UART (115200 8N1) in place of the HID device.
     int HID_connect();
     // Writes commande and one CR; returns the library status (FT260_OK on success).
-    // A text that would not fit the write buffer is not sent at all (FT260_INVALID_PARAMETER)
-    // and counts as a write failure.
+    // commande may end with the protocol's first CR; any other character the monitor cannot
+    // take refuses it (CommandRefused). A text that would not fit the write buffer is not sent
+    // at all either (FT260_INVALID_PARAMETER) and counts as a write failure.
     int HID_writeUART(const QString &commande);
     // Up to nBytes (at most 128) from the receive queue, one character per byte.
     QString HID_readResponse(int nBytes);
@@ -177,6 +184,8 @@ public:
     LinkFault fault() const { return m_fault; }
     bool linkFailed() const { return m_fault != LinkFault::None; }
     void clearFault() { m_fault = LinkFault::None; }
+    // After CommandRefused: which character of which command (for the message).
+    QString refusedCommandDetail() const { return m_refusal; }
 
     // Every write, read, open and close, for tests (no-op when unset).
     void setTrace(std::function<void(const LinkEvent &)> trace);
@@ -196,6 +205,7 @@ private:
     static QString cutAtCr(const QString &text);
     static QString cutAtCr(const QByteArray &bytes);
     static int toInteger(const QString &text);
+    bool refuseUnsendable(QStringView commande);
 
     AppState &m_state;
     QSerialPort m_port;
@@ -206,6 +216,7 @@ private:
     qint64 m_sentAtMs = 0;
     int m_bytesSinceCr = 0;
     LinkFault m_fault = LinkFault::None;
+    QString m_refusal;
     QStringList m_permissionDenied;
     QStringList m_busyPorts;
     bool m_bridgePermissionDenied = false;
