@@ -71,4 +71,10 @@ public:
     virtual void progress(int percent) = 0;
     // true: the buttons that start operations are disabled and the cursor is the hourglass.
     virtual void busy(bool waiting) = 0;
+
+    // Offers (true) or withdraws (false) the means to stop the running step (a Cancel button,
+    // the interrupt signals of a terminal). Offering it clears an earlier request.
+    virtual void setCancellable(bool) {}
+    // Whether the user asked to stop the running step.
+    virtual bool cancelRequested() { return false; }
 };
