@@ -43,6 +43,13 @@ public:
     void ScreenDisable(bool attente);
     // The status line's text.
     void ScreenStatus(const QString &stat);
+    // Shows (true) or hides the Cancel button beside the progress bar; showing it clears an
+    // earlier request.
+    void ShowCancel(bool shown);
+    // The Cancel button was pressed (or the window asked to close) since it was shown.
+    bool CancelRequested() const { return m_cancelRequested; }
+    // An operation started by one of the big buttons is running.
+    bool OperationRunning() const { return m_operationDepth > 0; }
 
     // The About dialog shown by "Le saviez-vous ?" (created after the main window).
     void setAboutForm(TFormAbout *about) { m_about = about; }
@@ -86,6 +93,8 @@ public:
     QFrame *Bevel1 = nullptr;
     QLabel *LabelStatut = nullptr;
     QProgressBar *LMDProgressBar = nullptr;
+    // Stops the running download; shown beside the progress bar while one runs.
+    QToolButton *ButtonAnnuler = nullptr;
 
 signals:
     // The window was closed: the program ends.
@@ -99,6 +108,7 @@ public slots:
     void ButtonLangueClick();
     void Image2Click();
     void ButtonAboutClick();
+    void ButtonAnnulerClick();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -120,4 +130,8 @@ private:
     Settings &m_settings;
     TFormAbout *m_about = nullptr;
     Operations m_operations;
+    int m_operationDepth = 0;
+    bool m_cancelRequested = false;
+    // The user asked to close during an operation: the window closes when it ends.
+    bool m_closeAfterOperation = false;
 };
