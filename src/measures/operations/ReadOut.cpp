@@ -117,6 +117,18 @@ QString UnusedFileName(const QString &path)
     }
 }
 
+// The save dialog of the read-out, proposing fileName; it asks before replacing a file.
+FileRequest MeasurementSaveRequest(const QString &fileName)
+{
+    FileRequest request;
+    request.fileName = fileName;
+    request.filter = MeasurementFileFilter();
+    request.filterIndex = 1;
+    request.defaultSuffix = QStringLiteral("txt");
+    request.confirmOverwrite = true;
+    return request;
+}
+
 QString NoCompleteAnswerText()
 {
     return Tr("Le VRO n'envoie pas de réponse complète : des données arrivent sans fin de ligne.");
@@ -169,13 +181,7 @@ void ReadOut::run()
     m_prompt.message(Tr("Choisissez un nom de fichier et un emplacement pour sauver les mesures."),
                      MsgKind::Information, MsgButton::Ok);
 
-    FileRequest request;
-    request.fileName = ProposedFileName(QDateTime::currentDateTime());
-    request.filter = MeasurementFileFilter();
-    request.filterIndex = 1;
-    request.defaultSuffix = QStringLiteral("txt");
-    request.confirmOverwrite = true;
-    m_chosenName = m_prompt.chooseSaveFile(request);
+    m_chosenName = m_prompt.chooseSaveFile(MeasurementSaveRequest(ProposedFileName(QDateTime::currentDateTime())));
     if (m_chosenName.isEmpty())
         return;
 
@@ -397,13 +403,7 @@ QString ReadOut::chooseFinalName(const QString &finalName)
     if (answer == mrYes)
         return finalName;
 
-    FileRequest request;
-    request.fileName = finalName;
-    request.filter = MeasurementFileFilter();
-    request.filterIndex = 1;
-    request.defaultSuffix = QStringLiteral("txt");
-    request.confirmOverwrite = true;
-    return m_prompt.chooseSaveFile(request);
+    return m_prompt.chooseSaveFile(MeasurementSaveRequest(finalName));
 }
 
 void ReadOut::buildTable(TableLayout layout, const QString &fileName, const QStringList &raw)
@@ -445,13 +445,7 @@ void ReadOut::buildSaveAndShow(int generation, QString finalName)
         m_prompt.message(Tr("Les mesures lues n'ont pas pu être enregistrées :") + QLatin1Char('\n') + error
                              + QLatin1Char('\n') + Tr("Choisissez un autre nom ou un autre dossier."),
                          MsgKind::Warning, MsgButton::Ok);
-        FileRequest request;
-        request.fileName = finalName;
-        request.filter = MeasurementFileFilter();
-        request.filterIndex = 1;
-        request.defaultSuffix = QStringLiteral("txt");
-        request.confirmOverwrite = true;
-        finalName = m_prompt.chooseSaveFile(request);
+        finalName = m_prompt.chooseSaveFile(MeasurementSaveRequest(finalName));
     }
     if (finalName.isEmpty()) {
         buildTable(layout, firstName, raw);
