@@ -707,6 +707,56 @@
 <context>
     <name>ReadOut</name>
     <message>
+        <source>reste environ %1 s</source>
+        <translation>about %1 s left</translation>
+    </message>
+    <message>
+        <source>reste environ %1 min %2 s</source>
+        <translation>about %1 min %2 s left</translation>
+    </message>
+    <message>
+        <source>reste environ %1 h %2 min</source>
+        <translation>about %1 h %2 min left</translation>
+    </message>
+    <message>
+        <source>Le VRO n&apos;envoie pas de réponse complète : des données arrivent sans fin de ligne.</source>
+        <translation>The VRO sends no complete answer: data keeps arriving without an end of line.</translation>
+    </message>
+    <message>
+        <source>Le VRO annonce %1 mesures en mémoire, plus qu&apos;il ne peut en contenir (%2 au plus) : la lecture n&apos;est pas faite.</source>
+        <translation>The VRO announces %1 measurements in memory, more than it can hold (at most %2): nothing is read.</translation>
+    </message>
+    <message>
+        <source>%1 mesures reçues sur %2.</source>
+        <translation>%1 of %2 measurements received.</translation>
+    </message>
+    <message>
+        <source>Lecture arrêtée à votre demande : %1 mesures reçues sur %2.</source>
+        <translation>Reading stopped at your request: %1 of %2 measurements received.</translation>
+    </message>
+    <message>
+        <source>La dernière mesure est arrivée incomplète : elle n&apos;est pas gardée.</source>
+        <translation>The last measurement arrived incomplete: it is not kept.</translation>
+    </message>
+    <message>
+        <source>Les mesures lues n&apos;ont pas pu être enregistrées :</source>
+        <translation>The measurements read could not be saved:</translation>
+    </message>
+    <message>
+        <source>Choisissez un autre nom ou un autre dossier.</source>
+        <translation>Choose another name or another folder.</translation>
+    </message>
+    <message>
+        <source>Les mesures lues n&apos;ont pas été enregistrées à l&apos;endroit choisi.</source>
+        <translation>The measurements read were not saved where you chose.</translation>
+    </message>
+    <message>
+        <source>Elles sont gardées dans le fichier %1
+et telles que reçues dans le fichier %2.</source>
+        <translation>They are kept in the file %1
+and as received in the file %2.</translation>
+    </message>
+    <message>
         <source>Fichier csv (séparateur = point-virgule) (*.csv)</source>
         <translation>csv file (separator = semicolon) (*.csv)</translation>
     </message>
@@ -999,6 +1049,18 @@ that dies down only over the days.</translation>
 </context>
 <context>
     <name>TFormMain</name>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Une opération avec le VRO est en cours.</source>
+        <translation>An operation with the VRO is in progress.</translation>
+    </message>
+    <message>
+        <source>L&apos;arrêter et fermer le programme ? Les mesures déjà reçues seront enregistrées.</source>
+        <translation>Stop it and close the program? The measurements already received will be saved.</translation>
+    </message>
     <message>
         <source>VRO 2</source>
         <translation>VRO 2</translation>

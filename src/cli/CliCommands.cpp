@@ -8,6 +8,7 @@
 #include "ParamFile.h"
 #include "ParamOperations.h"
 #include "ReadOut.h"
+#include "StopSignals.h"
 #include "TableColumns.h"
 #include "VroError.h" // before MonitorLink.h, which uses it
 #include "MonitorLink.h"
@@ -65,13 +66,15 @@ int RunRead(CliSession &session, const CliArguments &arguments)
     if (session.findMonitor() == 0)
         return ExitNoMonitor;
     RecordingChartDisplay charts;
+    // Ctrl+C or SIGTERM during the download stops it; the records received are saved.
+    InstallStopSignals();
     ButtonLireClick(session.prompt, session.link(), session.state, charts);
     session.prompt.finish();
     if (charts.shownFile().isEmpty())
         return ExitFailure;
     session.out << QDir::toNativeSeparators(charts.shownFile()) << Qt::endl;
-    // A shortened download is saved but reported as a failure, so that a script does not go on
-    // to erase the monitor.
+    // A shortened or stopped download, or one kept elsewhere than asked, is saved but reported
+    // as a failure, so that a script does not go on to erase the monitor.
     return succeeded(session) ? ExitSuccess : ExitFailure;
 }
 

@@ -444,25 +444,100 @@ void MonitorLink::VROEcrireModemMode(const QString &modemMode)
     HID_FlushUART();
 }
 
-RecordWait MonitorLink::AttendreEnregistrementsV1(int count, const std::function<void()> &onPump)
+RecordWait MonitorLink::AttendreEnregistrementsV1(int count, const std::function<bool()> &onPump)
 {
     QTimer guard;
     guard.setInterval(20);
     guard.start();
+    // The receive handler counts CRs; records are counted here as non-empty lines instead.
+    qsizetype scanned = 0;
+    int lineBytes = 0;
+    int records = 0;
+    const auto countRecords = [&] {
+        const QByteArray &buffer = m_state.ResponseBuffer;
+        for (; scanned < buffer.size(); ++scanned) {
+            const char c = buffer.at(scanned);
+            if (c == '\r' || c == '\n') {
+                if (lineBytes > 0)
+                    ++records;
+                lineBytes = 0;
+            } else {
+                ++lineBytes;
+            }
+        }
+        m_state.RecordsReceived = records;
+    };
     for (;;) {
-        if (m_state.RecordsReceived >= count)
+        countRecords();
+        if (records >= count)
             return RecordWait::Complete;
         if (linkFailed())
             return RecordWait::LinkLost;
-        if (m_bytesSinceCr > MaxLineBytes) {
+        if (lineBytes > MaxLineBytes) {
             setFault(LinkFault::EndlessAnswer);
             return RecordWait::Overflow;
         }
         if (m_state.TimeoutExpired)
             return RecordWait::Silent;
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        if (onPump)
-            onPump();
+        countRecords();
+        if (onPump && !onPump())
+            return RecordWait::Cancelled;
+    }
+}
+
+namespace {
+
+// Prompts and LFs out, leading line ends skipped; then the text before the first CR, if any.
+bool takeRecordLine(QByteArray &pending, QByteArray &record)
+{
+    pending.replace('>', QByteArray());
+    pending.replace('\n', QByteArray());
+    qsizetype start = 0;
+    while (start < pending.size() && pending.at(start) == '\r')
+        ++start;
+    pending.remove(0, start);
+    const qsizetype cr = pending.indexOf('\r');
+    if (cr < 0)
+        return false;
+    record = pending.left(cr);
+    pending.remove(0, cr + 1);
+    return true;
+}
+
+// Pause between two reads of the bridge while a record answer is incomplete (ms).
+constexpr int RecordReadPauseMs = 10;
+// A record answer is read in reads of this many bytes.
+constexpr int RecordReadBytes = 64;
+
+} // namespace
+
+RecordWait MonitorLink::LireEnregistrementV2(QByteArray &pending, QByteArray &record,
+                                             const std::function<bool()> &onPump)
+{
+    record.clear();
+    QElapsedTimer silence;
+    silence.start();
+    for (;;) {
+        if (takeRecordLine(pending, record))
+            return RecordWait::Complete;
+        if (linkFailed())
+            return RecordWait::LinkLost;
+        if (pending.size() > MaxLineBytes) {
+            setFault(LinkFault::EndlessAnswer);
+            return RecordWait::Overflow;
+        }
+        if (silence.elapsed() >= TimeOutMs)
+            return RecordWait::Silent;
+        if (onPump && !onPump())
+            return RecordWait::Cancelled;
+        const QString bytes = HID_readResponse(RecordReadBytes);
+        if (!bytes.isEmpty()) {
+            pending.append(bytes.toLatin1());
+            silence.restart();
+        } else if (!linkFailed()) {
+            Pause(RecordReadPauseMs);
+        }
     }
 }
 

@@ -38,12 +38,13 @@ enum class LinkFault {
     CommandRefused, // a command held a character the monitor cannot take: nothing of it sent
 };
 
-// How the wait for streamed first-generation records ended.
+// How the wait for downloaded records ended.
 enum class RecordWait {
-    Complete,  // RecordsReceived reached the count
+    Complete,  // every record asked for arrived
     Silent,    // 2000 ms without any received byte
-    Overflow,  // more than MaxLineBytes arrived without a CR: not records
+    Overflow,  // more than MaxLineBytes arrived without a line end: not records
     LinkLost,  // write failure or device lost
+    Cancelled, // the caller asked to stop
 };
 
 // One exchange on the wire, for tests and diagnostics.
@@ -142,10 +143,21 @@ public:
     QString VROLireModemKey(int index);
     void VROEcrireModemMode(const QString &modemMode);
 
-    // Read-out support (first generation): after EcrireCommandeV1("RM"), waits until
-    // RecordsReceived reaches count, 2000 ms of silence, MaxLineBytes without a CR, or a link
-    // fault. onPump runs after each batch of events (progress display).
-    RecordWait AttendreEnregistrementsV1(int count, const std::function<void()> &onPump = {});
+    // Read-out support (first generation): after EcrireCommandeV1("RM"), waits until count
+    // records are in ResponseBuffer, 2000 ms of silence, MaxLineBytes without a line end, or a
+    // link fault. A record is a non-empty line ended by CR or LF: extra CRs or LFs, and LF-only
+    // line ends, neither add nor cost a record. RecordsReceived holds the records counted so
+    // far. onPump runs after each batch of events (progress display); false stops the wait.
+    RecordWait AttendreEnregistrementsV1(int count, const std::function<bool()> &onPump = {});
+    // Read-out support (second generation): after EcrireCommandeV2("RM") and its pause, reads
+    // the bridge until one record line is complete in `pending`, 2000 ms pass without any byte,
+    // more than MaxLineBytes wait without a CR, or the link fails. Prompts (">") and LFs are
+    // removed from `pending` as they arrive and empty lines skipped; the record is taken out
+    // without its CR, bytes after it stay in `pending` for the next record. On any other
+    // ending, what is left in `pending` is a record cut short. onPump runs between reads;
+    // false stops the wait.
+    RecordWait LireEnregistrementV2(QByteArray &pending, QByteArray &record,
+                                    const std::function<bool()> &onPump = {});
 
     // --- USB bridge -----------------------------------------------------------------------
     // 0: bridge open and configured; -1: no bridge. VRO_FT260_TTY, when set, names a serial

@@ -280,6 +280,16 @@ QString InsertSerialNumber(const QString &fileName, const QString &serial)
     return fileName.left(dot) + insert + fileName.mid(dot);
 }
 
+QString SafeFileNamePart(const QString &text)
+{
+    static const QString refused = QStringLiteral("/\\:*?\"<>|");
+    QString safe = text.left(MaxFileNamePartLength);
+    for (QChar &c : safe)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || refused.contains(c))
+            c = QLatin1Char('_');
+    return safe;
+}
+
 QString SeparatorForFileName(const QString &path)
 {
     return path.contains(QLatin1String(".csv"), Qt::CaseSensitive) ? QStringLiteral(";")

@@ -67,5 +67,11 @@ QString ProposedFileName(const QDateTime &now);
 // "/", "\" or ":"), or appended when there is no extension.
 QString InsertSerialNumber(const QString &fileName, const QString &serial);
 
+// A text from the monitor made safe as a part of a file name: "/", "\", ":", the characters
+// file systems refuse (* ? " < > |) and control characters become "_"; at most
+// MaxFileNamePartLength characters are kept.
+constexpr int MaxFileNamePartLength = 64;
+QString SafeFileNamePart(const QString &text);
+
 // ";" when the path contains ".csv" (case-sensitive), otherwise a tab.
 QString SeparatorForFileName(const QString &path);

@@ -83,11 +83,14 @@ TEST_F(CliMonitor, ReadProposesTheDatedNameAndReplacesAFinalFileOnlyWithYes)
     EXPECT_EQ(r.lastOutLine(), txt);
     EXPECT_TRUE(fileLines(txt).value(1).contains(QChar('\t')));
 
+    // Without --yes the existing file stays; the download is kept in the data folder.
     QFile::resize(txt, 10);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
     r = run({QStringLiteral("--simulate"), QStringLiteral("1"), QStringLiteral("read"), QStringLiteral("--out"),
              QStringLiteral("mesures.txt")});
     EXPECT_EQ(r.exitCode, 1) << r;
-    EXPECT_TRUE(r.out.isEmpty()) << r;
+    EXPECT_TRUE(r.lastOutLine().startsWith(path(QStringLiteral("data")))) << r;
+    EXPECT_EQ(fileLines(r.lastOutLine()).size(), 51) << r;
     EXPECT_TRUE(r.err.contains(QStringLiteral("--yes"))) << r;
     EXPECT_EQ(QFileInfo(txt).size(), 10);
 
@@ -351,6 +354,61 @@ TEST_F(CliMonitor, SecondGenerationBehindTheBridgeTtyReadThenRestart)
     r = run({QStringLiteral("read"), QStringLiteral("--out"), QStringLiteral("m.csv"), QStringLiteral("--yes")});
     EXPECT_EQ(r.exitCode, 1) << r;
     EXPECT_TRUE(r.err.contains(QStringLiteral("Il n'y a pas de mesures en mémoire."))) << r;
+}
+
+// SIGTERM during the download: the records received are saved, the file is named, exit 1.
+TEST_F(CliMonitor, StopSignalDuringTheReadKeepsTheRecordsReceived)
+{
+    SimulatorProcess monitor(2, QString(), 200);
+    ASSERT_FALSE(monitor.device().isEmpty());
+    env.insert(QStringLiteral("VRO_FT260_TTY"), monitor.device());
+
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(path(QString()));
+    process.start(QStringLiteral(VRO_CLI_EXE), {QStringLiteral("read"), QStringLiteral("--out"), QStringLiteral("m.csv")});
+    ASSERT_TRUE(process.waitForStarted());
+    process.setReadChannel(QProcess::StandardError);
+    QString err;
+    const QRegularExpression percent(QStringLiteral("Lecture des mesures\\.\\.\\. (\\d+)%"));
+    int reached = 0;
+    while (reached < 20 && process.state() == QProcess::Running && process.waitForReadyRead(20000)) {
+        err += QString::fromUtf8(process.readAllStandardError());
+        for (auto it = percent.globalMatch(err); it.hasNext();)
+            reached = qMax(reached, it.next().captured(1).toInt());
+    }
+    ASSERT_GE(reached, 20) << err.toStdString();
+    process.terminate();
+    ASSERT_TRUE(process.waitForFinished(20000));
+    err += QString::fromUtf8(process.readAllStandardError());
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << err.toStdString();
+    EXPECT_EQ(process.exitCode(), 1) << err.toStdString();
+    const QString saved = path(QStringLiteral("m_100.csv"));
+    EXPECT_EQ(out.trimmed(), saved);
+    const int kept = int(fileLines(saved).size()) - 1;
+    EXPECT_GE(kept, 30);
+    EXPECT_LT(kept, 200);
+    EXPECT_TRUE(err.contains(QStringLiteral("Lecture arrêtée à votre demande : %1 mesures reçues sur 200.").arg(kept)))
+        << err.toStdString();
+}
+
+// A save that fails: the download is kept in the data folder, named on standard output.
+TEST_F(CliMonitor, FailedSaveKeepsTheDownloadInTheDataFolder)
+{
+    env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
+    QFile file(path(QStringLiteral("fichier")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const CliResult r = run({QStringLiteral("--simulate"), QStringLiteral("1"), QStringLiteral("read"),
+                             QStringLiteral("--out"), QStringLiteral("fichier/m.csv")});
+    EXPECT_EQ(r.exitCode, 1) << r;
+    const QString kept = r.lastOutLine();
+    EXPECT_TRUE(kept.startsWith(path(QStringLiteral("data")))) << r;
+    EXPECT_TRUE(kept.endsWith(QStringLiteral("m_100.csv"))) << r;
+    EXPECT_EQ(fileLines(kept).size(), 51) << r;
+    EXPECT_TRUE(r.err.contains(kept)) << r;
 }
 
 } // namespace

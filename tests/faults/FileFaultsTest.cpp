@@ -57,10 +57,13 @@ TEST_F(FileFault, ReadOutIntoAnUnwritableFolderTellsAndEndsIdle)
     ButtonLireClick(prompt, *link, state, charts);
 
     expectIdle();
-    EXPECT_TRUE(anyMessageOfKind({MsgKind::Error}));
+    EXPECT_TRUE(anyMessageOfKind({MsgKind::Warning}));
     EXPECT_TRUE(prompt.messageTexts().join(QLatin1Char('\n')).contains(QStringLiteral("mesures_100")))
         << qPrintable(shownMessages());
-    EXPECT_TRUE(charts.shown.isEmpty());
+    // The download is kept in the data folder, and shown from there.
+    const QString kept = QDir(KeptDownloadsFolder()).filePath(QStringLiteral("mesures_100.csv"));
+    EXPECT_EQ(ReadMeasurementFile(kept).size(), 4);
+    EXPECT_EQ(charts.shown, QStringList{kept});
 }
 
 TEST_F(FileFault, ReadOutOnAFullDiskKeepsTheEarlierFile)
@@ -89,8 +92,11 @@ TEST_F(FileFault, ReadOutOverAFolderOfTheFinalNameTellsAndEndsIdle)
     ButtonLireClick(prompt, *link, state, charts);
 
     expectIdle();
-    EXPECT_TRUE(anyMessageOfKind({MsgKind::Error})) << qPrintable(shownMessages());
+    EXPECT_TRUE(anyMessageOfKind({MsgKind::Warning})) << qPrintable(shownMessages());
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("mesures_100.csv"))).isDir());
+    const QString kept = QDir(KeptDownloadsFolder()).filePath(QStringLiteral("mesures_100.csv"));
+    EXPECT_EQ(ReadMeasurementFile(kept).size(), 4);
+    EXPECT_TRUE(prompt.messages.last().text.contains(kept)) << qPrintable(shownMessages());
 }
 
 // --- Opening a measurement file -----------------------------------------------------------------
