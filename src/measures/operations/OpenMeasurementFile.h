@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MeasurementLines.h"
+
 #include <QString>
 #include <QStringList>
 
