@@ -19,6 +19,10 @@
         <translation>Charts</translation>
     </message>
     <message>
+        <source>Lecture du fichier de mesures...</source>
+        <translation>Reading the measurement file...</translation>
+    </message>
+    <message>
         <source>Imprimer</source>
         <translation>Print</translation>
     </message>

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -19,11 +20,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QTimer>
 #include <cmath>
+#include <exception>
+#include <thread>
 #include <qcustomplot.h>
 
 #include "ChartPrint.h"
@@ -1138,6 +1142,37 @@ void ChartWindowBase::setTable(TableColumns columns, const QList<int> &starts,
     ComboBoxAcquisitions->clear();
     ComboBoxAcquisitions->addItems(entries);
     FormResize();
+}
+
+void ChartWindowBase::runPreparation(int lines, const std::function<void()> &work)
+{
+    // Below this a table is read in well under a tenth of a second.
+    constexpr int kBackgroundLines = 100000;
+    if (lines < kBackgroundLines) {
+        work();
+        return;
+    }
+    QProgressDialog progress(tr("Lecture du fichier de mesures..."), QString(), 0, 0,
+                             isVisible() ? this : nullptr);
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(0);
+    progress.setCancelButton(nullptr);
+    QEventLoop loop;
+    std::exception_ptr error;
+    std::thread worker([&] {
+        try {
+            work();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    progress.show();
+    loop.exec();
+    worker.join();
+    if (error)
+        std::rethrow_exception(error);
 }
 
 void ChartWindowBase::applyPanel(int n, PanelSeries series)

@@ -190,6 +190,10 @@ protected:
 
     // Empties the window's series and makes `columns` / `starts` the table shown.
     void setTable(TableColumns columns, const QList<int> &starts, const QStringList &entries);
+    // Runs `work` (reading and converting a table, no widget) on another thread when the table
+    // has `lines` lines or more than a short wait's worth, the user interface kept alive meanwhile
+    // behind a modal progress box; its exception, if any, is raised here once it has ended.
+    void runPreparation(int lines, const std::function<void()> &work);
     // Shows a computed curve in panel n: data, average, value axis, and the time axis when it is
     // automatic.
     void applyPanel(int n, PanelSeries series);

@@ -85,13 +85,18 @@ std::array<PanelSeries, 3> TFormGraphes::buildAcquisition(const TableColumns &co
 void TFormGraphes::showTable(AppState &state, const QString &fichier)
 {
     TableColumns columns(state.MeasurementTable, fichier);
-    columns.prepare({{0, TableColumns::Kind::DateTime},
-                     {1, TableColumns::Kind::Integer},
-                     {2, TableColumns::Kind::Decimal},
-                     {3, TableColumns::Kind::Integer}});
-    const QList<int> starts = ::RechercheAcquisitions(columns);
-    const QStringList entries = ::ListeAcquisitions(columns.table(), starts);
-    std::array<PanelSeries, 3> panels = buildAcquisition(columns, starts, 0, true);
+    QList<int> starts;
+    QStringList entries;
+    std::array<PanelSeries, 3> panels;
+    runPreparation(columns.lineCount(), [&] {
+        columns.prepare({{0, TableColumns::Kind::DateTime},
+                         {1, TableColumns::Kind::Integer},
+                         {2, TableColumns::Kind::Decimal},
+                         {3, TableColumns::Kind::Integer}});
+        starts = ::RechercheAcquisitions(columns);
+        entries = ::ListeAcquisitions(columns.table(), starts);
+        panels = buildAcquisition(columns, starts, 0, true);
+    });
 
     state.AcquisitionStarts = starts;
     setTable(std::move(columns), starts, entries);

@@ -106,21 +106,25 @@ PanelSeries TFormGraphesV2::buildPanel(const TableColumns &columns, const QList<
 void TFormGraphesV2::showTable(AppState &state, const QString &fichier)
 {
     TableColumns columns(state.MeasurementTable, fichier);
-    columns.prepare({{0, TableColumns::Kind::DateTime},
-                     {1, TableColumns::Kind::Integer},
-                     {2, TableColumns::Kind::Decimal},
-                     {3, TableColumns::Kind::Decimal},
-                     {5, TableColumns::Kind::Decimal}});
-    const QList<int> starts = ::RechercheAcquisitionsV2(columns);
-    const QStringList entries = ::ListeAcquisitionsV2(columns.table(), starts);
     const QString captions[3] = {tr("Radon") + radonSuffix(tr(" (Bq/m³)")), tr("Température") + tr(" (°C)"),
                                  tr("Humidité") + tr(" (%)")};
     const QString averages[3] = {tr("Moyenne ") + tr("Radon"), tr("Moyenne ") + tr("Température"),
                                  tr("Moyenne ") + tr("Humidité")};
     const int fields[3] = {2, 3, 5};
+    QList<int> starts;
+    QStringList entries;
     std::array<PanelSeries, 3> panels;
-    for (int i = 0; i < 3; ++i)
-        panels[i] = buildPanel(columns, starts, 0, true, captions[i], fields[i]);
+    runPreparation(columns.lineCount(), [&] {
+        columns.prepare({{0, TableColumns::Kind::DateTime},
+                         {1, TableColumns::Kind::Integer},
+                         {2, TableColumns::Kind::Decimal},
+                         {3, TableColumns::Kind::Decimal},
+                         {5, TableColumns::Kind::Decimal}});
+        starts = ::RechercheAcquisitionsV2(columns);
+        entries = ::ListeAcquisitionsV2(columns.table(), starts);
+        for (int i = 0; i < 3; ++i)
+            panels[i] = buildPanel(columns, starts, 0, true, captions[i], fields[i]);
+    });
 
     setGammaUnitLabel(state.GammaUnitLabel);
     state.AcquisitionStarts = starts;
