@@ -92,4 +92,30 @@ TEST(TableColumns, OrderFoundFromTheFirstLinesIsCheckedAgainstTheWholeTable)
     EXPECT_DOUBLE_EQ(columns.values(0)[2001], last);
 }
 
+// A table large enough to be read in two halves at once, read from a file's bytes: the values
+// land on their lines and the first failing line is the first in the whole table, whichever
+// half met it.
+TEST(TableColumns, LargeTableReadInHalvesKeepsLineOrder)
+{
+    ScopedRegional fr(French());
+    QByteArray bytes = "Heure/Date VRO;Radon;T;H\r\n";
+    const int lines = 50000;
+    for (int i = 1; i <= lines; ++i) {
+        const QByteArray radon = i == 40000 ? "x" : QByteArray::number(i);
+        const QByteArray humidity = i == 20000 ? "" : ";45";
+        bytes += "25/03/2023 14:30:00;" + radon + ";21,5" + humidity + "\r\n";
+    }
+    TableColumns columns(MeasurementLines::fromWindows1252(bytes));
+    ASSERT_EQ(columns.lineCount(), lines + 1);
+    columns.prepare({{1, TableColumns::Kind::Integer}, {3, TableColumns::Kind::Integer}});
+    EXPECT_EQ(columns.values(1)[1], 1);
+    EXPECT_EQ(columns.values(1)[lines / 2], lines / 2);
+    EXPECT_EQ(columns.values(1)[lines / 2 + 1], lines / 2 + 1);
+    EXPECT_EQ(columns.values(1)[lines], lines);
+    EXPECT_THROW(columns.checkRange({1, 3}, 1, lines), ListIndexError) << "line 20000 first";
+    EXPECT_THROW(columns.checkRange({1, 3}, 20001, lines), ConversionError) << "then 40000";
+    EXPECT_NO_THROW(columns.checkRange({1, 3}, 40001, lines));
+    EXPECT_NO_THROW(columns.checkRange({1, 3}, 1, 19999));
+}
+
 } // namespace
