@@ -14,6 +14,7 @@ FileRequest paramFileRequest()
     FileRequest request;
     request.filter = tr("Fichier Paramètres VRO (*.vro)") + QStringLiteral("|*.vro");
     request.defaultSuffix = QStringLiteral("vro");
+    request.folderKey = QString::fromLatin1(ParamFolderKey);
     return request;
 }
 

@@ -49,9 +49,14 @@ void ButtonOuvrirClick(Prompt &prompt, AppState &state, ChartDisplay &charts)
                         "Fichier texte (séparateur = tabulation) (*.txt)|*.txt");
     request.filterIndex = 1;
     request.defaultSuffix = QStringLiteral("txt");
+    request.folderKey = QString::fromLatin1(MeasurementFolderKey);
     const QString fichier = prompt.chooseOpenFile(request);
-    if (fichier.isEmpty())
-        return;
+    if (!fichier.isEmpty())
+        OuvrirFichier(prompt, state, fichier, charts);
+}
+
+void OuvrirFichier(Prompt &prompt, AppState &state, const QString &fichier, ChartDisplay &charts)
+{
     try {
         // The file is read once; each generation's loader would read the same lines again.
         LoadMeasurementTable(state, fichier);

@@ -14,6 +14,10 @@ struct AppState;
 // (naming the file or the line); the chart window is then not shown.
 void ButtonOuvrirClick(Prompt &prompt, AppState &state, ChartDisplay &charts);
 
+// What "Visualiser" does once a file is chosen, for a file named on the command line or dropped
+// on the main window: shows `fichier` in the chart window of its generation, or tells why not.
+void OuvrirFichier(Prompt &prompt, AppState &state, const QString &fichier, ChartDisplay &charts);
+
 // Loads `fichier` into state.MeasurementTable; when its header contains "Date VRO" shows it in
 // the first-generation chart window and returns true, otherwise returns false.
 // Throws VroError when the file cannot be read or a value does not convert (window not shown).

@@ -102,8 +102,9 @@ void ReadOut::run()
 {
     m_progress = 0;
     m_prompt.progress(0);
-    m_prompt.message(Tr("Choisissez un nom de fichier et un emplacement pour sauver les mesures."),
-                     MsgKind::Information, MsgButton::Ok);
+    if (m_prompt.choosesFilesInDialogs())
+        m_prompt.message(Tr("Choisissez un nom de fichier et un emplacement pour sauver les mesures."),
+                         MsgKind::Information, MsgButton::Ok);
 
     FileRequest request;
     request.fileName = ProposedFileName(QDateTime::currentDateTime());
@@ -111,6 +112,7 @@ void ReadOut::run()
     request.filterIndex = 1;
     request.defaultSuffix = QStringLiteral("txt");
     request.confirmOverwrite = true;
+    request.folderKey = QString::fromLatin1(MeasurementFolderKey);
     m_chosenName = m_prompt.chooseSaveFile(request);
     if (m_chosenName.isEmpty())
         return;

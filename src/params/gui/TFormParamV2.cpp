@@ -60,6 +60,7 @@ TFormParamV2::TFormParamV2(AppState &state, MonitorLink &link, QWidget *parent)
     setAttribute(Qt::WA_QuitOnClose, false);
     buildControls();
     FormCreate();
+    CloseOnEscape(*this, *ButtonLire);
 }
 
 void TFormParamV2::buildControls()
