@@ -24,6 +24,7 @@ enum Option : unsigned {
     OptUnit = 1u << 10,
     OptReference = 1u << 11,
     OptJson = 1u << 12,
+    OptQuiet = 1u << 13,
 };
 
 struct OptionRule {
@@ -40,9 +41,10 @@ const OptionRule kOptions[] = {
     {"--png", OptPng, true},           {"--pdf", OptPdf, true},
     {"--size", OptSize, true},         {"--unit", OptUnit, true},
     {"--reference", OptReference, true}, {"--json", OptJson, false},
+    {"--quiet", OptQuiet, false},      {"-q", OptQuiet, false},
 };
 
-// Options each command accepts; --simulate is accepted by every command.
+// Options each command accepts; --simulate and --quiet are accepted by every command.
 unsigned allowedOptions(CliCommand command)
 {
     switch (command) {
@@ -51,13 +53,13 @@ unsigned allowedOptions(CliCommand command)
     case CliCommand::Restart:
         return OptYes;
     case CliCommand::ParamsRead:
-        return OptSave | OptYes;
+        return OptSave | OptYes | OptJson;
     case CliCommand::ParamsWrite:
         return OptYes;
     case CliCommand::Acquisitions:
-        return 0;
+        return OptJson;
     case CliCommand::Chart:
-        return OptAcquisition | OptNoFilter | OptNoSmooth | OptPng | OptPdf | OptSize;
+        return OptAcquisition | OptNoFilter | OptNoSmooth | OptPng | OptPdf | OptSize | OptJson;
     case CliCommand::Report:
         return OptAcquisition | OptNoFilter | OptPdf | OptUnit | OptReference | OptJson;
     default:
@@ -192,6 +194,9 @@ CliArguments ParseCliArguments(const QStringList &arguments)
         case OptJson:
             result.json = true;
             break;
+        case OptQuiet:
+            result.quiet = true;
+            break;
         }
         if (rule->takesValue && value.isEmpty())
             return failed(tr("L'option %1 attend une valeur.").arg(name));
@@ -234,7 +239,7 @@ CliArguments ParseCliArguments(const QStringList &arguments)
     if (!words.isEmpty())
         return failed(tr("Argument en trop : %1").arg(words.first()));
 
-    const unsigned refused = given & ~(allowedOptions(result.command) | OptSimulate);
+    const unsigned refused = given & ~(allowedOptions(result.command) | OptSimulate | OptQuiet);
     for (int bit = 0; bit < 32; ++bit)
         if (refused & (1u << bit))
             return failed(tr("L'option %1 ne s'applique pas à cette commande.").arg(givenNames[bit]));
@@ -250,23 +255,33 @@ QString CliUsage()
               "      Lit les mesures du moniteur et les enregistre (comme \"Lire\").\n"
               "  vro-cli restart --yes\n"
               "      Règle l'horloge, efface la mémoire et relance le moniteur (comme \"Relancer\").\n"
-              "  vro-cli params read [--save FICHIER.vro] [--yes]\n"
+              "  vro-cli params read [--save FICHIER.vro] [--yes] [--json]\n"
               "      Lit les paramètres du moniteur et les affiche en lignes CLE=valeur.\n"
               "  vro-cli params write FICHIER.vro --yes\n"
               "      Écrit dans le moniteur les paramètres d'un fichier (niveau d'accès 2).\n"
-              "  vro-cli acquisitions FICHIER\n"
+              "  vro-cli acquisitions FICHIER [--json]\n"
               "      Liste les séries de mesures d'un fichier de mesures.\n"
               "  vro-cli chart FICHIER [--acquisition K] [--no-filter] [--no-smooth]\n"
-              "                [--png SORTIE | --pdf SORTIE] [--size LxH]\n"
+              "                [--png SORTIE | --pdf SORTIE] [--size LxH] [--json]\n"
               "      Dessine les graphiques d'une série et affiche les moyennes.\n"
               "  vro-cli report FICHIER [--acquisition K] [--no-filter] [--pdf SORTIE]\n"
               "                 [--unit bq|pci] [--reference N] [--json]\n"
               "      Statistiques d'une série (lignes nom, valeur et unité séparées par une\n"
-              "      tabulation, ou un objet JSON) et rapport PDF ; N est dans l'unité choisie.\n"
+              "      tabulation) et rapport PDF ; N est dans l'unité choisie.\n"
               "Options communes :\n"
               "  --simulate 1|2   utilise un moniteur simulé de 1re ou 2e génération\n"
               "  --simulate auto  moniteur simulé de 2e génération seulement si aucun port\n"
               "                   série ni pont USB n'est présent\n"
               "  --yes            répond oui aux questions (remplacer, effacer, écrire)\n"
-              "Code de sortie : 0 succès, 2 aucun moniteur ne répond, 1 autre échec.\n");
+              "  --json           le résultat en un seul objet JSON (acquisitions, params read,\n"
+              "                   chart, report)\n"
+              "  -q, --quiet      n'affiche que les résultats et les erreurs\n"
+              "  -h, --help       affiche cette aide\n"
+              "  --version        affiche la version\n"
+              "Codes de sortie :\n"
+              "  0   succès\n"
+              "  1   échec (la raison est écrite sur la sortie d'erreur)\n"
+              "  2   aucun moniteur ne répond\n"
+              "  3   rien à lire : le moniteur n'a pas de mesures en mémoire\n"
+              "  64  ligne de commande incorrecte\n");
 }

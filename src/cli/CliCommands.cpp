@@ -14,6 +14,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 
@@ -58,16 +61,23 @@ QString absolutePath(const QString &path)
 
 } // namespace
 
+QString JsonText(const QJsonObject &object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
+}
+
 int RunRead(CliSession &session, const CliArguments &arguments)
 {
     session.prompt.setSaveFile(arguments.out);
     if (session.findMonitor() == 0)
         return ExitNoMonitor;
     RecordingChartDisplay charts;
+    // Set by the read-out once the monitor has said how many measurements it holds.
+    session.state.MeasurementCount = -1;
     ButtonLireClick(session.prompt, session.link(), session.state, charts);
     session.prompt.finish();
     if (charts.shownFile().isEmpty())
-        return ExitFailure;
+        return session.state.MeasurementCount == 0 ? ExitNothingToRead : ExitFailure;
     session.out << QDir::toNativeSeparators(charts.shownFile()) << Qt::endl;
     // A shortened download is saved but reported as a failure, so that a script does not go on
     // to erase the monitor.
@@ -112,7 +122,12 @@ int RunParamsRead(CliSession &session, const CliArguments &arguments)
         const bool saved = generation == 1 ? SaveParamFileV1(prompt, v1) : SaveParamFileV2(prompt, v2);
         if (!saved)
             return ExitFailure;
-        session.out << QDir::toNativeSeparators(target) << Qt::endl;
+        if (arguments.json)
+            session.out << JsonText({{"generation", generation},
+                                     {"file", QDir::toNativeSeparators(target)}})
+                        << Qt::flush;
+        else
+            session.out << QDir::toNativeSeparators(target) << Qt::endl;
         return ExitSuccess;
     }
 
@@ -122,9 +137,17 @@ int RunParamsRead(CliSession &session, const CliArguments &arguments)
     else
         StoreParamsV2(file, v2.fields);
     const QString header = QChar('[') + ParamFileSection + QChar(']');
-    for (const QString &line : SplitLines(file.text()))
-        if (!line.isEmpty() && line != header)
+    QJsonObject parameters;
+    for (const QString &line : SplitLines(file.text())) {
+        if (line.isEmpty() || line == header)
+            continue;
+        if (arguments.json)
+            parameters.insert(line.section(QChar('='), 0, 0), line.section(QChar('='), 1));
+        else
             session.out << line << Qt::endl;
+    }
+    if (arguments.json)
+        session.out << JsonText({{"generation", generation}, {"parameters", parameters}}) << Qt::flush;
     return ExitSuccess;
 }
 
@@ -176,7 +199,25 @@ int RunAcquisitions(CliSession &session, const CliArguments &arguments)
         session.state.AcquisitionStarts = RechercheAcquisitionsV2(columns);
         entries = ListeAcquisitionsV2(columns.table(), session.state.AcquisitionStarts);
     }
-    for (const QString &entry : entries)
-        session.out << entry << Qt::endl;
+    if (!arguments.json) {
+        for (const QString &entry : entries)
+            session.out << entry << Qt::endl;
+        return ExitSuccess;
+    }
+    // Line numbers of the file (the header is line 0), from the first to the last line of each
+    // series.
+    const QList<int> &starts = session.state.AcquisitionStarts;
+    QJsonArray series;
+    for (qsizetype i = 0; i < entries.size() && i < starts.size(); ++i) {
+        const int last = i + 1 < starts.size() ? starts.at(i + 1) - 1 : int(columns.table().size()) - 1;
+        series.append(QJsonObject{{"number", int(i + 1)},
+                                  {"label", entries.at(i)},
+                                  {"first_line", starts.at(i)},
+                                  {"last_line", last}});
+    }
+    session.out << JsonText({{"file", QDir::toNativeSeparators(path)},
+                             {"generation", kind == MeasurementFileKind::FirstGeneration ? 1 : 2},
+                             {"acquisitions", series}})
+                << Qt::flush;
     return ExitSuccess;
 }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -77,8 +78,14 @@ CliPrompt::CliPrompt(QTextStream &err, bool assumeYes) : m_err(err), m_assumeYes
 
 void CliPrompt::note(const QString &text)
 {
-    flushProgress();
+    endStepLine();
     m_err << terminalText(text) << Qt::endl;
+}
+
+QString CliPrompt::StepOf(const QString &status)
+{
+    static const QRegularExpression percentage(QStringLiteral("\\s*\\d+\\s?%.*$"));
+    return QString(status).remove(percentage);
 }
 
 int CliPrompt::message(const QString &text, MsgKind kind, MsgButtons buttons, const QString &,
@@ -92,14 +99,16 @@ int CliPrompt::message(const QString &text, MsgKind kind, MsgButtons buttons, co
             m_errors.append(text);
         else if (kind == MsgKind::Warning)
             m_warnings.append(text);
-        note(text);
+        if (!m_quiet || kind == MsgKind::Error || kind == MsgKind::Warning)
+            note(text);
         for (unsigned bit = 1; bit <= unsigned(MsgButton::Close); bit <<= 1)
             if (buttons.testFlag(MsgButton(bit)))
                 return resultOf(MsgButton(bit));
         return mrOk;
     }
     if (m_assumeYes) {
-        note(text + QStringLiteral(" ") + tr("-> oui (--yes)"));
+        if (!m_quiet)
+            note(text + QStringLiteral(" ") + tr("-> oui (--yes)"));
         return buttons.testFlag(MsgButton::Yes) ? mrYes : mrOk;
     }
     m_refused = true;
@@ -153,35 +162,63 @@ QString CliPrompt::chooseOpenFile(const FileRequest &)
 
 void CliPrompt::status(const QString &text)
 {
-    // A status line that carries the pending percentage replaces its progress line.
-    if (m_pendingProgress >= 0 && text.endsWith(QString::number(m_pendingProgress) + QChar('%')))
-        m_pendingProgress = -1;
-    flushProgress();
-    if (text.isEmpty() || text == m_lastStatus)
+    if (m_quiet)
         return;
-    m_lastStatus = text;
-    note(text);
+    if (text.isEmpty()) {
+        // The operation ended: its last step line is complete.
+        endStepLine();
+        m_step.clear();
+        return;
+    }
+    const QString step = StepOf(text);
+    if (step == m_step && !m_terminal)
+        return;
+    if (step != m_step)
+        endStepLine();
+    m_step = step;
+    m_stepText = text;
+    if (m_terminal)
+        drawStepLine();
+    else
+        m_err << terminalText(text) << Qt::endl;
 }
 
 void CliPrompt::progress(int percent)
 {
-    if (percent == m_lastProgress)
-        return;
-    m_lastProgress = percent;
-    flushProgress();
-    if (percent > 0)
-        m_pendingProgress = percent;
+    m_percent = percent;
+    if (!m_quiet && m_terminal && m_lineOpen)
+        drawStepLine();
 }
 
-void CliPrompt::flushProgress()
+void CliPrompt::drawStepLine()
 {
-    if (m_pendingProgress < 0)
-        return;
-    const int percent = m_pendingProgress;
-    m_pendingProgress = -1;
-    note(QStringLiteral("%1 %").arg(percent));
+    QString line = terminalText(m_stepText).simplified();
+    // A status without its own percentage shows the operation's progress.
+    if (StepOf(m_stepText) == m_stepText && m_percent > 0)
+        line += QStringLiteral(" %1 %").arg(m_percent);
+    const qsizetype shown = line.size();
+    // Blanks over the rest of a longer line drawn before.
+    if (shown < m_lineLength)
+        line += QString(m_lineLength - shown, QChar(' '));
+    m_err << QChar('\r') << line << Qt::flush;
+    m_lineLength = shown;
+    m_lineOpen = true;
 }
 
-void CliPrompt::finish() { flushProgress(); }
+void CliPrompt::endStepLine()
+{
+    if (!m_lineOpen)
+        return;
+    m_err << Qt::endl;
+    m_lineOpen = false;
+    m_lineLength = 0;
+}
 
-void CliPrompt::busy(bool) {}
+void CliPrompt::finish() { endStepLine(); }
+
+void CliPrompt::busy(bool waiting)
+{
+    // Each operation starts from 0 %.
+    if (waiting)
+        m_percent = 0;
+}

@@ -44,6 +44,8 @@ MonitorLink &CliSession::link()
 {
     if (!m_link) {
         m_link = std::make_unique<MonitorLink>(state);
+        // One search per command: findMonitor() searches, the operation reuses what it found.
+        m_link->setKeepDiscovery(true);
         const int generation = SimulatedGeneration(m_simulate);
         if (generation != 0) {
             SimulatedMonitor::attachDemo(*m_link, generation);

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 
 namespace {
@@ -61,7 +63,7 @@ TEST_F(CliMonitor, ReadSavesTheFileNamedAfterTheSerialNumberAndPrintsItsPath)
     ASSERT_EQ(lines.size(), 51); // header and the demonstration monitor's 50 records
     EXPECT_TRUE(lines.first().contains(QStringLiteral("Date (VRO2)")));
     EXPECT_TRUE(lines.at(1).contains(QChar(';')));
-    EXPECT_TRUE(r.err.contains(QStringLiteral("Lecture des mesures... 100%"))) << r;
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Lecture des mesures..."))) << r;
 }
 
 TEST_F(CliMonitor, ReadProposesTheDatedNameAndReplacesAFinalFileOnlyWithYes)
@@ -269,9 +271,61 @@ TEST_F(CliMonitor, SecondGenerationBehindTheBridgeTtyReadThenRestart)
     r = run({QStringLiteral("restart"), QStringLiteral("--yes")});
     EXPECT_EQ(r.exitCode, 0) << r;
 
+    // Nothing to read: its own exit status, so that a script tells it from a failure.
     r = run({QStringLiteral("read"), QStringLiteral("--out"), QStringLiteral("m.csv"), QStringLiteral("--yes")});
-    EXPECT_EQ(r.exitCode, 1) << r;
+    EXPECT_EQ(r.exitCode, 3) << r;
     EXPECT_TRUE(r.err.contains(QStringLiteral("Il n'y a pas de mesures en mémoire."))) << r;
+    EXPECT_TRUE(r.out.isEmpty()) << r;
+}
+
+TEST_F(CliMonitor, EmptyFirstGenerationMonitorEndsWithStatusThree)
+{
+    SimulatorProcess monitor(1, QString(), 0);
+    ASSERT_FALSE(monitor.device().isEmpty());
+    env.insert(QStringLiteral("VRO_SERIAL_PORTS"), monitor.device());
+    const CliResult r = run({QStringLiteral("read")});
+    EXPECT_EQ(r.exitCode, 3) << r;
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Il n'y a pas de mesures en mémoire."))) << r;
+}
+
+// Standard error is not a terminal here: one line per step (no percentage lines), the file
+// dialog's explanation of the windows left out; --quiet keeps the results and the errors only.
+TEST_F(CliMonitor, ReadReportsOneLinePerStepAndQuietOnlyResults)
+{
+    CliResult r = run({QStringLiteral("--simulate"), QStringLiteral("2"), QStringLiteral("read")});
+    ASSERT_EQ(r.exitCode, 0) << r;
+    const QStringList lines = r.err.split(QChar('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.filter(QStringLiteral("Lecture des mesures")).size(), 1) << r;
+    EXPECT_EQ(lines.filter(QStringLiteral("Recherche VRO")).size(), 1) << r;
+    EXPECT_TRUE(lines.filter(QChar('%')).isEmpty()) << r;
+    EXPECT_FALSE(r.err.contains(QChar('\r'))) << r;
+    EXPECT_FALSE(r.err.contains(QStringLiteral("Choisissez un nom de fichier"))) << r;
+
+    r = run({QStringLiteral("--simulate"), QStringLiteral("2"), QStringLiteral("read"), QStringLiteral("--quiet"),
+             QStringLiteral("--yes")});
+    ASSERT_EQ(r.exitCode, 0) << r;
+    EXPECT_EQ(r.outLines().size(), 1) << r;
+    EXPECT_FALSE(r.err.contains(QStringLiteral("Recherche VRO"))) << r;
+    EXPECT_FALSE(r.err.contains(QStringLiteral("Lecture des mesures"))) << r;
+
+    r = run({QStringLiteral("read"), QStringLiteral("-q")});
+    EXPECT_EQ(r.exitCode, 2) << r;
+    EXPECT_TRUE(r.err.contains(QStringLiteral("VRO introuvable"))) << r;
+}
+
+TEST_F(CliMonitor, ParamsReadAsOneJsonObject)
+{
+    writeMarker(1);
+    const CliResult r = run({QStringLiteral("--simulate"), QStringLiteral("2"), QStringLiteral("params"),
+                             QStringLiteral("read"), QStringLiteral("--json")});
+    ASSERT_EQ(r.exitCode, 0) << r;
+    QJsonParseError error;
+    const QJsonObject object = QJsonDocument::fromJson(r.out.toUtf8(), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << r;
+    EXPECT_EQ(object.value(QStringLiteral("generation")).toInt(), 2);
+    const QJsonObject parameters = object.value(QStringLiteral("parameters")).toObject();
+    EXPECT_EQ(parameters.size(), 39) << r;
+    EXPECT_EQ(parameters.value(QStringLiteral("PARAM_NUMERO")).toString(), QStringLiteral("100"));
 }
 
 } // namespace

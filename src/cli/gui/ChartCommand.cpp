@@ -2,6 +2,7 @@
 
 #include "ChartPrint.h"
 #include "ChartWindows.h"
+#include "CliCommands.h"
 #include "CliSession.h"
 #include "OpenMeasurementFile.h"
 #include "TFormGraphes.h"
@@ -13,6 +14,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -127,12 +130,26 @@ int RunChart(CliSession &session, const CliArguments &arguments)
             return fail(prompt, tr("Impossible d'enregistrer le fichier %1").arg(QDir::toNativeSeparators(target)));
     }
 
+    QJsonArray averages;
     for (int n = 1; n <= 3; ++n) {
         const QWidget *title = charts.shownGeneration() == 1
                                    ? static_cast<const QWidget *>(formV1.LabelMesureW[n - 1])
                                    : static_cast<const QWidget *>(formV2.ButtonW[n - 1]);
-        session.out << title->property("text").toString() << QChar('\t')
-                    << window.AvgW[n - 1]->text() << Qt::endl;
+        const QString titleText = title->property("text").toString();
+        if (arguments.json)
+            averages.append(QJsonObject{{"title", titleText}, {"average", window.AvgW[n - 1]->text()}});
+        else
+            session.out << titleText << QChar('\t') << window.AvgW[n - 1]->text() << Qt::endl;
+    }
+    if (arguments.json) {
+        QJsonObject result{{"file", QDir::toNativeSeparators(absolutePath(arguments.file))},
+                           {"generation", charts.shownGeneration()},
+                           {"acquisition", arguments.acquisition},
+                           {"averages", averages}};
+        const QString picture = !arguments.png.isEmpty() ? arguments.png : arguments.pdf;
+        if (!picture.isEmpty())
+            result.insert(QStringLiteral("output"), QDir::toNativeSeparators(absolutePath(picture)));
+        session.out << JsonText(result) << Qt::flush;
     }
     return ExitSuccess;
 }
