@@ -252,7 +252,7 @@ TEST_F(CliMonitor, ParamsWriteLoadsTheFileAndWritesItWithThePeriodCheck)
     EXPECT_TRUE(r.outLines().contains(QStringLiteral("PARAM_RADONPERIODE=") + newPeriod)) << r;
 
     r = run({QStringLiteral("read")});
-    EXPECT_EQ(r.exitCode, 1) << r;
+    EXPECT_EQ(r.exitCode, 3) << r;
     EXPECT_TRUE(r.err.contains(QStringLiteral("Il n'y a pas de mesures en mémoire."))) << r;
     EXPECT_TRUE(r.out.isEmpty()) << r;
 }

@@ -602,6 +602,7 @@ TEST_F(MainWindowTest, KeyboardReachesTheButtonsInTheirOrder)
     for (QToolButton *button : {form->ButtonLire, form->ButtonInit, form->ButtonOuvrir, form->ButtonParam})
         EXPECT_TRUE(button->text().startsWith(QChar('&'))) << button->objectName().toStdString();
 
+    QApplication::setActiveWindow(form.get());
     form->ButtonInit->setFocus();
     const QImage unfocused = form->ButtonLire->grab().toImage();
     form->ButtonLire->setFocus();
