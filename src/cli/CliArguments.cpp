@@ -25,6 +25,7 @@ enum Option : unsigned {
     OptReference = 1u << 11,
     OptJson = 1u << 12,
     OptQuiet = 1u << 13,
+    OptErase = 1u << 14,
 };
 
 struct OptionRule {
@@ -42,6 +43,7 @@ const OptionRule kOptions[] = {
     {"--size", OptSize, true},         {"--unit", OptUnit, true},
     {"--reference", OptReference, true}, {"--json", OptJson, false},
     {"--quiet", OptQuiet, false},      {"-q", OptQuiet, false},
+    {"--erase", OptErase, false},
 };
 
 // Options each command accepts; --simulate and --quiet are accepted by every command.
@@ -55,11 +57,11 @@ unsigned allowedOptions(CliCommand command)
     case CliCommand::ParamsRead:
         return OptSave | OptYes | OptJson;
     case CliCommand::ParamsWrite:
-        return OptYes;
+        return OptYes | OptErase;
     case CliCommand::Acquisitions:
         return OptJson;
     case CliCommand::Chart:
-        return OptAcquisition | OptNoFilter | OptNoSmooth | OptPng | OptPdf | OptSize | OptJson;
+        return OptAcquisition | OptNoFilter | OptNoSmooth | OptPng | OptPdf | OptSize | OptYes | OptJson;
     case CliCommand::Report:
         return OptAcquisition | OptNoFilter | OptPdf | OptUnit | OptReference | OptJson;
     default:
@@ -134,6 +136,9 @@ CliArguments ParseCliArguments(const QStringList &arguments)
         switch (rule->option) {
         case OptYes:
             result.yes = true;
+            break;
+        case OptErase:
+            result.erase = true;
             break;
         case OptSimulate:
             if (!ParseSimulateValue(value, &result.simulate))
@@ -257,13 +262,15 @@ QString CliUsage()
               "      Règle l'horloge, efface la mémoire et relance le moniteur (comme \"Relancer\").\n"
               "  vro-cli params read [--save FICHIER.vro] [--yes] [--json]\n"
               "      Lit les paramètres du moniteur et les affiche en lignes CLE=valeur.\n"
-              "  vro-cli params write FICHIER.vro --yes\n"
-              "      Écrit dans le moniteur les paramètres d'un fichier (niveau d'accès 2).\n"
+              "  vro-cli params write FICHIER.vro --yes [--erase]\n"
+              "      Écrit dans le moniteur les paramètres d'un fichier complet (niveau d'accès 2) ;\n"
+              "      --erase accepte l'effacement de la mémoire qu'une nouvelle période demande.\n"
               "  vro-cli acquisitions FICHIER [--json]\n"
               "      Liste les séries de mesures d'un fichier de mesures.\n"
               "  vro-cli chart FICHIER [--acquisition K] [--no-filter] [--no-smooth]\n"
-              "                [--png SORTIE | --pdf SORTIE] [--size LxH] [--json]\n"
-              "      Dessine les graphiques d'une série et affiche les moyennes.\n"
+              "                [--png SORTIE | --pdf SORTIE] [--size LxH] [--yes] [--json]\n"
+              "      Dessine les graphiques d'une série et affiche les moyennes ;\n"
+              "      --yes remplace un fichier SORTIE existant (jamais FICHIER).\n"
               "  vro-cli report FICHIER [--acquisition K] [--no-filter] [--pdf SORTIE]\n"
               "                 [--unit bq|pci] [--reference N] [--json]\n"
               "      Statistiques d'une série (lignes nom, valeur et unité séparées par une\n"
@@ -272,7 +279,7 @@ QString CliUsage()
               "  --simulate 1|2   utilise un moniteur simulé de 1re ou 2e génération\n"
               "  --simulate auto  moniteur simulé de 2e génération seulement si aucun port\n"
               "                   série ni pont USB n'est présent\n"
-              "  --yes            répond oui aux questions (remplacer, effacer, écrire)\n"
+              "  --yes            répond oui aux questions (remplacer, relancer, écrire)\n"
               "  --json           le résultat en un seul objet JSON (acquisitions, params read,\n"
               "                   chart, report)\n"
               "  -q, --quiet      n'affiche que les résultats et les erreurs\n"

@@ -9,10 +9,10 @@
 //   vro-cli [--simulate 1|2|auto] read [--out PATH] [--yes]
 //   vro-cli [--simulate 1|2|auto] restart --yes
 //   vro-cli [--simulate 1|2|auto] params read [--save FILE.vro] [--yes] [--json]
-//   vro-cli [--simulate 1|2|auto] params write FILE.vro --yes
+//   vro-cli [--simulate 1|2|auto] params write FILE.vro --yes [--erase]
 //   vro-cli acquisitions FILE [--json]
 //   vro-cli chart FILE [--acquisition K] [--no-filter] [--no-smooth] [--png OUT | --pdf OUT]
-//                 [--size WxH] [--json]
+//                 [--size WxH] [--yes] [--json]
 //   vro-cli report FILE [--acquisition K] [--no-filter] [--pdf OUT] [--unit bq|pci]
 //                  [--reference N] [--json]
 //   vro-cli --help | --version
@@ -39,6 +39,7 @@ struct CliArguments {
     QString error;
 
     bool yes = false;
+    bool erase = false; // params write: a new period may erase the memory (never implied by --yes)
     // 0: the real monitor; 1 or 2: a built-in simulated monitor; SimulateAuto: a simulated
     // second-generation monitor only when no monitor can be attached.
     int simulate = 0;

@@ -1,5 +1,7 @@
 #include "CliPrompt.h"
 
+#include "StopSignals.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -222,3 +224,5 @@ void CliPrompt::busy(bool waiting)
     if (waiting)
         m_percent = 0;
 }
+
+bool CliPrompt::cancelRequested() { return StopSignalReceived(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class Prompt;
 class ChartDisplay;
@@ -18,9 +19,14 @@ void ButtonOuvrirClick(Prompt &prompt, AppState &state, ChartDisplay &charts);
 // on the main window: shows `fichier` in the chart window of its generation, or tells why not.
 void OuvrirFichier(Prompt &prompt, AppState &state, const QString &fichier, ChartDisplay &charts);
 
+// A data line made only of separators (what a spreadsheet leaves of a row it emptied) holds no
+// measurement: throws VroError naming the line and the file instead of a later "missing field".
+void RefuseSeparatorOnlyLines(const QStringList &table, const QString &fichier);
+
 // Loads `fichier` into state.MeasurementTable; when its header contains "Date VRO" shows it in
 // the first-generation chart window and returns true, otherwise returns false.
-// Throws VroError when the file cannot be read or a value does not convert (window not shown).
+// Throws VroError when the file cannot be read, a data line holds only separators, or a value
+// does not convert (window not shown).
 bool ChargerFichier(AppState &state, const QString &fichier, ChartDisplay &charts);
 
 // Loads `fichier` into state.MeasurementTable; when its header contains "Date (VRO2)" sets
