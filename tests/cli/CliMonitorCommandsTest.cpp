@@ -86,14 +86,16 @@ TEST_F(CliMonitor, ReadProposesTheDatedNameAndReplacesAFinalFileOnlyWithYes)
     EXPECT_TRUE(fileLines(txt).value(1).contains(QChar('\t')));
 
     // Without --yes the existing file stays; the download is kept in the data folder.
+    // An existing final file without --yes: refused before the download, nothing kept.
     QFile::resize(txt, 10);
     env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
     r = run({QStringLiteral("--simulate"), QStringLiteral("1"), QStringLiteral("read"), QStringLiteral("--out"),
              QStringLiteral("mesures.txt")});
     EXPECT_EQ(r.exitCode, 1) << r;
-    EXPECT_TRUE(r.lastOutLine().startsWith(path(QStringLiteral("data")))) << r;
-    EXPECT_EQ(fileLines(r.lastOutLine()).size(), 51) << r;
+    EXPECT_TRUE(r.out.isEmpty()) << r;
     EXPECT_TRUE(r.err.contains(QStringLiteral("--yes"))) << r;
+    EXPECT_FALSE(r.err.contains(QStringLiteral("Lecture des mesures"))) << r;
+    EXPECT_FALSE(QDir(path(QStringLiteral("data"))).exists()) << r;
     EXPECT_EQ(QFileInfo(txt).size(), 10);
 
     r = run({QStringLiteral("--simulate"), QStringLiteral("1"), QStringLiteral("read"), QStringLiteral("--out"),

@@ -264,6 +264,19 @@ void ReadOut::readMonitor(int generation)
         return;
     }
 
+    // Where file names are given beforehand (the command line), the answer about an existing
+    // final file cannot change during the download: it is settled first, and a refusal costs
+    // no download.
+    const QString serial = SafeFileNamePart(m_state.ParameterTexts.value(0));
+    QString finalName = InsertSerialNumber(m_chosenName, serial);
+    bool finalNameSettled = false;
+    if (!m_prompt.choosesFilesInDialogs() && QFileInfo::exists(finalName)) {
+        finalName = chooseFinalName(finalName);
+        if (finalName.isEmpty())
+            return;
+        finalNameSettled = true;
+    }
+
     m_prompt.status(Tr("Lecture des mesures..."));
     m_cutShort = false;
     m_statusPercent = 0;
@@ -285,8 +298,7 @@ void ReadOut::readMonitor(int generation)
     }
 
     m_charts.clearV1Series();
-    const QString serial = SafeFileNamePart(m_state.ParameterTexts.value(0));
-    buildSaveAndShow(generation, chooseFinalName(InsertSerialNumber(m_chosenName, serial)));
+    buildSaveAndShow(generation, finalNameSettled ? finalName : chooseFinalName(finalName));
 }
 
 void ReadOut::reportShortDownload(DownloadEnd end, int received, int count)
