@@ -426,14 +426,14 @@ TEST_F(CliMonitor, StopSignalDuringTheReadKeepsTheRecordsReceived)
     ASSERT_TRUE(process.waitForStarted());
     process.setReadChannel(QProcess::StandardError);
     QString err;
-    const QRegularExpression percent(QStringLiteral("Lecture des mesures\\.\\.\\. (\\d+)%"));
-    int reached = 0;
-    while (reached < 20 && process.state() == QProcess::Running && process.waitForReadyRead(20000)) {
+    // Standard error is not a terminal: the download's step is one line, without percentages.
+    while (!err.contains(QStringLiteral("Lecture des mesures...")) && process.state() == QProcess::Running
+           && process.waitForReadyRead(20000))
         err += QString::fromUtf8(process.readAllStandardError());
-        for (auto it = percent.globalMatch(err); it.hasNext();)
-            reached = qMax(reached, it.next().captured(1).toInt());
-    }
-    ASSERT_GE(reached, 20) << err.toStdString();
+    ASSERT_TRUE(err.contains(QStringLiteral("Lecture des mesures..."))) << err.toStdString();
+    // At 50 ms or more per record, 200 records take 10 s or more: stopped after about 40.
+    process.waitForFinished(2500);
+    ASSERT_EQ(process.state(), QProcess::Running) << err.toStdString();
     process.terminate();
     ASSERT_TRUE(process.waitForFinished(20000));
     err += QString::fromUtf8(process.readAllStandardError());
