@@ -17,8 +17,6 @@
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("VroCli", text); }
-
 // The parameter windows without widgets: the fields they hold.
 class FieldsViewV1 : public ParamViewV1 {
 public:
@@ -77,7 +75,7 @@ int RunRead(CliSession &session, const CliArguments &arguments)
 int RunRestart(CliSession &session, const CliArguments &arguments)
 {
     if (!arguments.yes)
-        return refuse(session, tr("Relancer règle l'horloge et efface la mémoire du VRO : "
+        return refuse(session, QCoreApplication::translate("VroCli", "Relancer règle l'horloge et efface la mémoire du VRO : "
                                   "ajouter --yes pour confirmer."));
     if (session.findMonitor() == 0)
         return ExitNoMonitor;
@@ -88,10 +86,10 @@ int RunRestart(CliSession &session, const CliArguments &arguments)
 int RunParamsRead(CliSession &session, const CliArguments &arguments)
 {
     if (!session.access.markerPresent)
-        return refuse(session, tr("Les paramètres ne sont accessibles qu'avec le fichier d'accès "
+        return refuse(session, QCoreApplication::translate("VroCli", "Les paramètres ne sont accessibles qu'avec le fichier d'accès "
                                   "\"ftwr\" dans le dossier courant."));
     if (!arguments.save.isEmpty() && session.state.AccessLevel != 2)
-        return refuse(session, tr("Enregistrer un fichier de paramètres demande le niveau "
+        return refuse(session, QCoreApplication::translate("VroCli", "Enregistrer un fichier de paramètres demande le niveau "
                                   "d'accès 2."));
     const int generation = session.findMonitor();
     if (generation == 0)
@@ -131,14 +129,14 @@ int RunParamsRead(CliSession &session, const CliArguments &arguments)
 int RunParamsWrite(CliSession &session, const CliArguments &arguments)
 {
     if (!arguments.yes)
-        return refuse(session, tr("Ecrire les paramètres dans l'instrument : ajouter --yes pour "
+        return refuse(session, QCoreApplication::translate("VroCli", "Ecrire les paramètres dans l'instrument : ajouter --yes pour "
                                   "confirmer."));
     if (session.state.AccessLevel != 2)
-        return refuse(session, tr("Ecrire un fichier de paramètres demande le niveau d'accès 2 "
+        return refuse(session, QCoreApplication::translate("VroCli", "Ecrire un fichier de paramètres demande le niveau d'accès 2 "
                                   "(fichier \"ftwr\" du dossier courant)."));
     const QString path = absolutePath(arguments.file);
     if (!QFileInfo(path).isFile())
-        return refuse(session, tr("Fichier introuvable : %1").arg(QDir::toNativeSeparators(path)));
+        return refuse(session, QCoreApplication::translate("VroCli", "Fichier introuvable : %1").arg(QDir::toNativeSeparators(path)));
     const int generation = session.findMonitor();
     if (generation == 0)
         return ExitNoMonitor;

@@ -16,8 +16,6 @@
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("VroCli", text); }
-
 // The offscreen platform's remarks ("does not support raise()", no runtime directory) are not
 // the user's business; errors still reach standard error.
 void quietOffscreenMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
@@ -83,7 +81,7 @@ int main(int argc, char *argv[])
     CliSession session(out, err, arguments.yes, arguments.needsMonitor() ? arguments.simulate : 0);
 
     if (!arguments.error.isEmpty()) {
-        err << arguments.error << Qt::endl << tr("Aide : vro-cli --help") << Qt::endl;
+        err << arguments.error << Qt::endl << QCoreApplication::translate("VroCli", "Aide : vro-cli --help") << Qt::endl;
         return ExitFailure;
     }
     if (arguments.command == CliCommand::Help) {

@@ -34,11 +34,6 @@ QStringList SplitLines(QStringView text)
 
 namespace {
 
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("MeasurementFile", text);
-}
-
 // Lines of Windows-1252 bytes, decoded line by line (no intermediate text of the whole file).
 QStringList SplitWindows1252Lines(QByteArrayView bytes)
 {
@@ -76,10 +71,10 @@ QStringList ReadMeasurementFile(const QString &path, FileEncoding *encoding)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw VroError(Tr("Impossible d'ouvrir le fichier \"%1\". %2").arg(path, file.errorString()));
+        throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible d'ouvrir le fichier \"%1\". %2").arg(path, file.errorString()));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw VroError(Tr("Impossible de lire le fichier \"%1\". %2").arg(path, file.errorString()));
+        throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible de lire le fichier \"%1\". %2").arg(path, file.errorString()));
 
     FileEncoding found = FileEncoding::Ansi;
     QString text;
@@ -151,14 +146,14 @@ void WriteMeasurementFile(const QString &path, const QStringList &lines, FileEnc
     // Unbuffered: a write cut short by a full disk or a file-size limit reports the bytes that
     // went to the disk; a buffered write would report them all and commit a truncated file.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw VroError(Tr("Impossible de créer le fichier \"%1\". %2").arg(path, file.errorString()));
+        throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible de créer le fichier \"%1\". %2").arg(path, file.errorString()));
     if (file.write(bytes) != bytes.size()) {
         const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : qt_error_string();
         file.cancelWriting();
-        throw VroError(Tr("Impossible d'écrire le fichier \"%1\". %2").arg(path, reason));
+        throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible d'écrire le fichier \"%1\". %2").arg(path, reason));
     }
     if (!file.commit())
-        throw VroError(Tr("Impossible d'écrire le fichier \"%1\". %2").arg(path, file.errorString()));
+        throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible d'écrire le fichier \"%1\". %2").arg(path, file.errorString()));
 }
 
 FileEncoding MeasurementTableEncoding(const AppState &state)

@@ -7,12 +7,10 @@
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("ParamFile", text); }
-
 FileRequest paramFileRequest()
 {
     FileRequest request;
-    request.filter = tr("Fichier Paramètres VRO (*.vro)") + QStringLiteral("|*.vro");
+    request.filter = QCoreApplication::translate("ParamFile", "Fichier Paramètres VRO (*.vro)") + QStringLiteral("|*.vro");
     request.defaultSuffix = QStringLiteral("vro");
     return request;
 }
@@ -33,7 +31,7 @@ bool saveFile(Prompt &prompt, Store store)
         ok = file.save(name);
     }
     if (!ok)
-        prompt.message(tr("Impossible d'enregistrer le fichier %1").arg(QDir::toNativeSeparators(name)),
+        prompt.message(QCoreApplication::translate("ParamFile", "Impossible d'enregistrer le fichier %1").arg(QDir::toNativeSeparators(name)),
                        MsgKind::Error, MsgButton::Ok);
     prompt.busy(false);
     return ok;
@@ -53,7 +51,7 @@ bool loadFile(Prompt &prompt, Apply apply)
     if (ok)
         apply(file);
     else
-        prompt.message(tr("Impossible de lire le fichier %1").arg(QDir::toNativeSeparators(name)),
+        prompt.message(QCoreApplication::translate("ParamFile", "Impossible de lire le fichier %1").arg(QDir::toNativeSeparators(name)),
                        MsgKind::Error, MsgButton::Ok);
     prompt.busy(false);
     return ok;

@@ -9,8 +9,6 @@
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("TFormParam", text); }
-
 // The connect and closing steps shared by the handlers of the first-generation window: busy
 // state, search, port opened and identification; at the end port closed, empty status, idle.
 class SessionV1 {
@@ -21,16 +19,16 @@ public:
     bool connect()
     {
         m_prompt.busy(true);
-        m_prompt.status(tr("Recherche VRO..."));
+        m_prompt.status(QCoreApplication::translate("TFormParam", "Recherche VRO..."));
         if (m_link.ChercheSonde() != 1) {
-            QString text = tr("VRO introuvable");
+            QString text = QCoreApplication::translate("TFormParam", "VRO introuvable");
             const QString detail = m_link.openFailureDetail();
             if (!detail.isEmpty())
                 text += QLatin1Char('\n') + detail;
             m_prompt.message(text, MsgKind::Error, MsgButton::Ok);
             return false;
         }
-        m_prompt.status(tr("Connexion en cours..."));
+        m_prompt.status(QCoreApplication::translate("TFormParam", "Connexion en cours..."));
         try {
             m_link.openPort();
         } catch (const PortOpenError &e) {
@@ -51,7 +49,7 @@ public:
 
     void communicationError()
     {
-        m_prompt.message(tr("Erreur de communication avec VRO"), MsgKind::Error, MsgButton::Ok);
+        m_prompt.message(QCoreApplication::translate("TFormParam", "Erreur de communication avec VRO"), MsgKind::Error, MsgButton::Ok);
     }
 
     void close()
@@ -92,7 +90,7 @@ bool ReadParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, ParamV
     SessionV1 session(prompt, link);
     bool ok = session.connect();
     if (ok) {
-        prompt.status(tr("Lecture des paramètres..."));
+        prompt.status(QCoreApplication::translate("TFormParam", "Lecture des paramètres..."));
         static const int order[] = {0, 1, 2, 3, 4, 5, 10, 6, 7, 11, 12, 13, 14, 9, 15, 8};
         QMap<int, QString> answers;
         for (int index : order)
@@ -130,7 +128,7 @@ bool ReadParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, ParamV
             const int level = state.AccessLevel;
             view.setThresholdsEnabled(FactoryThresholdsEnabledV1(level, f.numero), level >= 1);
             view.setWriteEnabled(true);
-            prompt.message(tr("Lecture des paramètres terminée"), MsgKind::Information,
+            prompt.message(QCoreApplication::translate("TFormParam", "Lecture des paramètres terminée"), MsgKind::Information,
                            MsgButton::Ok);
         } catch (const ConversionError &) {
             session.communicationError();
@@ -147,11 +145,11 @@ bool WriteParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, Param
 {
     const ParamFieldsV1 f = view.fieldsV1();
     if (f.period < 0) {
-        prompt.message(tr("Choisir une période de mesure avant d'écrire les paramètres."),
+        prompt.message(QCoreApplication::translate("TFormParam", "Choisir une période de mesure avant d'écrire les paramètres."),
                        MsgKind::Warning, MsgButton::Ok);
         return false;
     }
-    if (prompt.message(tr("Ecrire les paramètres dans l'instrument?"), MsgKind::Warning,
+    if (prompt.message(QCoreApplication::translate("TFormParam", "Ecrire les paramètres dans l'instrument?"), MsgKind::Warning,
                        MsgButton::Ok | MsgButton::Cancel)
         != mrOk)
         return false;
@@ -173,9 +171,9 @@ bool WriteParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, Param
             state.MeasurementCount = link.VROLireNmesuresV1();
             if (state.MeasurementCount != 0) {
                 const QString warning =
-                    tr("Attention, pour modifier la période de mesure") + QStringLiteral("\r\n")
-                    + tr("toutes les mesures en mémoire seront effacées.") + QStringLiteral("\r\n")
-                    + tr("Etes-vous sûr de vouloir continuer ?");
+                    QCoreApplication::translate("TFormParam", "Attention, pour modifier la période de mesure") + QStringLiteral("\r\n")
+                    + QCoreApplication::translate("TFormParam", "toutes les mesures en mémoire seront effacées.") + QStringLiteral("\r\n")
+                    + QCoreApplication::translate("TFormParam", "Etes-vous sûr de vouloir continuer ?");
                 if (prompt.message(warning, MsgKind::Warning, MsgButton::Yes | MsgButton::Cancel)
                     != mrYes)
                     return false;
@@ -191,7 +189,7 @@ bool WriteParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, Param
         return false;
     }
 
-    prompt.status(tr("Ecriture des paramètres..."));
+    prompt.status(QCoreApplication::translate("TFormParam", "Ecriture des paramètres..."));
     QMap<int, QString> values;
     values[0] = f.numero;
     values[1] = f.radonCoef;
@@ -213,16 +211,16 @@ bool WriteParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, Param
         state.ParameterTexts[index] = values[index];
     }
     if (erase) {
-        prompt.status(tr("Effacement des mesures..."));
+        prompt.status(QCoreApplication::translate("TFormParam", "Effacement des mesures..."));
         link.VROEffacerMemoireV1();
-        prompt.status(tr("Redémarrage..."));
+        prompt.status(QCoreApplication::translate("TFormParam", "Redémarrage..."));
         link.VRORedemarrerV1();
     }
     if (link.linkFailed()) {
         session.communicationError();
         return false;
     }
-    prompt.message(tr("Eriture des paramètres terminée"), MsgKind::Information, MsgButton::Ok);
+    prompt.message(QCoreApplication::translate("TFormParam", "Eriture des paramètres terminée"), MsgKind::Information, MsgButton::Ok);
     session.close();
     view.setWriteEnabled(state.AccessLevel == 2);
     view.setWriteHintShown(false);
@@ -241,7 +239,7 @@ bool TestSigfoxV1(Prompt &prompt, MonitorLink &link, AppState &, ParamViewV1 &vi
                 session.communicationError();
                 ok = false;
             } else {
-                prompt.message(tr("Envoi d'un message de test Sigfox terminé"),
+                prompt.message(QCoreApplication::translate("TFormParam", "Envoi d'un message de test Sigfox terminé"),
                                MsgKind::Information, MsgButton::Ok);
             }
         }

@@ -22,8 +22,6 @@
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("VroCli", text); }
-
 // The chart windows report drawing errors in a message box. Offscreen nobody can close it: each
 // box is noted and closed as soon as it shows.
 class MessageBoxCatcher : public QObject {
@@ -110,7 +108,7 @@ int RunChart(CliSession &session, const CliArguments &arguments)
     if (!arguments.png.isEmpty()) {
         const QString target = absolutePath(arguments.png);
         if (!window.grab().save(target, "PNG"))
-            return fail(prompt, tr("Impossible d'enregistrer l'image %1").arg(QDir::toNativeSeparators(target)));
+            return fail(prompt, QCoreApplication::translate("VroCli", "Impossible d'enregistrer l'image %1").arg(QDir::toNativeSeparators(target)));
     } else if (!arguments.pdf.isEmpty()) {
         const QString target = absolutePath(arguments.pdf);
         QFile::remove(target);
@@ -124,7 +122,7 @@ int RunChart(CliSession &session, const CliArguments &arguments)
             throw;
         }
         if (!QFileInfo(target).isFile() || QFileInfo(target).size() == 0)
-            return fail(prompt, tr("Impossible d'enregistrer le fichier %1").arg(QDir::toNativeSeparators(target)));
+            return fail(prompt, QCoreApplication::translate("VroCli", "Impossible d'enregistrer le fichier %1").arg(QDir::toNativeSeparators(target)));
     }
 
     for (int n = 1; n <= 3; ++n) {

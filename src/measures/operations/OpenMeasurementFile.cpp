@@ -10,8 +10,6 @@
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("OpenMeasurementFile", text); }
-
 // Shows the table already loaded into state.MeasurementTable when it is of generation `kind`.
 bool showIfRecognised(AppState &state, const QString &fichier, ChartDisplay &charts,
                       MeasurementFileKind kind)
@@ -45,7 +43,7 @@ bool ChargerFichierV2(AppState &state, const QString &fichier, ChartDisplay &cha
 void ButtonOuvrirClick(Prompt &prompt, AppState &state, ChartDisplay &charts)
 {
     FileRequest request;
-    request.filter = tr("Fichier csv (séparateur = point-virgule) (*.csv)|*.csv|"
+    request.filter = QCoreApplication::translate("OpenMeasurementFile", "Fichier csv (séparateur = point-virgule) (*.csv)|*.csv|"
                         "Fichier texte (séparateur = tabulation) (*.txt)|*.txt");
     request.filterIndex = 1;
     request.defaultSuffix = QStringLiteral("txt");
@@ -59,7 +57,7 @@ void ButtonOuvrirClick(Prompt &prompt, AppState &state, ChartDisplay &charts)
             return;
         if (showIfRecognised(state, fichier, charts, MeasurementFileKind::SecondGeneration))
             return;
-        prompt.message(tr("Fichier incorrect !"), MsgKind::Warning, MsgButton::Ok);
+        prompt.message(QCoreApplication::translate("OpenMeasurementFile", "Fichier incorrect !"), MsgKind::Warning, MsgButton::Ok);
     } catch (const VroError &e) {
         prompt.message(e.message(), MsgKind::Error, MsgButton::Ok);
     }

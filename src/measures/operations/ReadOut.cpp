@@ -17,11 +17,6 @@
 
 namespace {
 
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("ReadOut", text);
-}
-
 // Parameters read before a download: serial number, radon coefficient and background, period,
 // gamma unit, gamma coefficient and offset.
 constexpr int kParameterIndices[] = {0, 1, 2, 3, 17, 18, 19};
@@ -102,7 +97,7 @@ void ReadOut::run()
 {
     m_progress = 0;
     m_prompt.progress(0);
-    m_prompt.message(Tr("Choisissez un nom de fichier et un emplacement pour sauver les mesures."),
+    m_prompt.message(QCoreApplication::translate("ReadOut", "Choisissez un nom de fichier et un emplacement pour sauver les mesures."),
                      MsgKind::Information, MsgButton::Ok);
 
     FileRequest request;
@@ -116,7 +111,7 @@ void ReadOut::run()
         return;
 
     m_prompt.busy(true);
-    m_prompt.status(Tr("Recherche VRO..."));
+    m_prompt.status(QCoreApplication::translate("ReadOut", "Recherche VRO..."));
     int generation = 0;
     QString error;
     try {
@@ -124,7 +119,7 @@ void ReadOut::run()
         if (generation == 1 || generation == 2) {
             readMonitor(generation);
         } else {
-            QString text = Tr("VRO introuvable");
+            QString text = QCoreApplication::translate("ReadOut", "VRO introuvable");
             const QString detail = m_link.openFailureDetail();
             if (!detail.isEmpty())
                 text += QLatin1Char('\n') + detail;
@@ -150,7 +145,7 @@ void ReadOut::run()
 void ReadOut::readMonitor(int generation)
 {
     const bool v1 = generation == 1;
-    m_prompt.status(Tr("Connexion en cours..."));
+    m_prompt.status(QCoreApplication::translate("ReadOut", "Connexion en cours..."));
     if (v1)
         m_link.openPort();
     if ((v1 ? m_link.ConnectSondeV1() : m_link.ConnectSondeV2()) != 0)
@@ -174,11 +169,11 @@ void ReadOut::readMonitor(int generation)
     const int count = v1 ? m_link.VROLireNmesuresV1() : m_link.VROLireNmesuresV2();
     m_state.MeasurementCount = count;
     if (count <= 0) {
-        m_prompt.message(Tr("Il n'y a pas de mesures en mémoire."), MsgKind::Information, MsgButton::Ok);
+        m_prompt.message(QCoreApplication::translate("ReadOut", "Il n'y a pas de mesures en mémoire."), MsgKind::Information, MsgButton::Ok);
         return;
     }
 
-    m_prompt.status(Tr("Lecture des mesures..."));
+    m_prompt.status(QCoreApplication::translate("ReadOut", "Lecture des mesures..."));
     const DownloadEnd end = v1 ? downloadV1(count) : downloadV2(count);
     setProgress(100);
     splitRecords(generation, end, count);
@@ -186,12 +181,12 @@ void ReadOut::readMonitor(int generation)
     const int received = int(m_state.MeasurementTable.size());
     if (end != DownloadEnd::Complete) {
         QString text = end == DownloadEnd::LinkLost
-                           ? Tr("La liaison avec le VRO a été interrompue pendant la lecture : "
+                           ? QCoreApplication::translate("ReadOut", "La liaison avec le VRO a été interrompue pendant la lecture : "
                                 "%1 mesures reçues sur %2.")
-                           : Tr("Le VRO n'a envoyé que %1 mesures sur %2.");
+                           : QCoreApplication::translate("ReadOut", "Le VRO n'a envoyé que %1 mesures sur %2.");
         text = text.arg(received).arg(count);
         if (received > 0)
-            text += QLatin1Char('\n') + Tr("Les mesures reçues sont enregistrées.");
+            text += QLatin1Char('\n') + QCoreApplication::translate("ReadOut", "Les mesures reçues sont enregistrées.");
         m_prompt.message(text, MsgKind::Warning, MsgButton::Ok);
         if (received == 0)
             return;
@@ -249,7 +244,7 @@ DownloadEnd ReadOut::downloadV2(int count)
         ++m_state.RecordsReceived;
         const int percent = Percent(m_state.RecordsReceived, count);
         setProgress(percent);
-        m_prompt.status(Tr("Lecture des mesures...") + QLatin1Char(' ') + QString::number(percent)
+        m_prompt.status(QCoreApplication::translate("ReadOut", "Lecture des mesures...") + QLatin1Char(' ') + QString::number(percent)
                         + QLatin1Char('%'));
         QCoreApplication::processEvents();
     }
@@ -286,7 +281,7 @@ bool ReadOut::chooseFinalName(QString &finalName)
     if (!QFileInfo::exists(finalName))
         return true;
     const int answer = m_prompt.message(
-        Tr("Le fichier %1 existe déjà.\nVoulez-vous le remplacer ?").arg(finalName),
+        QCoreApplication::translate("ReadOut", "Le fichier %1 existe déjà.\nVoulez-vous le remplacer ?").arg(finalName),
         MsgKind::Confirmation, MsgButton::Yes | MsgButton::Cancel);
     if (answer == mrYes)
         return true;
@@ -299,7 +294,7 @@ bool ReadOut::chooseFinalName(QString &finalName)
     request.confirmOverwrite = true;
     const QString other = m_prompt.chooseSaveFile(request);
     if (other.isEmpty()) {
-        m_prompt.message(Tr("Les mesures lues n'ont pas été enregistrées."), MsgKind::Warning, MsgButton::Ok);
+        m_prompt.message(QCoreApplication::translate("ReadOut", "Les mesures lues n'ont pas été enregistrées."), MsgKind::Warning, MsgButton::Ok);
         return false;
     }
     finalName = other;
@@ -317,7 +312,7 @@ void ReadOut::buildSaveAndShow(int generation, const QString &finalName)
         const QString rawName = RawDownloadFileName(finalName);
         WriteMeasurementFile(rawName, raw);
         throw VroError(e.message() + QLatin1Char('\n')
-                       + Tr("Les mesures lues sont gardées sans conversion dans le fichier %1.").arg(rawName));
+                       + QCoreApplication::translate("ReadOut", "Les mesures lues sont gardées sans conversion dans le fichier %1.").arg(rawName));
     }
     SaveMeasurementTable(m_state, finalName);
     if (layout == TableLayout::Layout3)
