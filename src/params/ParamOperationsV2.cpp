@@ -9,16 +9,14 @@
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("TFormParamV2", text); }
-
 void communicationError(Prompt &prompt)
 {
-    prompt.message(tr("Erreur de communication avec VRO"), MsgKind::Error, MsgButton::Ok);
+    prompt.message(QCoreApplication::translate("TFormParamV2", "Erreur de communication avec VRO"), MsgKind::Error, MsgButton::Ok);
 }
 
 void notFound(Prompt &prompt, const MonitorLink &link)
 {
-    QString text = tr("VRO introuvable");
+    QString text = QCoreApplication::translate("TFormParamV2", "VRO introuvable");
     const QString detail = link.openFailureDetail();
     if (!detail.isEmpty())
         text += QLatin1Char('\n') + detail;
@@ -85,15 +83,15 @@ bool ReadParametersV2(Prompt &prompt, MonitorLink &link, AppState &state, ParamV
 {
     bool ok = false;
     prompt.busy(true);
-    prompt.status(tr("Recherche VRO..."));
+    prompt.status(QCoreApplication::translate("TFormParamV2", "Recherche VRO..."));
     if (link.ChercheSonde() != 2) {
         notFound(prompt, link);
     } else {
-        prompt.status(tr("Connexion en cours..."));
+        prompt.status(QCoreApplication::translate("TFormParamV2", "Connexion en cours..."));
         if (link.ConnectSondeV2() != 0) {
             communicationError(prompt);
         } else {
-            prompt.status(tr("Lecture des paramètres..."));
+            prompt.status(QCoreApplication::translate("TFormParamV2", "Lecture des paramètres..."));
             static const int order[] = {0,  1,  2,  3,  4,  5,  10, 6,  7,  11, 12, 13,
                                         14, 9,  15, 16, 17, 18, 19, 20, 27, 28, 8};
             QMap<int, QString> a;
@@ -114,7 +112,7 @@ bool ReadParametersV2(Prompt &prompt, MonitorLink &link, AppState &state, ParamV
                 // A monitor unplugged, a write refused or an endless answer since the
                 // connection: the answers read meanwhile are not the monitor's.
                 if (link.linkFailed())
-                    throw ConversionError(tr("Erreur de communication avec VRO"));
+                    throw ConversionError(QCoreApplication::translate("TFormParamV2", "Erreur de communication avec VRO"));
 
                 f.numero = a[0];
                 f.radonCoef = a[1];
@@ -136,7 +134,7 @@ bool ReadParametersV2(Prompt &prompt, MonitorLink &link, AppState &state, ParamV
                 f.modemAucun = !f.enableSigfox && !f.enableLora;
                 view.showFieldsV2(f);
                 view.setWriteEnabled(true);
-                prompt.message(tr("Lecture des paramètres terminée"), MsgKind::Information,
+                prompt.message(QCoreApplication::translate("TFormParamV2", "Lecture des paramètres terminée"), MsgKind::Information,
                                MsgButton::Ok);
                 ok = true;
             } catch (const ConversionError &) {
@@ -154,31 +152,34 @@ bool ReadParametersV2(Prompt &prompt, MonitorLink &link, AppState &state, ParamV
 bool WriteParametersV2(Prompt &prompt, MonitorLink &link, AppState &state, ParamViewV2 &view)
 {
     const ParamFieldsV2 f = view.fieldsV2();
-    if (f.period < 0 || f.langue < 0 || f.gammaUnite < 0 || f.memoire < 0) {
-        prompt.message(tr("Choisir une valeur dans chaque liste (période, langue, unité gamma, "
-                          "mémoire) avant d'écrire les paramètres."),
+    // The period travels as the text of its item; the other lists send their item index as
+    // it stands (-1 with no item, as a monitor answering outside a list leaves them).
+    if (f.period < 0) {
+        prompt.message(QCoreApplication::translate(
+                           "TFormParamV2",
+                           "Choisir une période de mesure dans la liste avant d'écrire les paramètres."),
                        MsgKind::Warning, MsgButton::Ok);
         return false;
     }
-    if (prompt.message(tr("Ecrire les paramètres dans l'instrument?"), MsgKind::Warning,
+    if (prompt.message(QCoreApplication::translate("TFormParamV2", "Ecrire les paramètres dans l'instrument?"), MsgKind::Warning,
                        MsgButton::Ok | MsgButton::Cancel)
         != mrOk)
         return false;
 
     prompt.busy(true);
-    prompt.status(tr("Recherche VRO..."));
+    prompt.status(QCoreApplication::translate("TFormParamV2", "Recherche VRO..."));
     if (link.ChercheSonde() != 2) {
         notFound(prompt, link);
         closeSteps(prompt);
         return false;
     }
-    prompt.status(tr("Connexion en cours..."));
+    prompt.status(QCoreApplication::translate("TFormParamV2", "Connexion en cours..."));
     if (link.ConnectSondeV2() != 0) {
         notFound(prompt, link);
         closeSteps(prompt);
         return false;
     }
-    prompt.status(tr("Ecriture des paramètres..."));
+    prompt.status(QCoreApplication::translate("TFormParamV2", "Ecriture des paramètres..."));
     QMap<int, QString> v;
     v[0] = f.numero;
     v[1] = f.radonCoef;
@@ -212,7 +213,7 @@ bool WriteParametersV2(Prompt &prompt, MonitorLink &link, AppState &state, Param
         closeSteps(prompt);
         return false;
     }
-    prompt.message(tr("Eriture des paramètres terminée"), MsgKind::Information, MsgButton::Ok);
+    prompt.message(QCoreApplication::translate("TFormParamV2", "Eriture des paramètres terminée"), MsgKind::Information, MsgButton::Ok);
     closeSteps(prompt);
     view.setWriteEnabled(state.AccessLevel == 2);
     view.setWriteHintShown(false);
@@ -224,11 +225,11 @@ bool SendModemMessageV2(Prompt &prompt, MonitorLink &link, AppState &, ParamView
 {
     bool ok = false;
     prompt.busy(true);
-    prompt.status(tr("Recherche VRO..."));
+    prompt.status(QCoreApplication::translate("TFormParamV2", "Recherche VRO..."));
     if (link.ChercheSonde() != 2) {
         notFound(prompt, link);
     } else {
-        prompt.status(tr("Connexion en cours..."));
+        prompt.status(QCoreApplication::translate("TFormParamV2", "Connexion en cours..."));
         if (link.ConnectSondeV2() != 0) {
             communicationError(prompt);
         } else {
@@ -236,15 +237,15 @@ bool SendModemMessageV2(Prompt &prompt, MonitorLink &link, AppState &, ParamView
             switch (message) {
             case ModemMessage::SigfoxTest:
                 link.VROTestSigfoxV2();
-                info = tr("Envoi d'un message de test Sigfox terminé");
+                info = QCoreApplication::translate("TFormParamV2", "Envoi d'un message de test Sigfox terminé");
                 break;
             case ModemMessage::LoraJoin:
                 link.VROJoinLora();
-                info = tr("Envoi d'un message de connexion LoRa");
+                info = QCoreApplication::translate("TFormParamV2", "Envoi d'un message de connexion LoRa");
                 break;
             case ModemMessage::LoraTest:
                 link.VROTestLora();
-                info = tr("Envoi d'un message de test LoRa terminé");
+                info = QCoreApplication::translate("TFormParamV2", "Envoi d'un message de test LoRa terminé");
                 break;
             }
             // The answer is not examined, but a monitor gone or streaming without end did not
