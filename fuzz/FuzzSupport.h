@@ -60,14 +60,29 @@ private:
     size_t m_pos = 0;
 };
 
-// Regional settings of a few locales whose date order, separators and time formats differ.
-inline const RegionalSettings &FuzzRegional(uint8_t selector)
+// Regional settings whose date order, separators, time markers, decimal separators and scripts
+// differ: day first with "/" or "." (fr_FR, en_GB, de_DE, C with its month names, bg_BG with
+// Cyrillic literals), month first with AM/PM (en_US), day first with AM/PM and right-to-left
+// marks (ar_EG), year first with "-" (sv_SE, en_CA with AM/PM), ". " (hu_HU, ko_KR) or "/" with
+// time markers outside Windows-1252 (ja_JP, fa_IR with the Arabic decimal separator).
+inline const std::vector<RegionalSettings> &FuzzRegionalList()
 {
     static const std::vector<RegionalSettings> all = [] {
         std::vector<RegionalSettings> list;
-        for (const char *name : {"fr_FR", "en_GB", "en_US", "de_DE", "sv_SE", "hu_HU"})
+        for (const char *name : {"fr_FR", "en_GB", "en_US", "de_DE", "sv_SE", "hu_HU", "ja_JP",
+                                 "en_CA", "C", "ar_EG", "ko_KR", "bg_BG", "fa_IR"})
             list.push_back(RegionalSettings::fromLocale(QLocale(QString::fromLatin1(name))));
         return list;
     }();
-    return all[selector % all.size()];
+    return all;
+}
+
+inline uint8_t FuzzRegionalCount()
+{
+    return uint8_t(FuzzRegionalList().size());
+}
+
+inline const RegionalSettings &FuzzRegional(uint8_t selector)
+{
+    return FuzzRegionalList()[selector % FuzzRegionalList().size()];
 }

@@ -243,6 +243,16 @@ void SimulatedMonitor::handleLine(const QByteArray &line)
             send(answer.mid(at, size), int(30 * i));
         return;
     }
+    case SimFault::ExtraCr:
+        send('\r' + answerTo(line), 0);
+        return;
+    case SimFault::LfOnly: {
+        QByteArray answer = answerTo(line);
+        answer.replace("\r\n", "\n");
+        answer.replace('\r', '\n');
+        send(answer, 0);
+        return;
+    }
     case SimFault::FewerRecords:
         break;
     }

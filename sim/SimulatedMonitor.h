@@ -43,6 +43,8 @@ enum class SimFault {
     Slow,         // the answer comes `value` ms late
     Pieces,       // the answer in pieces of `value` bytes, 30 ms apart
     Unplug,       // the device disappears when the command arrives
+    ExtraCr,      // one CR more in front of the answer
+    LfOnly,       // the answer's line ends as LF alone (CR LF and CR become LF)
 };
 
 // A simulated monitor attached through the program's real transports.

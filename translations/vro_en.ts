@@ -47,6 +47,70 @@
         <translation>Shocks</translation>
     </message>
     <message>
+        <source>Série entière</source>
+        <translation>Whole series</translation>
+    </message>
+    <message>
+        <source>Revenir à la série entière (touche Début)</source>
+        <translation>Back to the whole series (Home key)</translation>
+    </message>
+    <message>
+        <source>Image PNG…</source>
+        <translation>PNG picture…</translation>
+    </message>
+    <message>
+        <source>Document PDF…</source>
+        <translation>PDF document…</translation>
+    </message>
+    <message>
+        <source>Fichier de mesures CSV…</source>
+        <translation>CSV measurement file…</translation>
+    </message>
+    <message>
+        <source>Exporter</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Exporter la partie visible des graphiques</source>
+        <translation>Export the visible part of the charts</translation>
+    </message>
+    <message>
+        <source>Niveau de référence %1</source>
+        <translation>Reference level %1</translation>
+    </message>
+    <message>
+        <source>aucune mesure</source>
+        <translation>no measurement</translation>
+    </message>
+    <message>
+        <source>moy. %1, min. %2, max. %3</source>
+        <translation>mean %1, min. %2, max. %3</translation>
+    </message>
+    <message>
+        <source>Zone visible : %1</source>
+        <translation>Visible: %1</translation>
+    </message>
+    <message>
+        <source>Le fichier « %1 » n&apos;a pas pu être écrit.</source>
+        <translation>The file “%1” could not be written.</translation>
+    </message>
+    <message>
+        <source>Images PNG (*.png)</source>
+        <translation>PNG pictures (*.png)</translation>
+    </message>
+    <message>
+        <source>Documents PDF (*.pdf)</source>
+        <translation>PDF documents (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Fichiers de mesures (*.csv *.txt)</source>
+        <translation>Measurement files (*.csv *.txt)</translation>
+    </message>
+    <message>
+        <source>Exporter la partie visible</source>
+        <translation>Export the visible part</translation>
+    </message>
+    <message>
         <source>Enregistrer le rapport</source>
         <translation>Save the report</translation>
     </message>
@@ -149,6 +213,26 @@
     <message>
         <source>Impossible de lire le fichier &quot;%1&quot;. %2</source>
         <translation>Cannot read the file &quot;%1&quot;. %2</translation>
+    </message>
+    <message>
+        <source>Les dates du fichier &quot;%1&quot; ne permettent pas de savoir si le jour précède le mois ou le suit (par exemple %2) : ouvrez-le avec les réglages régionaux sous lesquels il a été écrit.</source>
+        <translation>The dates of the file &quot;%1&quot; do not tell whether the day comes before or after the month (for example %2): open it under the regional settings it was written with.</translation>
+    </message>
+    <message>
+        <source>Ligne %1 du fichier &quot;%2&quot; : plus de %3 caractères. Ce n&apos;est pas un fichier de mesures.</source>
+        <translation>Line %1 of the file &quot;%2&quot;: more than %3 characters. It is not a measurement file.</translation>
+    </message>
+    <message>
+        <source>Le fichier &quot;%1&quot; a plus de %2 lignes. Ce n&apos;est pas un fichier de mesures.</source>
+        <translation>The file &quot;%1&quot; has more than %2 lines. It is not a measurement file.</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;ouvrir le fichier &quot;%1&quot;. Ce n&apos;est pas un fichier ordinaire (dossier, tube ou périphérique).</source>
+        <translation>Cannot open the file &quot;%1&quot;. It is not a regular file (folder, pipe or device).</translation>
+    </message>
+    <message>
+        <source>Le fichier &quot;%1&quot; fait plus de %2 Mo. Ce n&apos;est pas un fichier de mesures.</source>
+        <translation>The file &quot;%1&quot; is larger than %2 MB. It is not a measurement file.</translation>
     </message>
 </context>
 <context>
@@ -477,6 +561,10 @@
         <source>Accès refusé au pont USB du VRO 2 : installez la règle udev fournie avec le programme, ajoutez votre compte au groupe « plugdev » (sudo usermod -aG plugdev $USER), ouvrez une nouvelle session, puis rebranchez le moniteur.</source>
         <translation>Access to the USB bridge of the VRO 2 denied: install the udev rule supplied with the program, add your account to the “plugdev” group (sudo usermod -aG plugdev $USER), log in again, then plug the monitor in again.</translation>
     </message>
+    <message>
+        <source>Commande %1 non envoyée : le VRO ne peut pas recevoir le caractère %2.</source>
+        <translation>Command %1 not sent: the VRO cannot take the character %2.</translation>
+    </message>
 </context>
 <context>
     <name>NewSeries</name>
@@ -527,6 +615,10 @@
         <source>Fichier csv (séparateur = point-virgule) (*.csv)|*.csv|Fichier texte (séparateur = tabulation) (*.txt)|*.txt</source>
         <translation>csv file (separator = semicolon) (*.csv)|*.csv|Text file (separator = tab) (*.txt)|*.txt</translation>
     </message>
+    <message>
+        <source>Ligne %1 du fichier &quot;%2&quot; : aucune valeur, seulement des séparateurs. Supprimer cette ligne pour ouvrir le fichier.</source>
+        <translation>Line %1 of the file &quot;%2&quot;: no values, separators only. Delete this line to open the file.</translation>
+    </message>
 </context>
 <context>
     <name>ParamFile</name>
@@ -542,9 +634,102 @@
         <source>Impossible de lire le fichier %1</source>
         <translation>Cannot read the file %1</translation>
     </message>
+    <message>
+        <source>%1 : caractère %2 que le VRO ne peut pas recevoir</source>
+        <translation>%1: character %2 that the VRO cannot take</translation>
+    </message>
+    <message>
+        <source>section [%1] absente</source>
+        <translation>section [%1] missing</translation>
+    </message>
+    <message>
+        <source>%1 absent</source>
+        <translation>%1 missing</translation>
+    </message>
+    <message>
+        <source>%1 : « %2 » au lieu de 0 ou 1</source>
+        <translation>%1: “%2” instead of 0 or 1</translation>
+    </message>
+    <message>
+        <source>%1 : « %2 » au lieu d&apos;un numéro de 0 à %3</source>
+        <translation>%1: “%2” instead of a number from 0 to %3</translation>
+    </message>
+    <message>
+        <source>%1 : %2 caractères, au plus %3</source>
+        <translation>%1: %2 characters, at most %3</translation>
+    </message>
+    <message>
+        <source>Paramètres non écrits :</source>
+        <translation>Parameters not written:</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileFile</name>
+    <message>
+        <source>fichier introuvable</source>
+        <translation>file not found</translation>
+    </message>
+    <message>
+        <source>ce n&apos;est pas un fichier ordinaire</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>fichier de plus de %1 Ko, trop grand pour un fichier de paramètres</source>
+        <translation>file larger than %1 KB, too large for a parameter file</translation>
+    </message>
 </context>
 <context>
     <name>ReadOut</name>
+    <message>
+        <source>reste environ %1 s</source>
+        <translation>about %1 s left</translation>
+    </message>
+    <message>
+        <source>reste environ %1 min %2 s</source>
+        <translation>about %1 min %2 s left</translation>
+    </message>
+    <message>
+        <source>reste environ %1 h %2 min</source>
+        <translation>about %1 h %2 min left</translation>
+    </message>
+    <message>
+        <source>Le VRO n&apos;envoie pas de réponse complète : des données arrivent sans fin de ligne.</source>
+        <translation>The VRO sends no complete answer: data keeps arriving without an end of line.</translation>
+    </message>
+    <message>
+        <source>Le VRO annonce %1 mesures en mémoire, plus qu&apos;il ne peut en contenir (%2 au plus) : la lecture n&apos;est pas faite.</source>
+        <translation>The VRO announces %1 measurements in memory, more than it can hold (at most %2): nothing is read.</translation>
+    </message>
+    <message>
+        <source>%1 mesures reçues sur %2.</source>
+        <translation>%1 of %2 measurements received.</translation>
+    </message>
+    <message>
+        <source>Lecture arrêtée à votre demande : %1 mesures reçues sur %2.</source>
+        <translation>Reading stopped at your request: %1 of %2 measurements received.</translation>
+    </message>
+    <message>
+        <source>La dernière mesure est arrivée incomplète : elle n&apos;est pas gardée.</source>
+        <translation>The last measurement arrived incomplete: it is not kept.</translation>
+    </message>
+    <message>
+        <source>Les mesures lues n&apos;ont pas pu être enregistrées :</source>
+        <translation>The measurements read could not be saved:</translation>
+    </message>
+    <message>
+        <source>Choisissez un autre nom ou un autre dossier.</source>
+        <translation>Choose another name or another folder.</translation>
+    </message>
+    <message>
+        <source>Les mesures lues n&apos;ont pas été enregistrées à l&apos;endroit choisi.</source>
+        <translation>The measurements read were not saved where you chose.</translation>
+    </message>
+    <message>
+        <source>Elles sont gardées dans le fichier %1
+et telles que reçues dans le fichier %2.</source>
+        <translation>They are kept in the file %1
+and as received in the file %2.</translation>
+    </message>
     <message>
         <source>Fichier csv (séparateur = point-virgule) (*.csv)</source>
         <translation>csv file (separator = semicolon) (*.csv)</translation>
@@ -585,7 +770,7 @@ Do you want to replace it?</translation>
     </message>
     <message>
         <source>Les mesures lues n&apos;ont pas été enregistrées.</source>
-        <translation>The measurements read have not been saved.</translation>
+        <translation type="vanished">The measurements read have not been saved.</translation>
     </message>
     <message>
         <source>Les mesures lues sont gardées sans conversion dans le fichier %1.</source>
@@ -819,6 +1004,18 @@ that dies down only over the days.</translation>
 </context>
 <context>
     <name>TFormMain</name>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Une opération avec le VRO est en cours.</source>
+        <translation>An operation with the VRO is in progress.</translation>
+    </message>
+    <message>
+        <source>L&apos;arrêter et fermer le programme ? Les mesures déjà reçues seront enregistrées.</source>
+        <translation>Stop it and close the program? The measurements already received will be saved.</translation>
+    </message>
     <message>
         <source>VRO 2</source>
         <translation>VRO 2</translation>
@@ -1097,6 +1294,10 @@ that dies down only over the days.</translation>
     <message>
         <source>toutes les mesures en mémoire seront effacées.</source>
         <translation>all the measurements in memory will be erased.</translation>
+    </message>
+    <message>
+        <source>Paramètres non écrits : l&apos;effacement n&apos;est pas autorisé.</source>
+        <translation>Parameters not written: the erase is not allowed.</translation>
     </message>
 </context>
 <context>
@@ -1566,7 +1767,7 @@ Record no. %2: %3</translation>
     </message>
     <message>
         <source>Impossible d&apos;enregistrer l&apos;image %1</source>
-        <translation>Cannot save the picture %1</translation>
+        <translation type="vanished">Cannot save the picture %1</translation>
     </message>
     <message>
         <source>Impossible d&apos;enregistrer le fichier %1</source>
@@ -1638,7 +1839,7 @@ Options communes :
   --yes            répond oui aux questions (remplacer, effacer, écrire)
 Code de sortie : 0 succès, 2 aucun moniteur ne répond, 1 autre échec.
 </source>
-        <translation>Usage:
+        <translation type="vanished">Usage:
   vro-cli read [--out PATH] [--yes]
       Reads the monitor&apos;s measurements and saves them (like &quot;Read&quot;).
   vro-cli restart --yes
@@ -1683,6 +1884,97 @@ Exit code: 0 success, 2 no monitor answers, 1 other failure.
     <message>
         <source>--reference attend un niveau de référence positif, par exemple 300.</source>
         <translation>--reference expects a positive reference level, for example 300.</translation>
+    </message>
+    <message>
+        <source>Impossible de lire le fichier %1 : %2</source>
+        <translation>Cannot read the file %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 n&apos;est pas un fichier de paramètres : section [%2] absente. Rien n&apos;a été écrit.</source>
+        <translation>%1 is not a parameter file: section [%2] missing. Nothing was written.</translation>
+    </message>
+    <message>
+        <source>%1 ne convient pas au moniteur (génération %2), rien n&apos;a été écrit :</source>
+        <translation>%1 does not suit the monitor (generation %2), nothing was written:</translation>
+    </message>
+    <message>
+        <source>Ajouter --erase pour accepter l&apos;effacement.</source>
+        <translation>Add --erase to accept the erase.</translation>
+    </message>
+    <message>
+        <source>la page n&apos;a pas pu être écrite entièrement (disque plein ?)</source>
+        <translation>the page could not be written whole (disk full?)</translation>
+    </message>
+    <message>
+        <source>%1 est le fichier de mesures : choisir un autre nom pour l&apos;image.</source>
+        <translation>%1 is the measurement file: choose another name for the picture.</translation>
+    </message>
+    <message>
+        <source>l&apos;image n&apos;a pas pu être produite</source>
+        <translation>the picture could not be made</translation>
+    </message>
+    <message>
+        <source>Utilisation :
+  vro-cli read [--out CHEMIN] [--yes]
+      Lit les mesures du moniteur et les enregistre (comme &quot;Lire&quot;).
+  vro-cli restart --yes
+      Règle l&apos;horloge, efface la mémoire et relance le moniteur (comme &quot;Relancer&quot;).
+  vro-cli params read [--save FICHIER.vro] [--yes]
+      Lit les paramètres du moniteur et les affiche en lignes CLE=valeur.
+  vro-cli params write FICHIER.vro --yes [--erase]
+      Écrit dans le moniteur les paramètres d&apos;un fichier complet (niveau d&apos;accès 2) ;
+      --erase accepte l&apos;effacement de la mémoire qu&apos;une nouvelle période demande.
+  vro-cli acquisitions FICHIER
+      Liste les séries de mesures d&apos;un fichier de mesures.
+  vro-cli chart FICHIER [--acquisition K] [--no-filter] [--no-smooth]
+                [--png SORTIE | --pdf SORTIE] [--size LxH] [--yes]
+      Dessine les graphiques d&apos;une série et affiche les moyennes ;
+      --yes remplace un fichier SORTIE existant (jamais FICHIER).
+  vro-cli report FICHIER [--acquisition K] [--no-filter] [--pdf SORTIE]
+                 [--unit bq|pci] [--reference N] [--json]
+      Statistiques d&apos;une série (lignes nom, valeur et unité séparées par une
+      tabulation, ou un objet JSON) et rapport PDF ; N est dans l&apos;unité choisie.
+Options communes :
+  --simulate 1|2   utilise un moniteur simulé de 1re ou 2e génération
+  --simulate auto  moniteur simulé de 2e génération seulement si aucun port
+                   série ni pont USB n&apos;est présent
+  --yes            répond oui aux questions (remplacer, relancer, écrire)
+Code de sortie : 0 succès, 2 aucun moniteur ne répond, 1 autre échec.
+</source>
+        <translation>Usage:
+  vro-cli read [--out PATH] [--yes]
+      Reads the monitor&apos;s measurements and saves them (like &quot;Read&quot;).
+  vro-cli restart --yes
+      Sets the clock, erases the memory and restarts the monitor (like &quot;Restart&quot;).
+  vro-cli params read [--save FILE.vro] [--yes]
+      Reads the monitor&apos;s parameters and shows them as KEY=value lines.
+  vro-cli params write FILE.vro --yes [--erase]
+      Writes the parameters of a complete file to the monitor (access level 2);
+      --erase accepts the erase of the memory that a new period needs.
+  vro-cli acquisitions FILE
+      Lists the measurement series of a measurement file.
+  vro-cli chart FILE [--acquisition K] [--no-filter] [--no-smooth]
+                [--png OUTPUT | --pdf OUTPUT] [--size WxH] [--yes]
+      Draws the charts of a series and shows the averages;
+      --yes replaces an existing OUTPUT file (never FILE).
+  vro-cli report FILE [--acquisition K] [--no-filter] [--pdf OUTPUT]
+                 [--unit bq|pci] [--reference N] [--json]
+      Statistics of a series (name, value and unit lines separated by a tab,
+      or one JSON object) and PDF report; N is in the chosen unit.
+Common options:
+  --simulate 1|2   uses a simulated first- or second-generation monitor
+  --simulate auto  a simulated second-generation monitor only when no serial
+                   port and no USB bridge is present
+  --yes            answers yes to the questions (replace, restart, write)
+Exit code: 0 success, 2 no monitor answers, 1 other failure.
+</translation>
+    </message>
+</context>
+<context>
+    <name>WireText</name>
+    <message>
+        <source>« %1 » (%2)</source>
+        <translation>“%1” (%2)</translation>
     </message>
 </context>
 </TS>

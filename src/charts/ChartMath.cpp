@@ -55,6 +55,8 @@ QuantityRule RuleForCaption(const QString &caption)
         return QuantityRule::FromZero;
     if (caption.contains(QLatin1String("Temp")))
         return QuantityRule::Temperature;
+    if (caption.contains(QLatin1String("Gamma")) && caption.contains(QLatin1String("Sv/h")))
+        return QuantityRule::DoseRate;
     return QuantityRule::Generic;
 }
 
@@ -73,7 +75,19 @@ QString AverageText(QuantityRule rule, double mean)
 {
     if (rule == QuantityRule::Temperature)
         return FormatFixed(mean, 1);
+    if (rule == QuantityRule::DoseRate)
+        return FormatFixed(mean, 2);
     return QString::number(RoundHalfEven(mean));
+}
+
+double ValueZoomStep(double range)
+{
+    const double fifth = 0.2 * range;
+    const double rounded = double(RoundHalfEven(fifth));
+    if (rounded != 0 || !(fifth > 0))
+        return rounded;
+    const double unit = std::pow(10.0, std::floor(std::log10(fifth)));
+    return std::round(fifth / unit) * unit;
 }
 
 ValueAxis ZoomOutV1(int panel, ValueAxis a)
@@ -85,7 +99,7 @@ ValueAxis ZoomOutV1(int panel, ValueAxis a)
     }
     const double r = a.max - a.min;
     if (r <= 50) {
-        const double s = double(RoundHalfEven(0.2 * r));
+        const double s = ValueZoomStep(r);
         a.max += s;
         a.min -= s;
     }
@@ -101,7 +115,7 @@ ValueAxis ZoomInV1(int panel, ValueAxis a)
     }
     const double r = a.max - a.min;
     if (r >= 10) {
-        const double s = double(RoundHalfEven(0.2 * r));
+        const double s = ValueZoomStep(r);
         a.max -= s;
         a.min += s;
     }
@@ -122,7 +136,7 @@ ValueAxis ZoomOutV2(const QString &q, ValueAxis a)
         a.max = a.max < 3 ? 2 * a.max : 5;
         return a;
     }
-    const double s = double(RoundHalfEven((a.max - a.min) * 0.2));
+    const double s = ValueZoomStep(a.max - a.min);
     const struct {
         const char *keyword;
         double limit;
@@ -152,7 +166,7 @@ ValueAxis ZoomInV2(const QString &q, ValueAxis a, double smallest, double larges
         a.max = a.max <= 9 ? 5 : double(RoundHalfEven(a.max / 2));
         return a;
     }
-    const double s = double(RoundHalfEven((a.max - a.min) * 0.2));
+    const double s = ValueZoomStep(a.max - a.min);
     if (a.max > s + largest)
         a.max -= s;
     if (a.min < smallest - s)
@@ -192,6 +206,7 @@ PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int fie
     }
     if (filter)
         SpikeFilter(p.y);
+    p.gaps = FindGaps(p.x);
     double sum = 0;
     p.smallest = p.y.front();
     p.largest = p.y.front();
@@ -226,4 +241,80 @@ QString ValueAxisLabel(double value, const RegionalSettings &rs)
         out += rs.decimalSeparator + decimals;
     }
     return out;
+}
+
+double MeasuringPeriod(const std::vector<double> &x)
+{
+    std::vector<double> steps;
+    steps.reserve(x.size());
+    for (size_t i = 1; i < x.size(); ++i)
+        if (x[i] > x[i - 1])
+            steps.push_back(x[i] - x[i - 1]);
+    if (steps.empty())
+        return 0;
+    auto middle = steps.begin() + std::ptrdiff_t(steps.size() / 2);
+    std::nth_element(steps.begin(), middle, steps.end());
+    return *middle;
+}
+
+std::vector<size_t> FindGaps(const std::vector<double> &x)
+{
+    std::vector<size_t> gaps;
+    const double period = MeasuringPeriod(x);
+    if (period <= 0)
+        return gaps;
+    // A step within a second of twice the period is not a gap (times are kept to the second).
+    const double limit = 2 * period + 1.0 / 86400;
+    for (size_t i = 1; i < x.size(); ++i)
+        if (x[i] - x[i - 1] > limit)
+            gaps.push_back(i - 1);
+    return gaps;
+}
+
+size_t NearestIndex(const std::vector<double> &x, double key)
+{
+    const auto after = std::lower_bound(x.begin(), x.end(), key);
+    if (after == x.begin())
+        return 0;
+    if (after == x.end())
+        return x.size() - 1;
+    const auto before = after - 1;
+    return size_t((key - *before <= *after - key ? before : after) - x.begin());
+}
+
+QString UnitOfCaption(const QString &caption)
+{
+    const qsizetype close = caption.lastIndexOf(QLatin1Char(')'));
+    const qsizetype open = close < 0 ? -1 : caption.lastIndexOf(QLatin1Char('('), close);
+    if (open < 0)
+        return QString();
+    return caption.mid(open + 1, close - open - 1).trimmed();
+}
+
+QString PointDateText(double days, const RegionalSettings &rs)
+{
+    const DateTimeParts parts = DecodeDateTime(days);
+    return FormatDatePattern(parts, rs.shortDateFormat, rs) + QLatin1Char(' ')
+        + FormatDatePattern(parts, rs.longTimeFormat, rs);
+}
+
+QString PointValueText(double value, const QString &unit, const RegionalSettings &rs)
+{
+    const QString text = ValueAxisLabel(value, rs);
+    return unit.isEmpty() ? text : text + QLatin1Char(' ') + unit;
+}
+
+QString TimeTickFormat(double stepSeconds, bool severalYears)
+{
+    constexpr double minute = 60, day = 86400;
+    if (stepSeconds >= 365 * day)
+        return QStringLiteral("yyyy");
+    if (stepSeconds >= 28 * day)
+        return QStringLiteral("MM/yyyy");
+    const QString date = severalYears ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM");
+    if (stepSeconds >= day)
+        return date;
+    if (stepSeconds >= minute)
+        return date + QStringLiteral(" hh:mm");
+    return date + QStringLiteral(" hh:mm:ss");
 }

@@ -20,8 +20,10 @@ std::vector<double> Lissage(const std::vector<double> &y);
 // How a panel computes its average and value axis, from the quantity's caption:
 // "Radon", "IAQ", "Batt": integer mean, axis 0 .. 1.05 x largest;
 // "Temp": mean with one decimal, axis 0.95 x smallest .. 1.05 x largest;
+// "Gamma" in µSv/h: mean with two decimals (dose rates of a house are a few hundredths of
+// µSv/h, which an integer would show as 0), axis as below;
 // anything else: integer mean, axis 0.95 x smallest .. 1.05 x largest.
-enum class QuantityRule { FromZero, Temperature, Generic };
+enum class QuantityRule { FromZero, Temperature, DoseRate, Generic };
 QuantityRule RuleForCaption(const QString &caption);
 
 struct ValueAxis {
@@ -35,6 +37,12 @@ struct ValueAxis {
 ValueAxis DrawnValueAxis(QuantityRule rule, double smallest, double largest);
 // Mean as shown in the average box (regional decimal separator).
 QString AverageText(QuantityRule rule, double mean);
+
+// The step by which the value zoom of temperature-like quantities widens or narrows each side:
+// a fifth of the range rounded to an integer, halves to even; on a range so small that this is
+// 0 (below 2.5), a fifth of the range rounded to one significant digit instead, so that the
+// buttons keep working on small ranges (gamma in µSv/h, a steady temperature).
+double ValueZoomStep(double range);
 
 // Value-axis zoom of the first-generation window: panel 1 radon, panels 2 and 3 the others.
 ValueAxis ZoomOutV1(int panel, ValueAxis axis);
@@ -52,6 +60,8 @@ QString ValueAxisLabel(double value, const RegionalSettings &rs = CurrentRegiona
 struct PanelSeries {
     std::vector<double> x;
     std::vector<double> y;
+    // Indices i after which records are missing (x[i + 1] - x[i] more than twice the period).
+    std::vector<size_t> gaps;
     double mean = 0;
     QString average;
     ValueAxis axis;
@@ -64,3 +74,29 @@ struct PanelSeries {
 // conversion or index error of the first line that does not read. The fields must be prepared.
 PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int field,
                        QuantityRule rule, bool filter);
+
+// The measuring period of a curve: the median of its positive steps (0 without any).
+double MeasuringPeriod(const std::vector<double> &x);
+// Indices i where the step x[i + 1] - x[i] is longer than twice the period: records are missing
+// there and the curve is broken instead of joining the two sides.
+std::vector<size_t> FindGaps(const std::vector<double> &x);
+
+// Index of the point nearest to `key` in the ascending x (the earlier one on a tie); x must not
+// be empty.
+size_t NearestIndex(const std::vector<double> &x, double key);
+
+// Unit of a quantity caption: the text inside its last parentheses ("Radon (Bq/m³)" gives
+// "Bq/m³"); empty without parentheses.
+QString UnitOfCaption(const QString &caption);
+
+// A measured point as the chart windows name it: the regional short date and long time, then
+// the value (as on the value axis) and its unit.
+QString PointDateText(double days, const RegionalSettings &rs = CurrentRegional());
+QString PointValueText(double value, const QString &unit,
+                       const RegionalSettings &rs = CurrentRegional());
+
+// Format of the time-axis labels (QDateTime patterns) for ticks `stepSeconds` apart:
+// below a minute "dd/MM hh:mm:ss", below a day "dd/MM hh:mm", below four weeks "dd/MM",
+// below a year "MM/yyyy", from a year "yyyy". When the ticks fall in more than one year, the
+// day formats carry the year ("dd/MM/yyyy", "dd/MM/yyyy hh:mm"): labels never repeat.
+QString TimeTickFormat(double stepSeconds, bool severalYears);

@@ -49,98 +49,8 @@ inline bool readDigits(const QChar *&p, const QChar *end, int maxDigits, int &va
     return digits > 0;
 }
 
-// Days since 1 January 1970 of a proleptic Gregorian date.
-inline qint64 daysFromCivil(int y, int m, int d)
-{
-    y -= m <= 2;
-    const qint64 era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = unsigned(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + qint64(doe) - 719468;
-}
-
-inline int daysInMonth(int y, int m)
-{
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0))
-        return 29;
-    return days[m - 1];
-}
-
-enum class DateOrder { DMY, MDY, YMD };
-
-DateOrder dateOrderOf(const QString &format)
-{
-    const qsizetype d = format.indexOf(QChar('d'));
-    const qsizetype m = format.indexOf(QChar('M'));
-    const qsizetype y = format.indexOf(QChar('y'));
-    if (y >= 0 && (d < 0 || y < d) && (m < 0 || y < m))
-        return DateOrder::YMD;
-    if (m >= 0 && d >= 0 && m < d)
-        return DateOrder::MDY;
-    return DateOrder::DMY;
-}
-
-// The usual shape "d/m/yyyy[ h:n[:s]]" in the regional order and separators; false for anything
-// else, which the regional conversion then reads (or refuses).
-bool fastDateTime(QStringView text, const RegionalSettings &rs, double &days)
-{
-    const QChar *p = text.data();
-    const QChar *const end = p + text.size();
-    int part[3];
-    int digits[3];
-    for (int i = 0; i < 3; ++i) {
-        if (!readDigits(p, end, 4, part[i], digits[i]))
-            return false;
-        if (i < 2) {
-            if (p >= end || *p != rs.dateSeparator)
-                return false;
-            ++p;
-        }
-    }
-    int y, m, d;
-    int yearDigits;
-    switch (dateOrderOf(rs.shortDateFormat)) {
-    case DateOrder::DMY: d = part[0]; m = part[1]; y = part[2]; yearDigits = digits[2];
-        if (digits[0] > 2 || digits[1] > 2) return false;
-        break;
-    case DateOrder::MDY: m = part[0]; d = part[1]; y = part[2]; yearDigits = digits[2];
-        if (digits[0] > 2 || digits[1] > 2) return false;
-        break;
-    default: y = part[0]; m = part[1]; d = part[2]; yearDigits = digits[0];
-        if (digits[1] > 2 || digits[2] > 2) return false;
-        break;
-    }
-    if (yearDigits != 4 || y < 1 || m < 1 || m > 12 || d < 1 || d > daysInMonth(y, m))
-        return false;
-    int h = 0, n = 0, s = 0;
-    if (p < end) {
-        if (*p != QChar(' '))
-            return false;
-        while (p < end && *p == QChar(' '))
-            ++p;
-        int dg;
-        if (!readDigits(p, end, 2, h, dg) || p >= end || *p != rs.timeSeparator)
-            return false;
-        ++p;
-        if (!readDigits(p, end, 2, n, dg))
-            return false;
-        if (p < end) {
-            if (*p != rs.timeSeparator)
-                return false;
-            ++p;
-            if (!readDigits(p, end, 2, s, dg))
-                return false;
-        }
-        if (p != end || h > 23 || n > 59 || s > 59)
-            return false;
-    }
-    const qint64 date = daysFromCivil(y, m, d) + 25569; // 30 December 1899 is day 0
-    const qint64 ms = ((qint64(h) * 60 + n) * 60 + s) * 1000;
-    days = double(date) + double(ms) / 86400000.0;
-    return true;
-}
+// Lines of the sample from which a table's format is found; every line is then read with it.
+constexpr int kFormatSampleLines = 2000;
 
 const double kPowersOf10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
                               1e12, 1e13, 1e14, 1e15};
@@ -200,22 +110,56 @@ double ReadTableDecimal(QStringView text, const RegionalSettings &rs)
     return StrToFloat(replaced, rs);
 }
 
-double ReadTableDateTime(QStringView text, const RegionalSettings &rs)
-{
-    double days;
-    if (fastDateTime(text, rs, days))
-        return days;
-    return TextToDateTime(text.toString(), rs);
-}
-
 QString TableLineErrorText(int line, const QString &error)
 {
     return QCoreApplication::translate("Charts", "Ligne %1 du fichier : %2").arg(line + 1).arg(error);
 }
 
-TableColumns::TableColumns(const QStringList &table, const RegionalSettings &rs)
-    : m_table(table), m_rs(rs), m_separator(TableSeparator(table))
+TableColumns::TableColumns(const QStringList &table, const RegionalSettings &rs,
+                           const QString &fileName)
+    : m_table(table), m_rs(rs), m_readRs(rs), m_fileName(fileName),
+      m_separator(TableSeparator(table)), m_kind(RecognizeMeasurementTable(table))
 {
+    // The decimal separator of the fixed-decimal columns: temperature (layouts 1 and 2), gamma in
+    // µSv/h and temperature (layout 3). The date part is found when a date-time column is asked.
+    std::vector<QStringView> decimals;
+    if (m_kind == MeasurementFileKind::SecondGeneration) {
+        decimals = sampleField(7, kFormatSampleLines);
+        const std::vector<QStringView> more = sampleField(3, kFormatSampleLines);
+        decimals.insert(decimals.end(), more.begin(), more.end());
+    } else {
+        decimals = sampleField(2, kFormatSampleLines);
+    }
+    m_format = DetectFileFormat({}, decimals, m_kind, m_rs).format;
+    m_readRs.decimalSeparator = m_format.decimalSeparator;
+}
+
+std::vector<QStringView> TableColumns::sampleField(int field, int lines) const
+{
+    std::vector<QStringView> out;
+    const int last = std::min(lineCount() - 1, lines);
+    out.reserve(size_t(std::max(last, 0)));
+    for (int line = 1; line <= last; ++line) {
+        bool found = false;
+        const QStringView text = TableField(m_table.at(line), m_separator, field, &found);
+        if (found)
+            out.push_back(text);
+    }
+    return out;
+}
+
+void TableColumns::detectDates(int sampleLines)
+{
+    const FileFormatDetection found =
+        DetectFileFormat(sampleField(0, sampleLines), {}, m_kind, m_rs);
+    if (!found.decided)
+        throw VroError(UndecidedDateOrderText(m_fileName, found.example));
+    m_format.order = found.format.order;
+    m_format.dateSeparator = found.format.dateSeparator;
+    m_format.timeSeparator = found.format.timeSeparator;
+    m_datesDetected = true;
+    m_datesFromFields = found.fromFields;
+    m_dateSample = sampleLines;
 }
 
 bool TableColumns::isPrepared(int field) const
@@ -235,6 +179,9 @@ void TableColumns::prepare(const QList<Request> &requests)
     }
     if (todo.isEmpty())
         return;
+    for (const Request &r : todo)
+        if (r.kind == Kind::DateTime && !m_datesDetected)
+            detectDates(kFormatSampleLines);
     if (int(m_columns.size()) <= maxField)
         m_columns.resize(maxField + 1);
     const int count = lineCount();
@@ -270,9 +217,9 @@ void TableColumns::prepare(const QList<Request> &requests)
             }
             try {
                 switch (r.kind) {
-                case Kind::DateTime: c.values[line] = ReadTableDateTime(fields[r.field], m_rs); break;
+                case Kind::DateTime: c.values[line] = ReadFileDateTime(fields[r.field], m_format); break;
                 case Kind::Integer: c.values[line] = ReadTableInteger(fields[r.field]); break;
-                case Kind::Decimal: c.values[line] = ReadTableDecimal(fields[r.field], m_rs); break;
+                case Kind::Decimal: c.values[line] = ReadTableDecimal(fields[r.field], m_readRs); break;
                 }
             } catch (const VroError &e) {
                 c.errors.push_back({line, false, e.message()});
@@ -281,6 +228,20 @@ void TableColumns::prepare(const QList<Request> &requests)
     }
     for (const Request &r : todo)
         m_columns[r.field].prepared = true;
+
+    // A day/month order found from the first lines alone is checked against the whole table:
+    // when later lines do not read with it, the order is found again from every line.
+    for (const Request &r : todo) {
+        if (r.kind != Kind::DateTime || m_columns[r.field].errors.empty() || m_datesFromFields
+            || m_dateSample >= count - 1)
+            continue;
+        const FileDateOrder before = m_format.order;
+        detectDates(count);
+        if (m_format.order != before) {
+            m_columns[r.field].prepared = false;
+            prepare({r});
+        }
+    }
 }
 
 const std::vector<double> &TableColumns::values(int field) const

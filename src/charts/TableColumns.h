@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MeasurementFile.h"
+#include "MeasurementTexts.h"
 #include "Regional.h"
 
 #include <QChar>
@@ -17,19 +18,25 @@
 // `found` false when the line has fewer fields.
 QStringView TableField(QStringView line, QChar separator, int index, bool *found = nullptr);
 
-// Fast readers for the texts of a measurement table, with the results and errors of the regional
-// conversions (StrToInt, StrToFloat, TextToDateTime): the usual shapes are read directly, anything
-// else goes through the regional conversion itself.
+// Fast readers for the numbers of a measurement table, with the results and errors of the regional
+// conversions (StrToInt, StrToFloat): the usual shapes are read directly, anything else goes
+// through the regional conversion itself. Date-times are read under the file's own format
+// (MeasurementTexts.h).
 int ReadTableInteger(QStringView text);
 // "." is replaced by the regional decimal separator first.
 double ReadTableDecimal(QStringView text, const RegionalSettings &rs);
-double ReadTableDateTime(QStringView text, const RegionalSettings &rs);
 
 // The columns of one measurement table, read once: each data line is split once per request and
 // every requested field converted; values are kept by table line, and a field that does not
 // convert (or is missing) is kept as an error of that line, raised only when a reader asks for a
 // range of lines that contains it. The table is held by value (implicitly shared), so later
 // changes to the caller's list do not reach it.
+//
+// The table is read in its own format, whatever the regional settings it was written under:
+// the date order and separators of its first column and the decimal separator of its
+// fixed-decimal columns are found from its first lines (DetectFileFormat), then every line is
+// read with them. A first-generation table whose day/month order cannot be decided is refused
+// with a VroError naming `fileName` when a date-time column is asked for.
 class TableColumns {
 public:
     enum class Kind { DateTime, Integer, Decimal };
@@ -39,12 +46,17 @@ public:
     };
 
     TableColumns() = default;
-    explicit TableColumns(const QStringList &table, const RegionalSettings &rs = CurrentRegional());
+    explicit TableColumns(const QStringList &table, const RegionalSettings &rs = CurrentRegional(),
+                          const QString &fileName = QString());
+    TableColumns(const QStringList &table, const QString &fileName)
+        : TableColumns(table, CurrentRegional(), fileName) {}
 
     const QStringList &table() const { return m_table; }
     int lineCount() const { return int(m_table.size()); }
     QChar separator() const { return m_separator; }
     const RegionalSettings &regional() const { return m_rs; }
+    // The format the table is read in (its date part once a date-time column was prepared).
+    const FileDateTimeFormat &format() const { return m_format; }
 
     // Converts the requested fields of every data line (1 to lineCount() - 1) that were not
     // converted before, in one pass over the lines.
@@ -72,9 +84,20 @@ private:
         std::vector<LineError> errors; // ascending lines
     };
 
+    void detectDates(int sampleLines);
+    // Field `field` of the first `lines` data lines (missing fields left out).
+    std::vector<QStringView> sampleField(int field, int lines) const;
+
     QStringList m_table;
     RegionalSettings m_rs;
+    RegionalSettings m_readRs; // m_rs with the file's decimal separator
+    QString m_fileName;
     QChar m_separator = QChar('\t');
+    MeasurementFileKind m_kind = MeasurementFileKind::NotMeasurement;
+    FileDateTimeFormat m_format;
+    bool m_datesDetected = false;
+    bool m_datesFromFields = false;
+    int m_dateSample = 0;
     std::vector<Column> m_columns;
 };
 

@@ -22,6 +22,7 @@ enum Option : unsigned {
     OptUnit = 1u << 10,
     OptReference = 1u << 11,
     OptJson = 1u << 12,
+    OptErase = 1u << 13,
 };
 
 struct OptionRule {
@@ -38,6 +39,7 @@ const OptionRule kOptions[] = {
     {"--png", OptPng, true},           {"--pdf", OptPdf, true},
     {"--size", OptSize, true},         {"--unit", OptUnit, true},
     {"--reference", OptReference, true}, {"--json", OptJson, false},
+    {"--erase", OptErase, false},
 };
 
 // Options each command accepts; --simulate is accepted by every command.
@@ -51,11 +53,11 @@ unsigned allowedOptions(CliCommand command)
     case CliCommand::ParamsRead:
         return OptSave | OptYes;
     case CliCommand::ParamsWrite:
-        return OptYes;
+        return OptYes | OptErase;
     case CliCommand::Acquisitions:
         return 0;
     case CliCommand::Chart:
-        return OptAcquisition | OptNoFilter | OptNoSmooth | OptPng | OptPdf | OptSize;
+        return OptAcquisition | OptNoFilter | OptNoSmooth | OptPng | OptPdf | OptSize | OptYes;
     case CliCommand::Report:
         return OptAcquisition | OptNoFilter | OptPdf | OptUnit | OptReference | OptJson;
     default:
@@ -130,6 +132,9 @@ CliArguments ParseCliArguments(const QStringList &arguments)
         switch (rule->option) {
         case OptYes:
             result.yes = true;
+            break;
+        case OptErase:
+            result.erase = true;
             break;
         case OptSimulate:
             if (!ParseSimulateValue(value, &result.simulate))
@@ -250,13 +255,15 @@ QString CliUsage()
               "      Règle l'horloge, efface la mémoire et relance le moniteur (comme \"Relancer\").\n"
               "  vro-cli params read [--save FICHIER.vro] [--yes]\n"
               "      Lit les paramètres du moniteur et les affiche en lignes CLE=valeur.\n"
-              "  vro-cli params write FICHIER.vro --yes\n"
-              "      Écrit dans le moniteur les paramètres d'un fichier (niveau d'accès 2).\n"
+              "  vro-cli params write FICHIER.vro --yes [--erase]\n"
+              "      Écrit dans le moniteur les paramètres d'un fichier complet (niveau d'accès 2) ;\n"
+              "      --erase accepte l'effacement de la mémoire qu'une nouvelle période demande.\n"
               "  vro-cli acquisitions FICHIER\n"
               "      Liste les séries de mesures d'un fichier de mesures.\n"
               "  vro-cli chart FICHIER [--acquisition K] [--no-filter] [--no-smooth]\n"
-              "                [--png SORTIE | --pdf SORTIE] [--size LxH]\n"
-              "      Dessine les graphiques d'une série et affiche les moyennes.\n"
+              "                [--png SORTIE | --pdf SORTIE] [--size LxH] [--yes]\n"
+              "      Dessine les graphiques d'une série et affiche les moyennes ;\n"
+              "      --yes remplace un fichier SORTIE existant (jamais FICHIER).\n"
               "  vro-cli report FICHIER [--acquisition K] [--no-filter] [--pdf SORTIE]\n"
               "                 [--unit bq|pci] [--reference N] [--json]\n"
               "      Statistiques d'une série (lignes nom, valeur et unité séparées par une\n"
@@ -265,6 +272,6 @@ QString CliUsage()
               "  --simulate 1|2   utilise un moniteur simulé de 1re ou 2e génération\n"
               "  --simulate auto  moniteur simulé de 2e génération seulement si aucun port\n"
               "                   série ni pont USB n'est présent\n"
-              "  --yes            répond oui aux questions (remplacer, effacer, écrire)\n"
+              "  --yes            répond oui aux questions (remplacer, relancer, écrire)\n"
               "Code de sortie : 0 succès, 2 aucun moniteur ne répond, 1 autre échec.\n");
 }

@@ -9,10 +9,10 @@
 //   vro-cli [--simulate 1|2|auto] read [--out PATH] [--yes]
 //   vro-cli [--simulate 1|2|auto] restart --yes
 //   vro-cli [--simulate 1|2|auto] params read [--save FILE.vro] [--yes]
-//   vro-cli [--simulate 1|2|auto] params write FILE.vro --yes
+//   vro-cli [--simulate 1|2|auto] params write FILE.vro --yes [--erase]
 //   vro-cli acquisitions FILE
 //   vro-cli chart FILE [--acquisition K] [--no-filter] [--no-smooth] [--png OUT | --pdf OUT]
-//                 [--size WxH]
+//                 [--size WxH] [--yes]
 //   vro-cli report FILE [--acquisition K] [--no-filter] [--pdf OUT] [--unit bq|pci]
 //                  [--reference N] [--json]
 //   vro-cli --help | --version
@@ -38,6 +38,7 @@ struct CliArguments {
     QString error;
 
     bool yes = false;
+    bool erase = false; // params write: a new period may erase the memory (never implied by --yes)
     // 0: the real monitor; 1 or 2: a built-in simulated monitor; SimulateAuto: a simulated
     // second-generation monitor only when no monitor can be attached.
     int simulate = 0;

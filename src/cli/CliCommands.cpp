@@ -4,9 +4,11 @@
 #include "CliSession.h"
 #include "MeasurementFile.h"
 #include "NewSeries.h"
+#include "OpenMeasurementFile.h"
 #include "ParamFile.h"
 #include "ParamOperations.h"
 #include "ReadOut.h"
+#include "StopSignals.h"
 #include "TableColumns.h"
 #include "VroError.h" // before MonitorLink.h, which uses it
 #include "MonitorLink.h"
@@ -62,13 +64,15 @@ int RunRead(CliSession &session, const CliArguments &arguments)
     if (session.findMonitor() == 0)
         return ExitNoMonitor;
     RecordingChartDisplay charts;
+    // Ctrl+C or SIGTERM during the download stops it; the records received are saved.
+    InstallStopSignals();
     ButtonLireClick(session.prompt, session.link(), session.state, charts);
     session.prompt.finish();
     if (charts.shownFile().isEmpty())
         return ExitFailure;
     session.out << QDir::toNativeSeparators(charts.shownFile()) << Qt::endl;
-    // A shortened download is saved but reported as a failure, so that a script does not go on
-    // to erase the monitor.
+    // A shortened or stopped download, or one kept elsewhere than asked, is saved but reported
+    // as a failure, so that a script does not go on to erase the monitor.
     return succeeded(session) ? ExitSuccess : ExitFailure;
 }
 
@@ -135,11 +139,29 @@ int RunParamsWrite(CliSession &session, const CliArguments &arguments)
         return refuse(session, QCoreApplication::translate("VroCli", "Ecrire un fichier de paramètres demande le niveau d'accès 2 "
                                   "(fichier \"ftwr\" du dossier courant)."));
     const QString path = absolutePath(arguments.file);
-    if (!QFileInfo(path).isFile())
-        return refuse(session, QCoreApplication::translate("VroCli", "Fichier introuvable : %1").arg(QDir::toNativeSeparators(path)));
+    const QString shownPath = QDir::toNativeSeparators(path);
+    if (!QFileInfo::exists(path))
+        return refuse(session, QCoreApplication::translate("VroCli", "Fichier introuvable : %1").arg(shownPath));
+    // Only a complete file of the monitor's generation is written: a key left out would be
+    // written as its default (an empty text), blanking that parameter in the monitor.
+    ProfileFile file;
+    if (!file.load(path))
+        return refuse(session, QCoreApplication::translate("VroCli", "Impossible de lire le fichier %1 : %2")
+                                   .arg(shownPath, file.errorString()));
+    if (!file.hasSection(ParamFileSection))
+        return refuse(session, QCoreApplication::translate("VroCli", "%1 n'est pas un fichier de paramètres : "
+                                                                     "section [%2] absente. Rien n'a été écrit.")
+                                   .arg(shownPath, ParamFileSection));
     const int generation = session.findMonitor();
     if (generation == 0)
         return ExitNoMonitor;
+    const QStringList problems = generation == 1 ? ParamFileProblemsV1(file) : ParamFileProblemsV2(file);
+    if (!problems.isEmpty())
+        return refuse(session, QCoreApplication::translate("VroCli", "%1 ne convient pas au moniteur (génération "
+                                                                     "%2), rien n'a été écrit :")
+                                       .arg(shownPath)
+                                       .arg(generation)
+                                   + QStringLiteral("\n  ") + problems.join(QStringLiteral("\n  ")));
 
     // At level 2 the window opens with empty fields; "Charger" then sets every one of them.
     CliPrompt &prompt = session.prompt;
@@ -149,7 +171,12 @@ int RunParamsWrite(CliSession &session, const CliArguments &arguments)
     if (generation == 1) {
         FieldsViewV1 view;
         view.fields = ParamFieldsV1();
-        ok = LoadParamFileV1(prompt, view) && WriteParametersV1(prompt, link, session.state, view);
+        EraseConsent erase;
+        erase.ask = arguments.erase;
+        erase.refusalHint =
+            QCoreApplication::translate("VroCli", "Ajouter --erase pour accepter l'effacement.");
+        ok = LoadParamFileV1(prompt, view)
+             && WriteParametersV1(prompt, link, session.state, view, erase);
     } else {
         FieldsViewV2 view;
         view.fields = ParamFieldsV2();
@@ -165,7 +192,8 @@ int RunAcquisitions(CliSession &session, const CliArguments &arguments)
     const MeasurementFileKind kind = RecognizeMeasurementTable(session.state.MeasurementTable);
     if (kind == MeasurementFileKind::NotMeasurement)
         return refuse(session, QCoreApplication::translate("OpenMeasurementFile", "Fichier incorrect !"));
-    TableColumns columns(session.state.MeasurementTable);
+    RefuseSeparatorOnlyLines(session.state.MeasurementTable, path);
+    TableColumns columns(session.state.MeasurementTable, QDir::toNativeSeparators(path));
     QStringList entries;
     if (kind == MeasurementFileKind::FirstGeneration) {
         session.state.AcquisitionStarts = RechercheAcquisitions(columns);

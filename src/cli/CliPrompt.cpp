@@ -1,5 +1,7 @@
 #include "CliPrompt.h"
 
+#include "StopSignals.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -152,7 +154,7 @@ QString CliPrompt::chooseOpenFile(const FileRequest &)
 void CliPrompt::status(const QString &text)
 {
     // A status line that carries the pending percentage replaces its progress line.
-    if (m_pendingProgress >= 0 && text.endsWith(QString::number(m_pendingProgress) + QChar('%')))
+    if (m_pendingProgress >= 0 && text.contains(QChar(' ') + QString::number(m_pendingProgress) + QChar('%')))
         m_pendingProgress = -1;
     flushProgress();
     if (text.isEmpty() || text == m_lastStatus)
@@ -183,3 +185,5 @@ void CliPrompt::flushProgress()
 void CliPrompt::finish() { flushProgress(); }
 
 void CliPrompt::busy(bool) {}
+
+bool CliPrompt::cancelRequested() { return StopSignalReceived(); }

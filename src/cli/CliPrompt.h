@@ -30,6 +30,8 @@ public:
     void status(const QString &text) override;
     void progress(int percent) override;
     void busy(bool waiting) override;
+    // Stopping is asked with SIGINT (Ctrl+C) or SIGTERM (InstallStopSignals).
+    bool cancelRequested() override;
 
     // A question was refused for lack of --yes.
     bool refused() const { return m_refused; }

@@ -3,6 +3,7 @@
 #include "HidApi.h"
 #include "PortOpenFailure.h"
 #include "Regional.h"
+#include "WireText.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -11,16 +12,6 @@
 #include <algorithm>
 
 namespace {
-
-// Each character as one byte: its low 8 bits.
-QByteArray toWireBytes(const QString &text)
-{
-    QByteArray bytes;
-    bytes.reserve(text.size() + 2);
-    for (QChar c : text)
-        bytes.append(char(c.unicode() & 0xFF));
-    return bytes;
-}
 
 QString indexText(int index)
 {
@@ -252,13 +243,32 @@ void MonitorLink::trace(LinkEvent::Kind kind, const QByteArray &bytes, int reque
 
 // --- Command protocol ---------------------------------------------------------------------
 
+bool MonitorLink::refuseUnsendable(QStringView commande)
+{
+    const qsizetype bad = FirstNonWireChar(commande);
+    if (bad < 0)
+        return false;
+    m_refusal = tr("Commande %1 non envoyée : le VRO ne peut pas recevoir le caractère %2.")
+                    .arg(commande.left(4).toString(), DescribeChar(commande[bad]));
+    setFault(LinkFault::CommandRefused);
+    return true;
+}
+
+int MonitorLink::MaxParameterValueV2(int index)
+{
+    return BridgeWriteBufferSize - int(QStringLiteral("SH").size() + indexText(index).size()) - 2;
+}
+
 void MonitorLink::EcrireCommandeV1(const QString &commande)
 {
     m_state.ResponseBuffer.clear();
     m_state.ResponseComplete = false;
     m_bytesSinceCr = 0;
-    const QByteArray bytes = toWireBytes(commande) + '\r';
-    if (!m_port.isOpen()) {
+    const bool refused = refuseUnsendable(commande);
+    const QByteArray bytes = refused ? QByteArray() : WireBytes(commande) + '\r';
+    if (refused) {
+        // Nothing goes out; the wait that follows ends on the fault.
+    } else if (!m_port.isOpen()) {
         setFault(LinkFault::WriteFailed);
     } else {
         m_port.clear(QSerialPort::AllDirections);
@@ -434,25 +444,100 @@ void MonitorLink::VROEcrireModemMode(const QString &modemMode)
     HID_FlushUART();
 }
 
-RecordWait MonitorLink::AttendreEnregistrementsV1(int count, const std::function<void()> &onPump)
+RecordWait MonitorLink::AttendreEnregistrementsV1(int count, const std::function<bool()> &onPump)
 {
     QTimer guard;
     guard.setInterval(20);
     guard.start();
+    // The receive handler counts CRs; records are counted here as non-empty lines instead.
+    qsizetype scanned = 0;
+    int lineBytes = 0;
+    int records = 0;
+    const auto countRecords = [&] {
+        const QByteArray &buffer = m_state.ResponseBuffer;
+        for (; scanned < buffer.size(); ++scanned) {
+            const char c = buffer.at(scanned);
+            if (c == '\r' || c == '\n') {
+                if (lineBytes > 0)
+                    ++records;
+                lineBytes = 0;
+            } else {
+                ++lineBytes;
+            }
+        }
+        m_state.RecordsReceived = records;
+    };
     for (;;) {
-        if (m_state.RecordsReceived >= count)
+        countRecords();
+        if (records >= count)
             return RecordWait::Complete;
         if (linkFailed())
             return RecordWait::LinkLost;
-        if (m_bytesSinceCr > MaxLineBytes) {
+        if (lineBytes > MaxLineBytes) {
             setFault(LinkFault::EndlessAnswer);
             return RecordWait::Overflow;
         }
         if (m_state.TimeoutExpired)
             return RecordWait::Silent;
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        if (onPump)
-            onPump();
+        countRecords();
+        if (onPump && !onPump())
+            return RecordWait::Cancelled;
+    }
+}
+
+namespace {
+
+// Prompts and LFs out, leading line ends skipped; then the text before the first CR, if any.
+bool takeRecordLine(QByteArray &pending, QByteArray &record)
+{
+    pending.replace('>', QByteArray());
+    pending.replace('\n', QByteArray());
+    qsizetype start = 0;
+    while (start < pending.size() && pending.at(start) == '\r')
+        ++start;
+    pending.remove(0, start);
+    const qsizetype cr = pending.indexOf('\r');
+    if (cr < 0)
+        return false;
+    record = pending.left(cr);
+    pending.remove(0, cr + 1);
+    return true;
+}
+
+// Pause between two reads of the bridge while a record answer is incomplete (ms).
+constexpr int RecordReadPauseMs = 10;
+// A record answer is read in reads of this many bytes.
+constexpr int RecordReadBytes = 64;
+
+} // namespace
+
+RecordWait MonitorLink::LireEnregistrementV2(QByteArray &pending, QByteArray &record,
+                                             const std::function<bool()> &onPump)
+{
+    record.clear();
+    QElapsedTimer silence;
+    silence.start();
+    for (;;) {
+        if (takeRecordLine(pending, record))
+            return RecordWait::Complete;
+        if (linkFailed())
+            return RecordWait::LinkLost;
+        if (pending.size() > MaxLineBytes) {
+            setFault(LinkFault::EndlessAnswer);
+            return RecordWait::Overflow;
+        }
+        if (silence.elapsed() >= TimeOutMs)
+            return RecordWait::Silent;
+        if (onPump && !onPump())
+            return RecordWait::Cancelled;
+        const QString bytes = HID_readResponse(RecordReadBytes);
+        if (!bytes.isEmpty()) {
+            pending.append(bytes.toLatin1());
+            silence.restart();
+        } else if (!linkFailed()) {
+            Pause(RecordReadPauseMs);
+        }
     }
 }
 
@@ -497,7 +582,13 @@ int MonitorLink::HID_connect()
 
 int MonitorLink::HID_writeUART(const QString &commande)
 {
-    const QByteArray bytes = toWireBytes(commande) + '\r';
+    const QStringView text = commande.endsWith(QLatin1Char('\r')) ? QStringView(commande).chopped(1)
+                                                                  : QStringView(commande);
+    if (refuseUnsendable(text)) {
+        trace(LinkEvent::BridgeWrite, {});
+        return FT260_INVALID_PARAMETER;
+    }
+    const QByteArray bytes = WireBytes(commande) + '\r';
     if (bytes.size() > BridgeWriteBufferSize) {
         trace(LinkEvent::BridgeWrite, {});
         // Not sent at all: a cut command could set a wrong value.

@@ -35,14 +35,16 @@ enum class LinkFault {
     WriteFailed,   // bytes could not be handed to the port or the bridge
     DeviceLost,    // the port or the bridge disappeared (unplugged)
     EndlessAnswer, // bytes kept arriving without an end of line beyond the bounds below
+    CommandRefused, // a command held a character the monitor cannot take: nothing of it sent
 };
 
-// How the wait for streamed first-generation records ended.
+// How the wait for downloaded records ended.
 enum class RecordWait {
-    Complete,  // RecordsReceived reached the count
+    Complete,  // every record asked for arrived
     Silent,    // 2000 ms without any received byte
-    Overflow,  // more than MaxLineBytes arrived without a CR: not records
+    Overflow,  // more than MaxLineBytes arrived without a line end: not records
     LinkLost,  // write failure or device lost
+    Cancelled, // the caller asked to stop
 };
 
 // One exchange on the wire, for tests and diagnostics.
@@ -72,6 +74,9 @@ public:
     static constexpr int MaxFlushReads = 64;
     // The bridge write buffer: a command and its CR must fit (31 characters + CR).
     static constexpr int BridgeWriteBufferSize = 32;
+    // Longest value "SH" + index can carry to a second-generation monitor: the command, its
+    // CR and the bridge's CR within BridgeWriteBufferSize.
+    static int MaxParameterValueV2(int index);
 
     explicit MonitorLink(AppState &state, QObject *parent = nullptr);
     ~MonitorLink() override;
@@ -105,6 +110,8 @@ public:
     void Pause(int ms);
 
     // --- Command protocol -----------------------------------------------------------------
+    // Both send primitives refuse a command holding a character the monitor cannot take
+    // (IsWireChar): nothing of it is sent and the link fails with CommandRefused.
     void EcrireCommandeV1(const QString &commande);
     void EcrireCommandeV2(const QString &commande);
     // First-generation wait: until ResponseComplete or TimeoutExpired (or a link fault, or
@@ -136,18 +143,30 @@ public:
     QString VROLireModemKey(int index);
     void VROEcrireModemMode(const QString &modemMode);
 
-    // Read-out support (first generation): after EcrireCommandeV1("RM"), waits until
-    // RecordsReceived reaches count, 2000 ms of silence, MaxLineBytes without a CR, or a link
-    // fault. onPump runs after each batch of events (progress display).
-    RecordWait AttendreEnregistrementsV1(int count, const std::function<void()> &onPump = {});
+    // Read-out support (first generation): after EcrireCommandeV1("RM"), waits until count
+    // records are in ResponseBuffer, 2000 ms of silence, MaxLineBytes without a line end, or a
+    // link fault. A record is a non-empty line ended by CR or LF: extra CRs or LFs, and LF-only
+    // line ends, neither add nor cost a record. RecordsReceived holds the records counted so
+    // far. onPump runs after each batch of events (progress display); false stops the wait.
+    RecordWait AttendreEnregistrementsV1(int count, const std::function<bool()> &onPump = {});
+    // Read-out support (second generation): after EcrireCommandeV2("RM") and its pause, reads
+    // the bridge until one record line is complete in `pending`, 2000 ms pass without any byte,
+    // more than MaxLineBytes wait without a CR, or the link fails. Prompts (">") and LFs are
+    // removed from `pending` as they arrive and empty lines skipped; the record is taken out
+    // without its CR, bytes after it stay in `pending` for the next record. On any other
+    // ending, what is left in `pending` is a record cut short. onPump runs between reads;
+    // false stops the wait.
+    RecordWait LireEnregistrementV2(QByteArray &pending, QByteArray &record,
+                                    const std::function<bool()> &onPump = {});
 
     // --- USB bridge -----------------------------------------------------------------------
     // 0: bridge open and configured; -1: no bridge. VRO_FT260_TTY, when set, names a serial
     // device that stands for the bridge's UART (115200 8N1) in place of the HID device.
     int HID_connect();
     // Writes commande and one CR; returns the library status (FT260_OK on success).
-    // A text that would not fit the write buffer is not sent at all (FT260_INVALID_PARAMETER)
-    // and counts as a write failure.
+    // commande may end with the protocol's first CR; any other character the monitor cannot
+    // take refuses it (CommandRefused). A text that would not fit the write buffer is not sent
+    // at all either (FT260_INVALID_PARAMETER) and counts as a write failure.
     int HID_writeUART(const QString &commande);
     // Up to nBytes (at most 128) from the receive queue, one character per byte.
     QString HID_readResponse(int nBytes);
@@ -177,6 +196,8 @@ public:
     LinkFault fault() const { return m_fault; }
     bool linkFailed() const { return m_fault != LinkFault::None; }
     void clearFault() { m_fault = LinkFault::None; }
+    // After CommandRefused: which character of which command (for the message).
+    QString refusedCommandDetail() const { return m_refusal; }
 
     // Every write, read, open and close, for tests (no-op when unset).
     void setTrace(std::function<void(const LinkEvent &)> trace);
@@ -196,6 +217,7 @@ private:
     static QString cutAtCr(const QString &text);
     static QString cutAtCr(const QByteArray &bytes);
     static int toInteger(const QString &text);
+    bool refuseUnsendable(QStringView commande);
 
     AppState &m_state;
     QSerialPort m_port;
@@ -206,6 +228,7 @@ private:
     qint64 m_sentAtMs = 0;
     int m_bytesSinceCr = 0;
     LinkFault m_fault = LinkFault::None;
+    QString m_refusal;
     QStringList m_permissionDenied;
     QStringList m_busyPorts;
     bool m_bridgePermissionDenied = false;

@@ -72,7 +72,8 @@ int CalculRadon(ParameterMap &parameterTexts, const QString &rnc, const QString 
     return static_cast<int>(RoundHalfEven(value));
 }
 
-QString CalculGamma(ParameterMap &parameterTexts, const QString &gamma, const QString &periode)
+QString CalculGamma(ParameterMap &parameterTexts, const QString &gamma, const QString &periode,
+                    const RegionalSettings &written)
 {
     const QString coefText = NormaliseEntry(parameterTexts, ParamGammaCoefficient);
     const QString offsetText = NormaliseEntry(parameterTexts, ParamGammaOffset);
@@ -86,7 +87,7 @@ QString CalculGamma(ParameterMap &parameterTexts, const QString &gamma, const QS
         r = 0;
     if (unit == QLatin1String("0"))
         return QString::number(RoundHalfEven(r));
-    return FormatFixed(r, 2);
+    return FormatFixed(r, 2, written);
 }
 
 double CalculTimeStamp(const QString &ts, int y)

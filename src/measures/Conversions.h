@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Regional.h"
+
 #include <QMap>
 #include <QString>
 
@@ -32,8 +34,10 @@ enum ConversionParameter : int {
 int CalculRadon(ParameterMap &parameterTexts, const QString &rnc, const QString &periode);
 
 // Gamma value as written in the table: integer counts per minute when entry 17 is "0",
-// otherwise two decimals (µSv/h with coefficient and offset when entry 17 is "1").
-QString CalculGamma(ParameterMap &parameterTexts, const QString &gamma, const QString &periode);
+// otherwise two decimals with the decimal separator of `written` (µSv/h with coefficient and
+// offset when entry 17 is "1").
+QString CalculGamma(ParameterMap &parameterTexts, const QString &gamma, const QString &periode,
+                    const RegionalSettings &written = CurrentRegional());
 
 // Time stamp "hh?mm?dd?MM" (characters 3, 6, 9 ignored) in year y + 2000 (16-bit unsigned);
 // the result is a date-time value (days since 30/12/1899).

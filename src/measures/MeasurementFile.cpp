@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -65,16 +66,66 @@ QStringList SplitWindows1252Lines(QByteArrayView bytes)
     return lines;
 }
 
+// Checks the line count and line lengths of a text (bytes or UTF-16 units) before it is split,
+// so that a file of millions of empty lines or of one huge line is refused without building its
+// lines. Lines end as SplitLines ends them.
+template <typename Char>
+void checkLineLimits(const Char *data, qsizetype n, const QString &path)
+{
+    qsizetype lines = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= n; ++i) {
+        const bool end = i == n;
+        if (!end && data[i] != Char('\r') && data[i] != Char('\n'))
+            continue;
+        if (end && start == n)
+            break;
+        if (i - start > MaxMeasurementLineChars)
+            throw VroError(QCoreApplication::translate("MeasurementFile",
+                                                       "Ligne %1 du fichier \"%2\" : plus de %3 "
+                                                       "caractères. Ce n'est pas un fichier de mesures.")
+                               .arg(lines + 1)
+                               .arg(path)
+                               .arg(MaxMeasurementLineChars));
+        if (++lines > MaxMeasurementFileLines)
+            throw VroError(QCoreApplication::translate("MeasurementFile",
+                                                       "Le fichier \"%1\" a plus de %2 lignes. Ce "
+                                                       "n'est pas un fichier de mesures.")
+                               .arg(path)
+                               .arg(MaxMeasurementFileLines));
+        if (!end && data[i] == Char('\r') && i + 1 < n && data[i + 1] == Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+}
+
 } // namespace
 
 QStringList ReadMeasurementFile(const QString &path, FileEncoding *encoding)
 {
+    // A pipe or a device would block the open or never end; a folder is not a file either.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        throw VroError(QCoreApplication::translate("MeasurementFile",
+                                                   "Impossible d'ouvrir le fichier \"%1\". Ce n'est pas "
+                                                   "un fichier ordinaire (dossier, tube ou périphérique).")
+                           .arg(path));
+    const QString tooLarge = QCoreApplication::translate("MeasurementFile",
+                                                         "Le fichier \"%1\" fait plus de %2 Mo. Ce "
+                                                         "n'est pas un fichier de mesures.")
+                                 .arg(path)
+                                 .arg(MaxMeasurementFileBytes / (1024 * 1024));
+    if (info.size() > MaxMeasurementFileBytes)
+        throw VroError(tooLarge);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible d'ouvrir le fichier \"%1\". %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    // Read one byte beyond the limit: a file that grew since is refused all the same.
+    const QByteArray bytes = file.read(MaxMeasurementFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
         throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible de lire le fichier \"%1\". %2").arg(path, file.errorString()));
+    if (bytes.size() > MaxMeasurementFileBytes)
+        throw VroError(tooLarge);
 
     FileEncoding found = FileEncoding::Ansi;
     QString text;
@@ -90,10 +141,12 @@ QStringList ReadMeasurementFile(const QString &path, FileEncoding *encoding)
         QStringDecoder decoder(QStringConverter::Utf16BE, QStringConverter::Flag::Stateless);
         text = decoder.decode(QByteArrayView(bytes).sliced(2));
     } else {
+        checkLineLimits(bytes.constData(), bytes.size(), path);
         if (encoding)
             *encoding = found;
         return SplitWindows1252Lines(bytes);
     }
+    checkLineLimits(text.constData(), text.size(), path);
     if (encoding)
         *encoding = found;
     return SplitLines(text);
@@ -220,6 +273,16 @@ QString InsertSerialNumber(const QString &fileName, const QString &serial)
     if (dot <= delimiter)
         return fileName + insert;
     return fileName.left(dot) + insert + fileName.mid(dot);
+}
+
+QString SafeFileNamePart(const QString &text)
+{
+    static const QString refused = QStringLiteral("/\\:*?\"<>|");
+    QString safe = text.left(MaxFileNamePartLength);
+    for (QChar &c : safe)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || refused.contains(c))
+            c = QLatin1Char('_');
+    return safe;
 }
 
 QString SeparatorForFileName(const QString &path)

@@ -21,8 +21,16 @@ enum class FileEncoding { Ansi = 0, Utf8, Utf16LE, Utf16BE };
 // Lines split at CR LF, CR or LF; empty lines kept; a final line break adds no empty line.
 QStringList SplitLines(QStringView text);
 
+// Limits of a file read as a measurement file, far above what the largest monitor memory gives
+// (about half a million records of some 60 characters), so that a file of another kind ends with
+// a message instead of gigabytes of memory.
+inline constexpr qint64 MaxMeasurementFileBytes = 64 * 1024 * 1024;
+inline constexpr qsizetype MaxMeasurementFileLines = 1024 * 1024;
+inline constexpr qsizetype MaxMeasurementLineChars = 4096;
+
 // Whole-file read: the encoding is taken from the byte-order mark (Windows-1252 without one).
-// Throws VroError naming the file when it cannot be read.
+// Throws VroError naming the file when it cannot be read, is not a regular file (a folder, a
+// pipe, a device) or goes beyond one of the limits above.
 QStringList ReadMeasurementFile(const QString &path, FileEncoding *encoding = nullptr);
 
 // Whole-file write through a temporary file in the same folder renamed over the target, so a
@@ -58,6 +66,12 @@ QString ProposedFileName(const QDateTime &now);
 // "_" + serial inserted before the extension (the part from the last "." after the last
 // "/", "\" or ":"), or appended when there is no extension.
 QString InsertSerialNumber(const QString &fileName, const QString &serial);
+
+// A text from the monitor made safe as a part of a file name: "/", "\", ":", the characters
+// file systems refuse (* ? " < > |) and control characters become "_"; at most
+// MaxFileNamePartLength characters are kept.
+constexpr int MaxFileNamePartLength = 64;
+QString SafeFileNamePart(const QString &text);
 
 // ";" when the path contains ".csv" (case-sensitive), otherwise a tab.
 QString SeparatorForFileName(const QString &path);

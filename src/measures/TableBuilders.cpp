@@ -2,6 +2,7 @@
 
 #include "AppState.h"
 #include "Conversions.h"
+#include "MeasurementTexts.h"
 #include "Regional.h"
 #include "TextHelpers.h"
 
@@ -51,10 +52,10 @@ QString Join(std::initializer_list<QString> parts, const QString &separateur)
     return out;
 }
 
-// "dd/mm/yyyy hh:nn" with the regional date and time separators, whatever the date order.
-QString DayFirstDateTime(double days)
+// "dd/mm/yyyy hh:nn" with the date and time separators of the file, whatever the date order.
+QString DayFirstDateTime(double days, const RegionalSettings &written)
 {
-    return FormatDatePattern(DecodeDateTime(days), QStringLiteral("dd/MM/yyyy HH:mm"));
+    return FormatDatePattern(DecodeDateTime(days), QStringLiteral("dd/MM/yyyy HH:mm"), written);
 }
 
 } // namespace
@@ -111,6 +112,7 @@ void TraiterMesures(AppState &state, const QString &separateur, int currentYear)
     double limit = 0;
     TryEncodeDateTime(2000 + yy, 12, 31, 23, 59, 59, 0, limit);
     const QString header = HeaderLine(TableLayout::Layout1, separateur, state.GammaUnitLabel);
+    const RegionalSettings written = MeasurementFileRegional(CurrentRegional());
     Walk(state, 5, header, [&](const QStringList &f) {
         const double s0 = CalculTimeStamp(f.at(0), 0);
         if (limit < s0)
@@ -118,9 +120,9 @@ void TraiterMesures(AppState &state, const QString &separateur, int currentYear)
         limit = s0;
         const double when = CalculTimeStamp(f.at(0), yy);
         const int radon = CalculRadon(state.ParameterTexts, f.at(1), state.ParameterTexts.value(ParamPeriod));
-        const QString temperature = FormatFixed(CalculTemperature(f.at(2)), 1);
+        const QString temperature = FormatFixed(CalculTemperature(f.at(2)), 1, written);
         const int humidity = CalculHumidite(f.at(3));
-        return Join({DateTimeToText(when), QString::number(radon), temperature,
+        return Join({DateTimeToText(when, written), QString::number(radon), temperature,
                      QString::number(humidity), f.at(4)},
                     separateur);
     });
@@ -129,12 +131,13 @@ void TraiterMesures(AppState &state, const QString &separateur, int currentYear)
 void TraiterMesuresAlt(AppState &state, const QString &separateur)
 {
     const QString header = HeaderLine(TableLayout::Layout2, separateur, state.GammaUnitLabel);
+    const RegionalSettings written = MeasurementFileRegional(CurrentRegional());
     Walk(state, 6, header, [&](const QStringList &f) {
         const double when = CalculTimeStamp2(f.at(0));
         const int radon = CalculRadon(state.ParameterTexts, f.at(1), f.at(5));
-        const QString temperature = FormatFixed(CalculTemperature(f.at(2)), 1);
+        const QString temperature = FormatFixed(CalculTemperature(f.at(2)), 1, written);
         const int humidity = CalculHumidite(f.at(3));
-        return Join({DateTimeToText(when), QString::number(radon), temperature,
+        return Join({DateTimeToText(when, written), QString::number(radon), temperature,
                      QString::number(humidity), f.at(4), f.at(5)},
                     separateur);
     });
@@ -143,11 +146,12 @@ void TraiterMesuresAlt(AppState &state, const QString &separateur)
 void TraiterMesuresV2(AppState &state, const QString &separateur)
 {
     const QString header = HeaderLine(TableLayout::Layout3, separateur, state.GammaUnitLabel);
+    const RegionalSettings written = MeasurementFileRegional(CurrentRegional());
     Walk(state, 11, header, [&](const QStringList &f) {
         const double when = CalculTimeStamp2(f.at(0));
         const int radon = CalculRadon(state.ParameterTexts, f.at(2), f.at(10));
-        const QString gamma = CalculGamma(state.ParameterTexts, f.at(8), f.at(10));
-        return Join({DayFirstDateTime(when), f.at(1), QString::number(radon), f.at(3), f.at(4),
+        const QString gamma = CalculGamma(state.ParameterTexts, f.at(8), f.at(10), written);
+        return Join({DayFirstDateTime(when, written), f.at(1), QString::number(radon), f.at(3), f.at(4),
                      f.at(5), f.at(7), gamma, f.at(9), f.at(10)},
                     separateur);
     });

@@ -35,6 +35,8 @@ private:
 // of raw record fields (tab-separated, empty fields dropped) becomes a line of values joined by
 // `separateur`; a line with too few fields stays as it is; the header line is inserted last.
 // They read ParameterTexts (entries 1, 2, 17, 18, 19; 3 for layout 1) and GammaUnitLabel.
+// Dates, times and decimals are written under the regional settings as a measurement file can
+// store them (MeasurementFileRegional, MeasurementTexts.h).
 
 // Layout 1; the year is inferred from the records' order, the last record being in the year of
 // `currentYear` (the computer's clock when not given).

@@ -31,33 +31,52 @@ bool saveFile(Prompt &prompt, Store store)
         ok = file.save(name);
     }
     if (!ok)
-        prompt.message(QCoreApplication::translate("ParamFile", "Impossible d'enregistrer le fichier %1").arg(QDir::toNativeSeparators(name)),
+        prompt.message(QCoreApplication::translate("ParamFile", "Impossible d'enregistrer le fichier %1").arg(QDir::toNativeSeparators(name))
+                           + QStringLiteral("\r\n") + file.errorString(),
                        MsgKind::Error, MsgButton::Ok);
     prompt.busy(false);
     return ok;
 }
 
-template <typename Apply>
-bool loadFile(Prompt &prompt, Apply apply)
+template <typename Check, typename Apply>
+bool loadFile(Prompt &prompt, Check check, Apply apply)
 {
     const QString name = prompt.chooseOpenFile(ParamFileOpenRequest());
     if (name.isEmpty())
         return false;
     prompt.busy(true);
     ProfileFile file;
+    QString problem;
     // A missing file would read as an empty profile and empty every field: the chosen file must
-    // exist and be a file.
-    const bool ok = QFileInfo(name).isFile() && file.load(name);
-    if (ok)
+    // exist.
+    if (!QFileInfo::exists(name))
+        problem = QCoreApplication::translate("ProfileFile", "fichier introuvable");
+    else if (!file.load(name))
+        problem = file.errorString();
+    else
+        problem = check(file);
+    if (problem.isEmpty())
         apply(file);
     else
-        prompt.message(QCoreApplication::translate("ParamFile", "Impossible de lire le fichier %1").arg(QDir::toNativeSeparators(name)),
+        prompt.message(QCoreApplication::translate("ParamFile", "Impossible de lire le fichier %1").arg(QDir::toNativeSeparators(name))
+                           + QStringLiteral("\r\n") + problem,
                        MsgKind::Error, MsgButton::Ok);
     prompt.busy(false);
-    return ok;
+    return problem.isEmpty();
 }
 
 } // namespace
+
+bool RefuseUnsendableValues(Prompt &prompt, int generation, const QMap<int, QString> &values)
+{
+    const QString problem = UnsendableParamValues(generation, values);
+    if (problem.isEmpty())
+        return false;
+    prompt.message(QCoreApplication::translate("ParamFile", "Paramètres non écrits :")
+                       + QStringLiteral("\r\n") + problem,
+                   MsgKind::Warning, MsgButton::Ok);
+    return true;
+}
 
 FileRequest ParamFileSaveRequest()
 {
@@ -75,7 +94,8 @@ bool SaveParamFileV1(Prompt &prompt, ParamViewV1 &view)
 
 bool LoadParamFileV1(Prompt &prompt, ParamViewV1 &view)
 {
-    return loadFile(prompt, [&](const ProfileFile &file) { view.showFieldsV1(LoadParamsV1(file)); });
+    return loadFile(prompt, UnsendableParamKeyV1,
+                    [&](const ProfileFile &file) { view.showFieldsV1(LoadParamsV1(file)); });
 }
 
 bool SaveParamFileV2(Prompt &prompt, ParamViewV2 &view)
@@ -85,5 +105,6 @@ bool SaveParamFileV2(Prompt &prompt, ParamViewV2 &view)
 
 bool LoadParamFileV2(Prompt &prompt, ParamViewV2 &view)
 {
-    return loadFile(prompt, [&](const ProfileFile &file) { view.showFieldsV2(LoadParamsV2(file)); });
+    return loadFile(prompt, UnsendableParamKeyV2,
+                    [&](const ProfileFile &file) { view.showFieldsV2(LoadParamsV2(file)); });
 }

@@ -4,15 +4,30 @@
 #include "ParamViews.h"
 #include "Prompt.h"
 
+#include <QMap>
+
 class MonitorLink;
 
 // The handlers of the parameter windows, free of widgets: each runs one button's work against
 // the monitor link, talks to the user through the Prompt (message boxes, status line, busy
 // state) and sets the window's controls through its view. Each returns true on success.
 
+// How a first-generation write whose new period needs the memory erased gets its answer: the
+// question (the window; vro-cli with --erase), or a refusal without a question whose warning
+// ends with refusalHint (vro-cli without --erase: --yes alone never erases).
+struct EraseConsent {
+    bool ask = true;
+    QString refusalHint;
+};
+
+// Both writes first check every value: a value the monitor cannot take is named in a warning and
+// nothing is sent. True when refused so (values by parameter index).
+bool RefuseUnsendableValues(Prompt &prompt, int generation, const QMap<int, QString> &values);
+
 // First generation, serial port.
 bool ReadParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, ParamViewV1 &view);
-bool WriteParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, ParamViewV1 &view);
+bool WriteParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, ParamViewV1 &view,
+                       const EraseConsent &erase = {});
 // Whether a read enables the smiley and output thresholds: at level 2, or at level 1 for
 // device numbers beginning with "103".
 bool FactoryThresholdsEnabledV1(int accessLevel, const QString &numero);
@@ -36,7 +51,8 @@ QString LoraKeyText(const QString &answer);
 // Key text as copied to the clipboard: without blanks, colons and dashes.
 QString KeyCopyText(const QString &shown);
 
-// Parameter file (".vro"): "Sauvegarder" and "Charger" of both windows.
+// Parameter file (".vro"): "Sauvegarder" and "Charger" of both windows. A file holding a
+// character the monitor cannot take is refused, naming the key; the fields stay as they were.
 FileRequest ParamFileSaveRequest();
 FileRequest ParamFileOpenRequest();
 bool SaveParamFileV1(Prompt &prompt, ParamViewV1 &view);

@@ -1,6 +1,7 @@
 #include "ParamOperations.h"
 
 #include "MonitorLink.h"
+#include "ParamFile.h"
 #include "Regional.h"
 #include "TextHelpers.h"
 #include "VroError.h"
@@ -141,7 +142,8 @@ bool ReadParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, ParamV
     return ok;
 }
 
-bool WriteParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, ParamViewV1 &view)
+bool WriteParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, ParamViewV1 &view,
+                       const EraseConsent &consent)
 {
     const ParamFieldsV1 f = view.fieldsV1();
     if (f.period < 0) {
@@ -149,6 +151,23 @@ bool WriteParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, Param
                        MsgKind::Warning, MsgButton::Ok);
         return false;
     }
+    QMap<int, QString> values;
+    values[0] = f.numero;
+    values[1] = f.radonCoef;
+    values[2] = f.radonBdf;
+    values[3] = PeriodText(f.period);
+    values[4] = f.dateLancement;
+    values[5] = f.dateMaint;
+    values[6] = f.seuilSmiley1;
+    values[7] = f.seuilSmiley2;
+    values[8] = QString::number(OptionsWordV1(f));
+    for (int i = 0; i < 4; ++i)
+        values[11 + i] = f.seuilSortie[i];
+    values[9] = f.seuilChauffage;
+    values[15] = f.seuilHumidite;
+    values[10] = f.seuilPile;
+    if (RefuseUnsendableValues(prompt, 1, values))
+        return false;
     if (prompt.message(QCoreApplication::translate("TFormParam", "Ecrire les paramètres dans l'instrument?"), MsgKind::Warning,
                        MsgButton::Ok | MsgButton::Cancel)
         != mrOk)
@@ -172,9 +191,20 @@ bool WriteParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, Param
             if (state.MeasurementCount != 0) {
                 const QString warning =
                     QCoreApplication::translate("TFormParam", "Attention, pour modifier la période de mesure") + QStringLiteral("\r\n")
-                    + QCoreApplication::translate("TFormParam", "toutes les mesures en mémoire seront effacées.") + QStringLiteral("\r\n")
-                    + QCoreApplication::translate("TFormParam", "Etes-vous sûr de vouloir continuer ?");
-                if (prompt.message(warning, MsgKind::Warning, MsgButton::Yes | MsgButton::Cancel)
+                    + QCoreApplication::translate("TFormParam", "toutes les mesures en mémoire seront effacées.") + QStringLiteral("\r\n");
+                if (!consent.ask) {
+                    prompt.message(warning
+                                       + QCoreApplication::translate(
+                                           "TFormParam",
+                                           "Paramètres non écrits : l'effacement n'est pas autorisé.")
+                                       + (consent.refusalHint.isEmpty()
+                                              ? QString()
+                                              : QStringLiteral("\r\n") + consent.refusalHint),
+                                   MsgKind::Warning, MsgButton::Ok);
+                    return false;
+                }
+                if (prompt.message(warning + QCoreApplication::translate("TFormParam", "Etes-vous sûr de vouloir continuer ?"),
+                                   MsgKind::Warning, MsgButton::Yes | MsgButton::Cancel)
                     != mrYes)
                     return false;
                 erase = true;
@@ -190,21 +220,6 @@ bool WriteParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, Param
     }
 
     prompt.status(QCoreApplication::translate("TFormParam", "Ecriture des paramètres..."));
-    QMap<int, QString> values;
-    values[0] = f.numero;
-    values[1] = f.radonCoef;
-    values[2] = f.radonBdf;
-    values[3] = period;
-    values[4] = f.dateLancement;
-    values[5] = f.dateMaint;
-    values[6] = f.seuilSmiley1;
-    values[7] = f.seuilSmiley2;
-    values[8] = QString::number(OptionsWordV1(f));
-    for (int i = 0; i < 4; ++i)
-        values[11 + i] = f.seuilSortie[i];
-    values[9] = f.seuilChauffage;
-    values[15] = f.seuilHumidite;
-    values[10] = f.seuilPile;
     static const int order[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 9, 15, 10};
     for (int index : order) {
         link.VROEcrireParametreV1(index, values[index]);

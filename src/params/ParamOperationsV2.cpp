@@ -1,6 +1,7 @@
 #include "ParamOperations.h"
 
 #include "MonitorLink.h"
+#include "ParamFile.h"
 #include "Regional.h"
 #include "TextHelpers.h"
 #include "VroError.h"
@@ -161,25 +162,6 @@ bool WriteParametersV2(Prompt &prompt, MonitorLink &link, AppState &state, Param
                        MsgKind::Warning, MsgButton::Ok);
         return false;
     }
-    if (prompt.message(QCoreApplication::translate("TFormParamV2", "Ecrire les paramètres dans l'instrument?"), MsgKind::Warning,
-                       MsgButton::Ok | MsgButton::Cancel)
-        != mrOk)
-        return false;
-
-    prompt.busy(true);
-    prompt.status(QCoreApplication::translate("TFormParamV2", "Recherche VRO..."));
-    if (link.ChercheSonde() != 2) {
-        notFound(prompt, link);
-        closeSteps(prompt);
-        return false;
-    }
-    prompt.status(QCoreApplication::translate("TFormParamV2", "Connexion en cours..."));
-    if (link.ConnectSondeV2() != 0) {
-        notFound(prompt, link);
-        closeSteps(prompt);
-        return false;
-    }
-    prompt.status(QCoreApplication::translate("TFormParamV2", "Ecriture des paramètres..."));
     QMap<int, QString> v;
     v[0] = f.numero;
     v[1] = f.radonCoef;
@@ -202,6 +184,27 @@ bool WriteParametersV2(Prompt &prompt, MonitorLink &link, AppState &state, Param
     v[20] = QString::number(f.memoire);
     v[27] = f.type;
     v[28] = f.comments;
+    if (RefuseUnsendableValues(prompt, 2, v))
+        return false;
+    if (prompt.message(QCoreApplication::translate("TFormParamV2", "Ecrire les paramètres dans l'instrument?"), MsgKind::Warning,
+                       MsgButton::Ok | MsgButton::Cancel)
+        != mrOk)
+        return false;
+
+    prompt.busy(true);
+    prompt.status(QCoreApplication::translate("TFormParamV2", "Recherche VRO..."));
+    if (link.ChercheSonde() != 2) {
+        notFound(prompt, link);
+        closeSteps(prompt);
+        return false;
+    }
+    prompt.status(QCoreApplication::translate("TFormParamV2", "Connexion en cours..."));
+    if (link.ConnectSondeV2() != 0) {
+        notFound(prompt, link);
+        closeSteps(prompt);
+        return false;
+    }
+    prompt.status(QCoreApplication::translate("TFormParamV2", "Ecriture des paramètres..."));
     static const int order[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  11, 12, 13,
                                 14, 9,  15, 10, 16, 17, 18, 19, 20, 27, 28};
     for (int index : order) {

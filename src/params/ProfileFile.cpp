@@ -1,5 +1,6 @@
 #include "ProfileFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -30,16 +31,43 @@ bool isSectionHeader(const QString &trimmed, QString *name)
 bool ProfileFile::load(const QString &path)
 {
     m_error.clear();
-    QFile file(path);
-    if (!file.exists()) {
+    m_utf8 = false;
+    const QFileInfo info(path);
+    if (!info.exists()) {
         m_lines.clear();
         return true;
     }
+    // A pipe or a device would block the open or never end.
+    if (!info.isFile()) {
+        m_error = QCoreApplication::translate("ProfileFile", "ce n'est pas un fichier ordinaire");
+        return false;
+    }
+    const QString tooLarge =
+        QCoreApplication::translate("ProfileFile", "fichier de plus de %1 Ko, trop grand pour un "
+                                                   "fichier de paramètres")
+            .arg(MaxFileBytes / 1024);
+    if (info.size() > MaxFileBytes) {
+        m_error = tooLarge;
+        return false;
+    }
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         m_error = file.errorString();
         return false;
     }
-    setText(DecodeWindows1252(file.readAll()));
+    const QByteArray bytes = file.read(MaxFileBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        m_error = file.errorString();
+        return false;
+    }
+    if (bytes.size() > MaxFileBytes) {
+        m_error = tooLarge;
+        return false;
+    }
+    static const QByteArray utf8Bom("\xEF\xBB\xBF");
+    m_utf8 = bytes.startsWith(utf8Bom);
+    setText(m_utf8 ? QString::fromUtf8(QByteArrayView(bytes).sliced(utf8Bom.size()))
+                   : DecodeWindows1252(bytes));
     return true;
 }
 
@@ -59,9 +87,11 @@ bool ProfileFile::save(const QString &path)
         create.close();
         created = true;
     }
+    // No direct-write fallback: writing the file itself would truncate it first, and a write
+    // cut short (full disk) would leave it so.
     QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    const QByteArray bytes = EncodeWindows1252(text());
+    const QByteArray bytes =
+        m_utf8 ? QByteArray("\xEF\xBB\xBF") + text().toUtf8() : EncodeWindows1252(text());
     // Unbuffered: a write cut short by a full disk or a file-size limit reports the bytes that
     // went to the disk; a buffered write would report them all and commit a truncated file.
     bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
@@ -146,6 +176,12 @@ int ProfileFile::findKey(int headerLine, const QString &key) const
             return i;
     }
     return -1;
+}
+
+bool ProfileFile::hasKey(const QString &section, const QString &key) const
+{
+    const int header = findSection(section);
+    return header >= 0 && findKey(header, key) >= 0;
 }
 
 QString ProfileFile::readString(const QString &section, const QString &key,

@@ -3,6 +3,7 @@
 #include "TableColumns.h"
 #include "VroError.h"
 
+#include <QDateTime>
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,8 +70,13 @@ TEST(QuantityRules, CaptionKeywordsChooseAverageAndAxis)
     EXPECT_EQ(RuleForCaption("Température (°C)"), QuantityRule::Temperature);
     EXPECT_EQ(RuleForCaption("Pression (mbar)"), QuantityRule::Generic);
     EXPECT_EQ(RuleForCaption("Gamma (c/mn)"), QuantityRule::Generic);
+    EXPECT_EQ(RuleForCaption("Gamma (µSv/h)"), QuantityRule::DoseRate);
 
     EXPECT_EQ(AverageText(QuantityRule::FromZero, 3.6), "4");
+    // Dose rates of a few hundredths of µSv/h keep two decimals; counts stay integers.
+    EXPECT_EQ(AverageText(QuantityRule::DoseRate, 0.0751), "0,08");
+    EXPECT_EQ(AverageText(QuantityRule::DoseRate, 0.07), "0,07");
+    EXPECT_EQ(AverageText(QuantityRule::Generic, 12.4), "12");
     EXPECT_EQ(AverageText(QuantityRule::Generic, 42.5), "42");
     EXPECT_EQ(AverageText(QuantityRule::Temperature, 21.25), "21,3");
 
@@ -110,7 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ZoomCase{"TemperatureInRange10", 2, true, {20, 30}, {22, 28}},
                       ZoomCase{"TemperatureInRange9_9Nothing", 2, true, {20, 29.9}, {20, 29.9}},
                       ZoomCase{"HumidityOutRange50", 3, false, {30, 80}, {20, 90}},
-                      ZoomCase{"HumidityOutRange50_5Nothing", 3, false, {30, 80.5}, {30, 80.5}}),
+                      ZoomCase{"HumidityOutRange50_5Nothing", 3, false, {30, 80.5}, {30, 80.5}},
+                      // A fifth of 2 rounds to 0: the step is then 0.4 and zoom out still acts.
+                      ZoomCase{"TemperatureOutSmallRange", 2, false, {20, 22}, {19.6, 22.4}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct ZoomV2Case {
@@ -150,7 +158,11 @@ INSTANTIATE_TEST_SUITE_P(
         ZoomV2Case{"PressureOutLimit1200", "Pression (mbar)", false, {950, 1050}, {930, 1070}},
         ZoomV2Case{"GenericInNarrows", "Humidité (%)", true, {20, 70}, {30, 60}, 40, 50},
         ZoomV2Case{"GenericInKeepsDataInView", "Humidité (%)", true, {20, 70}, {20, 70}, 25, 65},
-        ZoomV2Case{"GenericInStrictLimits", "Pression (mbar)", true, {0, 10}, {0, 10}, 2, 8}),
+        ZoomV2Case{"GenericInStrictLimits", "Pression (mbar)", true, {0, 10}, {0, 10}, 2, 8},
+        // Small ranges (a fifth rounds to 0) zoom by a fifth with one significant digit.
+        ZoomV2Case{"DoseRateOutSmallRange", "Gamma (µSv/h)", false, {0.05, 0.13}, {0.03, 0.15}},
+        ZoomV2Case{"DoseRateInSmallRange", "Gamma (µSv/h)", true, {0.01, 0.2}, {0.05, 0.16}, 0.08, 0.12},
+        ZoomV2Case{"TemperatureInSmallRange", "Température (°C)", true, {19, 21}, {19.4, 20.6}, 19.9, 20.1}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Panels, OneLineAcquisitionDrawsTwoPointsOneMinuteApart)
@@ -209,6 +221,81 @@ TEST(ValueAxisLabels, GroupThousandsAndKeepAtMostThreeDecimals)
     EXPECT_EQ(ValueAxisLabel(-20, fr), "-20");
     EXPECT_EQ(ValueAxisLabel(999, fr), "999");
     EXPECT_EQ(ValueAxisLabel(1000, fr), "1 000");
+}
+
+} // namespace
+
+namespace {
+
+TEST(ValueZoomSteps, AFifthRoundedOrOneSignificantDigitOnSmallRanges)
+{
+    const struct {
+        double range, step;
+    } cases[] = {{10, 2}, {12.5, 2}, {2.5, 0.5}, {2.6, 1}, {2.4, 0.5}, {2, 0.4}, {0.08, 0.02}, {0.0785, 0.02}, {0, 0}};
+    for (const auto &c : cases)
+        EXPECT_NEAR(ValueZoomStep(c.range), c.step, 1e-12) << c.range;
+}
+
+TEST(Gaps, StepsLongerThanTwiceThePeriodBreakTheCurve)
+{
+    const double hour = 1.0 / 24;
+    const struct {
+        const char *name;
+        Values x;
+        std::vector<size_t> gaps;
+    } cases[] = {
+        {"Regular", {0, hour, 2 * hour, 3 * hour}, {}},
+        {"OneRecordMissingIsTwicePeriod", {0, hour, 3 * hour, 4 * hour}, {}},
+        {"AWeekMissing", {0, hour, 2 * hour, 2 * hour + 7, 3 * hour + 7, 4 * hour + 7}, {2}},
+        {"TwoGaps", {0, hour, 2 * hour, 5 * hour, 6 * hour, 7 * hour, 10 * hour, 11 * hour}, {2, 5}},
+        {"TwoPoints", {0, 1.0 / 1440}, {}},
+        {"OnePoint", {0}, {}},
+        {"EqualTimes", {0, 0, 0}, {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FindGaps(c.x), c.gaps) << c.name;
+    EXPECT_NEAR(MeasuringPeriod({0, hour, 2 * hour, 2 * hour + 7, 3 * hour + 7}), hour, 1e-9);
+}
+
+TEST(NearestPoints, NearestIndexOnEitherSide)
+{
+    const Values x{1, 2, 4, 8};
+    const struct {
+        double key;
+        size_t index;
+    } cases[] = {{-5, 0}, {1, 0}, {1.4, 0}, {1.5, 0}, {1.6, 1}, {3.1, 2}, {6, 2}, {6.1, 3}, {99, 3}};
+    for (const auto &c : cases)
+        EXPECT_EQ(NearestIndex(x, c.key), c.index) << c.key;
+}
+
+TEST(PointTexts, DateTimeValueAndUnitUnderRegionalSettings)
+{
+    RegionalSettings fr;
+    const double days = DateTimeToDays(QDateTime(QDate(2024, 3, 1), QTime(10, 0), Qt::UTC));
+    EXPECT_EQ(PointDateText(days, fr), "01/03/2024 10:00:00");
+    EXPECT_EQ(PointValueText(1234.5, QString::fromUtf8("Bq/m³"), fr), QString::fromUtf8("1 234,5 Bq/m³"));
+    EXPECT_EQ(PointValueText(0.07, QString(), fr), "0,07");
+    EXPECT_EQ(UnitOfCaption(QString::fromUtf8("Radon (Bq/m³)")), QString::fromUtf8("Bq/m³"));
+    EXPECT_EQ(UnitOfCaption(QString::fromUtf8("Gamma (µSv/h)")), QString::fromUtf8("µSv/h"));
+    EXPECT_EQ(UnitOfCaption("Radon"), "");
+}
+
+TEST(TimeTicks, LabelsAdaptToTheStepAndShowTheYearAcrossYears)
+{
+    const double minute = 60, hour = 3600, day = 86400;
+    const struct {
+        double step;
+        bool severalYears;
+        const char *format;
+    } cases[] = {
+        {30, false, "dd/MM hh:mm:ss"},   {10 * minute, false, "dd/MM hh:mm"},
+        {6 * hour, false, "dd/MM hh:mm"}, {6 * hour, true, "dd/MM/yyyy hh:mm"},
+        {day, false, "dd/MM"},           {7 * day, true, "dd/MM/yyyy"},
+        {30.4375 * day, false, "MM/yyyy"}, {182 * day, true, "MM/yyyy"},
+        {365.25 * day, true, "yyyy"},     {5 * 365.25 * day, true, "yyyy"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TimeTickFormat(c.step, c.severalYears), c.format) << c.step;
 }
 
 } // namespace

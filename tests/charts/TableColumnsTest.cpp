@@ -13,34 +13,9 @@ RegionalSettings English()
     rs.decimalSeparator = QChar('.');
     return rs;
 }
-RegionalSettings MonthFirst()
+RegionalSettings Locale(const char *name)
 {
-    return RegionalSettings::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-}
-
-TEST(TableReaders, DateTimesReadAsTheRegionalConversionReadsThem)
-{
-    const char *texts[] = {"25/03/2023 14:30:00", "25/03/2023 14:30", "05/11/2024",
-                           "5/1/2024 7:05", "29/02/2024 23:59:59", "31/12/1899 00:00:01",
-                           "01/02/2000 0:00", "12/31/2023 10:00", "  25/03/2023 14:30",
-                           "25/03/23 14:30", "30/02/2023 10:00", "25-03-2023 14:30",
-                           "25/03/2023 24:00", "25/03/2023 14h30", ""};
-    for (const RegionalSettings &rs : {French(), MonthFirst()}) {
-        for (const char *t : texts) {
-            const QString text = QString::fromUtf8(t);
-            double expected = 0;
-            bool expectedOk = true;
-            try {
-                expected = TextToDateTime(text, rs);
-            } catch (const ConversionError &) {
-                expectedOk = false;
-            }
-            if (expectedOk)
-                EXPECT_DOUBLE_EQ(ReadTableDateTime(text, rs), expected) << t;
-            else
-                EXPECT_THROW(ReadTableDateTime(text, rs), ConversionError) << t;
-        }
-    }
+    return RegionalSettings::fromLocale(QLocale(QString::fromLatin1(name)));
 }
 
 TEST(TableReaders, NumbersReadAsTheRegionalConversionsReadThem)
@@ -91,6 +66,30 @@ TEST(TableColumns, ErrorsAreRaisedOnlyForTheLinesAskedFor)
     }
     EXPECT_THROW(columns.checkRange({0, 1, 2, 3}, 3, 3), ListIndexError);
     EXPECT_NO_THROW(columns.checkRange({0, 1, 2}, 3, 3));
+}
+
+// The day/month order is found from the first lines; when later lines do not read with it, the
+// whole table decides. Here 2000 records of 5 March (every field 12 or less, AM/PM and "/", so
+// American settings take them month first), then a record of 25 March: the file is day first.
+TEST(TableColumns, OrderFoundFromTheFirstLinesIsCheckedAgainstTheWholeTable)
+{
+    const RegionalSettings written = MeasurementFileRegional(Locale("ar_EG"));
+    double start = 0, last = 0;
+    ASSERT_TRUE(TryEncodeDateTime(2023, 3, 5, 0, 0, 0, 0, start));
+    ASSERT_TRUE(TryEncodeDateTime(2023, 3, 25, 10, 0, 0, 0, last));
+    QStringList table{"Heure/Date VRO;Radon"};
+    for (int i = 0; i < 2000; ++i)
+        table << DateTimeToText(start + i * 30.0 / 86400.0, written) + ";1";
+    table << DateTimeToText(last, written) + ";1";
+    ASSERT_EQ(table.at(1), "5/3/2023;1");
+    ASSERT_EQ(table.at(2), "5/3/2023 12:00:30 AM;1");
+
+    TableColumns columns(table, Locale("en_US"));
+    columns.prepare({{0, TableColumns::Kind::DateTime}});
+    EXPECT_NO_THROW(columns.checkRange({0}, 1, columns.lineCount() - 1));
+    EXPECT_EQ(columns.format().order, FileDateOrder::DMY);
+    EXPECT_DOUBLE_EQ(columns.values(0)[1], start);
+    EXPECT_DOUBLE_EQ(columns.values(0)[2001], last);
 }
 
 } // namespace

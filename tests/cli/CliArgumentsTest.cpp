@@ -26,6 +26,8 @@ TEST(CliArguments, CommandsWithTheirOptions)
     EXPECT_EQ(a.file, QStringLiteral("p.vro"));
     EXPECT_EQ(a.simulate, 1);
     EXPECT_TRUE(a.yes);
+    EXPECT_FALSE(a.erase);
+    EXPECT_TRUE(ParseCliArguments(words("params write p.vro --yes --erase")).erase);
 
     a = ParseCliArguments(words("restart --simulate auto --yes"));
     EXPECT_TRUE(a.error.isEmpty()) << a.error.toStdString();
@@ -40,6 +42,8 @@ TEST(CliArguments, CommandsWithTheirOptions)
     EXPECT_EQ(a.pdf, QStringLiteral("o.pdf"));
     EXPECT_EQ(a.size, QSize(1200, 800));
     EXPECT_FALSE(a.needsMonitor());
+
+    EXPECT_TRUE(ParseCliArguments(words("chart m.csv --png o.png --yes")).yes);
 
     a = ParseCliArguments(words("chart m.csv"));
     EXPECT_EQ(a.acquisition, 1);
@@ -79,6 +83,8 @@ TEST(CliArguments, WrongCommandLinesAreRefused)
         "read --out",                        // option without its value
         "read --save p.vro",                 // option of another command
         "restart --png x.png",               // option of another command
+        "restart --yes --erase",             // --erase belongs to params write
+        "read --erase",
         "read --verbose",                    // unknown option
         "read --yes=1",                      // a flag takes no value
         "read --simulate 3",                 // generation 1 or 2

@@ -3,11 +3,27 @@
 #include <QFile>
 #include <QImage>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 QString fixture(const char *name)
 {
     return QStringLiteral(VRO_TEST_DATA_DIR "/") + QString::fromLatin1(name);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
 }
 
 class CliFiles : public CliTest {};
@@ -48,6 +64,13 @@ TEST_F(CliFiles, FilesThatAreNotMeasurementFilesAreRefused)
     r = run({QStringLiteral("acquisitions"), path("missing.csv")});
     EXPECT_EQ(r.exitCode, 1) << r;
     EXPECT_FALSE(r.err.isEmpty());
+
+    // What a spreadsheet leaves of an emptied row: named, not a missing field.
+    writeAll(path("vide.csv"), readAll(fixture("layout3.csv")) + ";;;;;;;;;\r\n");
+    r = run({QStringLiteral("acquisitions"), path("vide.csv")});
+    EXPECT_EQ(r.exitCode, 1) << r;
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Ligne 7 du fichier \"%1\" : aucune valeur, seulement des "
+                                              "séparateurs").arg(path("vide.csv")))) << r;
 }
 
 TEST_F(CliFiles, ChartDrawsEachLayoutAndPrintsTitlesAndAverages)
@@ -107,6 +130,30 @@ TEST_F(CliFiles, ChartFollowsTheRegionalDecimalSeparator)
     EXPECT_EQ(r.outLines().value(1), QStringLiteral("Température (°C)\t21.5")) << r;
 }
 
+// The fixtures were written under French settings: under American ones the layout-3 file reads
+// day first as written; the layout-1 file holds one day of records, 1 March or 3 January, and
+// nothing in it tells which: refused, naming the file.
+TEST_F(CliFiles, FilesAreReadInTheirOwnDateOrderUnderOtherSettings)
+{
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+    CliResult r = run({QStringLiteral("acquisitions"), fixture("layout3.csv")});
+    EXPECT_EQ(r.exitCode, 0) << r;
+    EXPECT_EQ(r.outLines(), QStringList({QStringLiteral("Série 01  Lancement 01/03/2024 10:00"),
+                                         QStringLiteral("Série 02  Lancement 05/03/2024 09:00")}))
+        << r;
+
+    r = run({QStringLiteral("acquisitions"), fixture("layout1.csv")});
+    EXPECT_EQ(r.exitCode, 1) << r;
+    EXPECT_TRUE(r.out.isEmpty()) << r;
+    EXPECT_TRUE(r.err.contains(fixture("layout1.csv"))) << r;
+    EXPECT_TRUE(r.err.contains(QStringLiteral("01/03/2024 10:00:00"))) << r;
+
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_GB.UTF-8"));
+    r = run({QStringLiteral("acquisitions"), fixture("layout1.csv")});
+    EXPECT_EQ(r.exitCode, 0) << r;
+    EXPECT_EQ(r.outLines().size(), 2) << r;
+}
+
 // English comes from the translation file when the language setting asks for it; the file
 // recognition texts stay those of the files.
 TEST_F(CliFiles, EnglishTextsWhenTheLanguageSettingSaysSo)
@@ -129,6 +176,67 @@ TEST_F(CliFiles, ChartPrintsThePageAsPdf)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << r;
     EXPECT_TRUE(file.read(5) == "%PDF-");
     EXPECT_EQ(r.outLines().size(), 3) << r;
+}
+
+// Before: "chart data.csv --pdf data.csv" replaced the measurements by a PDF without a question.
+TEST_F(CliFiles, ChartNeverReplacesTheMeasurementFileAndAnotherFileOnlyWithYes)
+{
+    const QString data = path(QStringLiteral("data.csv"));
+    ASSERT_TRUE(QFile::copy(fixture("layout3.csv"), data));
+    ASSERT_TRUE(QFile::link(data, path(QStringLiteral("lien.csv"))));
+    QDir().mkpath(path(QStringLiteral("sub")));
+    const QByteArray measurements = readAll(data);
+    const QStringList outputs[] = {
+        {QStringLiteral("--pdf"), QStringLiteral("data.csv")},
+        {QStringLiteral("--png"), data},
+        {QStringLiteral("--pdf"), QStringLiteral("sub/../data.csv"), QStringLiteral("--yes")},
+        {QStringLiteral("--png"), QStringLiteral("lien.csv"), QStringLiteral("--yes")},
+    };
+    for (const QStringList &output : outputs) {
+        const CliResult r = run(QStringList{QStringLiteral("chart"), QStringLiteral("data.csv")} + output);
+        EXPECT_EQ(r.exitCode, 1) << output.join(' ').toStdString() << r;
+        EXPECT_TRUE(r.err.contains(QStringLiteral("est le fichier de mesures"))) << r;
+        EXPECT_TRUE(r.out.isEmpty()) << r;
+        EXPECT_EQ(readAll(data), measurements);
+    }
+
+    for (const char *format : {"--pdf", "--png"}) {
+        const QString earlier = path(QStringLiteral("image"));
+        writeAll(earlier, "earlier");
+        CliResult r = run({QStringLiteral("chart"), data, QLatin1String(format), earlier});
+        EXPECT_EQ(r.exitCode, 1) << format << r;
+        EXPECT_TRUE(r.err.contains(QStringLiteral("existe déjà ; ajouter --yes pour le remplacer"))) << r;
+        EXPECT_EQ(readAll(earlier), "earlier");
+
+        r = run({QStringLiteral("chart"), data, QLatin1String(format), earlier, QStringLiteral("--yes")});
+        EXPECT_EQ(r.exitCode, 0) << format << r;
+        EXPECT_TRUE(readAll(earlier).startsWith(qstrcmp(format, "--pdf") == 0 ? "%PDF-" : "\x89PNG")) << format;
+    }
+    EXPECT_EQ(QDir(path(QString())).entryList(QDir::Files).size(), 3) << "temporary file left behind";
+}
+
+// Before: on a full disk a truncated PDF was reported as written. The image is written whole or
+// not at all: an earlier file of that name stays as it was.
+TEST_F(CliFiles, ChartOnAFullDiskFailsAndKeepsTheEarlierFile)
+{
+    childSetup = [] {
+        // Writes beyond 16 kB fail with EFBIG, as on a full disk.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{16 * 1024, 16 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    };
+    for (const char *format : {"--pdf", "--png"}) {
+        const QString earlier = path(QStringLiteral("image"));
+        writeAll(earlier, "earlier");
+        const CliResult r = run({QStringLiteral("chart"), fixture("layout3.csv"), QLatin1String(format), earlier,
+                                 QStringLiteral("--size"), QStringLiteral("1200x800"), QStringLiteral("--yes")});
+        EXPECT_EQ(r.exitCode, 1) << format << r;
+        EXPECT_TRUE(r.err.contains(QStringLiteral("Impossible d'enregistrer le fichier"))) << format << r;
+        EXPECT_TRUE(r.out.isEmpty()) << r;
+        EXPECT_EQ(readAll(earlier), "earlier") << format;
+        EXPECT_EQ(QDir(path(QString())).entryList(QDir::Files), QStringList{QStringLiteral("image")})
+            << "temporary file left behind";
+    }
 }
 
 TEST_F(CliFiles, ChartRefusesAnAcquisitionTheFileDoesNotHave)

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray readAll(const QString &path)
@@ -81,11 +83,14 @@ TEST_F(CliMonitor, ReadProposesTheDatedNameAndReplacesAFinalFileOnlyWithYes)
     EXPECT_EQ(r.lastOutLine(), txt);
     EXPECT_TRUE(fileLines(txt).value(1).contains(QChar('\t')));
 
+    // Without --yes the existing file stays; the download is kept in the data folder.
     QFile::resize(txt, 10);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
     r = run({QStringLiteral("--simulate"), QStringLiteral("1"), QStringLiteral("read"), QStringLiteral("--out"),
              QStringLiteral("mesures.txt")});
     EXPECT_EQ(r.exitCode, 1) << r;
-    EXPECT_TRUE(r.out.isEmpty()) << r;
+    EXPECT_TRUE(r.lastOutLine().startsWith(path(QStringLiteral("data")))) << r;
+    EXPECT_EQ(fileLines(r.lastOutLine()).size(), 51) << r;
     EXPECT_TRUE(r.err.contains(QStringLiteral("--yes"))) << r;
     EXPECT_EQ(QFileInfo(txt).size(), 10);
 
@@ -213,7 +218,7 @@ TEST_F(CliMonitor, ParamsReadPrintsTheParameterFileKeysOfEachGeneration)
 }
 
 // A first-generation monitor with firmware 1.0.9 and stored measurements: writing another
-// period asks to erase the memory, which --yes accepts.
+// period needs the memory erased, which only --erase accepts.
 TEST_F(CliMonitor, ParamsWriteLoadsTheFileAndWritesItWithThePeriodCheck)
 {
     SimulatorProcess monitor(1, QStringLiteral("1.0.9"), 5);
@@ -234,12 +239,23 @@ TEST_F(CliMonitor, ParamsWriteLoadsTheFileAndWritesItWithThePeriodCheck)
     const QString newPeriod = text.contains(QStringLiteral("PARAM_RADONPERIODE=3")) ? QStringLiteral("4")
                                                                                     : QStringLiteral("3");
     text.replace(periode, QStringLiteral("PARAM_RADONPERIODE=") + newPeriod);
+    // Saved again by an editor that puts a UTF-8 byte-order mark before the section.
     QFile file(vro);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text.toLatin1());
+    file.write("\xEF\xBB\xBF" + text.toUtf8());
     file.close();
 
+    // --yes alone never approves the erase.
     r = run({QStringLiteral("params"), QStringLiteral("write"), vro, QStringLiteral("--yes")});
+    EXPECT_EQ(r.exitCode, 1) << r;
+    EXPECT_TRUE(r.err.contains(QStringLiteral("toutes les mesures en mémoire seront effacées."))) << r;
+    EXPECT_TRUE(r.err.contains(QStringLiteral("--erase"))) << r;
+    EXPECT_FALSE(r.err.contains(QStringLiteral("Effacement des mesures..."))) << r;
+    r = run({QStringLiteral("params"), QStringLiteral("read")});
+    EXPECT_FALSE(r.outLines().contains(QStringLiteral("PARAM_NUMERO=4321"))) << r;
+
+    r = run({QStringLiteral("params"), QStringLiteral("write"), vro, QStringLiteral("--yes"),
+             QStringLiteral("--erase")});
     ASSERT_EQ(r.exitCode, 0) << r;
     EXPECT_TRUE(r.err.contains(QStringLiteral("toutes les mesures en mémoire seront effacées."))) << r;
     EXPECT_TRUE(r.err.contains(QStringLiteral("Effacement des mesures..."))) << r;
@@ -253,6 +269,72 @@ TEST_F(CliMonitor, ParamsWriteLoadsTheFileAndWritesItWithThePeriodCheck)
     EXPECT_EQ(r.exitCode, 1) << r;
     EXPECT_TRUE(r.err.contains(QStringLiteral("Il n'y a pas de mesures en mémoire."))) << r;
     EXPECT_TRUE(r.out.isEmpty()) << r;
+}
+
+// Before: exit 0, "Parameters written", every parameter of the monitor blanked by the keys the
+// file lacked. A file is written only when it holds the section and every key of the monitor's
+// generation with a valid value; otherwise it is named with what is wrong and nothing is sent.
+TEST_F(CliMonitor, ParamsWriteRefusesAFileThatIsNotCompleteAndSendsNothing)
+{
+    SimulatorProcess monitor(1, QStringLiteral("1.0.9"), 5);
+    ASSERT_FALSE(monitor.device().isEmpty());
+    env.insert(QStringLiteral("VRO_SERIAL_PORTS"), monitor.device());
+    writeMarker(2);
+    const CliResult before = run({QStringLiteral("params"), QStringLiteral("read")});
+    ASSERT_EQ(before.exitCode, 0) << before;
+
+    QByteArray random(2000, Qt::Uninitialized);
+    quint32 seed = 15;
+    for (char &c : random)
+        c = char((seed = seed * 1103515245u + 12345u) >> 24);
+    QByteArray complete = "[VRO Parameters]\r\n";
+    for (const QString &line : before.outLines())
+        complete += line.toLatin1() + "\r\n";
+    complete.replace("PARAM_NUMERO=100", "PARAM_NUMERO=4321");
+    const QByteArray withoutKey = QByteArray(complete).replace("PARAM_TRAME=0\r\n", "");
+    const QByteArray badFlag = QByteArray(complete).replace("PARAM_BLIND=0", "PARAM_BLIND=oui");
+    ASSERT_NE(withoutKey, complete);
+    ASSERT_NE(badFlag, complete);
+
+    struct Case {
+        const char *name;
+        QByteArray content;
+        const char *expected;
+        bool searched; // the monitor's generation is needed to check the keys
+    } cases[] = {
+        {"random bytes", random, "section [VRO Parameters] absente", false},
+        {"empty file", QByteArray(), "section [VRO Parameters] absente", false},
+        {"keys without the section", "PARAM_NUMERO=1\r\nPARAM_RADONPERIODE=1\r\n",
+         "section [VRO Parameters] absente", false},
+        {"one key missing", withoutKey, "PARAM_TRAME absent", true},
+        {"check box neither 0 nor 1", badFlag, "PARAM_BLIND : « oui » au lieu de 0 ou 1", true},
+        {"character the monitor cannot take", QByteArray(complete).replace("PARAM_NUMERO=4321", "PARAM_NUMERO=x\x7F"),
+         "PARAM_NUMERO : caractère U+007F que le VRO ne peut pas recevoir", true},
+    };
+    for (const Case &c : cases) {
+        const QString vro = path(QStringLiteral("p.vro"));
+        QFile file(vro);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.content);
+        file.close();
+        const CliResult r = run({QStringLiteral("params"), QStringLiteral("write"), vro, QStringLiteral("--yes"),
+                                 QStringLiteral("--erase")});
+        EXPECT_EQ(r.exitCode, 1) << c.name << r;
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.expected))) << c.name << r;
+        EXPECT_TRUE(r.err.contains(vro)) << c.name << r;
+        EXPECT_EQ(r.err.contains(QStringLiteral("Recherche VRO")), c.searched) << c.name << r;
+        EXPECT_FALSE(r.err.contains(QStringLiteral("Ecriture des paramètres"))) << c.name << r;
+    }
+
+    // A pipe in place of the file would block the program.
+    const QString fifo = path(QStringLiteral("pipe.vro"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    CliResult r = run({QStringLiteral("params"), QStringLiteral("write"), fifo, QStringLiteral("--yes")}, 20000);
+    EXPECT_EQ(r.exitCode, 1) << r;
+    EXPECT_TRUE(r.err.contains(QStringLiteral("ce n'est pas un fichier ordinaire"))) << r;
+
+    r = run({QStringLiteral("params"), QStringLiteral("read")});
+    EXPECT_EQ(r.out, before.out) << "the monitor's parameters changed";
 }
 
 // The bridge's UART as a tty (VRO_FT260_TTY): the read-out, then a new series empties the memory.
@@ -272,6 +354,61 @@ TEST_F(CliMonitor, SecondGenerationBehindTheBridgeTtyReadThenRestart)
     r = run({QStringLiteral("read"), QStringLiteral("--out"), QStringLiteral("m.csv"), QStringLiteral("--yes")});
     EXPECT_EQ(r.exitCode, 1) << r;
     EXPECT_TRUE(r.err.contains(QStringLiteral("Il n'y a pas de mesures en mémoire."))) << r;
+}
+
+// SIGTERM during the download: the records received are saved, the file is named, exit 1.
+TEST_F(CliMonitor, StopSignalDuringTheReadKeepsTheRecordsReceived)
+{
+    SimulatorProcess monitor(2, QString(), 200);
+    ASSERT_FALSE(monitor.device().isEmpty());
+    env.insert(QStringLiteral("VRO_FT260_TTY"), monitor.device());
+
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(path(QString()));
+    process.start(QStringLiteral(VRO_CLI_EXE), {QStringLiteral("read"), QStringLiteral("--out"), QStringLiteral("m.csv")});
+    ASSERT_TRUE(process.waitForStarted());
+    process.setReadChannel(QProcess::StandardError);
+    QString err;
+    const QRegularExpression percent(QStringLiteral("Lecture des mesures\\.\\.\\. (\\d+)%"));
+    int reached = 0;
+    while (reached < 20 && process.state() == QProcess::Running && process.waitForReadyRead(20000)) {
+        err += QString::fromUtf8(process.readAllStandardError());
+        for (auto it = percent.globalMatch(err); it.hasNext();)
+            reached = qMax(reached, it.next().captured(1).toInt());
+    }
+    ASSERT_GE(reached, 20) << err.toStdString();
+    process.terminate();
+    ASSERT_TRUE(process.waitForFinished(20000));
+    err += QString::fromUtf8(process.readAllStandardError());
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << err.toStdString();
+    EXPECT_EQ(process.exitCode(), 1) << err.toStdString();
+    const QString saved = path(QStringLiteral("m_100.csv"));
+    EXPECT_EQ(out.trimmed(), saved);
+    const int kept = int(fileLines(saved).size()) - 1;
+    EXPECT_GE(kept, 30);
+    EXPECT_LT(kept, 200);
+    EXPECT_TRUE(err.contains(QStringLiteral("Lecture arrêtée à votre demande : %1 mesures reçues sur 200.").arg(kept)))
+        << err.toStdString();
+}
+
+// A save that fails: the download is kept in the data folder, named on standard output.
+TEST_F(CliMonitor, FailedSaveKeepsTheDownloadInTheDataFolder)
+{
+    env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
+    QFile file(path(QStringLiteral("fichier")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const CliResult r = run({QStringLiteral("--simulate"), QStringLiteral("1"), QStringLiteral("read"),
+                             QStringLiteral("--out"), QStringLiteral("fichier/m.csv")});
+    EXPECT_EQ(r.exitCode, 1) << r;
+    const QString kept = r.lastOutLine();
+    EXPECT_TRUE(kept.startsWith(path(QStringLiteral("data")))) << r;
+    EXPECT_TRUE(kept.endsWith(QStringLiteral("m_100.csv"))) << r;
+    EXPECT_EQ(fileLines(kept).size(), 51) << r;
+    EXPECT_TRUE(r.err.contains(kept)) << r;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 // Runs vro-cli as a process in a folder of its own, with its own settings store, French regional
@@ -54,6 +55,8 @@ protected:
     {
         QProcess process;
         process.setProcessEnvironment(env);
+        if (childSetup)
+            process.setChildProcessModifier(childSetup);
         process.setWorkingDirectory(m_dir.path());
         process.start(QStringLiteral(VRO_CLI_EXE), arguments);
         CliResult result;
@@ -82,6 +85,8 @@ protected:
     }
 
     QProcessEnvironment env;
+    // Run in the child process before vro-cli starts (resource limits).
+    std::function<void()> childSetup;
 
 private:
     QTemporaryDir m_dir;

@@ -55,12 +55,15 @@ protected:
         qputenv("VRO_SERIAL_PORTS", "");
         link = std::make_unique<MonitorLink>(state);
         SetMeasurementTableEncoding(state, FileEncoding::Ansi);
+        // Downloads that cannot be saved where chosen are kept under the test folder.
+        qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
     }
     void TearDown() override
     {
         sim.reset();
         link.reset();
         qunsetenv("VRO_SERIAL_PORTS");
+        qunsetenv("XDG_DATA_HOME");
     }
 
     SimulatedMonitor &attach(int generation, int records = 5)

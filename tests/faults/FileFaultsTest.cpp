@@ -11,6 +11,8 @@
 #include "ReadOut.h"
 
 #include <QDir>
+#include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -55,10 +57,13 @@ TEST_F(FileFault, ReadOutIntoAnUnwritableFolderTellsAndEndsIdle)
     ButtonLireClick(prompt, *link, state, charts);
 
     expectIdle();
-    EXPECT_TRUE(anyMessageOfKind({MsgKind::Error}));
+    EXPECT_TRUE(anyMessageOfKind({MsgKind::Warning}));
     EXPECT_TRUE(prompt.messageTexts().join(QLatin1Char('\n')).contains(QStringLiteral("mesures_100")))
         << qPrintable(shownMessages());
-    EXPECT_TRUE(charts.shown.isEmpty());
+    // The download is kept in the data folder, and shown from there.
+    const QString kept = QDir(KeptDownloadsFolder()).filePath(QStringLiteral("mesures_100.csv"));
+    EXPECT_EQ(ReadMeasurementFile(kept).size(), 4);
+    EXPECT_EQ(charts.shown, QStringList{kept});
 }
 
 TEST_F(FileFault, ReadOutOnAFullDiskKeepsTheEarlierFile)
@@ -87,16 +92,22 @@ TEST_F(FileFault, ReadOutOverAFolderOfTheFinalNameTellsAndEndsIdle)
     ButtonLireClick(prompt, *link, state, charts);
 
     expectIdle();
-    EXPECT_TRUE(anyMessageOfKind({MsgKind::Error})) << qPrintable(shownMessages());
+    EXPECT_TRUE(anyMessageOfKind({MsgKind::Warning})) << qPrintable(shownMessages());
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("mesures_100.csv"))).isDir());
+    const QString kept = QDir(KeptDownloadsFolder()).filePath(QStringLiteral("mesures_100.csv"));
+    EXPECT_EQ(ReadMeasurementFile(kept).size(), 4);
+    EXPECT_TRUE(prompt.messages.last().text.contains(kept)) << qPrintable(shownMessages());
 }
 
 // --- Opening a measurement file -----------------------------------------------------------------
 
+// A pipe or a device in place of the file: the open would block or never end.
 TEST_F(FileFault, OpeningAnAbsentOrUnreadableMeasurementFileNamesIt)
 {
     ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("dossier.csv"))));
-    for (const QString &name : {path(QStringLiteral("absent.csv")), path(QStringLiteral("dossier.csv"))}) {
+    ASSERT_EQ(mkfifo(QFile::encodeName(path(QStringLiteral("tube.csv"))).constData(), 0600), 0);
+    for (const QString &name : {path(QStringLiteral("absent.csv")), path(QStringLiteral("dossier.csv")),
+                                path(QStringLiteral("tube.csv")), QStringLiteral("/dev/zero")}) {
         SCOPED_TRACE(qPrintable(name));
         prompt.messages.clear();
         prompt.openFiles << name;
@@ -104,6 +115,47 @@ TEST_F(FileFault, OpeningAnAbsentOrUnreadableMeasurementFileNamesIt)
         EXPECT_TRUE(lastMessageIsErrorNaming(name)) << qPrintable(shownMessages());
         EXPECT_TRUE(charts.shown.isEmpty());
         EXPECT_FALSE(prompt.busyNow);
+    }
+}
+
+// Before: 0.6 to 0.9 GB of memory and tens of seconds for each. Files beyond the documented limits
+// end with a message naming the file and the limit; the larger ones are sparse, so they cost no
+// disk space. A line of separators only is named too.
+TEST_F(FileFault, MeasurementFilesBeyondTheLimitsOrWithoutValuesEndWithAClearMessage)
+{
+    const QByteArray header = kEarlierMeasurements.left(kEarlierMeasurements.indexOf('\r') + 2);
+    struct Case {
+        const char *name;
+        std::function<void(const QString &)> make;
+        QString expected;
+    } cases[] = {
+        {"200 MB line",
+         [&](const QString &file) {
+             writeAll(file, header);
+             QFile::resize(file, 200 * 1024 * 1024);
+         },
+         QStringLiteral("fait plus de 64 Mo")},
+        {"10 MB of empty lines",
+         [&](const QString &file) { writeAll(file, header + QByteArray(10'000'000, '\n')); },
+         QStringLiteral("a plus de 1048576 lignes")},
+        {"line of 5000 characters",
+         [&](const QString &file) { writeAll(file, header + QByteArray(5000, '1') + "\r\n"); },
+         QStringLiteral("Ligne 2 du fichier \"%1\" : plus de 4096 caractères")},
+        {"line of separators only",
+         [&](const QString &file) { writeAll(file, kEarlierMeasurements + ";;;;;;;;;;\r\n"); },
+         QStringLiteral("Ligne 3 du fichier \"%1\" : aucune valeur, seulement des séparateurs")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = path(QStringLiteral("mesures.csv"));
+        c.make(name);
+        prompt.messages.clear();
+        prompt.openFiles << name;
+        ButtonOuvrirClick(prompt, state, charts);
+        EXPECT_TRUE(lastMessageIsErrorNaming(name)) << qPrintable(shownMessages());
+        EXPECT_TRUE(shownMessages().contains(c.expected.arg(name))) << qPrintable(shownMessages());
+        EXPECT_TRUE(charts.shown.isEmpty());
+        QFile::remove(name);
     }
 }
 
@@ -144,6 +196,35 @@ TEST_P(ParamFileFault, SavingOnAFullDiskKeepsTheEarlierFile)
     EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("reglages.vro")}) << "temporary file left behind";
 }
 
+// Before: the save wrote the file in place when no temporary file could be made beside it, and
+// the full disk left it truncated.
+TEST_P(ParamFileFault, SavingOverAFileInAnUnwritableFolderOnAFullDiskKeepsTheFile)
+{
+    const QString folder = path(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString name = QDir(folder).filePath(QStringLiteral("reglages.vro"));
+    writeAll(name, kEarlierParams);
+    const auto everyone = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther
+                          | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    const auto writable = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), everyone | QFileDevice::WriteOwner));
+    ASSERT_TRUE(QFile::setPermissions(name, everyone | writable));
+    ASSERT_TRUE(QFile::setPermissions(folder, everyone));
+    prompt.saveFiles << name;
+    bool saved = true;
+    {
+        WithoutSuperUserRights user;
+        FileSizeLimit full(16);
+        saved = save();
+    }
+    QFile::setPermissions(folder, everyone | QFileDevice::WriteOwner);
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(lastMessageIsErrorNaming(name)) << qPrintable(shownMessages());
+    EXPECT_FALSE(prompt.busyNow);
+    EXPECT_EQ(readAll(name), kEarlierParams);
+    EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("reglages.vro")});
+}
+
 TEST_P(ParamFileFault, SavingAFileThatCannotBeOpenedNamesIt)
 {
     const QString name = path(QStringLiteral("dossier.vro"));
@@ -158,9 +239,14 @@ TEST_P(ParamFileFault, SavingAFileThatCannotBeOpenedNamesIt)
 TEST_P(ParamFileFault, LoadingAnAbsentOrUnreadableFileNamesItAndKeepsTheFields)
 {
     ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("dossier.vro"))));
+    ASSERT_EQ(mkfifo(QFile::encodeName(path(QStringLiteral("tube.vro"))).constData(), 0600), 0);
+    writeAll(path(QStringLiteral("grand.vro")), kEarlierParams);
+    QFile::resize(path(QStringLiteral("grand.vro")), 2 * 1024 * 1024);
     const ParamFieldsV1 fields1 = viewV1.fields;
     const ParamFieldsV2 fields2 = viewV2.fields;
-    for (const QString &name : {path(QStringLiteral("absent.vro")), path(QStringLiteral("dossier.vro"))}) {
+    for (const QString &name : {path(QStringLiteral("absent.vro")), path(QStringLiteral("dossier.vro")),
+                                path(QStringLiteral("tube.vro")), QStringLiteral("/dev/zero"),
+                                path(QStringLiteral("grand.vro"))}) {
         SCOPED_TRACE(qPrintable(name));
         prompt.messages.clear();
         prompt.openFiles << name;

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <csignal>
+#include <cstdlib>
 #include <sys/resource.h>
+#include <unistd.h>
 
 struct FileSizeLimit::Saved {
     rlimit limit;
@@ -42,4 +44,21 @@ QString UnwritableFolder(const QString &candidate)
             return folder;
     }
     return QString();
+}
+
+WithoutSuperUserRights::WithoutSuperUserRights()
+{
+    if (geteuid() != 0)
+        return;
+    constexpr gid_t nobodyGroup = 65534;
+    constexpr uid_t nobody = 65534;
+    m_dropped = setegid(nobodyGroup) == 0 && seteuid(nobody) == 0;
+}
+
+WithoutSuperUserRights::~WithoutSuperUserRights()
+{
+    if (!m_dropped)
+        return;
+    if (seteuid(0) != 0 || setegid(0) != 0)
+        std::abort();
 }

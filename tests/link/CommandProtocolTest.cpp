@@ -68,6 +68,64 @@ TEST_F(LinkTest, SecondGenerationCommandsEndWithTwoCrs)
     EXPECT_EQ(sim->emulator()->malformedReports(), 0);
 }
 
+// A value typed as "xčSM": sent as the low byte of each code, "č" (U+010D) would be a CR and
+// the monitor would take "SM" (erase the memory) as a command of its own. The link sends nothing
+// of a command holding a character outside printable Windows-1252; the others go out in
+// Windows-1252, one byte each.
+TEST_F(LinkTest, CommandsWithCharactersTheMonitorCannotTakeAreNotSent)
+{
+    struct Case {
+        const char *name;
+        QString value;
+        QByteArray wire; // empty: refused
+    } cases[] = {
+        {"c caron", QStringLiteral("x\u010DSM"), {}},
+        {"CR", QStringLiteral("x\rSM"), {}},
+        {"LF", QStringLiteral("x\nSM"), {}},
+        {"NUL", QString(QStringLiteral("x_SM")).replace(QChar('_'), QChar(0)), {}},
+        {"low byte LF", QStringLiteral("x\u010ASM"), {}},
+        {"unassigned byte", QStringLiteral("x\u0081"), {}},
+        {"DEL", QStringLiteral("x\u007F"), {}},
+        {"emoji", QStringLiteral("x\U0001F600"), {}},
+        {"accents", QStringLiteral("Salle é"), "Salle \xE9"},
+        {"euro sign", QStringLiteral("5 \u20AC"), "5 \x80"},
+    };
+    for (int generation : {1, 2}) {
+        auto sim = attach(generation);
+        if (generation == 1)
+            openOn(*sim);
+        else
+            ASSERT_EQ(link->HID_connect(), 0);
+        const int stored = sim->model().records.size();
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << "generation " << generation << ", " << c.name);
+            sim->clearLog();
+            link->clearFault();
+            if (generation == 1)
+                link->VROEcrireParametreV1(28, c.value);
+            else
+                link->VROEcrireParametreV2(28, c.value);
+            if (c.wire.isEmpty()) {
+                EXPECT_EQ(sim->received(), QByteArray());
+                EXPECT_EQ(link->fault(), LinkFault::CommandRefused);
+                EXPECT_TRUE(link->refusedCommandDetail().contains(QStringLiteral("SH28")));
+            } else {
+                EXPECT_EQ(sim->received(), "SH28" + c.wire + (generation == 1 ? "\r" : "\r\r"));
+                EXPECT_FALSE(link->linkFailed());
+            }
+        }
+        EXPECT_EQ(sim->model().records.size(), stored) << "memory erased";
+        link->closePort();
+    }
+
+    // The commands that put the protocol's first CR into their text themselves.
+    auto sim = attach(2);
+    ASSERT_EQ(link->HID_connect(), 0);
+    link->VROEcrireModemMode(QStringLiteral("S\rSM"));
+    EXPECT_EQ(sim->received(), QByteArray());
+    EXPECT_EQ(link->fault(), LinkFault::CommandRefused);
+}
+
 TEST_F(LinkTest, AnswersAreCutAtTheFirstCr)
 {
     auto v1 = attach(1, SimTransport::Serial, "1.0.9");

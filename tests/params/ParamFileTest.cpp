@@ -143,6 +143,46 @@ TEST(ParamFile, NameWithoutExtensionGetsVro)
     EXPECT_EQ(WithParamFileExtension("/tmp/set."), "/tmp/set.vro");
 }
 
+// What vro-cli checks before writing a file to a monitor: the section and every key of the
+// generation, each with a value the window could have saved and the monitor can take.
+TEST(ParamFile, CompleteFileOfEachGeneration)
+{
+    ProfileFile v1;
+    StoreParamsV1(v1, ParamFieldsV1::designDefaults());
+    ProfileFile v2;
+    StoreParamsV2(v2, ParamFieldsV2::designDefaults());
+    EXPECT_EQ(ParamFileProblemsV1(v1), QStringList());
+    EXPECT_EQ(ParamFileProblemsV2(v2), QStringList());
+    EXPECT_EQ(ParamFileProblemsV1(ProfileFile()), QStringList{"section [VRO Parameters] absente"});
+
+    const QStringList v1AsV2 = ParamFileProblemsV2(v1);
+    EXPECT_EQ(v1AsV2.size(), 21) << v1AsV2.join('\n').toStdString();
+    EXPECT_EQ(v1AsV2.value(0), "PARAM_LANGUE absent");
+    EXPECT_EQ(ParamFileProblemsV1(v2), QStringList{"PARAM_MODEM absent"});
+
+    struct Case {
+        const char *key;
+        const char *value;
+        QString problem;
+    } cases[] = {
+        {"PARAM_GAMMA", "true", "PARAM_GAMMA : « true » au lieu de 0 ou 1"},
+        {"PARAM_BLIND", "", "PARAM_BLIND : «  » au lieu de 0 ou 1"},
+        {"PARAM_MEMCONF", "3", "PARAM_MEMCONF : « 3 » au lieu d'un numéro de 0 à 2"},
+        {"PARAM_RADONPERIODE", "-1", "PARAM_RADONPERIODE : « -1 » au lieu d'un numéro de 0 à 4"},
+        {"PARAM_COMMENTS", "123456789012345678901234567", "PARAM_COMMENTS : 27 caractères, au plus 26"},
+        {"PARAM_LORAAPPKEY", "00\x7F", "PARAM_LORAAPPKEY : caractère U+007F que le VRO ne peut pas recevoir"},
+    };
+    for (const Case &c : cases) {
+        ProfileFile file = v2;
+        file.writeString(ParamFileSection, QLatin1String(c.key), QString::fromLatin1(c.value));
+        EXPECT_EQ(ParamFileProblemsV2(file), QStringList{c.problem}) << c.key;
+    }
+    // An empty text is a value the window writes for an empty field.
+    ProfileFile emptyText = v2;
+    emptyText.writeString(ParamFileSection, QStringLiteral("PARAM_NUMERO"), QString());
+    EXPECT_EQ(ParamFileProblemsV2(emptyText), QStringList());
+}
+
 class ParamFileOperation : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -188,6 +228,28 @@ TEST_F(ParamFileOperation, LoadReplacesFieldsAndCancelDoesNothing)
     EXPECT_FALSE(SaveParamFileV1(cancelled, untouched));
     EXPECT_EQ(untouched.shown, 0);
     EXPECT_TRUE(cancelled.busyCalls.isEmpty());
+}
+
+// A file saved by an editor with a UTF-8 byte-order mark: the mark does not hide the section,
+// the text is read as UTF-8 and saved again the same way.
+TEST_F(ParamFileOperation, ByteOrderMarkIsSkippedAndKeptOnSave)
+{
+    const QString path = dir.filePath("bom.vro");
+    writeText(path, "\xEF\xBB\xBF[VRO Parameters]\r\nPARAM_NUMERO=Salle \xC3\xA9t\xC3\xA9\r\n"
+                    "PARAM_RADONPERIODE=2\r\n");
+    FakeViewV1 view;
+    prompt.openFiles << path;
+    ASSERT_TRUE(LoadParamFileV1(prompt, view));
+    EXPECT_EQ(view.fields.numero, QStringLiteral("Salle été"));
+    EXPECT_EQ(view.fields.period, 2);
+
+    prompt.saveFiles << path;
+    ASSERT_TRUE(SaveParamFileV1(prompt, view));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF[VRO Parameters]\r\nPARAM_NUMERO=Salle \xC3\xA9t\xC3\xA9\r\n"));
+    EXPECT_EQ(bytes.count("[VRO Parameters]"), 1);
 }
 
 TEST_F(ParamFileOperation, WriteFailureNamesTheFileAndEndsIdle)

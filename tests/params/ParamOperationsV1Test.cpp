@@ -201,6 +201,26 @@ TEST_F(ParamsV1, CancelledWarningWritesNothingAndKeepsWriteEnabled)
     EXPECT_EQ(prompt.busyCalls, (QList<bool>{true, false}));
 }
 
+// vro-cli without --erase: the erase a new period needs is refused without a question, after
+// the checks and before any parameter is written.
+TEST_F(ParamsV1, RefusedEraseWritesNothingAndAsksNothing)
+{
+    auto sim = attach(1, QStringLiteral("1.0.9"), 5);
+    sim->model().parameters[3] = "15";
+    view.fields = sampleFields(1);
+    prompt.answers = {mrOk};
+    EXPECT_FALSE(WriteParametersV1(prompt, *link, state, view, EraseConsent{false, QStringLiteral("Indice.")}));
+    EXPECT_EQ(work(*sim), (QStringList{"V", "RH03", "RN"}));
+    EXPECT_EQ(sim->model().records.size(), 5);
+    ASSERT_EQ(prompt.messages.size(), 2);
+    EXPECT_EQ(prompt.messages[1].kind, MsgKind::Warning);
+    EXPECT_EQ(prompt.messages[1].buttons, MsgButtons(MsgButton::Ok));
+    EXPECT_TRUE(prompt.messages[1].text.startsWith("Attention, pour modifier la période de mesure"));
+    EXPECT_TRUE(prompt.messages[1].text.endsWith("\r\nIndice."));
+    EXPECT_FALSE(link->isPortOpen());
+    EXPECT_EQ(prompt.busyCalls, (QList<bool>{true, false}));
+}
+
 TEST_F(ParamsV1, WriteEndStateByLevelAndRefusals)
 {
     auto sim = attach(1);

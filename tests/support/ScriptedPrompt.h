@@ -25,6 +25,8 @@ public:
     // Names returned by the file dialogs, in order; when exhausted: the empty text (cancelled).
     QStringList saveFiles;
     QStringList openFiles;
+    // Asked by cancelRequested() (unset: never); e.g. stop after the progress reached 30 %.
+    std::function<bool()> cancelWhen;
     // Called for every message box before it is answered (tests may act "while it is shown").
     std::function<void(const Message &)> onMessage;
 
@@ -35,6 +37,7 @@ public:
     QList<int> progressValues;
     QList<bool> busyCalls;
     bool busyNow = false;
+    QList<bool> cancellableCalls;
 
     int message(const QString &text, MsgKind kind, MsgButtons buttons, const QString &title,
                 const QStringList &captions) override;
@@ -43,6 +46,8 @@ public:
     void status(const QString &text) override;
     void progress(int percent) override;
     void busy(bool waiting) override;
+    void setCancellable(bool on) override { cancellableCalls.append(on); }
+    bool cancelRequested() override { return cancelWhen && cancelWhen(); }
 
     // Texts of all messages shown, in order.
     QStringList messageTexts() const;

@@ -31,10 +31,14 @@ int AccessLevelFromLine(const QString &firstLine, const AccessPhrases &phrases)
 
 std::optional<QString> ReadFirstLine(const QString &path)
 {
+    // A pipe or a device would block the open or never end.
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray data = file.readAll();
+    // Only the start of the file is read: a large file costs no more than a small one.
+    const QByteArray data = file.read(MaxFirstLineBytes);
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
 

@@ -29,8 +29,12 @@ QString MarkerFilePath(const QString &directory);
 // line, case-sensitive; an empty phrase never matches.
 int AccessLevelFromLine(const QString &firstLine, const AccessPhrases &phrases);
 
-// The first line of a text file (up to the first CR or LF; the empty text when the file is
-// empty), or nothing when the file cannot be opened or read.
+// Bytes of the file ReadFirstLine reads: a longer first line is cut there.
+inline constexpr qint64 MaxFirstLineBytes = 4096;
+
+// The first line of a text file (up to the first CR or LF, at most MaxFirstLineBytes of the
+// file; the empty text when the file is empty), or nothing when the file is not a regular file
+// or cannot be opened or read.
 std::optional<QString> ReadFirstLine(const QString &path);
 
 // The decision for a marker file that exists or not, and whose first line could be read or not.

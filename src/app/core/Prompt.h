@@ -71,4 +71,11 @@ public:
     virtual void progress(int percent) = 0;
     // true: the buttons that start operations are disabled and the cursor is the hourglass.
     virtual void busy(bool waiting) = 0;
+
+    // Offers (true) or withdraws (false) the means to stop the running step: the window's Cancel
+    // button (a new offer forgets an earlier press); a terminal's interrupt signals count from
+    // the start of the command.
+    virtual void setCancellable(bool) {}
+    // Whether the user asked to stop the running step.
+    virtual bool cancelRequested() { return false; }
 };

@@ -210,6 +210,17 @@ void TFormMain::CreateControls()
     LMDProgressBar->setValue(0);
     LMDProgressBar->setTextVisible(false);
 
+    ButtonAnnuler = new QToolButton(this);
+    ButtonAnnuler->setObjectName(QStringLiteral("ButtonAnnuler"));
+    ButtonAnnuler->setFont(ArialPixels(12));
+    ButtonAnnuler->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ButtonAnnuler->setFocusPolicy(Qt::TabFocus);
+    ButtonAnnuler->setStyleSheet(QString::fromLatin1(PictureButtonStyle));
+    // The window shows the hourglass while busy; this button stays a button to press.
+    ButtonAnnuler->setCursor(Qt::ArrowCursor);
+    ButtonAnnuler->hide();
+    connect(ButtonAnnuler, &QToolButton::clicked, this, &TFormMain::ButtonAnnulerClick);
+
     PlaceBottomControls();
     ReloadWindowTexts();
 }
@@ -226,6 +237,7 @@ void TFormMain::ReloadWindowTexts()
     ButtonOuvrir->setText(tr("Visualiser"));
     ButtonParam->setText(tr("Configurer"));
     ButtonAbout->setText(tr("Le saviez-vous ?"));
+    ButtonAnnuler->setText(tr("Annuler"));
     const QChar newLine(QLatin1Char('\n'));
     LMDMemo1->setPlainText(QStringList{tr("Lire les mesures enregistrées"), tr("Afficher des graphes"),
                                        tr("Enregistrer les mesures dans un fichier")}
@@ -249,13 +261,32 @@ void TFormMain::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
-// The status line keeps its distance to the bottom edge; the progress bar is docked at it.
+// The status line keeps its distance to the bottom edge; the progress bar is docked at it,
+// leaving room at its right for the Cancel button while that is shown.
 void TFormMain::PlaceBottomControls()
 {
-    if (!LabelStatut || !LMDProgressBar)
+    if (!LabelStatut || !LMDProgressBar || !ButtonAnnuler)
         return;
+    constexpr int cancelWidth = 80;
     LabelStatut->setGeometry(8, height() - (ClientHeight - 511), 430, 16);
-    LMDProgressBar->setGeometry(0, height() - 20, width(), 20);
+    const bool cancel = !ButtonAnnuler->isHidden();
+    LMDProgressBar->setGeometry(0, height() - 20, cancel ? width() - cancelWidth - 4 : width(), 20);
+    ButtonAnnuler->setGeometry(width() - cancelWidth - 2, height() - 22, cancelWidth, 22);
+}
+
+void TFormMain::ShowCancel(bool shown)
+{
+    if (shown)
+        m_cancelRequested = m_closeAfterOperation;
+    ButtonAnnuler->setEnabled(true);
+    ButtonAnnuler->setVisible(shown);
+    PlaceBottomControls();
+}
+
+void TFormMain::ButtonAnnulerClick()
+{
+    m_cancelRequested = true;
+    ButtonAnnuler->setEnabled(false);
 }
 
 void TFormMain::resizeEvent(QResizeEvent *event)
@@ -309,6 +340,23 @@ void TFormMain::FormClose()
 
 void TFormMain::closeEvent(QCloseEvent *event)
 {
+    // Closing in the middle of an operation would drop what the monitor sent: the user is asked,
+    // and on Yes the operation is stopped as by Cancel and the window closes once it has ended.
+    if (m_operationDepth > 0) {
+        event->ignore();
+        if (m_closeAfterOperation)
+            return;
+        const int answer = MessageDlgCaptions(
+            tr("Une opération avec le VRO est en cours.") + QLatin1Char('\n')
+                + tr("L'arrêter et fermer le programme ? Les mesures déjà reçues seront enregistrées."),
+            MsgKind::Confirmation, MsgButton::Yes | MsgButton::No, StandardMessageTitle(MsgKind::Confirmation), {},
+            this);
+        if (answer == mrYes) {
+            m_closeAfterOperation = true;
+            m_cancelRequested = true;
+        }
+        return;
+    }
     FormClose();
     QWidget::closeEvent(event);
     if (event->isAccepted())
@@ -373,18 +421,26 @@ int TFormMain::Tag(const QWidget *button)
 template <typename Operation> void TFormMain::RunOperation(Operation &&operation)
 {
     QString error;
+    ++m_operationDepth;
     try {
         operation();
-        return;
     } catch (const VroError &e) {
         error = e.message();
     } catch (const std::exception &e) {
         error = QString::fromLocal8Bit(e.what());
     }
-    ScreenDisable(false);
-    ScreenStatus(QString());
-    MessageDlgCaptions(error, MsgKind::Error, MsgButton::Ok, StandardMessageTitle(MsgKind::Error), {},
-                       this);
+    --m_operationDepth;
+    ShowCancel(false);
+    if (!error.isEmpty()) {
+        ScreenDisable(false);
+        ScreenStatus(QString());
+        MessageDlgCaptions(error, MsgKind::Error, MsgButton::Ok, StandardMessageTitle(MsgKind::Error), {},
+                           this);
+    }
+    if (m_closeAfterOperation && m_operationDepth == 0) {
+        m_closeAfterOperation = false;
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
 }
 
 void TFormMain::ButtonLireClick()

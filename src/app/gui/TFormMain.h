@@ -44,6 +44,13 @@ public:
     // The status line's text. With a simulated monitor the line also says so, and shows that
     // alone in place of the empty text.
     void ScreenStatus(const QString &stat);
+    // Shows (true) or hides the Cancel button beside the progress bar; showing it clears an
+    // earlier request.
+    void ShowCancel(bool shown);
+    // The Cancel button was pressed (or the window asked to close) since it was shown.
+    bool CancelRequested() const { return m_cancelRequested; }
+    // An operation started by one of the big buttons is running.
+    bool OperationRunning() const { return m_operationDepth > 0; }
 
     // A simulated monitor stands in for a real one: the window title and the status line say
     // so for the whole run, so that its made-up measurements are not taken for real ones.
@@ -92,6 +99,8 @@ public:
     QFrame *Bevel1 = nullptr;
     QLabel *LabelStatut = nullptr;
     QProgressBar *LMDProgressBar = nullptr;
+    // Stops the running download; shown beside the progress bar while one runs.
+    QToolButton *ButtonAnnuler = nullptr;
 
 signals:
     // The window was closed: the program ends.
@@ -105,6 +114,7 @@ public slots:
     void ButtonLangueClick();
     void Image2Click();
     void ButtonAboutClick();
+    void ButtonAnnulerClick();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -129,4 +139,8 @@ private:
     Operations m_operations;
     bool m_simulated = false;
     QString m_status;
+    int m_operationDepth = 0;
+    bool m_cancelRequested = false;
+    // The user asked to close during an operation: the window closes when it ends.
+    bool m_closeAfterOperation = false;
 };

@@ -37,3 +37,7 @@ void WidgetPrompt::status(const QString &text) { m_form.ScreenStatus(text); }
 void WidgetPrompt::progress(int percent) { m_form.LMDProgressBar->setValue(qBound(0, percent, 100)); }
 
 void WidgetPrompt::busy(bool waiting) { m_form.ScreenDisable(waiting); }
+
+void WidgetPrompt::setCancellable(bool on) { m_form.ShowCancel(on); }
+
+bool WidgetPrompt::cancelRequested() { return m_form.CancelRequested(); }

@@ -21,6 +21,9 @@ public:
     void status(const QString &text) override;
     void progress(int percent) override;
     void busy(bool waiting) override;
+    // The main window's Cancel button beside the progress bar.
+    void setCancellable(bool on) override;
+    bool cancelRequested() override;
 
 private:
     QWidget *dialogParent() const;

@@ -23,6 +23,8 @@ const char *const OperatingControls[] = {
     "ButtonZoomPlusW1", "ButtonZoomMoinsW1", "ButtonZoomPlusW2", "ButtonZoomMoinsW2",
     "ButtonZoomPlusW3", "ButtonZoomMoinsW3", "ButtonImprimer",   "CheckBoxSmooth",
     "CheckBoxFilter",   "Label1",           "ButtonRapport",
+    // Below the panels: whole series and export.
+    "ButtonSerieEntiere", "ButtonExporter",
 };
 
 // Lets the window take its new size and hidden controls before its picture is taken.

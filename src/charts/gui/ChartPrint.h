@@ -33,8 +33,9 @@ inline constexpr char ChartPrintJobTitle[] = "VROsoft";
 inline constexpr int ChartPrintReduction = 90;
 
 // Shows (true) or hides (false) the window's operating controls: the six zoom buttons,
-// ButtonImprimer, CheckBoxSmooth, CheckBoxFilter, Label1 and ButtonRapport. Controls the window lacks are
-// skipped; the acquisition chooser, titles and averages are not touched.
+// ButtonImprimer, CheckBoxSmooth, CheckBoxFilter, Label1, ButtonRapport, then ButtonSerieEntiere
+// and ButtonExporter. Controls the window lacks are skipped; the acquisition chooser, titles and
+// averages are not touched.
 void ShowControls(QWidget &window, bool affichage);
 
 // Prints `p_tFiche` on one landscape page of `printer`: its picture scaled to `reduction` per cent

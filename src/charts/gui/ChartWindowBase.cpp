@@ -1,18 +1,29 @@
 #include "ChartWindowBase.h"
 
+#include "Acquisitions.h"
+#include "MeasurementFile.h"
 #include "Regional.h"
 #include "VroError.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShortcut>
+#include <QTimer>
+#include <cmath>
 #include <qcustomplot.h>
 
 #include "ChartPrint.h"
@@ -37,8 +48,19 @@ namespace {
 constexpr double kEpochDays = 25569; // 1 January 1970 in days since 30 December 1899
 constexpr int kStripHeight = 34;
 constexpr size_t kAntialiasedPoints = 5000;
+// Zoom buttons (left of the value labels), then the value labels' width of 30 pixels and their
+// distance to the axis: the left edge of every plot, the same in the three panels.
+constexpr int kValueAxisPadding = 28;
+constexpr int kValueLabelWidth = 30;
+constexpr int kValueLabelGap = 5;
+// Value labels at least 20 % of their height apart.
+constexpr double kValueLabelSeparation = 0.2;
+// The shortest time range the wheel and the pan give: five minutes.
+constexpr double kShortestSpanSeconds = 300;
 const QColor kStripColour(158, 213, 228);
 const QColor kSilver(192, 192, 192);
+const QColor kReferenceColour(192, 0, 0);
+const char *const kOverlayLayer = "overlay";
 
 QFont calibri(int pixels)
 {
@@ -63,24 +85,41 @@ protected:
     }
 };
 
-// Value-axis labels "# ### ##0.###" under the regional decimal separator. With a divisor (Bq/m³
-// per unit shown) the steps are round and the labels in the unit shown; the values stay as read.
+// Value-axis labels "# ### ##0.###" under the regional decimal separator, on a round step
+// (1, 2, 2.5 or 5 times a power of ten, in the unit shown) that keeps them at least 20 % of
+// their height apart. With a divisor (Bq/m³ per unit shown) the labels are in the unit shown;
+// the values stay as read.
 class ValueTicker : public QCPAxisTicker {
 public:
     double divisor = 1;
+    // How many labels fit on the axis with their separation.
+    void setMaximumLabels(int count) { m_maximum = std::max(2, count); }
 
 protected:
     double getTickStep(const QCPRange &range) override
     {
-        if (divisor == 1)
-            return QCPAxisTicker::getTickStep(range);
-        return QCPAxisTicker::getTickStep(QCPRange(range.lower / divisor, range.upper / divisor))
-               * divisor;
+        const double least = range.size() / divisor / double(m_maximum - 1);
+        if (!(least > 0))
+            return divisor;
+        const double magnitude = std::pow(10.0, std::floor(std::log10(least)));
+        for (double mantissa : {1.0, 2.0, 2.5, 5.0})
+            if (mantissa * magnitude >= least * (1 - 1e-9))
+                return mantissa * magnitude * divisor;
+        return 10 * magnitude * divisor;
+    }
+    int getSubTickCount(double tickStep) override
+    {
+        const double shown = tickStep / divisor;
+        const double mantissa = shown / std::pow(10.0, std::floor(std::log10(shown)));
+        return std::abs(mantissa - 2) < 0.1 ? 1 : 4;
     }
     QString getTickLabel(double tick, const QLocale &, QChar, int) override
     {
         return ValueAxisLabel(tick / divisor);
     }
+
+private:
+    int m_maximum = 5;
 };
 
 // The chart windows of the program, which show the same radon settings.
@@ -117,7 +156,8 @@ QString chooseReportFile(QWidget &parent, const QString &proposed)
     return file;
 }
 
-// Time-axis labels "dd/MM hh:nn".
+// Time-axis labels: "dd/MM hh:nn" as a rule, adapted to the distance between ticks, with the
+// year whenever the visible ticks fall in more than one year (TimeTickFormat).
 class TimeTicker : public QCPAxisTickerDateTime {
 public:
     TimeTicker()
@@ -125,6 +165,33 @@ public:
         setDateTimeFormat(QStringLiteral("dd/MM hh:mm"));
         setDateTimeSpec(Qt::UTC);
     }
+
+protected:
+    double getTickStep(const QCPRange &range) override
+    {
+        m_step = QCPAxisTickerDateTime::getTickStep(range);
+        return m_step;
+    }
+    QVector<QString> createLabelVector(const QVector<double> &ticks, const QLocale &, QChar,
+                                       int) override
+    {
+        QVector<QString> labels;
+        labels.reserve(ticks.size());
+        if (ticks.isEmpty())
+            return labels;
+        const bool severalYears = at(ticks.first()).date().year() != at(ticks.last()).date().year();
+        const QString format = TimeTickFormat(m_step, severalYears);
+        for (double tick : ticks)
+            labels.append(at(tick).toString(format));
+        return labels;
+    }
+
+private:
+    static QDateTime at(double key)
+    {
+        return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(key * 1000.0)), Qt::UTC);
+    }
+    double m_step = 0;
 };
 
 QIcon printerIcon()
@@ -167,7 +234,11 @@ void setupChart(QCustomPlot *chart)
     chart->xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new TimeTicker));
     chart->yAxis->setTicker(QSharedPointer<QCPAxisTicker>(new ValueTicker));
     // The value labels start right of the zoom buttons.
-    chart->yAxis->setPadding(28);
+    chart->yAxis->setPadding(kValueAxisPadding);
+    chart->yAxis->setTickLabelPadding(kValueLabelGap);
+    chart->axisRect()->setMinimumMargins(
+        QMargins(kValueAxisPadding + kValueLabelWidth + kValueLabelGap, 15, 15, 15));
+    chart->setMouseTracking(true);
     chart->setSelectionRectMode(QCP::srmCustom);
     chart->selectionRect()->setPen(QPen(Qt::black));
     chart->selectionRect()->setBrush(Qt::NoBrush);
@@ -184,13 +255,27 @@ QCPGraph *addLineSeries(QCustomPlot *chart, const QColor &colour, const QString 
     return graph;
 }
 
-void setCurve(QCPGraph *graph, const std::vector<double> &days, const std::vector<double> &values)
+// The curve's points; a point without value (NaN) in the middle of each gap breaks the line there.
+void setCurve(QCPGraph *graph, const std::vector<double> &days, const std::vector<double> &values,
+              const std::vector<size_t> &gaps)
 {
     QVector<QCPGraphData> data;
-    data.reserve(qsizetype(days.size()));
-    for (size_t i = 0; i < days.size(); ++i)
-        data.append(QCPGraphData(DaysToChartKey(days[i]), values[i]));
+    data.reserve(qsizetype(days.size() + gaps.size()));
+    size_t g = 0;
+    for (size_t i = 0; i < days.size(); ++i) {
+        const double key = DaysToChartKey(days[i]);
+        data.append(QCPGraphData(key, values[i]));
+        if (g < gaps.size() && gaps[g] == i) {
+            data.append(QCPGraphData((key + DaysToChartKey(days[i + 1])) / 2, qQNaN()));
+            ++g;
+        }
+    }
     graph->data()->set(data, true);
+}
+
+QString figureText(double value, int decimals)
+{
+    return decimals == 0 ? QString::number(RoundHalfEven(value)) : FormatFixed(value, decimals);
 }
 
 } // namespace
@@ -269,6 +354,56 @@ ChartWindowBase::ChartWindowBase(QWidget *parent, int comboWidth, int zoomButton
             addLineSeries(chart, kPanelColours[i], QStringLiteral("SeriesWindow%1Smooth").arg(n));
         connect(chart->selectionRect(), &QCPSelectionRect::accepted, this,
                 [this, n](const QRect &rect, QMouseEvent *) { rectDragged(n, rect); });
+        // One left edge and one right edge for the three plots: one instant, one x.
+        if (!m_marginGroup)
+            m_marginGroup = new QCPMarginGroup(chart);
+        chart->axisRect()->setMarginGroup(QCP::msLeft | QCP::msRight, m_marginGroup);
+        connect(chart, &QCustomPlot::afterLayout, this, [this, n] { alignMargins(n); });
+        setupNavigation(n);
+
+        // The values under the pointer and the reference level; the pointer's items are on the
+        // buffered overlay layer, redrawn alone as the pointer moves.
+        m_cursorLine[i] = new QCPItemStraightLine(chart);
+        m_tracer[i] = new QCPItemTracer(chart);
+        m_cursorText[i] = new QCPItemText(chart);
+        m_overlay[i] = chart->layer(QString::fromLatin1(kOverlayLayer));
+        for (QCPAbstractItem *item : {static_cast<QCPAbstractItem *>(m_cursorLine[i]),
+                                      static_cast<QCPAbstractItem *>(m_tracer[i]),
+                                      static_cast<QCPAbstractItem *>(m_cursorText[i])}) {
+            item->setLayer(QString::fromLatin1(kOverlayLayer));
+            item->setSelectable(false);
+            item->setVisible(false);
+        }
+        m_cursorLine[i]->setPen(QPen(QColor(80, 80, 80), 1, Qt::DashLine));
+        m_tracer[i]->setStyle(QCPItemTracer::tsCircle);
+        m_tracer[i]->setSize(8);
+        m_tracer[i]->setPen(QPen(kPanelColours[i].darker(150), 2));
+        m_tracer[i]->setBrush(Qt::white);
+        m_cursorText[i]->position->setType(QCPItemPosition::ptAbsolute);
+        m_cursorText[i]->setClipToAxisRect(false);
+        m_cursorText[i]->setFont(calibri(13));
+        m_cursorText[i]->setPadding(QMargins(4, 1, 4, 1));
+        m_cursorText[i]->setPen(QPen(QColor(150, 150, 150)));
+        m_cursorText[i]->setBrush(QColor(255, 255, 255, 235));
+
+        m_levelLine[i] = new QCPItemStraightLine(chart);
+        m_levelLine[i]->setPen(QPen(kReferenceColour, 1.5, Qt::DashLine));
+        m_levelLine[i]->setSelectable(false);
+        m_levelLine[i]->setVisible(false);
+        m_levelText[i] = new QCPItemText(chart);
+        m_levelText[i]->setSelectable(false);
+        m_levelText[i]->setVisible(false);
+        m_levelText[i]->setColor(kReferenceColour);
+        m_levelText[i]->setFont(calibri(12));
+        m_levelText[i]->setPositionAlignment(Qt::AlignRight | Qt::AlignBottom);
+        m_levelText[i]->position->setTypeX(QCPItemPosition::ptAxisRectRatio);
+        m_levelText[i]->position->setTypeY(QCPItemPosition::ptPlotCoords);
+
+        LabelVisible[i] = new QLabel(m_strip[i]);
+        LabelVisible[i]->setObjectName(QStringLiteral("LabelVisible%1").arg(n));
+        LabelVisible[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        LabelVisible[i]->setFont(calibri(14));
+        LabelVisible[i]->setStyleSheet(QStringLiteral("color: rgb(70, 70, 70);"));
 
         ButtonZoomPlusW[i] = new QPushButton(QStringLiteral("+"), chart);
         ButtonZoomPlusW[i]->setObjectName(QStringLiteral("ButtonZoomPlusW%1").arg(n));
@@ -306,9 +441,40 @@ ChartWindowBase::ChartWindowBase(QWidget *parent, int comboWidth, int zoomButton
     }
     StripWindow->hide();
 
+    ButtonSerieEntiere = new QPushButton(tr("Série entière"), this);
+    ButtonSerieEntiere->setObjectName("ButtonSerieEntiere");
+    ButtonSerieEntiere->setToolTip(tr("Revenir à la série entière (touche Début)"));
+    ButtonSerieEntiere->setFont(calibri(14));
+    MenuExporter = new QMenu(this);
+    MenuExporter->setObjectName("MenuExporter");
+    const QString exportItems[3] = {tr("Image PNG…"), tr("Document PDF…"),
+                                    tr("Fichier de mesures CSV…")};
+    for (int k = 0; k < 3; ++k)
+        connect(MenuExporter->addAction(exportItems[k]), &QAction::triggered, this,
+                [this, k] { exportTo(k); });
+    ButtonExporter = new QPushButton(tr("Exporter"), this);
+    ButtonExporter->setObjectName("ButtonExporter");
+    ButtonExporter->setToolTip(tr("Exporter la partie visible des graphiques"));
+    ButtonExporter->setFont(calibri(14));
+    ButtonExporter->setMenu(MenuExporter);
+    auto *home = new QShortcut(QKeySequence(Qt::Key_Home), this);
+    home->setObjectName("ShortcutSerieEntiere");
+    connect(home, &QShortcut::activated, this, [this] { ButtonSerieEntiereClick(); });
+    connect(ButtonSerieEntiere, &QPushButton::clicked, this, [this] { ButtonSerieEntiereClick(); });
+
+    // The visible figures follow the zoom once per burst of wheel steps or pan moves.
+    m_figuresTimer = new QTimer(this);
+    m_figuresTimer->setSingleShot(true);
+    m_figuresTimer->setInterval(0);
+    connect(m_figuresTimer, &QTimer::timeout, this, [this] { updateVisibleFigures(); });
+
     connect(CheckBoxSmooth, &QCheckBox::toggled, this, [this] { CheckBoxSmoothChange(); });
     connect(ButtonImprimer, &QPushButton::clicked, this, [this] { ButtonImprimerClick(); });
     printAction = [](QWidget &w) { ::ButtonImprimerClick(w); };
+    exportFileChooser = [this](const QString &title, const QString &filter, const QString &proposed) {
+        return QFileDialog::getSaveFileName(this, title, proposed, filter);
+    };
+    radonSettingsSource = [] { return ReadRadonSettings(); };
 
     ButtonRapport = new QToolButton(this);
     ButtonRapport->setObjectName("ButtonRapport");
@@ -389,6 +555,11 @@ void ChartWindowBase::applyRadonSettings(const RadonSettings &settings)
         for (int n = 1; n <= 3; ++n)
             showRadonUnit(n);
     }
+    for (int n = 1; n <= 3; ++n)
+        applyReferenceLine(n);
+    scheduleVisibleFigures();
+    if (m_valuesShown)
+        showValuesAt(m_hoverPanel, m_hoverX);
     emit radonSettingsChanged();
 }
 
@@ -455,16 +626,67 @@ void ChartWindowBase::resizeEvent(QResizeEvent *event)
     FormResize();
 }
 
+bool ChartWindowBase::event(QEvent *event)
+{
+    const bool result = QWidget::event(event);
+    // The window's frame is known only once the window system has placed it, after the first
+    // resize: the layout rule counts the outer height, so it runs again when the frame arrives.
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        // The settings may have changed while the window was in the background.
+        updateReferenceLines();
+        break;
+    case QEvent::Show:
+        QTimer::singleShot(100, this, [this] {
+            if (frameGeometry().height() != m_laidOutHeight)
+                FormResize();
+        });
+        [[fallthrough]];
+    case QEvent::Move:
+    case QEvent::WindowStateChange:
+        if (frameGeometry().height() != m_laidOutHeight)
+            FormResize();
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
 void ChartWindowBase::FormResize()
 {
     const int outer = frameGeometry().height();
+    m_laidOutHeight = outer;
     const int h = (outer - kTopMargin - kBottomMargin - kFrameMargin) / 3;
     for (int i = 0; i < 3; ++i)
         Window[i]->setGeometry(0, kTopMargin + i * h, width(), h);
-    CheckBoxSmooth->setGeometry(width() - 170, 6, 165, 20);
-    CheckBoxFilter->setGeometry(width() - 170, 28, 165, 20);
+    const int boxWidth = std::max(CheckBoxSmooth->sizeHint().width(),
+                                  CheckBoxFilter->sizeHint().width()) + 4;
+    const int boxLeft = width() - 5 - boxWidth;
+    CheckBoxSmooth->setGeometry(boxLeft, 6, boxWidth, 20);
+    CheckBoxFilter->setGeometry(boxLeft, 28, boxWidth, 20);
+    // The chooser is anchored left, top and right (175 pixels from the right edge, as designed);
+    // an entry longer than that (English dates with AM/PM) takes the room up to the check boxes.
+    const QRect combo = ComboBoxAcquisitions->geometry();
+    const int anchored = width() - combo.left() - 175;
+    int needed = 0;
+    const QFontMetrics fm(ComboBoxAcquisitions->font());
+    for (int k = 0; k < ComboBoxAcquisitions->count(); ++k)
+        needed = std::max(needed, fm.horizontalAdvance(ComboBoxAcquisitions->itemText(k)) + 44);
+    const int room = boxLeft - 6 - combo.left();
+    ComboBoxAcquisitions->setGeometry(combo.left(), combo.top(),
+                                      std::max({120, anchored, std::min(needed, room)}),
+                                      combo.height());
+    const int rowTop = kTopMargin + 3 * h + 6;
+    const QSize serie = ButtonSerieEntiere->sizeHint();
+    const QSize exporter = ButtonExporter->sizeHint();
+    const QSize rapport = ButtonRapport->sizeHint();
+    ButtonRapport->setGeometry(8, rowTop, rapport.width() + 8, 30);
+    int x = 8 + rapport.width() + 8 + 8;
+    ButtonSerieEntiere->setGeometry(x, rowTop, serie.width() + 12, 30);
+    x += serie.width() + 12 + 8;
+    ButtonExporter->setGeometry(x, rowTop, exporter.width() + 12, 30);
     StripWindow->setGeometry(0, height() - 63, width(), 63);
-    ButtonRapport->setGeometry(8, height() - 46, 118, 36);
 }
 
 bool ChartWindowBase::eventFilter(QObject *watched, QEvent *event)
@@ -473,6 +695,10 @@ bool ChartWindowBase::eventFilter(QObject *watched, QEvent *event)
         for (int i = 0; i < 3; ++i)
             if (watched == Window[i])
                 layoutPanel(i + 1);
+    } else if (event->type() == QEvent::Leave) {
+        for (QCustomPlot *chart : Chart)
+            if (watched == chart && m_panPanel == 0)
+                hideValues();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -485,7 +711,27 @@ void ChartWindowBase::layoutPanel(int n)
     m_strip[i]->setGeometry(0, 0, w, kStripHeight);
     AvgW[i]->setGeometry(w - 8 - 55, 6, 55, 21);
     LabelAvg[i]->setGeometry(w - 8 - 55 - 8 - 260, 6, 260, 21);
-    Chart[i]->setGeometry(0, kStripHeight, w, std::max(0, h - kStripHeight));
+    // The visible figures end left of the average's label, after the title.
+    const int avgLeft = LabelAvg[i]->geometry().right() + 1
+        - LabelAvg[i]->fontMetrics().horizontalAdvance(LabelAvg[i]->text());
+    const int titleRight = std::max(231, 62 + QFontMetrics(calibri(19)).horizontalAdvance(panelTitle(n)) + 16);
+    const int room = std::max(0, avgLeft - 20 - titleRight);
+    LabelVisible[i]->setGeometry(titleRight, 6, room, 21);
+    // Without room for the whole text, the figures alone (the whole text stays in the tooltip).
+    const QString full = LabelVisible[i]->toolTip();
+    const QString shown = LabelVisible[i]->fontMetrics().horizontalAdvance(full) <= room
+        ? full
+        : LabelVisible[i]->property("figures").toString();
+    if (LabelVisible[i]->text() != shown)
+        LabelVisible[i]->setText(shown);
+    const int chartHeight = std::max(0, h - kStripHeight);
+    Chart[i]->setGeometry(0, kStripHeight, w, chartHeight);
+    // As many value labels as fit with their separation (the time axis and the top margin take
+    // about 45 pixels).
+    const int labelHeight = QFontMetrics(Chart[i]->yAxis->tickLabelFont()).height();
+    const int plotHeight = chartHeight - 45;
+    if (auto *ticker = dynamic_cast<ValueTicker *>(Chart[i]->yAxis->ticker().data()))
+        ticker->setMaximumLabels(int(plotHeight / (labelHeight * (1 + kValueLabelSeparation))) + 1);
 }
 
 void ChartWindowBase::rectDragged(int n, const QRect &rect)
@@ -505,11 +751,7 @@ void ChartWindowBase::rectDragged(int n, const QRect &rect)
 
 void ChartWindowBase::ChartZoom(int, double lower, double upper)
 {
-    for (int i = 0; i < 3; ++i) {
-        m_timeAuto[i] = false;
-        Chart[i]->xAxis->setRange(lower, upper);
-        Chart[i]->replot(QCustomPlot::rpQueuedReplot);
-    }
+    applyTimeRange(lower, upper, false);
 }
 
 void ChartWindowBase::ChartUndoZoom()
@@ -523,9 +765,332 @@ void ChartWindowBase::setTimeAxisAutomatic(int n)
     const int i = n - 1;
     m_timeAuto[i] = true;
     const PanelSeries &p = m_panels[i];
-    if (!p.x.empty())
+    if (!p.x.empty()) {
+        m_settingRange = true;
         Chart[i]->xAxis->setRange(DaysToChartKey(p.x.front()), DaysToChartKey(p.x.back()));
+        m_settingRange = false;
+    }
     Chart[i]->replot(QCustomPlot::rpQueuedReplot);
+    timeRangeChanged();
+}
+
+void ChartWindowBase::applyTimeRange(double lower, double upper, bool automatic)
+{
+    m_settingRange = true;
+    for (int i = 0; i < 3; ++i) {
+        m_timeAuto[i] = automatic;
+        Chart[i]->xAxis->setRange(lower, upper);
+        Chart[i]->replot(QCustomPlot::rpQueuedReplot);
+    }
+    m_settingRange = false;
+    timeRangeChanged();
+}
+
+void ChartWindowBase::setTimeRange(double lower, double upper)
+{
+    const PanelSeries *p = nullptr;
+    for (const PanelSeries &panel : m_panels)
+        if (!panel.x.empty()) {
+            p = &panel;
+            break;
+        }
+    if (!p) {
+        applyTimeRange(lower, upper, false);
+        return;
+    }
+    const double first = DaysToChartKey(p->x.front());
+    const double last = DaysToChartKey(p->x.back());
+    const double whole = last - first;
+    double span = upper - lower;
+    if (!(whole > 0) || span >= whole) {
+        ChartUndoZoom();
+        return;
+    }
+    span = std::max(span, std::min(whole, kShortestSpanSeconds));
+    if (lower < first)
+        lower = first;
+    upper = lower + span;
+    if (upper > last) {
+        upper = last;
+        lower = upper - span;
+    }
+    applyTimeRange(lower, upper, false);
+}
+
+void ChartWindowBase::timeRangeChanged()
+{
+    scheduleVisibleFigures();
+    if (m_valuesShown)
+        showValuesAt(m_hoverPanel, m_hoverX);
+}
+
+void ChartWindowBase::ButtonSerieEntiereClick()
+{
+    ChartUndoZoom();
+    for (int n = 1; n <= 3; ++n)
+        if (!m_panels[n - 1].x.empty())
+            setValueAxis(n, m_panels[n - 1].axis);
+}
+
+void ChartWindowBase::setupNavigation(int n)
+{
+    QCustomPlot *chart = Chart[n - 1];
+    // The wheel zooms the time axis around the pointer (QCustomPlot's own range zoom); the
+    // other two charts follow through rangeChanged.
+    chart->setInteractions(QCP::iRangeZoom);
+    chart->axisRect()->setRangeZoom(Qt::Horizontal);
+    chart->axisRect()->setRangeZoomAxes(chart->xAxis, nullptr);
+    connect(chart->xAxis, qOverload<const QCPRange &>(&QCPAxis::rangeChanged), this,
+            [this, n](const QCPRange &range) {
+                if (!m_settingRange)
+                    wheelRangeChanged(n, range);
+            });
+    connect(chart, &QCustomPlot::mousePress, this, [this, n](QMouseEvent *e) { chartMousePress(n, e); });
+    connect(chart, &QCustomPlot::mouseMove, this, [this, n](QMouseEvent *e) { chartMouseMove(n, e); });
+    connect(chart, &QCustomPlot::mouseRelease, this,
+            [this, n](QMouseEvent *e) { chartMouseRelease(n, e); });
+    chart->installEventFilter(this);
+}
+
+void ChartWindowBase::wheelRangeChanged(int, const QCPRange &range)
+{
+    setTimeRange(range.lower, range.upper);
+}
+
+void ChartWindowBase::chartMousePress(int n, QMouseEvent *event)
+{
+    // Middle button, or Shift with the left one: pan instead of the zoom rectangle.
+    const bool pan = event->button() == Qt::MiddleButton
+        || (event->button() == Qt::LeftButton && event->modifiers().testFlag(Qt::ShiftModifier));
+    if (!pan)
+        return;
+    QCustomPlot *chart = Chart[n - 1];
+    m_panPanel = n;
+    m_panStartX = event->position().toPoint().x();
+    m_panLower = chart->xAxis->range().lower;
+    m_panUpper = chart->xAxis->range().upper;
+    chart->setSelectionRectMode(QCP::srmNone);
+    chart->setCursor(Qt::ClosedHandCursor);
+}
+
+void ChartWindowBase::chartMouseMove(int n, QMouseEvent *event)
+{
+    const int x = event->position().toPoint().x();
+    if (m_panPanel == n) {
+        const double perPixel =
+            (m_panUpper - m_panLower) / std::max(1, Chart[n - 1]->axisRect()->width());
+        const double shift = (x - m_panStartX) * perPixel;
+        setTimeRange(m_panLower - shift, m_panUpper - shift);
+        return;
+    }
+    showValuesAt(n, x);
+}
+
+void ChartWindowBase::chartMouseRelease(int n, QMouseEvent *)
+{
+    if (m_panPanel != n)
+        return;
+    m_panPanel = 0;
+    Chart[n - 1]->setSelectionRectMode(QCP::srmCustom);
+    Chart[n - 1]->unsetCursor();
+}
+
+void ChartWindowBase::alignMargins(int n)
+{
+    // The margin group spans three plots: one that laid itself out with other margins than the
+    // others is drawn again (this settles after one round).
+    const QMargins m = Chart[n - 1]->axisRect()->margins();
+    for (int i = 0; i < 3; ++i) {
+        const QMargins other = Chart[i]->axisRect()->margins();
+        if (i != n - 1 && (other.left() != m.left() || other.right() != m.right()))
+            Chart[i]->replot(QCustomPlot::rpQueuedReplot);
+    }
+}
+
+void ChartWindowBase::showValuesAt(int panel, int pixelX)
+{
+    QCustomPlot *source = Chart[panel - 1];
+    const QRect area = source->axisRect()->rect();
+    if (pixelX < area.left() || pixelX > area.right()) {
+        hideValues();
+        return;
+    }
+    const double key = source->xAxis->pixelToCoord(pixelX);
+    const double days = ChartKeyToDays(key);
+    m_valuesShown = true;
+    m_hoverPanel = panel;
+    m_hoverX = pixelX;
+    for (int i = 0; i < 3; ++i) {
+        QCustomPlot *chart = Chart[i];
+        m_cursorLine[i]->point1->setCoords(key, 0);
+        m_cursorLine[i]->point2->setCoords(key, 1);
+        m_cursorLine[i]->setVisible(true);
+        const PanelSeries &p = m_panels[i];
+        bool marked = false;
+        if (!p.x.empty()) {
+            const size_t k = NearestIndex(p.x, days);
+            const double pointKey = DaysToChartKey(p.x[k]);
+            if (chart->xAxis->range().contains(pointKey)) {
+                marked = true;
+                m_markedDays[i] = p.x[k];
+                m_tracer[i]->position->setCoords(pointKey, p.y[k]);
+                const QString value = panelShowsRadon(i + 1)
+                    ? FormatRadon(p.y[k], m_radon.unit) + QLatin1Char(' ') + RadonUnitSymbol(m_radon.unit)
+                    : PointValueText(p.y[k], panelUnit(i + 1));
+                const QString text = PointDateText(p.x[k]) + QStringLiteral("   ") + value;
+                m_cursorText[i]->setText(text);
+                const QRect r = chart->axisRect()->rect();
+                const int lineX = int(chart->xAxis->coordToPixel(key));
+                const int textWidth =
+                    QFontMetrics(m_cursorText[i]->font()).horizontalAdvance(text) + 10;
+                const bool right = lineX + 8 + textWidth <= r.right();
+                m_cursorText[i]->setPositionAlignment(Qt::AlignTop
+                                                      | (right ? Qt::AlignLeft : Qt::AlignRight));
+                m_cursorText[i]->position->setCoords(right ? lineX + 8 : lineX - 8, r.top() + 3);
+            }
+        }
+        if (!marked)
+            m_markedDays[i] = qQNaN();
+        m_tracer[i]->setVisible(marked);
+        m_cursorText[i]->setVisible(marked);
+        m_overlay[i]->replot();
+    }
+}
+
+void ChartWindowBase::hideValues()
+{
+    if (!m_valuesShown)
+        return;
+    m_valuesShown = false;
+    for (int i = 0; i < 3; ++i) {
+        m_cursorLine[i]->setVisible(false);
+        m_tracer[i]->setVisible(false);
+        m_cursorText[i]->setVisible(false);
+        m_overlay[i]->replot();
+    }
+}
+
+bool ChartWindowBase::valuesShown() const { return m_valuesShown; }
+
+QString ChartWindowBase::valuesText(int n) const
+{
+    return m_valuesShown && m_cursorText[n - 1]->visible() ? m_cursorText[n - 1]->text() : QString();
+}
+
+double ChartWindowBase::markedPointDays(int n) const { return m_markedDays[n - 1]; }
+
+void ChartWindowBase::updateReferenceLines()
+{
+    applyRadonSettings(radonSettingsSource ? radonSettingsSource() : m_radon);
+}
+
+void ChartWindowBase::applyReferenceLine(int n)
+{
+    const int i = n - 1;
+    const bool shown = panelShowsRadon(n) && m_radon.referenceLineShown && !m_panels[i].x.empty();
+    // The curves keep Bq/m³ whatever the unit shown; the label names the level in that unit.
+    const RadonUnit unit = m_radon.unit;
+    const double level = m_radon.referenceBq;
+    const QString label = tr("Niveau de référence %1")
+                              .arg(FormatRadon(level, unit) + QLatin1Char(' ') + RadonUnitSymbol(unit));
+    if (shown == m_levelLine[i]->visible()
+        && (!shown || (referenceLineLevel(n) == level && m_levelText[i]->text() == label)))
+        return;
+    m_levelLine[i]->point1->setCoords(0, level);
+    m_levelLine[i]->point2->setCoords(1, level);
+    m_levelLine[i]->setVisible(shown);
+    m_levelText[i]->position->setCoords(0.995, level);
+    m_levelText[i]->setText(label);
+    m_levelText[i]->setVisible(shown);
+    Chart[i]->replot(QCustomPlot::rpQueuedReplot);
+}
+
+bool ChartWindowBase::referenceLineShown(int n) const { return m_levelLine[n - 1]->visible(); }
+
+double ChartWindowBase::referenceLineLevel(int n) const
+{
+    return m_levelLine[n - 1]->point1->coords().y();
+}
+
+void ChartWindowBase::readStatistics(int index, bool filtrage)
+{
+    // The visible figures come from the statistics of the measurement report; a quantity that
+    // does not read (which the panels may not show) leaves them out rather than the drawing.
+    try {
+        const auto [first, last] = AcquisitionRange(m_starts, index, m_columns.lineCount());
+        m_statistics = ReadStatisticsSeries(m_columns, generation(), first, last, filtrage);
+        m_statisticsValid = true;
+    } catch (const VroError &) {
+        m_statistics = StatisticsSeries{};
+        m_statisticsValid = false;
+    }
+    scheduleVisibleFigures();
+}
+
+void ChartWindowBase::scheduleVisibleFigures()
+{
+    m_figuresTimer->start();
+}
+
+void ChartWindowBase::updateVisibleFigures()
+{
+    m_figuresTimer->stop();
+    const int gen = generation();
+    const QString header = m_columns.lineCount() > 0 ? m_columns.table().first() : QString();
+    const QList<QuantityField> fields = QuantityFields(gen);
+    QCPRange computedRange;
+    SeriesStatistics st;
+    bool computed = false;
+    for (int n = 1; n <= 3; ++n) {
+        const int i = n - 1;
+        QString figures;
+        if (m_statisticsValid && !m_panels[i].x.empty()) {
+            const QCPRange r = Chart[i]->xAxis->range();
+            if (!computed || r != computedRange) {
+                // Half a second either side: date-times are kept to the second.
+                const double margin = 0.5 / 86400;
+                st = ComputeStatistics(m_statistics, m_radon.referenceBq,
+                                       ChartKeyToDays(r.lower) - margin,
+                                       ChartKeyToDays(r.upper) + margin);
+                computedRange = r;
+                computed = true;
+            }
+            const int field = panelField(n);
+            bool found = false;
+            double mean = 0, minimum = 0, maximum = 0;
+            int decimals = 0;
+            if (field == RadonField(gen)) {
+                found = true;
+                mean = st.radonMean;
+                minimum = st.radonMinimum;
+                maximum = st.radonMaximum;
+            } else {
+                for (const QuantityField &f : fields) {
+                    if (f.field != field)
+                        continue;
+                    for (const QuantityStatistics &q : st.others)
+                        if (q.quantity == f.quantity) {
+                            found = true;
+                            mean = q.mean;
+                            minimum = q.minimum;
+                            maximum = q.maximum;
+                            decimals = QuantityDecimals(f.quantity, header);
+                        }
+                }
+            }
+            // Radon in the unit shown; the others with the decimals of the report.
+            const auto figure = [&](double v) {
+                return field == RadonField(gen) ? FormatRadon(v, m_radon.unit) : figureText(v, decimals);
+            };
+            if (st.count == 0)
+                figures = tr("aucune mesure");
+            else if (found)
+                figures = tr("moy. %1, min. %2, max. %3").arg(figure(mean), figure(minimum), figure(maximum));
+        }
+        LabelVisible[i]->setProperty("figures", figures);
+        LabelVisible[i]->setToolTip(figures.isEmpty() ? QString() : tr("Zone visible : %1").arg(figures));
+        layoutPanel(n);
+    }
 }
 
 std::pair<double, double> ChartWindowBase::timeAxisDays(int n) const
@@ -547,6 +1112,7 @@ void ChartWindowBase::CheckBoxSmoothChange()
 
 void ChartWindowBase::ButtonImprimerClick()
 {
+    hideValues();
     try {
         if (printAction)
             printAction(*this);
@@ -564,6 +1130,7 @@ void ChartWindowBase::setTable(TableColumns columns, const QList<int> &starts,
     m_starts = starts;
     ComboBoxAcquisitions->clear();
     ComboBoxAcquisitions->addItems(entries);
+    FormResize();
 }
 
 void ChartWindowBase::applyPanel(int n, PanelSeries series)
@@ -581,6 +1148,8 @@ void ChartWindowBase::applyPanel(int n, PanelSeries series)
     setValueAxis(n, p.axis);
     if (m_timeAuto[i])
         setTimeAxisAutomatic(n);
+    applyReferenceLine(n);
+    timeRangeChanged();
 }
 
 void ChartWindowBase::setValueAxis(int n, ValueAxis axis)
@@ -610,11 +1179,19 @@ void ChartWindowBase::smoothAll()
 
 void ChartWindowBase::clearAllSeries()
 {
+    hideValues();
+    m_statistics = StatisticsSeries{};
+    m_statisticsValid = false;
     for (int i = 0; i < 3; ++i) {
         SeriesWindow[i]->data()->clear();
         SeriesWindowSmooth[i]->data()->clear();
         m_panels[i] = PanelSeries{};
         m_smoothed[i].clear();
+        LabelVisible[i]->clear();
+        LabelVisible[i]->setToolTip(QString());
+        LabelVisible[i]->setProperty("figures", QString());
+        m_levelLine[i]->setVisible(false);
+        m_levelText[i]->setVisible(false);
         m_measuredDirty[i] = m_smoothDirty[i] = false;
         Chart[i]->replot(QCustomPlot::rpQueuedReplot);
     }
@@ -624,11 +1201,11 @@ void ChartWindowBase::syncCurves(int n)
 {
     const int i = n - 1;
     if (m_measuredDirty[i] && SeriesWindow[i]->visible()) {
-        setCurve(SeriesWindow[i], m_panels[i].x, m_panels[i].y);
+        setCurve(SeriesWindow[i], m_panels[i].x, m_panels[i].y, m_panels[i].gaps);
         m_measuredDirty[i] = false;
     }
     if (m_smoothDirty[i] && SeriesWindowSmooth[i]->visible()) {
-        setCurve(SeriesWindowSmooth[i], m_panels[i].x, m_smoothed[i]);
+        setCurve(SeriesWindowSmooth[i], m_panels[i].x, m_smoothed[i], m_panels[i].gaps);
         m_smoothDirty[i] = false;
     }
 }
@@ -642,4 +1219,150 @@ void ChartWindowBase::replotAll()
 {
     for (QCustomPlot *c : Chart)
         c->replot(QCustomPlot::rpQueuedReplot);
+}
+
+QStringList ChartWindowBase::visibleTableLines() const
+{
+    QStringList lines;
+    if (m_columns.lineCount() < 2 || m_starts.isEmpty() || !m_columns.isPrepared(0))
+        return lines;
+    // Lines shown in any of the three charts.
+    double lower = Chart[0]->xAxis->range().lower, upper = Chart[0]->xAxis->range().upper;
+    for (QCustomPlot *chart : Chart) {
+        lower = std::min(lower, chart->xAxis->range().lower);
+        upper = std::max(upper, chart->xAxis->range().upper);
+    }
+    const double margin = 0.5 / 86400;
+    const double from = ChartKeyToDays(lower) - margin, to = ChartKeyToDays(upper) + margin;
+    const auto [first, last] = AcquisitionRange(m_starts, selectedAcquisition(), m_columns.lineCount());
+    const std::vector<double> &dates = m_columns.values(0);
+    lines.append(m_columns.table().first());
+    for (int line = first; line <= last; ++line)
+        if (dates[size_t(line)] >= from && dates[size_t(line)] <= to)
+            lines.append(m_columns.table().at(line));
+    return lines;
+}
+
+void ChartWindowBase::exportCsv(const QString &path)
+{
+    QStringList lines = visibleTableLines();
+    const QString separator = SeparatorForFileName(path);
+    if (separator != QString(m_columns.separator()))
+        for (QString &line : lines)
+            line.replace(m_columns.separator(), separator);
+    WriteMeasurementFile(path, lines);
+}
+
+void ChartWindowBase::renderPanels(QCPPainter &painter, int width, int height)
+{
+    if (m_figuresTimer->isActive())
+        updateVisibleFigures();
+    const bool shown = m_valuesShown;
+    for (int i = 0; i < 3; ++i) {
+        m_cursorLine[i]->setVisible(false);
+        m_tracer[i]->setVisible(false);
+        m_cursorText[i]->setVisible(false);
+    }
+    const int headerHeight = 30;
+    const int panelHeight = (height - headerHeight) / 3;
+    painter.fillRect(QRect(0, 0, width, height), Qt::white);
+    painter.setPen(Qt::black);
+    painter.setFont(calibri(15));
+    painter.drawText(QRect(8, 0, width - 16, headerHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                     QFileInfo(windowTitle()).fileName() + QStringLiteral("   ")
+                         + ComboBoxAcquisitions->currentText());
+    for (int i = 0; i < 3; ++i) {
+        const int top = headerHeight + i * panelHeight;
+        QLinearGradient g(0, top, 0, top + kStripHeight);
+        g.setColorAt(0, kStripColour);
+        g.setColorAt(1, Qt::white);
+        painter.fillRect(QRect(0, top, width, kStripHeight), g);
+        painter.setPen(Qt::black);
+        painter.setFont(calibri(19));
+        painter.drawText(QRect(62, top, width / 3, kStripHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                         panelTitle(i + 1));
+        painter.setFont(calibri(16));
+        const QString average = LabelAvg[i]->text() + QStringLiteral(" : ") + AvgW[i]->text();
+        painter.drawText(QRect(width / 3, top, width * 2 / 3 - 8, kStripHeight),
+                         Qt::AlignRight | Qt::AlignVCenter, average);
+        painter.setPen(QColor(70, 70, 70));
+        painter.setFont(calibri(14));
+        const int averageWidth = QFontMetrics(calibri(16)).horizontalAdvance(average);
+        painter.drawText(QRect(230, top, std::max(0, width - 8 - averageWidth - 20 - 230), kStripHeight),
+                         Qt::AlignRight | Qt::AlignVCenter, LabelVisible[i]->toolTip());
+        painter.save();
+        painter.translate(0, top + kStripHeight);
+        Chart[i]->toPainter(&painter, width, panelHeight - kStripHeight);
+        painter.restore();
+    }
+    // The charts laid themselves out for the export: back to the screen.
+    for (QCustomPlot *chart : Chart)
+        chart->replot(QCustomPlot::rpQueuedReplot);
+    if (shown)
+        showValuesAt(m_hoverPanel, m_hoverX);
+}
+
+void ChartWindowBase::exportPng(const QString &path)
+{
+    const int panelsHeight = Window[2]->geometry().bottom() + 1 - Window[0]->y();
+    const QSize size(width(), 30 + panelsHeight);
+    // Twice the screen's pixels, for print and slides.
+    QImage image(size * 2, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::white);
+    {
+        QCPPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        renderPanels(painter, size.width(), size.height());
+    }
+    if (!image.save(path, "PNG"))
+        throw VroError(tr("Le fichier « %1 » n'a pas pu être écrit.").arg(QDir::toNativeSeparators(path)));
+}
+
+void ChartWindowBase::exportPdf(const QString &path)
+{
+    QPdfWriter writer(path);
+    writer.setCreator(QStringLiteral("VROsoft"));
+    writer.setTitle(windowTitle());
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                     QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    writer.setResolution(96);
+    QCPPainter painter;
+    if (!painter.begin(&writer))
+        throw VroError(tr("Le fichier « %1 » n'a pas pu être écrit.").arg(QDir::toNativeSeparators(path)));
+    painter.setMode(QCPPainter::pmVectorized);
+    painter.setMode(QCPPainter::pmNoCaching);
+    const QRect page = writer.pageLayout().paintRectPixels(writer.resolution());
+    renderPanels(painter, page.width(), page.height());
+    painter.end();
+}
+
+void ChartWindowBase::exportTo(int kind)
+{
+    static const char *const extensions[3] = {".png", ".pdf", ".csv"};
+    const QString filters[3] = {tr("Images PNG (*.png)"), tr("Documents PDF (*.pdf)"),
+                                tr("Fichiers de mesures (*.csv *.txt)")};
+    const QFileInfo shown(windowTitle());
+    const QString proposed = (shown.exists() ? shown.absolutePath() : QDir::currentPath()) + QLatin1Char('/')
+        + shown.completeBaseName() + QStringLiteral("_visible") + QLatin1String(extensions[kind]);
+    const QString path =
+        exportFileChooser ? exportFileChooser(tr("Exporter la partie visible"), filters[kind], proposed)
+                          : QString();
+    if (path.isEmpty())
+        return;
+    try {
+        switch (kind) {
+        case 0:
+            exportPng(path);
+            break;
+        case 1:
+            exportPdf(path);
+            break;
+        default:
+            exportCsv(path);
+            break;
+        }
+    } catch (const VroError &e) {
+        QMessageBox::warning(this, windowTitle(), e.message());
+    }
 }

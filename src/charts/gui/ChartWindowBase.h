@@ -2,6 +2,7 @@
 
 #include "ChartMath.h"
 #include "RadonUnits.h"
+#include "Statistics.h"
 #include "TableColumns.h"
 
 #include <QColor>
@@ -15,9 +16,17 @@ class QCheckBox;
 class QComboBox;
 class QCustomPlot;
 class QCPGraph;
+class QCPItemStraightLine;
+class QCPItemText;
+class QCPItemTracer;
+class QCPMarginGroup;
+class QCPRange;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QMouseEvent;
 class QPushButton;
+class QTimer;
 class QToolButton;
 class QAction;
 struct AppState;
@@ -30,6 +39,11 @@ extern const std::array<QColor, 3> kPanelColours;
 // smoothed curves), the hidden strip panel at the bottom, the layout rule, the time zoom shared
 // by the three charts, smoothing, and the table being shown (its parsed columns and acquisitions,
 // kept by the window itself so that every redraw describes the table it shows).
+//
+// Beyond the drawing itself: the values under the mouse pointer in the three panels, the wheel
+// zoom and the pan of the shared time axis, the whole-series button (and the Home key), the
+// figures of the visible part of each panel, the radon reference level, and the export of the
+// visible part as a picture, a PDF document or a measurement file.
 //
 // Controls are members named as in the design and carry the same objectName. Panels are
 // numbered 1 to 3 in the method arguments.
@@ -59,6 +73,12 @@ public:
     // The hidden strip panel (Window4 / Window0) and its two charts.
     QWidget *StripWindow = nullptr;
     std::array<QCustomPlot *, 2> StripChart{};
+    // Mean, minimum and maximum of the visible part of each panel, in its header strip.
+    std::array<QLabel *, 3> LabelVisible{};
+    // Below the panels: back to the whole series, and the export menu.
+    QPushButton *ButtonSerieEntiere = nullptr;
+    QPushButton *ButtonExporter = nullptr;
+    QMenu *MenuExporter = nullptr;
 
     // "Rapport", at the bottom left: a click saves the PDF report of the acquisition shown (of
     // the time range shown when the time axis is zoomed); its menu sets the radon unit, the
@@ -67,6 +87,11 @@ public:
 
     // Printing of the window (replaceable by tests); errors reach the user as a message.
     std::function<void(QWidget &)> printAction;
+    // Name of the file an export writes to, empty when the user cancels (replaceable by tests).
+    std::function<QString(const QString &title, const QString &filter, const QString &proposed)>
+        exportFileChooser;
+    // The radon settings the window draws the reference level from (replaceable by tests).
+    std::function<RadonSettings()> radonSettingsSource;
     // The report's file, chosen from a proposed path (replaceable by tests); empty: cancelled.
     std::function<QString(QWidget &parent, const QString &proposed)> reportFileChooser;
 
@@ -77,6 +102,37 @@ public:
     // (fixed); undoing it sets all three back to the automatic range.
     void ChartZoom(int panel, double lower, double upper);
     void ChartUndoZoom();
+
+    // Wheel and pan: the time range of all three charts, kept within the series; a range that
+    // covers the whole series is the automatic one. Chart keys (seconds, see DaysToChartKey).
+    void setTimeRange(double lower, double upper);
+    // Whole-series button and Home key: automatic time range, value axes as drawn.
+    void ButtonSerieEntiereClick();
+
+    // Values under the pointer: the vertical line at pixel x of chart `panel` in the three
+    // charts, and for each the nearest measured point. Hidden when the pointer leaves.
+    void showValuesAt(int panel, int pixelX);
+    void hideValues();
+    bool valuesShown() const;
+    // Text shown for panel n beside the line ("date time  value unit"), empty when hidden.
+    QString valuesText(int n) const;
+    // Date-time (days) of the point the tracer of panel n marks.
+    double markedPointDays(int n) const;
+
+    // Radon reference level: the settings read again and the line of every radon panel redrawn.
+    void updateReferenceLines();
+    // Level line of panel n is shown (radon panels only, when the settings ask for it).
+    bool referenceLineShown(int n) const;
+    double referenceLineLevel(int n) const;
+
+    // Exports of the visible part of the three panels. Throw VroError when the file cannot be
+    // written.
+    void exportPng(const QString &path);
+    void exportPdf(const QString &path);
+    // The header line and the lines of the chosen acquisition within the visible time range,
+    // as they stand in the table, separated for the file's extension (".csv" ";", else a tab).
+    void exportCsv(const QString &path);
+    QStringList visibleTableLines() const;
 
     // Measured curves hidden and smoothed ones shown when CheckBoxSmooth is ticked, the reverse
     // otherwise.
@@ -101,6 +157,9 @@ public:
     std::pair<double, double> timeAxisDays(int n) const;
     // The smoothed curve of panel n.
     const std::vector<double> &smoothedValues(int n) const { return m_smoothed[n - 1]; }
+    // Figures of the visible part of panel n are computed again (they are otherwise updated
+    // when the event loop next runs).
+    void updateVisibleFigures();
 
 signals:
     // The radon settings changed (unit, reference level, reference line shown).
@@ -120,6 +179,14 @@ protected:
 
     // The header strip of panel n, where the window puts the panel's title.
     QWidget *headerStrip(int n) const { return m_strip[n - 1]; }
+    // The panel's title (quantity and unit), its table field and the table's generation.
+    virtual QString panelTitle(int n) const = 0;
+    virtual int panelField(int n) const = 0;
+    virtual int generation() const = 0;
+    // Unit of the values of panel n: that of its title.
+    virtual QString panelUnit(int n) const { return UnitOfCaption(panelTitle(n)); }
+    // The statistics of the acquisition drawn are read again (after every full redraw).
+    void readStatistics(int index, bool filtrage);
 
     // Empties the window's series and makes `columns` / `starts` the table shown.
     void setTable(TableColumns columns, const QList<int> &starts, const QStringList &entries);
@@ -139,6 +206,7 @@ protected:
     void syncCurves(int n);
 
     void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
 
     TableColumns m_columns;
     QList<int> m_starts;
@@ -157,7 +225,42 @@ private:
     void rectDragged(int n, const QRect &rect);
     void layoutPanel(int n);
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void setupNavigation(int n);
+    void wheelRangeChanged(int n, const QCPRange &range);
+    void chartMousePress(int n, QMouseEvent *event);
+    void chartMouseMove(int n, QMouseEvent *event);
+    void chartMouseRelease(int n, QMouseEvent *event);
+    // All three time axes to [lower, upper] (chart keys), automatic or not.
+    void applyTimeRange(double lower, double upper, bool automatic);
+    void timeRangeChanged();
+    void scheduleVisibleFigures();
+    void alignMargins(int n);
+    void exportTo(int kind);
+    // The reference line of panel n from the settings last read.
+    void applyReferenceLine(int n);
+    // Draws the visible part of the three panels, with the file and acquisition above them.
+    void renderPanels(class QCPPainter &painter, int width, int height);
+
     std::array<QWidget *, 3> m_strip{};
+    QCPMarginGroup *m_marginGroup = nullptr;
+    std::array<class QCPLayer *, 3> m_overlay{};
+    std::array<QCPItemStraightLine *, 3> m_cursorLine{};
+    std::array<QCPItemTracer *, 3> m_tracer{};
+    std::array<QCPItemText *, 3> m_cursorText{};
+    std::array<QCPItemStraightLine *, 3> m_levelLine{};
+    std::array<QCPItemText *, 3> m_levelText{};
+    std::array<double, 3> m_markedDays{};
+    bool m_valuesShown = false;
+    int m_hoverPanel = 0;
+    int m_hoverX = 0;
+    bool m_settingRange = false;
+    int m_panPanel = 0;
+    int m_panStartX = 0;
+    double m_panLower = 0, m_panUpper = 0;
+    int m_laidOutHeight = -1;
+    QTimer *m_figuresTimer = nullptr;
+    StatisticsSeries m_statistics;
+    bool m_statisticsValid = false;
     RadonSettings m_radon;
     QAction *m_unitBq = nullptr;
     QAction *m_unitPci = nullptr;

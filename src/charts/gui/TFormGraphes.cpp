@@ -84,7 +84,7 @@ std::array<PanelSeries, 3> TFormGraphes::buildAcquisition(const TableColumns &co
 
 void TFormGraphes::showTable(AppState &state, const QString &fichier)
 {
-    TableColumns columns(state.MeasurementTable);
+    TableColumns columns(state.MeasurementTable, fichier);
     columns.prepare({{0, TableColumns::Kind::DateTime},
                      {1, TableColumns::Kind::Integer},
                      {2, TableColumns::Kind::Decimal},
@@ -99,6 +99,8 @@ void TFormGraphes::showTable(AppState &state, const QString &fichier)
     ComboBoxAcquisitions->setCurrentIndex(0);
     for (int i = 0; i < 3; ++i)
         applyPanel(i + 1, std::move(panels[i]));
+    updateReferenceLines();
+    readStatistics(0, true);
     AfficheAcquisitionLissage();
     CheckBoxSmooth->setChecked(true);
     setWindowTitle(fichier);
@@ -124,7 +126,12 @@ void TFormGraphes::AfficheAcquisition(int index, bool filtrage)
     std::array<PanelSeries, 3> panels = buildAcquisition(m_columns, m_starts, index, filtrage);
     for (int i = 0; i < 3; ++i)
         applyPanel(i + 1, std::move(panels[i]));
+    readStatistics(index, filtrage);
 }
+
+QString TFormGraphes::panelTitle(int n) const { return LabelMesureW[n - 1]->text(); }
+
+int TFormGraphes::panelField(int n) const { return kPanels[n - 1].field; }
 
 void TFormGraphes::AfficheAcquisitionLissage()
 {

@@ -42,6 +42,9 @@ public:
     void clearSeries();
 
 protected:
+    QString panelTitle(int n) const override;
+    int panelField(int n) const override;
+    int generation() const override { return 1; }
     bool panelShowsRadon(int n) const override { return n == 1; }
     void radonUnitChanged() override;
 

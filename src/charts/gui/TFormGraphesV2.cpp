@@ -105,7 +105,7 @@ PanelSeries TFormGraphesV2::buildPanel(const TableColumns &columns, const QList<
 
 void TFormGraphesV2::showTable(AppState &state, const QString &fichier)
 {
-    TableColumns columns(state.MeasurementTable);
+    TableColumns columns(state.MeasurementTable, fichier);
     columns.prepare({{0, TableColumns::Kind::DateTime},
                      {1, TableColumns::Kind::Integer},
                      {2, TableColumns::Kind::Decimal},
@@ -136,6 +136,8 @@ void TFormGraphesV2::showTable(AppState &state, const QString &fichier)
         setTimeAxisAutomatic(i + 1);
         applyPanel(i + 1, std::move(panels[i]));
     }
+    updateReferenceLines();
+    readStatistics(0, true);
     AfficheAcquisitionLissageV2();
     CheckBoxSmooth->setChecked(true);
     setWindowTitle(fichier);
@@ -164,6 +166,15 @@ void TFormGraphesV2::AfficheAcquisitionV2(int index, bool filtrage, int idxChart
     PanelSeries p = buildPanel(m_columns, m_starts, index, filtrage, ButtonW[i]->text(), idxData);
     setTimeAxisAutomatic(idxChart);
     applyPanel(idxChart, std::move(p));
+    readStatistics(index, filtrage);
+}
+
+QString TFormGraphesV2::panelTitle(int n) const { return ButtonW[n - 1]->text(); }
+
+QString TFormGraphesV2::panelUnit(int n) const
+{
+    // The IAQ index has no unit: its parentheses give its range.
+    return m_chartTag[n - 1] == 6 ? QString() : ChartWindowBase::panelUnit(n);
 }
 
 void TFormGraphesV2::AfficheAcquisitionLissageV2()
@@ -233,6 +244,7 @@ void TFormGraphesV2::redrawAll(bool filtrage)
             setTimeAxisAutomatic(i + 1);
             applyPanel(i + 1, std::move(panels[i]));
         }
+        readStatistics(index, filtrage);
         AfficheAcquisitionLissageV2();
     } catch (const VroError &e) {
         reportError(e);

@@ -59,6 +59,10 @@ public:
     void CheckBoxFilterClick();
 
 protected:
+    QString panelTitle(int n) const override;
+    int panelField(int n) const override { return m_chartTag[n - 1]; }
+    int generation() const override { return 2; }
+    QString panelUnit(int n) const override;
     bool panelShowsRadon(int n) const override { return m_chartTag[n - 1] == 2; }
     void radonUnitChanged() override;
 

@@ -8,6 +8,7 @@
 #include "TFormGraphesV2.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -19,6 +20,8 @@
 #include <QPixmap>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSaveFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -60,6 +63,48 @@ QString absolutePath(const QString &path)
     return QDir::cleanPath(QFileInfo(QDir::current(), path).absoluteFilePath());
 }
 
+// Writes through a temporary file renamed over the target, so that a failed write (full disk)
+// leaves an existing file as it was. Returns the reason of a failure, or the empty text.
+QString saveAtomically(const QString &target, const QByteArray &bytes)
+{
+    QSaveFile file(target);
+    // Unbuffered: a write cut short reports the bytes that reached the disk.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return file.errorString();
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : qt_error_string();
+        file.cancelWriting();
+        return reason;
+    }
+    return file.commit() ? QString() : file.errorString();
+}
+
+// The printed page as PDF bytes. The printer writes only to a named file: a scratch file, whose
+// end marker shows that the whole document was written.
+QByteArray printedPdf(ChartWindowBase &window, QString *error)
+{
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        *error = scratch.errorString();
+        return {};
+    }
+    const QString path = scratch.filePath(QStringLiteral("page.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    ButtonImprimerClick(window, printer, [](QPrinter &, QWidget *) { return true; });
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (!bytes.trimmed().endsWith("%%EOF")) {
+        *error = QCoreApplication::translate("VroCli", "la page n'a pas pu être écrite entièrement "
+                                                       "(disque plein ?)");
+        return {};
+    }
+    return bytes;
+}
+
 } // namespace
 
 int RunChart(CliSession &session, const CliArguments &arguments)
@@ -70,6 +115,21 @@ int RunChart(CliSession &session, const CliArguments &arguments)
     TFormGraphes formV1;
     ChartWindows windows(formV1, formV2);
     RecordingChartDisplay charts(&windows);
+
+    // The picture never replaces the measurement file, and another file only with --yes.
+    const QString output = !arguments.png.isEmpty() ? arguments.png : arguments.pdf;
+    const QString target = output.isEmpty() ? QString() : absolutePath(output);
+    if (!target.isEmpty()) {
+        const QString input = QFileInfo(absolutePath(arguments.file)).canonicalFilePath();
+        const QFileInfo existing(target);
+        if (existing.exists() && existing.canonicalFilePath() == input)
+            return fail(prompt, QCoreApplication::translate("VroCli", "%1 est le fichier de mesures : choisir "
+                                                                      "un autre nom pour l'image.")
+                                    .arg(QDir::toNativeSeparators(target)));
+        if (existing.exists() && !arguments.yes)
+            return fail(prompt, QCoreApplication::translate("VroCli", "Le fichier %1 existe déjà ; ajouter --yes pour le remplacer.")
+                                    .arg(QDir::toNativeSeparators(target)));
+    }
 
     prompt.setOpenFile(arguments.file);
     ButtonOuvrirClick(prompt, session.state, charts);
@@ -105,24 +165,23 @@ int RunChart(CliSession &session, const CliArguments &arguments)
         return ExitFailure;
     }
 
-    if (!arguments.png.isEmpty()) {
-        const QString target = absolutePath(arguments.png);
-        if (!window.grab().save(target, "PNG"))
-            return fail(prompt, QCoreApplication::translate("VroCli", "Impossible d'enregistrer l'image %1").arg(QDir::toNativeSeparators(target)));
-    } else if (!arguments.pdf.isEmpty()) {
-        const QString target = absolutePath(arguments.pdf);
-        QFile::remove(target);
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(target);
-        try {
-            ButtonImprimerClick(window, printer, [](QPrinter &, QWidget *) { return true; });
-        } catch (const std::exception &) {
-            QFile::remove(target);
-            throw;
+    if (!output.isEmpty()) {
+        QByteArray bytes;
+        QString error;
+        if (!arguments.png.isEmpty()) {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            if (!window.grab().save(&buffer, "PNG"))
+                error = QCoreApplication::translate("VroCli", "l'image n'a pas pu être produite");
+        } else {
+            bytes = printedPdf(window, &error);
         }
-        if (!QFileInfo(target).isFile() || QFileInfo(target).size() == 0)
-            return fail(prompt, QCoreApplication::translate("VroCli", "Impossible d'enregistrer le fichier %1").arg(QDir::toNativeSeparators(target)));
+        if (error.isEmpty())
+            error = saveAtomically(target, bytes);
+        if (!error.isEmpty())
+            return fail(prompt, QCoreApplication::translate("VroCli", "Impossible d'enregistrer le fichier %1")
+                                        .arg(QDir::toNativeSeparators(target))
+                                    + QStringLiteral(" : ") + error);
     }
 
     for (int n = 1; n <= 3; ++n) {

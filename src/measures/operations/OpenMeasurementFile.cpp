@@ -10,12 +10,32 @@
 
 namespace {
 
+} // namespace
+
+void RefuseSeparatorOnlyLines(const QStringList &table, const QString &fichier)
+{
+    const QChar separator = TableSeparator(table);
+    for (qsizetype i = 1; i < table.size(); ++i) {
+        const QString &line = table.at(i);
+        if (!line.isEmpty() && line.count(separator) == line.size())
+            throw VroError(QCoreApplication::translate("OpenMeasurementFile",
+                                                       "Ligne %1 du fichier \"%2\" : aucune valeur, "
+                                                       "seulement des séparateurs. Supprimer cette "
+                                                       "ligne pour ouvrir le fichier.")
+                               .arg(i + 1)
+                               .arg(fichier));
+    }
+}
+
+namespace {
+
 // Shows the table already loaded into state.MeasurementTable when it is of generation `kind`.
 bool showIfRecognised(AppState &state, const QString &fichier, ChartDisplay &charts,
                       MeasurementFileKind kind)
 {
     if (RecognizeMeasurementTable(state.MeasurementTable) != kind)
         return false;
+    RefuseSeparatorOnlyLines(state.MeasurementTable, fichier);
     if (kind == MeasurementFileKind::FirstGeneration) {
         charts.showV1(state, fichier);
     } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class Prompt;
 class ChartDisplay;
@@ -14,9 +15,14 @@ struct AppState;
 // (naming the file or the line); the chart window is then not shown.
 void ButtonOuvrirClick(Prompt &prompt, AppState &state, ChartDisplay &charts);
 
+// A data line made only of separators (what a spreadsheet leaves of a row it emptied) holds no
+// measurement: throws VroError naming the line and the file instead of a later "missing field".
+void RefuseSeparatorOnlyLines(const QStringList &table, const QString &fichier);
+
 // Loads `fichier` into state.MeasurementTable; when its header contains "Date VRO" shows it in
 // the first-generation chart window and returns true, otherwise returns false.
-// Throws VroError when the file cannot be read or a value does not convert (window not shown).
+// Throws VroError when the file cannot be read, a data line holds only separators, or a value
+// does not convert (window not shown).
 bool ChargerFichier(AppState &state, const QString &fichier, ChartDisplay &charts);
 
 // Loads `fichier` into state.MeasurementTable; when its header contains "Date (VRO2)" sets

@@ -13,7 +13,10 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
@@ -22,10 +25,25 @@ namespace {
 constexpr int kParameterIndices[] = {0, 1, 2, 3, 17, 18, 19};
 // Pause of the protocol after the version, each parameter, "SN" and each "RM" (ms).
 constexpr int kPauseMs = 50;
-// A second-generation record answer is read with this byte count.
-constexpr int kRecordReadBytes = 64;
 
-enum class DownloadEnd { Complete, Silent, LinkLost };
+enum class DownloadEnd { Complete, Silent, LinkLost, Endless, Cancelled };
+
+DownloadEnd EndOf(RecordWait wait)
+{
+    switch (wait) {
+    case RecordWait::Complete:
+        return DownloadEnd::Complete;
+    case RecordWait::LinkLost:
+        return DownloadEnd::LinkLost;
+    case RecordWait::Overflow:
+        return DownloadEnd::Endless;
+    case RecordWait::Cancelled:
+        return DownloadEnd::Cancelled;
+    case RecordWait::Silent:
+        break;
+    }
+    return DownloadEnd::Silent;
+}
 
 class ReadOut {
 public:
@@ -40,9 +58,13 @@ private:
     void readMonitor(int generation);
     DownloadEnd downloadV1(int count);
     DownloadEnd downloadV2(int count);
-    void splitRecords(int generation, DownloadEnd end, int count);
-    bool chooseFinalName(QString &finalName);
-    void buildSaveAndShow(int generation, const QString &finalName);
+    void showDownloadProgress(int done, int count);
+    void splitRecords(DownloadEnd end, int count);
+    void reportShortDownload(DownloadEnd end, int received, int count);
+    QString chooseFinalName(const QString &finalName);
+    void buildSaveAndShow(int generation, QString finalName);
+    void buildTable(TableLayout layout, const QString &fileName, const QStringList &raw);
+    QString keepInDataFolder(const QString &finalName, const QStringList &raw);
     void setProgress(int percent);
 
     Prompt &m_prompt;
@@ -51,6 +73,12 @@ private:
     ChartDisplay &m_charts;
     QString m_chosenName;
     int m_progress = 0;
+    int m_statusPercent = 0;
+    QElapsedTimer m_downloadClock;
+    // A record arrived cut short at the end of the download: reported, not stored.
+    bool m_cutShort = false;
+    // The endless answer was named in the download report already.
+    bool m_endlessReported = false;
 };
 
 int Percent(int done, int total)
@@ -58,7 +86,55 @@ int Percent(int done, int total)
     return int(RoundHalfEven(double(done) * 100.0 / double(total)));
 }
 
+// "reste environ 5 s", "reste environ 2 min 05 s", "reste environ 1 h 07 min".
+QString RemainingTimeText(qint64 ms)
+{
+    const qint64 seconds = qMax<qint64>(1, (ms + 999) / 1000);
+    if (seconds < 60)
+        return QCoreApplication::translate("ReadOut", "reste environ %1 s").arg(seconds);
+    if (seconds < 3600)
+        return QCoreApplication::translate("ReadOut", "reste environ %1 min %2 s").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return QCoreApplication::translate("ReadOut", "reste environ %1 h %2 min").arg(seconds / 3600).arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'));
+}
+
+// path itself when no file has that name, else path with "_2", "_3"... before the extension.
+QString UnusedFileName(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return path;
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    for (int n = 2;; ++n) {
+        const QString candidate = info.dir().filePath(info.completeBaseName() + QLatin1Char('_')
+                                                      + QString::number(n) + suffix);
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+// The save dialog of the read-out, proposing fileName; it asks before replacing a file.
+FileRequest MeasurementSaveRequest(const QString &fileName)
+{
+    FileRequest request;
+    request.fileName = fileName;
+    request.filter = MeasurementFileFilter();
+    request.filterIndex = 1;
+    request.defaultSuffix = QStringLiteral("txt");
+    request.confirmOverwrite = true;
+    return request;
+}
+
+QString NoCompleteAnswerText()
+{
+    return QCoreApplication::translate("ReadOut", "Le VRO n'envoie pas de réponse complète : des données arrivent sans fin de ligne.");
+}
+
 } // namespace
+
+QString KeptDownloadsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
 
 QString MeasurementFileFilter()
 {
@@ -100,13 +176,7 @@ void ReadOut::run()
     m_prompt.message(QCoreApplication::translate("ReadOut", "Choisissez un nom de fichier et un emplacement pour sauver les mesures."),
                      MsgKind::Information, MsgButton::Ok);
 
-    FileRequest request;
-    request.fileName = ProposedFileName(QDateTime::currentDateTime());
-    request.filter = MeasurementFileFilter();
-    request.filterIndex = 1;
-    request.defaultSuffix = QStringLiteral("txt");
-    request.confirmOverwrite = true;
-    m_chosenName = m_prompt.chooseSaveFile(request);
+    m_chosenName = m_prompt.chooseSaveFile(MeasurementSaveRequest(ProposedFileName(QDateTime::currentDateTime())));
     if (m_chosenName.isEmpty())
         return;
 
@@ -130,6 +200,12 @@ void ReadOut::run()
     } catch (const std::exception &e) {
         error = QString::fromLocal8Bit(e.what());
     }
+    m_prompt.setCancellable(false);
+    // A monitor that streams bytes without a line end leaves empty answers behind; the error
+    // they cause (an empty count, an identification that failed) is named for what it is.
+    if ((generation == 1 || generation == 2) && m_link.fault() == LinkFault::EndlessAnswer
+        && !m_endlessReported)
+        error = NoCompleteAnswerText();
     // The serial port is opened by the read-out itself; the bridge stays open after discovery.
     if (generation == 1)
         m_link.closePort();
@@ -168,54 +244,93 @@ void ReadOut::readMonitor(int generation)
 
     const int count = v1 ? m_link.VROLireNmesuresV1() : m_link.VROLireNmesuresV2();
     m_state.MeasurementCount = count;
-    if (count <= 0) {
+    if (count < 0 || count > MaxStoredMeasurements) {
+        m_prompt.message(QCoreApplication::translate("ReadOut", "Le VRO annonce %1 mesures en mémoire, plus qu'il ne peut en contenir "
+                            "(%2 au plus) : la lecture n'est pas faite.")
+                             .arg(count)
+                             .arg(MaxStoredMeasurements),
+                         MsgKind::Error, MsgButton::Ok);
+        return;
+    }
+    if (count == 0) {
         m_prompt.message(QCoreApplication::translate("ReadOut", "Il n'y a pas de mesures en mémoire."), MsgKind::Information, MsgButton::Ok);
         return;
     }
 
     m_prompt.status(QCoreApplication::translate("ReadOut", "Lecture des mesures..."));
+    m_cutShort = false;
+    m_statusPercent = 0;
+    m_downloadClock.start();
+    m_prompt.setCancellable(true);
     const DownloadEnd end = v1 ? downloadV1(count) : downloadV2(count);
+    m_prompt.setCancellable(false);
+    // The rest of an answer cut off would come first in the next exchange.
+    if (!v1 && end != DownloadEnd::Complete && end != DownloadEnd::LinkLost)
+        m_link.HID_FlushUART();
     setProgress(100);
-    splitRecords(generation, end, count);
+    splitRecords(end, count);
 
     const int received = int(m_state.MeasurementTable.size());
     if (end != DownloadEnd::Complete) {
-        QString text = end == DownloadEnd::LinkLost
-                           ? QCoreApplication::translate("ReadOut", "La liaison avec le VRO a été interrompue pendant la lecture : "
-                                "%1 mesures reçues sur %2.")
-                           : QCoreApplication::translate("ReadOut", "Le VRO n'a envoyé que %1 mesures sur %2.");
-        text = text.arg(received).arg(count);
-        if (received > 0)
-            text += QLatin1Char('\n') + QCoreApplication::translate("ReadOut", "Les mesures reçues sont enregistrées.");
-        m_prompt.message(text, MsgKind::Warning, MsgButton::Ok);
+        reportShortDownload(end, received, count);
         if (received == 0)
             return;
     }
 
     m_charts.clearV1Series();
-    QString finalName = InsertSerialNumber(m_chosenName, m_state.ParameterTexts.value(0));
-    if (!chooseFinalName(finalName))
+    const QString serial = SafeFileNamePart(m_state.ParameterTexts.value(0));
+    buildSaveAndShow(generation, chooseFinalName(InsertSerialNumber(m_chosenName, serial)));
+}
+
+void ReadOut::reportShortDownload(DownloadEnd end, int received, int count)
+{
+    QString text;
+    switch (end) {
+    case DownloadEnd::LinkLost:
+        text = QCoreApplication::translate("ReadOut", "La liaison avec le VRO a été interrompue pendant la lecture : %1 mesures reçues sur %2.");
+        break;
+    case DownloadEnd::Endless:
+        text = NoCompleteAnswerText() + QLatin1Char('\n') + QCoreApplication::translate("ReadOut", "%1 mesures reçues sur %2.");
+        m_endlessReported = true;
+        break;
+    case DownloadEnd::Cancelled:
+        text = QCoreApplication::translate("ReadOut", "Lecture arrêtée à votre demande : %1 mesures reçues sur %2.");
+        break;
+    case DownloadEnd::Complete:
+    case DownloadEnd::Silent:
+        text = QCoreApplication::translate("ReadOut", "Le VRO n'a envoyé que %1 mesures sur %2.");
+        break;
+    }
+    text = text.arg(received).arg(count);
+    if (m_cutShort)
+        text += QLatin1Char('\n') + QCoreApplication::translate("ReadOut", "La dernière mesure est arrivée incomplète : elle n'est pas gardée.");
+    if (received > 0)
+        text += QLatin1Char('\n') + QCoreApplication::translate("ReadOut", "Les mesures reçues sont enregistrées.");
+    m_prompt.message(text, MsgKind::Warning, MsgButton::Ok);
+}
+
+void ReadOut::showDownloadProgress(int done, int count)
+{
+    const int percent = Percent(qMin(done, count), count);
+    setProgress(percent);
+    if (percent == m_statusPercent)
         return;
-    buildSaveAndShow(generation, finalName);
+    m_statusPercent = percent;
+    QString text = QCoreApplication::translate("ReadOut", "Lecture des mesures...") + QLatin1Char(' ') + QString::number(percent) + QLatin1Char('%');
+    if (done > 0 && done < count)
+        text += QStringLiteral(" (") + RemainingTimeText(m_downloadClock.elapsed() * (count - done) / done)
+                + QLatin1Char(')');
+    m_prompt.status(text);
 }
 
 DownloadEnd ReadOut::downloadV1(int count)
 {
     m_state.RecordsReceived = 0;
     m_link.EcrireCommandeV1(QStringLiteral("RM"));
-    const RecordWait wait = m_link.AttendreEnregistrementsV1(count, [this, count] {
-        setProgress(Percent(qMin(m_state.RecordsReceived, count), count));
-    });
-    switch (wait) {
-    case RecordWait::Complete:
-        return DownloadEnd::Complete;
-    case RecordWait::LinkLost:
-        return DownloadEnd::LinkLost;
-    case RecordWait::Silent:
-    case RecordWait::Overflow:
-        break;
-    }
-    return DownloadEnd::Silent;
+    return EndOf(m_link.AttendreEnregistrementsV1(count, [this, count] {
+        showDownloadProgress(m_state.RecordsReceived, count);
+        return !m_prompt.cancelRequested();
+    }));
 }
 
 DownloadEnd ReadOut::downloadV2(int count)
@@ -225,100 +340,133 @@ DownloadEnd ReadOut::downloadV2(int count)
     // "SN" restarts the monitor's record pointer; its answer is read with the first record.
     m_link.EcrireCommandeV2(QStringLiteral("SN"));
     m_link.Pause(kPauseMs);
+    const auto keepGoing = [this] { return !m_prompt.cancelRequested(); };
+    QByteArray pending;
     while (m_state.RecordsReceived < count) {
+        if (!keepGoing())
+            return DownloadEnd::Cancelled;
         m_link.EcrireCommandeV2(QStringLiteral("RM"));
         m_link.Pause(kPauseMs);
-        QString answer = m_link.HID_readResponse(kRecordReadBytes);
-        // The monitor's prompt: ">" before a CR, and any other ">".
-        answer.remove(QStringLiteral(">\r"));
-        answer.remove(QLatin1Char('>'));
-        if (m_link.linkFailed()) {
-            m_state.ResponseBuffer.append(answer.toLatin1());
-            return DownloadEnd::LinkLost;
+        // A late answer, or one longer than a read, is read on until its CR. A monitor with no
+        // record left answers with its prompt alone and then stays silent.
+        QByteArray record;
+        const RecordWait wait = m_link.LireEnregistrementV2(pending, record, keepGoing);
+        if (wait != RecordWait::Complete) {
+            m_cutShort = !pending.trimmed().isEmpty();
+            return EndOf(wait);
         }
-        // A monitor with no record left answers with its prompt alone: the records announced
-        // but not sent are missing.
-        if (answer.trimmed().isEmpty())
-            return DownloadEnd::Silent;
-        m_state.ResponseBuffer.append(answer.toLatin1());
+        m_state.ResponseBuffer.append(record);
+        m_state.ResponseBuffer.append('\r');
         ++m_state.RecordsReceived;
-        const int percent = Percent(m_state.RecordsReceived, count);
-        setProgress(percent);
-        m_prompt.status(QCoreApplication::translate("ReadOut", "Lecture des mesures...") + QLatin1Char(' ') + QString::number(percent)
-                        + QLatin1Char('%'));
+        showDownloadProgress(m_state.RecordsReceived, count);
         QCoreApplication::processEvents();
     }
     return DownloadEnd::Complete;
 }
 
-// One record per line; lines end with CR (LFs removed). A complete first-generation stream is
-// followed by the monitor's prompt: the text after the count-th CR is not a record. On a
-// shortened download the text after the last CR is a record cut short and is dropped too.
-void ReadOut::splitRecords(int generation, DownloadEnd end, int count)
+// Records are the non-empty lines of the download, ended by CR or LF: an extra CR or LF costs
+// no record. The text after the last line end is the monitor's prompt or, on a shortened
+// download, a record cut short; it is not a record. A monitor that sent more than it announced
+// is read up to the announced count.
+void ReadOut::splitRecords(DownloadEnd end, int count)
 {
-    QByteArray &buffer = m_state.ResponseBuffer;
-    buffer.replace("\n", "");
-    qsizetype cut = buffer.size();
+    QByteArray lines = m_state.ResponseBuffer;
+    lines.replace('\n', '\r');
+    const qsizetype complete = lines.lastIndexOf('\r') + 1;
     if (end != DownloadEnd::Complete) {
-        cut = buffer.lastIndexOf('\r') + 1;
-    } else if (generation == 1) {
-        qsizetype pos = -1;
-        for (int n = 0; n < count; ++n) {
-            const qsizetype next = buffer.indexOf('\r', pos + 1);
-            if (next < 0)
-                break;
-            pos = next;
-        }
-        cut = pos + 1;
+        QByteArray rest = lines.mid(complete);
+        rest.replace('>', QByteArray());
+        if (!rest.trimmed().isEmpty())
+            m_cutShort = true;
     }
     m_state.MeasurementTable.clear();
-    SplitText(DecodeWindows1252(QByteArrayView(buffer).first(cut)), m_state.MeasurementTable, QChar(u'\r'));
+    SplitText(DecodeWindows1252(QByteArrayView(lines).first(complete)), m_state.MeasurementTable, QChar(u'\r'));
+    if (m_state.MeasurementTable.size() > count)
+        m_state.MeasurementTable.resize(count);
 }
 
-bool ReadOut::chooseFinalName(QString &finalName)
+// The final name, or the empty text when the user kept an existing file of that name and chose
+// no other.
+QString ReadOut::chooseFinalName(const QString &finalName)
 {
     // The dialog asked about the chosen name; the name with the serial number may exist too.
     if (!QFileInfo::exists(finalName))
-        return true;
+        return finalName;
     const int answer = m_prompt.message(
         QCoreApplication::translate("ReadOut", "Le fichier %1 existe déjà.\nVoulez-vous le remplacer ?").arg(finalName),
         MsgKind::Confirmation, MsgButton::Yes | MsgButton::Cancel);
     if (answer == mrYes)
-        return true;
+        return finalName;
 
-    FileRequest request;
-    request.fileName = finalName;
-    request.filter = MeasurementFileFilter();
-    request.filterIndex = 1;
-    request.defaultSuffix = QStringLiteral("txt");
-    request.confirmOverwrite = true;
-    const QString other = m_prompt.chooseSaveFile(request);
-    if (other.isEmpty()) {
-        m_prompt.message(QCoreApplication::translate("ReadOut", "Les mesures lues n'ont pas été enregistrées."), MsgKind::Warning, MsgButton::Ok);
-        return false;
-    }
-    finalName = other;
-    return true;
+    return m_prompt.chooseSaveFile(MeasurementSaveRequest(finalName));
 }
 
-void ReadOut::buildSaveAndShow(int generation, const QString &finalName)
+void ReadOut::buildTable(TableLayout layout, const QString &fileName, const QStringList &raw)
 {
-    const QString separator = SeparatorForFileName(finalName);
-    const TableLayout layout = generation == 2 ? TableLayout::Layout3 : LayoutForVersion(m_state.FirmwareVersion);
-    const QStringList raw = m_state.MeasurementTable;
+    m_state.MeasurementTable = raw;
     try {
-        BuildMeasurementTable(m_state, layout, separator);
+        BuildMeasurementTable(m_state, layout, SeparatorForFileName(fileName));
     } catch (const RecordConversionError &e) {
-        const QString rawName = RawDownloadFileName(finalName);
-        WriteMeasurementFile(rawName, raw);
+        // The download is kept as it came beside the chosen name, or in the data folder.
+        QString rawName = RawDownloadFileName(fileName);
+        try {
+            WriteMeasurementFile(rawName, raw);
+        } catch (const VroError &) {
+            rawName = UnusedFileName(QDir(KeptDownloadsFolder()).filePath(QFileInfo(rawName).fileName()));
+            QDir().mkpath(KeptDownloadsFolder());
+            WriteMeasurementFile(rawName, raw);
+        }
         throw VroError(e.message() + QLatin1Char('\n')
                        + QCoreApplication::translate("ReadOut", "Les mesures lues sont gardées sans conversion dans le fichier %1.").arg(rawName));
     }
-    SaveMeasurementTable(m_state, finalName);
+}
+
+void ReadOut::buildSaveAndShow(int generation, QString finalName)
+{
+    const TableLayout layout = generation == 2 ? TableLayout::Layout3 : LayoutForVersion(m_state.FirmwareVersion);
+    const QStringList raw = m_state.MeasurementTable;
+    const QString firstName = InsertSerialNumber(m_chosenName, SafeFileNamePart(m_state.ParameterTexts.value(0)));
+    // Each failed save offers the save dialog again; without another name, the download is
+    // kept in the user's data folder.
+    while (!finalName.isEmpty()) {
+        buildTable(layout, finalName, raw);
+        QString error;
+        try {
+            SaveMeasurementTable(m_state, finalName);
+            break;
+        } catch (const VroError &e) {
+            error = e.message();
+        }
+        m_prompt.message(QCoreApplication::translate("ReadOut", "Les mesures lues n'ont pas pu être enregistrées :") + QLatin1Char('\n') + error
+                             + QLatin1Char('\n') + QCoreApplication::translate("ReadOut", "Choisissez un autre nom ou un autre dossier."),
+                         MsgKind::Warning, MsgButton::Ok);
+        finalName = m_prompt.chooseSaveFile(MeasurementSaveRequest(finalName));
+    }
+    if (finalName.isEmpty()) {
+        buildTable(layout, firstName, raw);
+        finalName = keepInDataFolder(firstName, raw);
+    }
     if (layout == TableLayout::Layout3)
         ChargerFichierV2(m_state, finalName, m_charts);
     else
         ChargerFichier(m_state, finalName, m_charts);
+}
+
+// The converted table and the records as they came, under unused names in the user's data
+// folder; the user is told where. Returns the table's file name.
+QString ReadOut::keepInDataFolder(const QString &finalName, const QStringList &raw)
+{
+    const QDir folder(KeptDownloadsFolder());
+    QDir().mkpath(folder.path());
+    const QString tableName = UnusedFileName(folder.filePath(QFileInfo(finalName).fileName()));
+    const QString rawName = UnusedFileName(RawDownloadFileName(tableName));
+    SaveMeasurementTable(m_state, tableName);
+    WriteMeasurementFile(rawName, raw);
+    m_prompt.message(QCoreApplication::translate("ReadOut", "Les mesures lues n'ont pas été enregistrées à l'endroit choisi.") + QLatin1Char('\n')
+                         + QCoreApplication::translate("ReadOut", "Elles sont gardées dans le fichier %1\net telles que reçues dans le fichier %2.")
+                               .arg(QDir::toNativeSeparators(tableName), QDir::toNativeSeparators(rawName)),
+                     MsgKind::Warning, MsgButton::Ok);
+    return tableName;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "FileDialogs.h"
 #include "MessageDlgCaptions.h"
+#include "WireText.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -9,11 +10,27 @@
 #include <QScreen>
 #include <QValidator>
 
+namespace {
+
+qsizetype NonWireChars(QStringView text)
+{
+    qsizetype count = 0;
+    for (QChar c : text)
+        count += IsWireChar(c) ? 0 : 1;
+    return count;
+}
+
+} // namespace
+
 class TypingLimitValidator : public QValidator {
 public:
     explicit TypingLimitValidator(ParamEdit *edit) : QValidator(edit), m_edit(edit) {}
     State validate(QString &input, int &) const override
     {
+        // What the monitor cannot take is refused as typed or pasted (see IsWireChar); a text
+        // set by the program that holds some can still be shortened.
+        if (NonWireChars(input) > m_edit->m_lastNonWire)
+            return Invalid;
         const int limit = m_edit->m_limit;
         if (limit <= 0 || input.size() <= limit || input.size() <= m_edit->m_lastLength)
             return Acceptable;
@@ -30,12 +47,16 @@ ParamEdit::ParamEdit(const QString &objectName, int typingLimit, QWidget *parent
     setObjectName(objectName);
     setValidator(new TypingLimitValidator(this));
     connect(this, &QLineEdit::textChanged, this,
-            [this](const QString &text) { m_lastLength = text.size(); });
+            [this](const QString &text) {
+                m_lastLength = text.size();
+                m_lastNonWire = NonWireChars(text);
+            });
 }
 
 void ParamEdit::setText(const QString &text)
 {
     m_lastLength = text.size();
+    m_lastNonWire = NonWireChars(text);
     QLineEdit::setText(text);
 }
 

@@ -11,6 +11,7 @@ class QWidget;
 
 // An edit whose length limit stops typing only: a longer text set by the program (a monitor's
 // answer, a parameter file) is shown whole, can be shortened, but not lengthened by typing.
+// Characters the monitor cannot take (IsWireChar) are refused as they are typed or pasted.
 class ParamEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -23,6 +24,7 @@ public:
 private:
     int m_limit;
     qsizetype m_lastLength = 0;
+    qsizetype m_lastNonWire = 0;
     friend class TypingLimitValidator;
 };
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -107,6 +108,39 @@ TEST(AccessLevel, ReadFirstLineStopsAtTheFirstLineBreak)
     WriteFile(path, "");
     EXPECT_EQ(ReadFirstLine(path), std::optional<QString>(QString()));
     EXPECT_FALSE(ReadFirstLine(dir.filePath("missing")).has_value());
+}
+
+// Before: a 300 MB marker file was read whole. Only its first line is read, and at most
+// MaxFirstLineBytes of it; the large files here are sparse, so they cost no disk space.
+TEST(AccessLevel, OnlyTheStartOfTheMarkerFileIsRead)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("ftwr");
+    const qint64 huge = 300LL * 1024 * 1024;
+
+    WriteFile(path, Level2.toLatin1() + " suite de la ligne");
+    ASSERT_TRUE(QFile::resize(path, huge));
+    EXPECT_EQ(DecideAccessLevel(dir.path(), Phrases).level, 2);
+    const std::optional<QString> line = ReadFirstLine(path);
+    ASSERT_TRUE(line.has_value());
+    EXPECT_EQ(line->size(), MaxFirstLineBytes);
+
+    // A phrase beyond the bytes read does not count.
+    WriteFile(path, QByteArray(MaxFirstLineBytes, 'x') + Level2.toLatin1());
+    EXPECT_EQ(DecideAccessLevel(dir.path(), Phrases).level, 0);
+}
+
+TEST(AccessLevel, APipeOrADeviceIsNoMarkerFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(mkfifo(QFile::encodeName(dir.filePath("ftwr")).constData(), 0600), 0);
+    const AccessDecision decision = DecideAccessLevel(dir.path(), Phrases); // does not block
+    EXPECT_FALSE(decision.markerPresent);
+    EXPECT_EQ(decision.level, 0);
+    EXPECT_FALSE(ReadFirstLine(dir.filePath("ftwr")).has_value());
+    EXPECT_FALSE(ReadFirstLine(QStringLiteral("/dev/zero")).has_value());
 }
 
 TEST(AccessLevel, EmptyPhraseNeverMatches)

@@ -1,4 +1,5 @@
 #include "AppState.h"
+#include "ChartDisplay.h"
 #include "GuiTestHelpers.h"
 #include "MessageDlgCaptions.h"
 #include "MonitorLink.h"
@@ -16,6 +17,7 @@
 #include "VroProgram.h"
 #include "WidgetPrompt.h"
 
+#include <QAbstractButton>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -540,6 +542,90 @@ TEST_F(MainWindowTest, AnErrorEndingAnOperationIsShownAndTheButtonsComeBack)
         EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
     EXPECT_EQ(form.cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(form.LabelStatut->text().isEmpty());
+}
+
+TEST_F(MainWindowTest, CancelButtonBesideTheProgressBarWhileADownloadRuns)
+{
+    WriteMarker("");
+    auto form = CreateForm();
+    form->show();
+    WidgetPrompt prompt(*form);
+    EXPECT_TRUE(form->ButtonAnnuler->isHidden());
+    EXPECT_EQ(form->LMDProgressBar->geometry(), QRect(0, 532, 450, 20));
+
+    prompt.setCancellable(true);
+    form->ScreenDisable(true);
+    ASSERT_TRUE(form->ButtonAnnuler->isVisible());
+    EXPECT_EQ(form->ButtonAnnuler->objectName(), QStringLiteral("ButtonAnnuler"));
+    EXPECT_EQ(form->ButtonAnnuler->text(), QStringLiteral("Annuler"));
+    const QRect bar = form->LMDProgressBar->geometry();
+    const QRect cancel = form->ButtonAnnuler->geometry();
+    EXPECT_LT(bar.right(), cancel.left()) << "beside the bar, not over it";
+    EXPECT_TRUE(form->rect().contains(cancel));
+    EXPECT_GE(cancel.top(), form->LabelStatut->geometry().bottom());
+    EXPECT_TRUE(form->ButtonAnnuler->isEnabled()) << "the busy state leaves Cancel usable";
+    EXPECT_FALSE(prompt.cancelRequested());
+    form->ButtonAnnuler->click();
+    EXPECT_TRUE(prompt.cancelRequested());
+
+    prompt.setCancellable(false);
+    form->ScreenDisable(false);
+    EXPECT_TRUE(form->ButtonAnnuler->isHidden());
+    EXPECT_EQ(form->LMDProgressBar->geometry(), QRect(0, 532, 450, 20));
+    prompt.setCancellable(true);
+    EXPECT_FALSE(prompt.cancelRequested()) << "a new download starts without the old request";
+}
+
+// A chart display that draws nothing.
+class NoCharts : public ChartDisplay {
+public:
+    void showV1(AppState &, const QString &) override {}
+    void showV2(AppState &, const QString &) override {}
+    void clearV1Series() override {}
+    void setGammaUnitLabel(const QString &) override {}
+};
+
+TEST_F(MainWindowTest, ClosingDuringAnOperationAsksAndClosesWhenItEnds)
+{
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        qputenv("VRO_SERIAL_PORTS", "");
+        auto form = CreateForm();
+        AppState state;
+        MonitorLink link(state);
+        NoCharts charts;
+        ScriptedPrompt prompt;
+        form->setOperations({&prompt, &link, &charts, nullptr});
+        int closed = 0;
+        QObject::connect(form.get(), &TFormMain::closed, [&closed] { ++closed; });
+        form->show();
+
+        QString question;
+        bool cancelAfterQuestion = false;
+        // While the read-out shows its first message, the user closes the window.
+        prompt.onMessage = [&](const ScriptedPrompt::Message &) {
+            if (!question.isEmpty())
+                return;
+            WhenModalShown([&](QWidget *modal) {
+                auto *box = qobject_cast<QMessageBox *>(modal);
+                ASSERT_NE(box, nullptr);
+                question = box->text();
+                for (QAbstractButton *button : box->buttons())
+                    if (box->buttonRole(button) == (yes ? QMessageBox::YesRole : QMessageBox::NoRole))
+                        button->click();
+            });
+            form->close();
+            cancelAfterQuestion = form->CancelRequested();
+        };
+        form->ButtonLire->click();
+        QCoreApplication::processEvents();
+        qunsetenv("VRO_SERIAL_PORTS");
+
+        EXPECT_TRUE(question.startsWith(QStringLiteral("Une opération avec le VRO est en cours."))) << question.toStdString();
+        EXPECT_EQ(cancelAfterQuestion, yes);
+        EXPECT_EQ(closed, yes ? 1 : 0);
+        EXPECT_EQ(form->isVisible(), !yes);
+    }
 }
 
 TEST(ProgramArguments, SimulateOption)

@@ -468,7 +468,7 @@ TEST_F(ChartWindowTest, VisualiserOpensTheWindowOfTheFilesGeneration)
     EXPECT_TRUE(prompt.messages.isEmpty());
 }
 
-TEST_F(ChartWindowTest, UnderEnglishSettingsCommaDecimalsDoNotConvert)
+TEST_F(ChartWindowTest, UnderEnglishSettingsAFrenchFileOpensWithItsValues)
 {
     RegionalSettings uk;
     uk.decimalSeparator = QChar('.');
@@ -479,13 +479,430 @@ TEST_F(ChartWindowTest, UnderEnglishSettingsCommaDecimalsDoNotConvert)
     ASSERT_TRUE(v2.isVisible());
     EXPECT_TRUE(v2.AvgW[1]->text().contains('.')) << v2.AvgW[1]->text().toStdString();
 
-    // The first-generation file was written under French settings ("20,3").
+    // The first-generation file was written under French settings ("20,3"): its decimal
+    // separator is the file's own, and the averages are shown the English way.
     ButtonOuvrirClick(prompt, state, charts);
-    EXPECT_FALSE(v1.isVisible());
-    ASSERT_EQ(prompt.messages.size(), 1);
-    EXPECT_EQ(prompt.messages[0].kind, MsgKind::Error);
-    EXPECT_EQ(prompt.messages[0].text,
-              "Ligne 2 du fichier : '20,3' n'est pas une valeur en virgule flottante correcte");
+    EXPECT_TRUE(prompt.messages.isEmpty());
+    ASSERT_TRUE(v1.isVisible());
+    EXPECT_TRUE(v1.AvgW[1]->text().contains('.')) << v1.AvgW[1]->text().toStdString();
+    EXPECT_FALSE(v1.AvgW[1]->text().contains(',')) << v1.AvgW[1]->text().toStdString();
+}
+
+} // namespace
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSet>
+#include <QShortcut>
+#include <QTemporaryDir>
+#include <QWheelEvent>
+
+namespace {
+
+// Shows the window and lets the three charts lay themselves out.
+void settle(QWidget &w)
+{
+    w.show();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    for (QCustomPlot *c : w.findChildren<QCustomPlot *>())
+        c->replot();
+    QApplication::processEvents();
+}
+
+void mouseMove(QWidget *w, QPoint at)
+{
+    QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+}
+
+void wheel(QWidget *w, QPoint at, int delta)
+{
+    QWheelEvent e(QPointF(at), QPointF(w->mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+}
+
+void dragWith(QWidget *w, QPoint from, QPoint to, Qt::MouseButton button, Qt::KeyboardModifiers mods)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, from, w->mapToGlobal(from), button, button, mods);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent move(QEvent::MouseMove, to, w->mapToGlobal(to), Qt::NoButton, button, mods);
+    QApplication::sendEvent(w, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, w->mapToGlobal(to), button, Qt::NoButton, mods);
+    QApplication::sendEvent(w, &release);
+}
+
+double keyOf(int year, int month, int day, int hour = 0)
+{
+    return DaysToChartKey(DateTimeToDays(QDateTime(QDate(year, month, day), QTime(hour, 0), Qt::UTC)));
+}
+
+// A second-generation table of `count` lines `stepHours` apart from `start`, numbered on.
+QStringList v2Table(const QDateTime &start, int count, double stepHours, int skipAfter = -1,
+                    double skipHours = 0)
+{
+    QStringList table{kV2Header};
+    QDateTime t = start;
+    for (int k = 0; k < count; ++k) {
+        table << v2Line(t.toString("dd/MM/yyyy HH:mm"), k + 1, QString::number(10 * (k % 10 + 1)));
+        t = t.addSecs(qint64(stepHours * 3600) + (k == skipAfter ? qint64(skipHours * 3600) : 0));
+    }
+    return table;
+}
+
+TEST_F(ChartWindowTest, HoverShowsTheNearestMeasuredPointInTheThreePanels)
+{
+    showV1File();
+    settle(v1);
+    QCustomPlot *c2 = v1.Chart[1];
+    const PanelSeries &radon = v1.panelSeries(1);
+    const size_t k = 10;
+    // Ten minutes after point k: the nearest point is k in every panel.
+    const int x = int(c2->xAxis->coordToPixel(DaysToChartKey(radon.x[k]) + 600));
+    mouseMove(c2, QPoint(x, c2->axisRect()->center().y()));
+    grab(v1, "TFormGraphes-hover");
+    ASSERT_TRUE(v1.valuesShown());
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_NEAR(v1.markedPointDays(n), radon.x[k], 1e-9) << n;
+    // The measured value (not the smoothed one shown), with the date and the panel's unit.
+    EXPECT_EQ(v1.valuesText(1), PointDateText(radon.x[k]) + "   "
+                                    + PointValueText(radon.y[k], QString::fromUtf8("Bq/m³")));
+    EXPECT_TRUE(v1.valuesText(1).startsWith("01/03/2024 20:00:00")) << v1.valuesText(1).toStdString();
+    EXPECT_TRUE(v1.valuesText(2).endsWith(QString::fromUtf8(" °C")));
+    EXPECT_TRUE(v1.valuesText(3).endsWith(" %"));
+    // Left of the plot, or out of the chart: nothing.
+    mouseMove(c2, QPoint(c2->axisRect()->left() - 5, 20));
+    EXPECT_FALSE(v1.valuesShown());
+    mouseMove(c2, QPoint(x, 20));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(c2, &leave);
+    EXPECT_FALSE(v1.valuesShown());
+    EXPECT_EQ(v1.valuesText(1), "");
+
+    // The IAQ index has no unit.
+    showV2File();
+    settle(v2);
+    v2.LabelMesureClick(3);
+    v2.PopupMenu->hide();
+    v2.PopUpItemIAQ->trigger();
+    mouseMove(v2.Chart[2], v2.Chart[2]->axisRect()->center());
+    EXPECT_FALSE(v2.valuesText(3).contains('('));
+    EXPECT_TRUE(v2.valuesText(3).back().isDigit()) << v2.valuesText(3).toStdString();
+}
+
+TEST_F(ChartWindowTest, WheelZoomsTheThreeTimeAxesAroundThePointer)
+{
+    showV2File();
+    settle(v2);
+    QCustomPlot *c3 = v2.Chart[2];
+    const QCPRange full = c3->xAxis->range();
+    const QPoint at(c3->axisRect()->left() + c3->axisRect()->width() / 3, c3->axisRect()->center().y());
+    const double under = c3->xAxis->pixelToCoord(at.x());
+    wheel(c3, at, 120);
+    const QCPRange zoomed = c3->xAxis->range();
+    EXPECT_LT(zoomed.size(), full.size() * 0.9);
+    EXPECT_NEAR(c3->xAxis->pixelToCoord(at.x()), under, full.size() / 1000);
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_EQ(v2.Chart[n - 1]->xAxis->range(), zoomed) << n;
+        EXPECT_FALSE(v2.timeAxisAutomatic(n));
+    }
+    // Zooming out beyond the series gives the whole series back.
+    for (int k = 0; k < 6; ++k)
+        wheel(v2.Chart[0], at, -120);
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_TRUE(v2.timeAxisAutomatic(n));
+        EXPECT_EQ(v2.Chart[n - 1]->xAxis->range(), full);
+    }
+}
+
+TEST_F(ChartWindowTest, PanWithTheMiddleButtonOrShiftAndBackToTheWholeSeries)
+{
+    showV1File();
+    settle(v1);
+    QCustomPlot *c1 = v1.Chart[0];
+    const QCPRange full = c1->xAxis->range();
+    v1.ChartZoom(1, full.lower + 10 * 3600, full.lower + 20 * 3600);
+    c1->replot();
+    const QCPRange zoomed = c1->xAxis->range();
+    const QPoint centre = c1->axisRect()->center();
+    const double perPixel = zoomed.size() / c1->axisRect()->width();
+
+    dragWith(c1, centre, centre - QPoint(100, 0), Qt::MiddleButton, Qt::NoModifier);
+    EXPECT_NEAR(c1->xAxis->range().lower, zoomed.lower + 100 * perPixel, 1e-3);
+    EXPECT_NEAR(c1->xAxis->range().size(), zoomed.size(), 1e-3);
+    for (int n = 2; n <= 3; ++n)
+        EXPECT_EQ(v1.Chart[n - 1]->xAxis->range(), c1->xAxis->range());
+    EXPECT_EQ(c1->selectionRectMode(), QCP::srmCustom);
+
+    // Shift with the left button pans too (no zoom rectangle); the pan stops at the series' start.
+    dragWith(c1, centre, centre + QPoint(100, 0), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_NEAR(c1->xAxis->range().lower, zoomed.lower, 1e-3);
+    dragWith(c1, centre, centre + QPoint(5000, 0), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_NEAR(c1->xAxis->range().lower, full.lower, 1e-3);
+    EXPECT_NEAR(c1->xAxis->range().size(), zoomed.size(), 1e-3);
+    EXPECT_FALSE(v1.timeAxisAutomatic(2));
+
+    // The whole-series button: automatic time axes and the value axes as drawn.
+    v1.ButtonZoomMoinsW[0]->click();
+    ASSERT_NE(v1.valueAxis(1), v1.panelSeries(1).axis);
+    v1.ButtonSerieEntiere->click();
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_TRUE(v1.timeAxisAutomatic(n));
+    EXPECT_EQ(v1.valueAxis(1), v1.panelSeries(1).axis);
+    EXPECT_EQ(c1->xAxis->range(), full);
+    // The Home key does the same.
+    v1.ChartZoom(1, full.lower + 3600, full.lower + 7200);
+    auto *home = v1.findChild<QShortcut *>("ShortcutSerieEntiere");
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->key(), QKeySequence(Qt::Key_Home));
+    emit home->activated();
+    EXPECT_TRUE(v1.timeAxisAutomatic(1));
+}
+
+TEST_F(ChartWindowTest, MissingRecordsBreakTheCurve)
+{
+    // 24 hourly records, a week without any, 24 more.
+    showV2(v2Table(QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC), 48, 1, 23, 7 * 24));
+    settle(v2);
+    grab(v2, "TFormGraphesV2-gap");
+    EXPECT_EQ(v2.panelSeries(1).gaps, (std::vector<size_t>{23}));
+    for (QCPGraph *graph : {v2.SeriesWindowSmooth[0], v2.SeriesWindowSmooth[2]}) {
+        ASSERT_EQ(graph->data()->size(), 49);
+        int breaks = 0;
+        for (auto it = graph->data()->constBegin(); it != graph->data()->constEnd(); ++it)
+            if (std::isnan(it->value)) {
+                ++breaks;
+                EXPECT_GT(it->key, DaysToChartKey(v2.panelSeries(1).x[23]));
+                EXPECT_LT(it->key, DaysToChartKey(v2.panelSeries(1).x[24]));
+            }
+        EXPECT_EQ(breaks, 1);
+    }
+    // The average knows nothing of the break: (4 x 550 + 360) / 48.
+    EXPECT_EQ(v2.AvgW[0]->text(), "53");
+}
+
+TEST_F(ChartWindowTest, TimeAxisLabelsAdaptToTheSpanAndShowTheYears)
+{
+    // Nineteen years, a record every ten days.
+    showV2(v2Table(QDateTime(QDate(2005, 1, 1), QTime(0, 0), Qt::UTC), 694, 240));
+    settle(v2);
+    grab(v2, "TFormGraphesV2-years");
+    QCPAxis *time = v2.Chart[0]->xAxis;
+    auto labels = [&] {
+        v2.Chart[0]->replot();
+        return time->tickVectorLabels();
+    };
+    QVector<QString> l = labels();
+    ASSERT_GE(l.size(), 3);
+    EXPECT_EQ(QSet<QString>(l.begin(), l.end()).size(), l.size());
+    for (const QString &label : l)
+        EXPECT_TRUE(label.contains(QRegularExpression("^20\\d\\d$"))) << label.toStdString();
+
+    // Two days within one year: day/month hours:minutes.
+    v2.ChartZoom(1, keyOf(2010, 6, 15), keyOf(2010, 6, 17));
+    l = labels();
+    ASSERT_GE(l.size(), 3);
+    for (const QString &label : l)
+        EXPECT_TRUE(label.contains(QRegularExpression("^\\d\\d/\\d\\d \\d\\d:\\d\\d$"))) << label.toStdString();
+    // Across a new year the labels carry the year.
+    v2.ChartZoom(1, keyOf(2010, 12, 29), keyOf(2011, 1, 3));
+    l = labels();
+    ASSERT_GE(l.size(), 3);
+    EXPECT_EQ(QSet<QString>(l.begin(), l.end()).size(), l.size());
+    EXPECT_TRUE(l.first().contains("2010")) << l.first().toStdString();
+    EXPECT_TRUE(l.last().contains("2011")) << l.last().toStdString();
+}
+
+TEST_F(ChartWindowTest, PanelsShareTheirEdgesAndTheChooserFollowsTheWindow)
+{
+    QStringList table = v2Table(QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC), 20, 1);
+    table[5].replace("\t60\t21.5", "\t120000\t21.5");
+    showV2(table);
+    settle(v2);
+    for (int k = 0; k < 2; ++k) {
+        for (QCustomPlot *c : v2.Chart)
+            c->replot();
+        QApplication::processEvents();
+    }
+    grab(v2, "TFormGraphesV2-aligned");
+    const QRect first = v2.Chart[0]->axisRect()->rect();
+    for (int n = 2; n <= 3; ++n) {
+        EXPECT_EQ(v2.Chart[n - 1]->axisRect()->left(), first.left()) << n;
+        EXPECT_EQ(v2.Chart[n - 1]->axisRect()->right(), first.right()) << n;
+    }
+    // At least the 30 pixels of value labels right of the zoom buttons.
+    EXPECT_GE(first.left(), 28 + 30);
+
+    // The chooser is anchored left, top and right.
+    v2.resize(1100, 650);
+    QApplication::processEvents();
+    EXPECT_EQ(v2.ComboBoxAcquisitions->x(), 216);
+    EXPECT_EQ(v2.width() - (v2.ComboBoxAcquisitions->geometry().right() + 1), 175);
+}
+
+TEST_F(ChartWindowTest, LongChooserEntriesUnderUsSettingsAreNotClipped)
+{
+    ScopedRegional us{QLocale(QLocale::English, QLocale::UnitedStates)};
+    showV1({"Heure/Date VRO;Radon;T;H", "12/28/2024 10:00:00 AM;39;21.5;45", "12/28/2024 11:00:00 AM;40;21.5;45",
+            "12/28/2024 12:00:00 PM;41;21.5;45"});
+    settle(v1);
+    grab(v1, "TFormGraphes-us");
+    QComboBox *combo = v1.ComboBoxAcquisitions;
+    ASSERT_EQ(combo->count(), 1);
+    EXPECT_GE(combo->width(), combo->fontMetrics().horizontalAdvance(combo->itemText(0)) + 40);
+    EXPECT_LT(combo->geometry().right(), v1.CheckBoxSmooth->x());
+}
+
+TEST_F(ChartWindowTest, VisibleFiguresFollowTheZoom)
+{
+    v2.radonSettingsSource = [] { return RadonSettings{}; };
+    // Radon 10, 20, ... 100 hourly; temperature 21.5 throughout.
+    showV2(v2Table(QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC), 10, 1));
+    QApplication::processEvents();
+    EXPECT_EQ(v2.LabelVisible[0]->toolTip(), "Zone visible : moy. 55, min. 10, max. 100");
+    EXPECT_EQ(v2.LabelVisible[1]->toolTip(), "Zone visible : moy. 21,5, min. 21,5, max. 21,5");
+    EXPECT_EQ(v2.AvgW[0]->text(), "55");
+    const std::vector<double> &x = v2.panelSeries(1).x;
+    v2.ChartZoom(1, DaysToChartKey(x[0]), DaysToChartKey(x[2]));
+    QApplication::processEvents();
+    EXPECT_EQ(v2.LabelVisible[0]->toolTip(), "Zone visible : moy. 20, min. 10, max. 30");
+    EXPECT_TRUE(v2.LabelVisible[2]->toolTip().startsWith("Zone visible : moy. "));
+    // The documented average stays that of the whole acquisition.
+    EXPECT_EQ(v2.AvgW[0]->text(), "55");
+    // Without room for the whole text the label shows the figures alone.
+    v2.resize(720, 600);
+    QApplication::processEvents();
+    ASSERT_LT(v2.LabelVisible[1]->width(), v2.LabelVisible[1]->fontMetrics().horizontalAdvance(v2.LabelVisible[1]->toolTip()));
+    EXPECT_EQ(v2.LabelVisible[1]->text(), "moy. 21,5, min. 21,5, max. 21,5");
+    v2.ChartZoom(1, DaysToChartKey(x[9]) + 600, DaysToChartKey(x[9]) + 1200);
+    v2.updateVisibleFigures();
+    EXPECT_EQ(v2.LabelVisible[0]->toolTip(), "Zone visible : aucune mesure");
+    settle(v2);
+    grab(v2, "TFormGraphesV2-visible");
+}
+
+TEST_F(ChartWindowTest, ReferenceLevelOnRadonPanels)
+{
+    RadonSettings settings;
+    settings.referenceBq = 200;
+    v1.radonSettingsSource = [&] { return settings; };
+    v2.radonSettingsSource = [&] { return settings; };
+    showV1File();
+    EXPECT_TRUE(v1.referenceLineShown(1));
+    EXPECT_DOUBLE_EQ(v1.referenceLineLevel(1), 200);
+    EXPECT_FALSE(v1.referenceLineShown(2));
+    EXPECT_FALSE(v1.referenceLineShown(3));
+    settings.referenceLineShown = false;
+    v1.updateReferenceLines();
+    EXPECT_FALSE(v1.referenceLineShown(1));
+
+    // In pCi/L the curves keep Bq/m³: the line stays at the level, the texts follow the unit.
+    settings = RadonSettings{};
+    settings.unit = RadonUnit::PicoCurie;
+    v1.updateReferenceLines();
+    EXPECT_DOUBLE_EQ(v1.referenceLineLevel(1), 300);
+    settle(v1);
+    mouseMove(v1.Chart[0], v1.Chart[0]->axisRect()->center());
+    const size_t k = NearestIndex(v1.panelSeries(1).x, ChartKeyToDays(v1.Chart[0]->xAxis->pixelToCoord(v1.Chart[0]->axisRect()->center().x())));
+    EXPECT_TRUE(v1.valuesText(1).endsWith(FormatRadon(v1.panelSeries(1).y[k], RadonUnit::PicoCurie) + " pCi/L"))
+        << v1.valuesText(1).toStdString();
+    v1.updateVisibleFigures();
+    EXPECT_TRUE(v1.LabelVisible[0]->toolTip().contains(FormatRadon(v1.panelSeries(1).largest, RadonUnit::PicoCurie)))
+        << v1.LabelVisible[0]->toolTip().toStdString();
+
+    settings = RadonSettings{};
+    showV2File();
+    EXPECT_TRUE(v2.referenceLineShown(1));
+    EXPECT_DOUBLE_EQ(v2.referenceLineLevel(1), 300);
+    v2.LabelMesureClick(3);
+    v2.PopupMenu->hide();
+    v2.PopUpItemRadon->trigger();
+    EXPECT_TRUE(v2.referenceLineShown(3));
+    v2.LabelMesureClick(1);
+    v2.PopupMenu->hide();
+    v2.PopUpItemPression->trigger();
+    EXPECT_FALSE(v2.referenceLineShown(1));
+}
+
+TEST_F(ChartWindowTest, ExportsTheVisiblePart)
+{
+    QTemporaryDir dir;
+    showV1File();
+    settle(v1);
+    const std::vector<double> &x = v1.panelSeries(1).x;
+    v1.ChartZoom(1, DaysToChartKey(x[4]), DaysToChartKey(x[9]));
+    const QStringList table = ReadMeasurementFile(kDataDir + "/vro1_two_series.csv");
+
+    v1.exportCsv(dir.filePath("part.csv"));
+    EXPECT_EQ(ReadMeasurementFile(dir.filePath("part.csv")), QStringList{table[0]} + table.mid(5, 6));
+    v1.exportCsv(dir.filePath("part.txt"));
+    const QStringList tabs = ReadMeasurementFile(dir.filePath("part.txt"));
+    ASSERT_EQ(tabs.size(), 7);
+    EXPECT_EQ(tabs[1], QString(table[5]).replace(';', '\t'));
+
+    // The figures of the zoomed range are those exported, without waiting for the event loop.
+    v1.exportPng(dir.filePath("part.png"));
+    EXPECT_TRUE(v1.LabelVisible[0]->toolTip().endsWith("min. 158, max. 186")) << v1.LabelVisible[0]->toolTip().toStdString();
+    const QImage png(dir.filePath("part.png"));
+    EXPECT_EQ(png.width(), 2 * v1.width());
+    if (!qEnvironmentVariable("VRO_GRAB_DIR").isEmpty())
+        png.save(qEnvironmentVariable("VRO_GRAB_DIR") + "/export.png");
+    v1.exportPdf(dir.filePath("part.pdf"));
+    QFile pdf(dir.filePath("part.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
+    EXPECT_GT(pdf.size(), 5000);
+    // The charts are back at their screen layout.
+    QApplication::processEvents();
+    EXPECT_EQ(v1.Chart[0]->viewport().size(), v1.Chart[0]->size());
+
+    // Through the menu, with the file the user chose.
+    v1.exportFileChooser = [&](const QString &, const QString &, const QString &proposed) {
+        EXPECT_TRUE(proposed.endsWith("vro1_two_series_visible.csv")) << proposed.toStdString();
+        return dir.filePath("menu.csv");
+    };
+    v1.MenuExporter->actions().at(2)->trigger();
+    EXPECT_TRUE(QFile::exists(dir.filePath("menu.csv")));
+    EXPECT_THROW(v1.exportPng(dir.filePath("missing/x.png")), VroError);
+}
+
+TEST_F(ChartWindowTest, DoseRateAveragesKeepTwoDecimalsAndZoomOnSmallRanges)
+{
+    QStringList table = v2Table(QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC), 3, 1);
+    table[0].replace("Gamma (c/mn)", QString::fromUtf8("Gamma (µSv/h)"));
+    const char *doses[3] = {"0.07", "0.08", "0.09"};
+    for (int k = 1; k <= 3; ++k)
+        table[k].replace("\t50\t12\t", QString("\t50\t%1\t").arg(doses[k - 1]));
+    state.MeasurementTable = table;
+    state.GammaUnitLabel = GammaUnitLabelForHeader(table[0]);
+    charts.showV2(state, "mesures.txt");
+    v2.LabelMesureClick(2);
+    v2.PopupMenu->hide();
+    v2.PopUpItemGamma->trigger();
+    EXPECT_EQ(v2.ButtonW[1]->text(), QString::fromUtf8("Gamma (µSv/h)"));
+    EXPECT_EQ(v2.AvgW[1]->text(), "0,08");
+    const ValueAxis before = v2.valueAxis(2);
+    v2.ButtonZoomMoinsW[1]->click();
+    EXPECT_GT(v2.valueAxis(2).max, before.max);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChartWindowTest, FirstDisplayCountsTheWindowFrame)
+{
+    // Under a window manager the frame is known only after the window is shown; the panels take
+    // the height of the layout rule without waiting for a resize.
+    showV1File();
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 600)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    const int h = (v1.frameGeometry().height() - 55 - 65 - 40) / 3;
+    EXPECT_EQ(v1.Window[0]->height(), h) << v1.frameGeometry().height() << " " << v1.height();
+    EXPECT_EQ(v1.Window[2]->geometry().bottom() + 1, 55 + 3 * h);
 }
 
 } // namespace

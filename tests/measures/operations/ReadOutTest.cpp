@@ -63,12 +63,15 @@ protected:
         link->setTrace([this](const LinkEvent &event) { events << event; });
         prompt.folder = dir.path();
         SetMeasurementTableEncoding(state, FileEncoding::Ansi);
+        // Downloads that cannot be saved where chosen are kept under the test folder.
+        qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
     }
     void TearDown() override
     {
         sim.reset();
         link.reset();
         qunsetenv("VRO_SERIAL_PORTS");
+        qunsetenv("XDG_DATA_HOME");
     }
 
     SimulatedMonitor &attach(int generation, const QString &firmware = {}, int records = 5)
@@ -184,10 +187,17 @@ TEST_F(ReadOutTest, SecondGenerationCommandsProgressAndStatus)
         wire += QByteArray(command) + "\r\r";
     EXPECT_EQ(sim->received(), wire) << "two CRs per command";
     EXPECT_EQ(prompt.progressValues, (QList<int>{0, 33, 67, 100}));
-    EXPECT_EQ(prompt.statuses,
-              (QStringList{"Recherche VRO...", "Connexion en cours...", "Lecture des mesures...",
-                           "Lecture des mesures... 33%", "Lecture des mesures... 67%", "Lecture des mesures... 100%",
-                           ""}));
+    // The percentage, then the remaining time while records are still to come.
+    ASSERT_EQ(prompt.statuses.size(), 7) << prompt.statuses.join('|').toStdString();
+    EXPECT_EQ(prompt.statuses.mid(0, 3),
+              (QStringList{"Recherche VRO...", "Connexion en cours...", "Lecture des mesures..."}));
+    const QRegularExpression remaining(QStringLiteral("^Lecture des mesures\\.\\.\\. (33|67)% \\(reste environ \\d+ s\\)$"));
+    EXPECT_TRUE(remaining.match(prompt.statuses.at(3)).hasMatch()) << prompt.statuses.at(3).toStdString();
+    EXPECT_TRUE(prompt.statuses.at(3).contains(QStringLiteral(" 33% ")));
+    EXPECT_TRUE(remaining.match(prompt.statuses.at(4)).hasMatch()) << prompt.statuses.at(4).toStdString();
+    EXPECT_TRUE(prompt.statuses.at(4).contains(QStringLiteral(" 67% ")));
+    EXPECT_EQ(prompt.statuses.mid(5), (QStringList{"Lecture des mesures... 100%", ""}));
+    EXPECT_EQ(prompt.cancellableCalls, (QList<bool>{true, false, false}));
     const QStringList lines = savedLines(QStringLiteral("mesures_100.txt"));
     ASSERT_EQ(lines.size(), 4);
     EXPECT_TRUE(lines.at(0).startsWith(QStringLiteral("Heure/Date (VRO2)\tNuméro de mesure")));
@@ -342,8 +352,14 @@ TEST_F(ReadOutTest, ExistingFinalNameIsReplacedOnlyAfterYes)
             EXPECT_EQ(savedLines(QString::fromLatin1(c.savedAs)).size(), 3);
             EXPECT_EQ(charts.shows(), QStringList{"showV2 " + path(QString::fromLatin1(c.savedAs))});
         } else {
-            EXPECT_EQ(prompt.messageTexts().last(), QStringLiteral("Les mesures lues n'ont pas été enregistrées."));
-            EXPECT_TRUE(charts.shows().isEmpty());
+            // The existing file kept, the download kept in the data folder.
+            const QString kept = QDir(KeptDownloadsFolder()).filePath(QStringLiteral("m_100.csv"));
+            EXPECT_TRUE(kept.startsWith(dir.path())) << kept.toStdString();
+            EXPECT_TRUE(prompt.messageTexts().last().contains(kept)) << prompt.messageTexts().last().toStdString();
+            EXPECT_EQ(prompt.messages.last().kind, MsgKind::Warning);
+            EXPECT_EQ(ReadMeasurementFile(kept).size(), 3);
+            EXPECT_EQ(ReadMeasurementFile(QDir(KeptDownloadsFolder()).filePath(QStringLiteral("m_100_brut.txt"))).size(), 2);
+            EXPECT_EQ(charts.shows(), QStringList{"showV2 " + kept});
         }
         if (QByteArray(c.otherName) == "autre.txt") {
             EXPECT_EQ(savedLines(QStringLiteral("autre.txt")).at(0).count(QLatin1Char('\t')), 9);

@@ -96,6 +96,29 @@ TEST(ParamEditTest, LimitStopsTypingButNotLongerTextsFromTheProgram)
     EXPECT_EQ(edit.text().size(), 23);
 }
 
+// "č" would reach the monitor as a CR (see the link): refused as typed or pasted; what the
+// monitor can take (accents, "€") goes in. A text set by the program can still be shortened.
+TEST(ParamEditTest, CharactersTheMonitorCannotTakeAreRefusedAsTyped)
+{
+    ParamEdit edit(QStringLiteral("EditParamComments"), 24);
+    edit.insert(QStringLiteral("x"));
+    edit.insert(QStringLiteral("\u010D"));
+    edit.insert(QStringLiteral("SM\rSM"));
+    edit.insert(QStringLiteral("\U0001F600"));
+    EXPECT_EQ(edit.text(), "x");
+    edit.insert(QStringLiteral("é 5\u20AC"));
+    EXPECT_EQ(edit.text(), QStringLiteral("xé 5\u20AC"));
+
+    edit.setText(QStringLiteral("a\u010Db"));
+    edit.insert(QStringLiteral("\u010D"));
+    EXPECT_EQ(edit.text(), QStringLiteral("a\u010Db"));
+    edit.backspace();
+    EXPECT_EQ(edit.text(), QStringLiteral("a\u010D"));
+    edit.backspace();
+    edit.insert(QStringLiteral("c"));
+    EXPECT_EQ(edit.text(), QStringLiteral("ac"));
+}
+
 TEST_F(ParamWindowV1, ShowingClearsFieldsAndAppliesTheLevel)
 {
     for (int level : {0, 1, 2}) {

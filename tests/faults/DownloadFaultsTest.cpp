@@ -1,0 +1,253 @@
+// Read-outs of monitors whose download misbehaves (late or long records, stray line ends, a
+// count no monitor can hold, bytes without end of line), stopped by the user, or whose save
+// fails: every record that arrived complete is kept, and anything short of the announced count
+// is said.
+
+#include "FaultFixture.h"
+
+#include "ReadOut.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+namespace {
+
+class DownloadFaults : public FaultTest {
+protected:
+    void lire(const QString &name = QStringLiteral("m.csv"))
+    {
+        prompt.saveFiles.prepend(path(name));
+        ButtonLireClick(prompt, *link, state, charts);
+    }
+    QStringList dataLines(const QString &file) const
+    {
+        QStringList lines = ReadMeasurementFile(file);
+        if (!lines.isEmpty())
+            lines.removeFirst();
+        return lines;
+    }
+    QString field(const QString &line, int column) const { return line.split(QLatin1Char(';')).value(column); }
+    QString keptFile(const QString &name) const { return QDir(KeptDownloadsFolder()).filePath(name); }
+};
+
+// The records of the monitor arrive complete and in order, whatever their timing or line ends.
+TEST_F(DownloadFaults, EveryRecordArrivesWhateverTheTimingOrLineEnds)
+{
+    const struct {
+        const char *name;
+        int generation;
+        SimFault fault;
+        int value;
+        bool longRecords; // second generation: records longer than one 64-byte read
+    } cases[] = {
+        {"second generation, each record 150 ms late", 2, SimFault::Slow, 150, false},
+        {"second generation, records of 80 bytes", 2, SimFault::Slow, 0, true},
+        {"second generation, records of 80 bytes in pieces", 2, SimFault::Pieces, 24, true},
+        {"first generation, an extra CR before the records", 1, SimFault::ExtraCr, 0, false},
+        {"first generation, LF-only line ends", 1, SimFault::LfOnly, 0, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        prompt = ScriptedPrompt();
+        charts = RecordingCharts();
+        QFile::remove(path(QStringLiteral("m_100.csv")));
+        SimulatedMonitor &monitor = attach(c.generation, 10);
+        if (c.longRecords)
+            for (QString &record : monitor.model().records)
+                record.replace(QStringLiteral("\t3.60\t"), QStringLiteral("\t3.6000000000000000000000\t"));
+        const QStringList records = monitor.model().records;
+        if (c.longRecords)
+            ASSERT_GT(records.last().size(), 64);
+        monitor.setFault(c.fault, "RM", c.value);
+        lire();
+
+        expectIdle();
+        EXPECT_FALSE(anyMessageOfKind({MsgKind::Warning, MsgKind::Error})) << qPrintable(shownMessages());
+        const QStringList lines = dataLines(path(QStringLiteral("m_100.csv")));
+        ASSERT_EQ(lines.size(), records.size());
+        for (int i = 0; i < lines.size(); ++i) {
+            // The radon value: column 1 of both record and line (first generation); the
+            // measurement number in column 1 and the battery in column 8 (second).
+            const QStringList recordFields = records.at(i).split(QLatin1Char('\t'));
+            if (c.generation == 1) {
+                EXPECT_EQ(field(lines.at(i), 1), recordFields.at(1)) << i;
+            } else {
+                EXPECT_EQ(field(lines.at(i), 1), QString::number(i + 1));
+                EXPECT_EQ(field(lines.at(i), 8), recordFields.at(recordFields.size() - 2)) << "record cut";
+            }
+        }
+        EXPECT_EQ(charts.shown, QStringList{path(QStringLiteral("m_100.csv"))});
+    }
+}
+
+// A record cut short by silence is reported and not stored; the complete ones are kept.
+TEST_F(DownloadFaults, RecordCutShortIsReportedNotStored)
+{
+    SimulatedMonitor &monitor = attach(2, 4);
+    int rm = 0;
+    monitor.onCommand = [&](const QByteArray &line) {
+        if (line == "RM" && ++rm == 3)
+            monitor.setFault(SimFault::NoCr, "RM");
+    };
+    lire();
+    expectIdle();
+    ASSERT_FALSE(prompt.messages.isEmpty());
+    const QString text = prompt.messages.last().text;
+    EXPECT_EQ(prompt.messages.last().kind, MsgKind::Warning);
+    EXPECT_TRUE(text.contains(QStringLiteral("2 mesures sur 4"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("incomplète"))) << qPrintable(text);
+    EXPECT_EQ(dataLines(path(QStringLiteral("m_100.csv"))).size(), 2);
+}
+
+// A count no monitor can hold is refused before any record is asked for, even when the
+// monitor would stream without end.
+TEST_F(DownloadFaults, AbsurdCountIsRefusedBeforeTheDownload)
+{
+    for (int generation : {1, 2}) {
+        for (const QByteArray count : {QByteArray("2147483647"), QByteArray("-3")}) {
+            SCOPED_TRACE(generation);
+            SCOPED_TRACE(count.constData());
+            TearDown();
+            SetUp();
+            prompt = ScriptedPrompt();
+            SimulatedMonitor &monitor = attach(generation, 3);
+            monitor.setAnswer("RN", count + "\r\n>");
+            monitor.setFault(SimFault::Endless, "RM");
+            QElapsedTimer clock;
+            clock.start();
+            lire();
+            EXPECT_LT(clock.elapsed(), 10000);
+            expectIdle();
+            EXPECT_FALSE(monitor.commandLines().contains("RM"));
+            ASSERT_FALSE(prompt.messages.isEmpty());
+            EXPECT_EQ(prompt.messages.last().kind, MsgKind::Error);
+            EXPECT_TRUE(prompt.messages.last().text.contains(QString::fromLatin1(count)))
+                << qPrintable(shownMessages());
+            EXPECT_TRUE(prompt.messages.last().text.contains(QString::number(MaxStoredMeasurements)));
+            EXPECT_FALSE(QFile::exists(path(QStringLiteral("m_100.csv"))));
+        }
+    }
+}
+
+// Bytes that never end a line: the message says no complete answer came, the records already
+// complete are kept.
+TEST_F(DownloadFaults, EndlessAnswerWithoutCrIsNamed)
+{
+    const struct {
+        int generation;
+        QByteArray command;
+    } cases[] = {{2, "RM"}, {1, "RM"}, {1, "RN"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command.constData());
+        SCOPED_TRACE(c.generation);
+        TearDown();
+        SetUp();
+        prompt = ScriptedPrompt();
+        attach(c.generation, 3).setFault(SimFault::Endless, c.command);
+        QElapsedTimer clock;
+        clock.start();
+        lire();
+        EXPECT_LT(clock.elapsed(), 15000);
+        expectIdle();
+        ASSERT_FALSE(prompt.messages.isEmpty());
+        EXPECT_NE(prompt.messages.last().kind, MsgKind::Information);
+        EXPECT_TRUE(prompt.messages.last().text.contains(QStringLiteral("pas de réponse complète")))
+            << qPrintable(shownMessages());
+    }
+}
+
+// Cancel during the download keeps what arrived, through the "N of M" warning.
+TEST_F(DownloadFaults, CancelKeepsTheRecordsReceived)
+{
+    for (int generation : {1, 2}) {
+        SCOPED_TRACE(generation);
+        TearDown();
+        SetUp();
+        prompt = ScriptedPrompt();
+        charts = RecordingCharts();
+        QFile::remove(path(QStringLiteral("m_100.csv")));
+        SimulatedMonitor &monitor = attach(generation, 40);
+        // First generation: the stream in pieces of 100 bytes, 30 ms apart.
+        if (generation == 1)
+            monitor.setFault(SimFault::Pieces, "RM", 100);
+        prompt.cancelWhen = [&] { return state.RecordsReceived >= 8; };
+        lire();
+
+        expectIdle();
+        ASSERT_FALSE(prompt.messages.isEmpty());
+        const ScriptedPrompt::Message &warning = prompt.messages.last();
+        EXPECT_EQ(warning.kind, MsgKind::Warning);
+        EXPECT_TRUE(warning.text.startsWith(QStringLiteral("Lecture arrêtée à votre demande"))) << qPrintable(warning.text);
+        EXPECT_TRUE(warning.text.contains(QStringLiteral(" sur 40."))) << qPrintable(warning.text);
+        const int kept = dataLines(path(QStringLiteral("m_100.csv"))).size();
+        EXPECT_GE(kept, 8);
+        EXPECT_LT(kept, 40);
+        EXPECT_TRUE(warning.text.contains(QString::number(kept) + QStringLiteral(" mesures reçues")));
+        EXPECT_EQ(prompt.cancellableCalls.first(), true);
+        EXPECT_EQ(prompt.cancellableCalls.last(), false);
+    }
+}
+
+// A save that fails after the download offers the dialog again and, without another name,
+// keeps the table and the records as received in the data folder.
+TEST_F(DownloadFaults, FailedSaveNeverDiscardsTheDownload)
+{
+    writeAll(path(QStringLiteral("fichier")), "not a folder");
+    const QString unwritable = QStringLiteral("fichier/m.csv");
+
+    // The dialog again: the second name is used.
+    attach(2, 3);
+    prompt.saveFiles << path(QStringLiteral("autre.csv"));
+    lire(unwritable);
+    expectIdle();
+    ASSERT_EQ(prompt.saveRequests.size(), 2);
+    EXPECT_EQ(prompt.messages.at(1).kind, MsgKind::Warning);
+    EXPECT_TRUE(prompt.messages.at(1).text.contains(QStringLiteral("fichier/m_100.csv"))) << qPrintable(shownMessages());
+    EXPECT_EQ(dataLines(path(QStringLiteral("autre.csv"))).size(), 3);
+    EXPECT_EQ(charts.shown, QStringList{path(QStringLiteral("autre.csv"))});
+
+    // No other name: kept in the data folder, named in the message.
+    TearDown();
+    SetUp();
+    prompt = ScriptedPrompt();
+    charts = RecordingCharts();
+    attach(2, 3);
+    lire(unwritable);
+    expectIdle();
+    const QString kept = keptFile(QStringLiteral("m_100.csv"));
+    ASSERT_TRUE(kept.startsWith(dir.path()));
+    EXPECT_EQ(dataLines(kept).size(), 3);
+    EXPECT_EQ(ReadMeasurementFile(keptFile(QStringLiteral("m_100_brut.txt"))).size(), 3);
+    ASSERT_FALSE(prompt.messages.isEmpty());
+    EXPECT_EQ(prompt.messages.last().kind, MsgKind::Warning);
+    EXPECT_TRUE(prompt.messages.last().text.contains(kept)) << qPrintable(shownMessages());
+    EXPECT_EQ(charts.shown, QStringList{kept});
+
+    // A second download kept there does not replace the first.
+    TearDown();
+    SetUp();
+    prompt = ScriptedPrompt();
+    attach(2, 2);
+    lire(unwritable);
+    EXPECT_EQ(dataLines(kept).size(), 3);
+    EXPECT_EQ(dataLines(keptFile(QStringLiteral("m_100_2.csv"))).size(), 2);
+}
+
+// A serial number that holds characters a file name cannot take is made safe.
+TEST_F(DownloadFaults, SerialNumberIsMadeSafeForTheFileName)
+{
+    SimOptions options;
+    options.generation = 1;
+    options.records = 3;
+    options.serialNumber = QStringLiteral("12/34:5*");
+    sim = SimulatedMonitor::attach(*link, options);
+    lire();
+    expectIdle();
+    EXPECT_FALSE(anyMessageOfKind({MsgKind::Warning, MsgKind::Error})) << qPrintable(shownMessages());
+    EXPECT_EQ(dataLines(path(QStringLiteral("m_12_34_5_.csv"))).size(), 3);
+}
+
+} // namespace
