@@ -2,12 +2,12 @@
 
 #include "AppState.h"
 #include "VroError.h"
+#include "WholeFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -195,18 +195,11 @@ void WriteMeasurementFile(const QString &path, const QStringList &lines, FileEnc
     }
     }
 
-    QSaveFile file(path);
-    // Unbuffered: a write cut short by a full disk or a file-size limit reports the bytes that
-    // went to the disk; a buffered write would report them all and commit a truncated file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible de créer le fichier \"%1\". %2").arg(path, file.errorString()));
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : qt_error_string();
-        file.cancelWriting();
-        throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible d'écrire le fichier \"%1\". %2").arg(path, reason));
-    }
-    if (!file.commit())
-        throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible d'écrire le fichier \"%1\". %2").arg(path, file.errorString()));
+    const WholeFileWrite written = WriteWholeFile(path, bytes);
+    if (written.outcome == WholeFileWrite::NotCreated)
+        throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible de créer le fichier \"%1\". %2").arg(path, written.error));
+    if (!written.ok())
+        throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible d'écrire le fichier \"%1\". %2").arg(path, written.error));
 }
 
 FileEncoding MeasurementTableEncoding(const AppState &state)
