@@ -664,6 +664,25 @@
     </message>
 </context>
 <context>
+    <name>ParamSession</name>
+    <message>
+        <source>Recherche VRO...</source>
+        <translation>Searching for VRO...</translation>
+    </message>
+    <message>
+        <source>Connexion en cours...</source>
+        <translation>Connecting...</translation>
+    </message>
+    <message>
+        <source>Erreur de communication avec VRO</source>
+        <translation>Communication error with VRO</translation>
+    </message>
+    <message>
+        <source>VRO introuvable</source>
+        <translation>VRO not found</translation>
+    </message>
+</context>
+<context>
     <name>ProfileFile</name>
     <message>
         <source>fichier introuvable</source>
@@ -1241,7 +1260,7 @@ that dies down only over the days.</translation>
     </message>
     <message>
         <source>Connexion en cours...</source>
-        <translation>Connecting...</translation>
+        <translation type="vanished">Connecting...</translation>
     </message>
     <message>
         <source>Ecrire les paramètres dans l&apos;instrument?</source>
@@ -1265,7 +1284,7 @@ that dies down only over the days.</translation>
     </message>
     <message>
         <source>Erreur de communication avec VRO</source>
-        <translation>Communication error with VRO</translation>
+        <translation type="vanished">Communication error with VRO</translation>
     </message>
     <message>
         <source>Etes-vous sûr de vouloir continuer ?</source>
@@ -1281,7 +1300,7 @@ that dies down only over the days.</translation>
     </message>
     <message>
         <source>Recherche VRO...</source>
-        <translation>Searching for VRO...</translation>
+        <translation type="vanished">Searching for VRO...</translation>
     </message>
     <message>
         <source>Redémarrage...</source>
@@ -1289,7 +1308,7 @@ that dies down only over the days.</translation>
     </message>
     <message>
         <source>VRO introuvable</source>
-        <translation>VRO not found</translation>
+        <translation type="vanished">VRO not found</translation>
     </message>
     <message>
         <source>toutes les mesures en mémoire seront effacées.</source>
@@ -1556,7 +1575,7 @@ that dies down only over the days.</translation>
     </message>
     <message>
         <source>Connexion en cours...</source>
-        <translation>Connecting...</translation>
+        <translation type="vanished">Connecting...</translation>
     </message>
     <message>
         <source>Ecrire les paramètres dans l&apos;instrument?</source>
@@ -1596,11 +1615,11 @@ that dies down only over the days.</translation>
     </message>
     <message>
         <source>Recherche VRO...</source>
-        <translation>Searching for VRO...</translation>
+        <translation type="vanished">Searching for VRO...</translation>
     </message>
     <message>
         <source>VRO introuvable</source>
-        <translation>VRO not found</translation>
+        <translation type="vanished">VRO not found</translation>
     </message>
     <message>
         <source>Choisir une période de mesure dans la liste avant d&apos;écrire les paramètres.</source>

@@ -2,6 +2,7 @@
 
 #include "MonitorLink.h"
 #include "ParamFile.h"
+#include "ParamSession.h"
 #include "Regional.h"
 #include "TextHelpers.h"
 #include "VroError.h"
@@ -9,67 +10,6 @@
 #include <QCoreApplication>
 
 namespace {
-
-// The connect and closing steps shared by the handlers of the first-generation window: busy
-// state, search, port opened and identification; at the end port closed, empty status, idle.
-class SessionV1 {
-public:
-    SessionV1(Prompt &prompt, MonitorLink &link) : m_prompt(prompt), m_link(link) {}
-    ~SessionV1() { close(); }
-
-    bool connect()
-    {
-        m_prompt.busy(true);
-        m_prompt.status(QCoreApplication::translate("TFormParam", "Recherche VRO..."));
-        if (m_link.ChercheSonde() != 1) {
-            QString text = QCoreApplication::translate("TFormParam", "VRO introuvable");
-            const QString detail = m_link.openFailureDetail();
-            if (!detail.isEmpty())
-                text += QLatin1Char('\n') + detail;
-            m_prompt.message(text, MsgKind::Error, MsgButton::Ok);
-            return false;
-        }
-        m_prompt.status(QCoreApplication::translate("TFormParam", "Connexion en cours..."));
-        try {
-            m_link.openPort();
-        } catch (const PortOpenError &e) {
-            m_prompt.message(e.message(), MsgKind::Error, MsgButton::Ok);
-            return false;
-        }
-        m_portOpened = true;
-        if (m_link.ConnectSondeV1() != 0) {
-            communicationError();
-            return false;
-        }
-        return true;
-    }
-
-    // A monitor unplugged, a write refused or an endless answer since the connection: the
-    // answers read meanwhile are not the monitor's, so the operation has failed.
-    bool linkLost() const { return m_link.linkFailed(); }
-
-    void communicationError()
-    {
-        m_prompt.message(QCoreApplication::translate("TFormParam", "Erreur de communication avec VRO"), MsgKind::Error, MsgButton::Ok);
-    }
-
-    void close()
-    {
-        if (m_closed)
-            return;
-        m_closed = true;
-        if (m_portOpened)
-            m_link.closePort();
-        m_prompt.status(QString());
-        m_prompt.busy(false);
-    }
-
-private:
-    Prompt &m_prompt;
-    MonitorLink &m_link;
-    bool m_portOpened = false;
-    bool m_closed = false;
-};
 
 // Temperature and humidity answers longer than this are shown as "0".
 constexpr int kMaxThresholdAnswer = 24;
@@ -88,7 +28,7 @@ bool FactoryThresholdsEnabledV1(int accessLevel, const QString &numero)
 
 bool ReadParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, ParamViewV1 &view)
 {
-    SessionV1 session(prompt, link);
+    ParamSession session(prompt, link, 1);
     bool ok = session.connect();
     if (ok) {
         prompt.status(QCoreApplication::translate("TFormParam", "Lecture des paramètres..."));
@@ -173,7 +113,7 @@ bool WriteParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, Param
         != mrOk)
         return false;
 
-    SessionV1 session(prompt, link);
+    ParamSession session(prompt, link, 1);
     if (!session.connect())
         return false;
 
@@ -246,7 +186,7 @@ bool TestSigfoxV1(Prompt &prompt, MonitorLink &link, AppState &, ParamViewV1 &vi
 {
     bool ok;
     {
-        SessionV1 session(prompt, link);
+        ParamSession session(prompt, link, 1);
         ok = session.connect();
         if (ok) {
             link.VROTestSigfoxV1();

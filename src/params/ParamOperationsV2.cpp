@@ -1,6 +1,7 @@
 #include "ParamOperations.h"
 
 #include "MonitorLink.h"
+#include "ParamSession.h"
 #include "ParamFile.h"
 #include "Regional.h"
 #include "TextHelpers.h"
@@ -9,26 +10,6 @@
 #include <QCoreApplication>
 
 namespace {
-
-void communicationError(Prompt &prompt)
-{
-    prompt.message(QCoreApplication::translate("TFormParamV2", "Erreur de communication avec VRO"), MsgKind::Error, MsgButton::Ok);
-}
-
-void notFound(Prompt &prompt, const MonitorLink &link)
-{
-    QString text = QCoreApplication::translate("TFormParamV2", "VRO introuvable");
-    const QString detail = link.openFailureDetail();
-    if (!detail.isEmpty())
-        text += QLatin1Char('\n') + detail;
-    prompt.message(text, MsgKind::Error, MsgButton::Ok);
-}
-
-void closeSteps(Prompt &prompt)
-{
-    prompt.status(QString());
-    prompt.busy(false);
-}
 
 constexpr int kMaxThresholdAnswer = 24;
 
@@ -83,68 +64,60 @@ QString KeyCopyText(const QString &shown) { return RemoveChars(shown, QStringLit
 bool ReadParametersV2(Prompt &prompt, MonitorLink &link, AppState &state, ParamViewV2 &view)
 {
     bool ok = false;
-    prompt.busy(true);
-    prompt.status(QCoreApplication::translate("TFormParamV2", "Recherche VRO..."));
-    if (link.ChercheSonde() != 2) {
-        notFound(prompt, link);
-    } else {
-        prompt.status(QCoreApplication::translate("TFormParamV2", "Connexion en cours..."));
-        if (link.ConnectSondeV2() != 0) {
-            communicationError(prompt);
-        } else {
-            prompt.status(QCoreApplication::translate("TFormParamV2", "Lecture des paramètres..."));
-            static const int order[] = {0,  1,  2,  3,  4,  5,  10, 6,  7,  11, 12, 13,
-                                        14, 9,  15, 16, 17, 18, 19, 20, 27, 28, 8};
-            QMap<int, QString> a;
-            for (int index : order) {
-                a[index] = link.VROLireParametreV2(index);
-                if (index == ParamIndex::SeuilChauffage || index == ParamIndex::SeuilHumidite)
-                    a[index] = limitedThreshold(a[index]);
-                state.ParameterTexts[index] = a[index];
-            }
-            try {
-                const ParamFieldsV2 before = view.fieldsV2();
-                ParamFieldsV2 f;
-                ApplyOptionsWordV2(f, static_cast<unsigned>(StrToInt(a[8])));
-                f.langue = listIndex(a[16], LanguageItems().size());
-                f.gammaUnite = listIndex(a[17], GammaUnitItems().size());
-                f.memoire = listIndex(a[20], MemoryItems().size());
-                readModemKeys(link, f, before);
-                // A monitor unplugged, a write refused or an endless answer since the
-                // connection: the answers read meanwhile are not the monitor's.
-                if (link.linkFailed())
-                    throw ConversionError(QCoreApplication::translate("TFormParamV2", "Erreur de communication avec VRO"));
+    ParamSession session(prompt, link, 2);
+    if (session.connect()) {
+        prompt.status(QCoreApplication::translate("TFormParamV2", "Lecture des paramètres..."));
+        static const int order[] = {0,  1,  2,  3,  4,  5,  10, 6,  7,  11, 12, 13,
+                                    14, 9,  15, 16, 17, 18, 19, 20, 27, 28, 8};
+        QMap<int, QString> a;
+        for (int index : order) {
+            a[index] = link.VROLireParametreV2(index);
+            if (index == ParamIndex::SeuilChauffage || index == ParamIndex::SeuilHumidite)
+                a[index] = limitedThreshold(a[index]);
+            state.ParameterTexts[index] = a[index];
+        }
+        try {
+            const ParamFieldsV2 before = view.fieldsV2();
+            ParamFieldsV2 f;
+            ApplyOptionsWordV2(f, static_cast<unsigned>(StrToInt(a[8])));
+            f.langue = listIndex(a[16], LanguageItems().size());
+            f.gammaUnite = listIndex(a[17], GammaUnitItems().size());
+            f.memoire = listIndex(a[20], MemoryItems().size());
+            readModemKeys(link, f, before);
+            // A monitor unplugged, a write refused or an endless answer since the
+            // connection: the answers read meanwhile are not the monitor's.
+            if (link.linkFailed())
+                throw ConversionError(QCoreApplication::translate("TFormParamV2", "Erreur de communication avec VRO"));
 
-                f.numero = a[0];
-                f.radonCoef = a[1];
-                f.radonBdf = a[2];
-                f.period = PeriodIndex(a[3]);
-                f.dateLancement = a[4];
-                f.dateMaint = a[5];
-                f.seuilPile = a[10];
-                f.seuilSmiley = a[6];
-                f.seuil10V = a[7];
-                for (int i = 0; i < 4; ++i)
-                    f.seuilSortie[i] = a[11 + i];
-                f.seuilChauffage = a[9];
-                f.seuilHumidite = a[15];
-                f.gammaCoef = a[18];
-                f.gammaOffset = a[19];
-                f.type = a[27];
-                f.comments = a[28];
-                f.modemAucun = !f.enableSigfox && !f.enableLora;
-                view.showFieldsV2(f);
-                view.setWriteEnabled(true);
-                prompt.message(QCoreApplication::translate("TFormParamV2", "Lecture des paramètres terminée"), MsgKind::Information,
-                               MsgButton::Ok);
-                ok = true;
-            } catch (const ConversionError &) {
-                communicationError(prompt);
-                link.HID_disconnect();
-            }
+            f.numero = a[0];
+            f.radonCoef = a[1];
+            f.radonBdf = a[2];
+            f.period = PeriodIndex(a[3]);
+            f.dateLancement = a[4];
+            f.dateMaint = a[5];
+            f.seuilPile = a[10];
+            f.seuilSmiley = a[6];
+            f.seuil10V = a[7];
+            for (int i = 0; i < 4; ++i)
+                f.seuilSortie[i] = a[11 + i];
+            f.seuilChauffage = a[9];
+            f.seuilHumidite = a[15];
+            f.gammaCoef = a[18];
+            f.gammaOffset = a[19];
+            f.type = a[27];
+            f.comments = a[28];
+            f.modemAucun = !f.enableSigfox && !f.enableLora;
+            view.showFieldsV2(f);
+            view.setWriteEnabled(true);
+            prompt.message(QCoreApplication::translate("TFormParamV2", "Lecture des paramètres terminée"), MsgKind::Information,
+                           MsgButton::Ok);
+            ok = true;
+        } catch (const ConversionError &) {
+            session.communicationError();
+            link.HID_disconnect();
         }
     }
-    closeSteps(prompt);
+    session.close();
     if (!ok)
         view.setWriteEnabled(false);
     return ok;
@@ -191,19 +164,10 @@ bool WriteParametersV2(Prompt &prompt, MonitorLink &link, AppState &state, Param
         != mrOk)
         return false;
 
-    prompt.busy(true);
-    prompt.status(QCoreApplication::translate("TFormParamV2", "Recherche VRO..."));
-    if (link.ChercheSonde() != 2) {
-        notFound(prompt, link);
-        closeSteps(prompt);
+    // A monitor found that does not answer the identification is "not found" here.
+    ParamSession session(prompt, link, 2);
+    if (!session.connect(ParamSession::NoAnswer::NotFound))
         return false;
-    }
-    prompt.status(QCoreApplication::translate("TFormParamV2", "Connexion en cours..."));
-    if (link.ConnectSondeV2() != 0) {
-        notFound(prompt, link);
-        closeSteps(prompt);
-        return false;
-    }
     prompt.status(QCoreApplication::translate("TFormParamV2", "Ecriture des paramètres..."));
     static const int order[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  11, 12, 13,
                                 14, 9,  15, 10, 16, 17, 18, 19, 20, 27, 28};
@@ -211,13 +175,12 @@ bool WriteParametersV2(Prompt &prompt, MonitorLink &link, AppState &state, Param
         link.VROEcrireParametreV2(index, v[index]);
         state.ParameterTexts[index] = v[index];
     }
-    if (link.linkFailed()) {
-        communicationError(prompt);
-        closeSteps(prompt);
+    if (session.linkLost()) {
+        session.communicationError();
         return false;
     }
     prompt.message(QCoreApplication::translate("TFormParamV2", "Eriture des paramètres terminée"), MsgKind::Information, MsgButton::Ok);
-    closeSteps(prompt);
+    session.close();
     view.setWriteEnabled(state.AccessLevel == 2);
     view.setWriteHintShown(false);
     return true;
@@ -227,41 +190,33 @@ bool SendModemMessageV2(Prompt &prompt, MonitorLink &link, AppState &, ParamView
                         ModemMessage message)
 {
     bool ok = false;
-    prompt.busy(true);
-    prompt.status(QCoreApplication::translate("TFormParamV2", "Recherche VRO..."));
-    if (link.ChercheSonde() != 2) {
-        notFound(prompt, link);
-    } else {
-        prompt.status(QCoreApplication::translate("TFormParamV2", "Connexion en cours..."));
-        if (link.ConnectSondeV2() != 0) {
-            communicationError(prompt);
+    ParamSession session(prompt, link, 2);
+    if (session.connect()) {
+        QString info;
+        switch (message) {
+        case ModemMessage::SigfoxTest:
+            link.VROTestSigfoxV2();
+            info = QCoreApplication::translate("TFormParamV2", "Envoi d'un message de test Sigfox terminé");
+            break;
+        case ModemMessage::LoraJoin:
+            link.VROJoinLora();
+            info = QCoreApplication::translate("TFormParamV2", "Envoi d'un message de connexion LoRa");
+            break;
+        case ModemMessage::LoraTest:
+            link.VROTestLora();
+            info = QCoreApplication::translate("TFormParamV2", "Envoi d'un message de test LoRa terminé");
+            break;
+        }
+        // The answer is not examined, but a monitor gone or streaming without end did not
+        // take the command.
+        if (session.linkLost()) {
+            session.communicationError();
         } else {
-            QString info;
-            switch (message) {
-            case ModemMessage::SigfoxTest:
-                link.VROTestSigfoxV2();
-                info = QCoreApplication::translate("TFormParamV2", "Envoi d'un message de test Sigfox terminé");
-                break;
-            case ModemMessage::LoraJoin:
-                link.VROJoinLora();
-                info = QCoreApplication::translate("TFormParamV2", "Envoi d'un message de connexion LoRa");
-                break;
-            case ModemMessage::LoraTest:
-                link.VROTestLora();
-                info = QCoreApplication::translate("TFormParamV2", "Envoi d'un message de test LoRa terminé");
-                break;
-            }
-            // The answer is not examined, but a monitor gone or streaming without end did not
-            // take the command.
-            if (link.linkFailed()) {
-                communicationError(prompt);
-            } else {
-                prompt.message(info, MsgKind::Information, MsgButton::Ok);
-                ok = true;
-            }
+            prompt.message(info, MsgKind::Information, MsgButton::Ok);
+            ok = true;
         }
     }
-    closeSteps(prompt);
+    session.close();
     view.setWriteEnabled(false);
     return ok;
 }
