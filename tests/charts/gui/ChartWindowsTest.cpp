@@ -306,6 +306,10 @@ TEST_F(ChartWindowTest, DraggedZoomPlaysInSixteenStepsThenReachesTheThreeCharts)
                          [&](const QCPRange &r) {
                              steps << r;
                              othersMeanwhile << v2.Chart[2]->xAxis->range();
+                             if (!undo && steps.size() == 8) {
+                                 c1->replot();
+                                 grab(v2, "chart-v2-zoom-step-8");
+                             }
                          });
         const QPoint a = undo ? to : from, b = undo ? from : to;
         QMouseEvent press(QEvent::MouseButtonPress, a, c1->mapToGlobal(a), Qt::LeftButton,
@@ -331,6 +335,11 @@ TEST_F(ChartWindowTest, DraggedZoomPlaysInSixteenStepsThenReachesTheThreeCharts)
         for (int n = 1; n <= 3; ++n) {
             EXPECT_EQ(v2.Chart[n - 1]->xAxis->range(), end) << n;
             EXPECT_EQ(v2.timeAxisAutomatic(n), undo) << n;
+        }
+        if (!undo) {
+            for (QCustomPlot *chart : v2.Chart)
+                chart->replot();
+            grab(v2, "chart-v2-zoom-end");
         }
     }
 }
