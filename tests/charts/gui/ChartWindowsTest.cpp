@@ -49,7 +49,8 @@ void waitForZoom(QWidget *w)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-void drag(QWidget *w, QPoint from, QPoint to)
+// A left-button drag, without waiting for the zoom it starts.
+void startDrag(QWidget *w, QPoint from, QPoint to)
 {
     QMouseEvent press(QEvent::MouseButtonPress, from, w->mapToGlobal(from), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
@@ -60,6 +61,11 @@ void drag(QWidget *w, QPoint from, QPoint to)
     QMouseEvent release(QEvent::MouseButtonRelease, to, w->mapToGlobal(to), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &release);
+}
+
+void drag(QWidget *w, QPoint from, QPoint to)
+{
+    startDrag(w, from, to);
     waitForZoom(w);
 }
 
@@ -311,16 +317,7 @@ TEST_F(ChartWindowTest, DraggedZoomPlaysInSixteenStepsThenReachesTheThreeCharts)
                                  grab(v2, "chart-v2-zoom-step-8");
                              }
                          });
-        const QPoint a = undo ? to : from, b = undo ? from : to;
-        QMouseEvent press(QEvent::MouseButtonPress, a, c1->mapToGlobal(a), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(c1, &press);
-        QMouseEvent move(QEvent::MouseMove, b, c1->mapToGlobal(b), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(c1, &move);
-        QMouseEvent release(QEvent::MouseButtonRelease, b, c1->mapToGlobal(b), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(c1, &release);
+        startDrag(c1, undo ? to : from, undo ? from : to);
         EXPECT_TRUE(v2.zoomAnimating());
         EXPECT_EQ(c1->xAxis->range(), start) << "nothing moves at once";
         waitForZoom(c1);
