@@ -165,39 +165,13 @@
         <source>Ligne %1 du fichier : %2</source>
         <translation>Line %1 of the file: %2</translation>
     </message>
-</context>
-<context>
-    <name>CliPrompt</name>
     <message>
-        <source>-&gt; oui (--yes)</source>
-        <translation>-&gt; yes (--yes)</translation>
+        <source>Série</source>
+        <translation>Series</translation>
     </message>
     <message>
-        <source>-&gt; non (ajouter --yes pour accepter)</source>
-        <translation>-&gt; no (add --yes to accept)</translation>
-    </message>
-    <message>
-        <source>%1 est un dossier : indiquer un nom de fichier.</source>
-        <translation>%1 is a folder: give a file name.</translation>
-    </message>
-    <message>
-        <source>Le fichier %1 existe déjà ; ajouter --yes pour le remplacer.</source>
-        <translation>The file %1 already exists; add --yes to replace it.</translation>
-    </message>
-    <message>
-        <source>Dossier introuvable : %1</source>
-        <translation>Folder not found: %1</translation>
-    </message>
-</context>
-<context>
-    <name>CliSession</name>
-    <message>
-        <source>Recherche VRO...</source>
-        <translation>Searching for VRO...</translation>
-    </message>
-    <message>
-        <source>VRO introuvable</source>
-        <translation>VRO not found</translation>
+        <source>Lancement</source>
+        <translation>Started</translation>
     </message>
 </context>
 <context>
@@ -690,6 +664,25 @@
     </message>
 </context>
 <context>
+    <name>ParamSession</name>
+    <message>
+        <source>Recherche VRO...</source>
+        <translation>Searching for VRO...</translation>
+    </message>
+    <message>
+        <source>Connexion en cours...</source>
+        <translation>Connecting...</translation>
+    </message>
+    <message>
+        <source>Erreur de communication avec VRO</source>
+        <translation>Communication error with VRO</translation>
+    </message>
+    <message>
+        <source>VRO introuvable</source>
+        <translation>VRO not found</translation>
+    </message>
+</context>
+<context>
     <name>ProfileFile</name>
     <message>
         <source>fichier introuvable</source>
@@ -796,7 +789,7 @@ Do you want to replace it?</translation>
     </message>
     <message>
         <source>Les mesures lues n&apos;ont pas été enregistrées.</source>
-        <translation>The measurements read have not been saved.</translation>
+        <translation type="vanished">The measurements read have not been saved.</translation>
     </message>
     <message>
         <source>Les mesures lues sont gardées sans conversion dans le fichier %1.</source>
@@ -828,25 +821,6 @@ Do you want to replace it?</translation>
     <message>
         <source>&apos;%1&apos; n&apos;est pas une valeur entière correcte</source>
         <translation>&apos;%1&apos; is not a valid integer value</translation>
-    </message>
-</context>
-<context>
-    <name>SessionV1</name>
-    <message>
-        <source>Recherche VRO...</source>
-        <translation>Searching for VRO...</translation>
-    </message>
-    <message>
-        <source>VRO introuvable</source>
-        <translation>VRO not found</translation>
-    </message>
-    <message>
-        <source>Connexion en cours...</source>
-        <translation>Connecting...</translation>
-    </message>
-    <message>
-        <source>Erreur de communication avec VRO</source>
-        <translation>Communication error with VRO</translation>
     </message>
 </context>
 <context>
@@ -1286,7 +1260,7 @@ that dies down only over the days.</translation>
     </message>
     <message>
         <source>Connexion en cours...</source>
-        <translation>Connecting...</translation>
+        <translation type="vanished">Connecting...</translation>
     </message>
     <message>
         <source>Ecrire les paramètres dans l&apos;instrument?</source>
@@ -1310,7 +1284,7 @@ that dies down only over the days.</translation>
     </message>
     <message>
         <source>Erreur de communication avec VRO</source>
-        <translation>Communication error with VRO</translation>
+        <translation type="vanished">Communication error with VRO</translation>
     </message>
     <message>
         <source>Etes-vous sûr de vouloir continuer ?</source>
@@ -1326,7 +1300,7 @@ that dies down only over the days.</translation>
     </message>
     <message>
         <source>Recherche VRO...</source>
-        <translation>Searching for VRO...</translation>
+        <translation type="vanished">Searching for VRO...</translation>
     </message>
     <message>
         <source>Redémarrage...</source>
@@ -1334,7 +1308,7 @@ that dies down only over the days.</translation>
     </message>
     <message>
         <source>VRO introuvable</source>
-        <translation>VRO not found</translation>
+        <translation type="vanished">VRO not found</translation>
     </message>
     <message>
         <source>toutes les mesures en mémoire seront effacées.</source>
@@ -1597,11 +1571,11 @@ that dies down only over the days.</translation>
     </message>
     <message>
         <source>Choisir une valeur dans chaque liste (période, langue, unité gamma, mémoire) avant d&apos;écrire les paramètres.</source>
-        <translation>Choose a value in each list (period, language, gamma unit, memory) before writing the parameters.</translation>
+        <translation type="vanished">Choose a value in each list (period, language, gamma unit, memory) before writing the parameters.</translation>
     </message>
     <message>
         <source>Connexion en cours...</source>
-        <translation>Connecting...</translation>
+        <translation type="vanished">Connecting...</translation>
     </message>
     <message>
         <source>Ecrire les paramètres dans l&apos;instrument?</source>
@@ -1641,11 +1615,15 @@ that dies down only over the days.</translation>
     </message>
     <message>
         <source>Recherche VRO...</source>
-        <translation>Searching for VRO...</translation>
+        <translation type="vanished">Searching for VRO...</translation>
     </message>
     <message>
         <source>VRO introuvable</source>
-        <translation>VRO not found</translation>
+        <translation type="vanished">VRO not found</translation>
+    </message>
+    <message>
+        <source>Choisir une période de mesure dans la liste avant d&apos;écrire les paramètres.</source>
+        <translation>Choose a measurement period from the list before writing the parameters.</translation>
     </message>
 </context>
 <context>

@@ -8,8 +8,6 @@
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("VroCli", text); }
-
 enum Option : unsigned {
     OptYes = 1u << 0,
     OptSimulate = 1u << 1,
@@ -119,13 +117,13 @@ CliArguments ParseCliArguments(const QStringList &arguments)
             if (name == QLatin1String(candidate.name))
                 rule = &candidate;
         if (!rule)
-            return failed(tr("Option inconnue : %1").arg(name));
+            return failed(QCoreApplication::translate("VroCli", "Option inconnue : %1").arg(name));
         if (rule->takesValue && !inlineValue) {
             if (i + 1 >= arguments.size())
-                return failed(tr("L'option %1 attend une valeur.").arg(name));
+                return failed(QCoreApplication::translate("VroCli", "L'option %1 attend une valeur.").arg(name));
             value = arguments.at(++i);
         } else if (!rule->takesValue && inlineValue) {
-            return failed(tr("L'option %1 ne prend pas de valeur.").arg(name));
+            return failed(QCoreApplication::translate("VroCli", "L'option %1 ne prend pas de valeur.").arg(name));
         }
         given |= rule->option;
         int bit = 0;
@@ -142,7 +140,7 @@ CliArguments ParseCliArguments(const QStringList &arguments)
             break;
         case OptSimulate:
             if (!ParseSimulateValue(value, &result.simulate))
-                return failed(tr("--simulate attend 1, 2 ou auto."));
+                return failed(QCoreApplication::translate("VroCli", "--simulate attend 1, 2 ou auto."));
             break;
         case OptOut:
             result.out = value;
@@ -154,7 +152,7 @@ CliArguments ParseCliArguments(const QStringList &arguments)
             bool ok = false;
             result.acquisition = value.toInt(&ok);
             if (!ok || result.acquisition < 1)
-                return failed(tr("--acquisition attend le numéro d'une série (1, 2, ...)."));
+                return failed(QCoreApplication::translate("VroCli", "--acquisition attend le numéro d'une série (1, 2, ...)."));
             break;
         }
         case OptNoFilter:
@@ -177,7 +175,7 @@ CliArguments ParseCliArguments(const QStringList &arguments)
                                    : QSize();
             if (size.width() < 1 || size.height() < 1 || size.width() > 10000
                 || size.height() > 10000)
-                return failed(tr("--size attend une taille LARGEURxHAUTEUR en pixels, "
+                return failed(QCoreApplication::translate("VroCli", "--size attend une taille LARGEURxHAUTEUR en pixels, "
                                  "par exemple 1200x800."));
             result.size = size;
             break;
@@ -204,11 +202,11 @@ CliArguments ParseCliArguments(const QStringList &arguments)
             break;
         }
         if (rule->takesValue && value.isEmpty())
-            return failed(tr("L'option %1 attend une valeur.").arg(name));
+            return failed(QCoreApplication::translate("VroCli", "L'option %1 attend une valeur.").arg(name));
     }
 
     if (words.isEmpty())
-        return failed(tr("Commande manquante."));
+        return failed(QCoreApplication::translate("VroCli", "Commande manquante."));
     const QString command = words.takeFirst();
     if (command == QLatin1String("read")) {
         result.command = CliCommand::Read;
@@ -221,7 +219,7 @@ CliArguments ParseCliArguments(const QStringList &arguments)
         else if (action == QLatin1String("write"))
             result.command = CliCommand::ParamsWrite;
         else
-            return failed(tr("params attend read ou write."));
+            return failed(QCoreApplication::translate("VroCli", "params attend read ou write."));
     } else if (command == QLatin1String("acquisitions")) {
         result.command = CliCommand::Acquisitions;
     } else if (command == QLatin1String("chart")) {
@@ -229,7 +227,7 @@ CliArguments ParseCliArguments(const QStringList &arguments)
     } else if (command == QLatin1String("report")) {
         result.command = CliCommand::Report;
     } else {
-        return failed(tr("Commande inconnue : %1").arg(command));
+        return failed(QCoreApplication::translate("VroCli", "Commande inconnue : %1").arg(command));
     }
 
     const bool takesFile = result.command == CliCommand::ParamsWrite
@@ -238,24 +236,24 @@ CliArguments ParseCliArguments(const QStringList &arguments)
                            || result.command == CliCommand::Report;
     if (takesFile) {
         if (words.isEmpty())
-            return failed(tr("Nom de fichier manquant."));
+            return failed(QCoreApplication::translate("VroCli", "Nom de fichier manquant."));
         result.file = words.takeFirst();
     }
     if (!words.isEmpty())
-        return failed(tr("Argument en trop : %1").arg(words.first()));
+        return failed(QCoreApplication::translate("VroCli", "Argument en trop : %1").arg(words.first()));
 
     const unsigned refused = given & ~(allowedOptions(result.command) | OptSimulate | OptQuiet);
     for (int bit = 0; bit < 32; ++bit)
         if (refused & (1u << bit))
-            return failed(tr("L'option %1 ne s'applique pas à cette commande.").arg(givenNames[bit]));
+            return failed(QCoreApplication::translate("VroCli", "L'option %1 ne s'applique pas à cette commande.").arg(givenNames[bit]));
     if (!result.png.isEmpty() && !result.pdf.isEmpty())
-        return failed(tr("Choisir --png ou --pdf, pas les deux."));
+        return failed(QCoreApplication::translate("VroCli", "Choisir --png ou --pdf, pas les deux."));
     return result;
 }
 
 QString CliUsage()
 {
-    return tr("Utilisation :\n"
+    return QCoreApplication::translate("VroCli", "Utilisation :\n"
               "  vro-cli read [--out CHEMIN] [--yes]\n"
               "      Lit les mesures du moniteur et les enregistre (comme \"Lire\").\n"
               "  vro-cli restart --yes\n"

@@ -22,8 +22,6 @@
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("VroCli", text); }
-
 // The parameter windows without widgets: the fields they hold.
 class FieldsViewV1 : public ParamViewV1 {
 public:
@@ -91,7 +89,7 @@ int RunRead(CliSession &session, const CliArguments &arguments)
 int RunRestart(CliSession &session, const CliArguments &arguments)
 {
     if (!arguments.yes)
-        return refuse(session, tr("Relancer règle l'horloge et efface la mémoire du VRO : "
+        return refuse(session, QCoreApplication::translate("VroCli", "Relancer règle l'horloge et efface la mémoire du VRO : "
                                   "ajouter --yes pour confirmer."));
     if (session.findMonitor() == 0)
         return ExitNoMonitor;
@@ -102,10 +100,10 @@ int RunRestart(CliSession &session, const CliArguments &arguments)
 int RunParamsRead(CliSession &session, const CliArguments &arguments)
 {
     if (!session.access.markerPresent)
-        return refuse(session, tr("Les paramètres ne sont accessibles qu'avec le fichier d'accès "
+        return refuse(session, QCoreApplication::translate("VroCli", "Les paramètres ne sont accessibles qu'avec le fichier d'accès "
                                   "\"ftwr\" dans le dossier courant."));
     if (!arguments.save.isEmpty() && session.state.AccessLevel != 2)
-        return refuse(session, tr("Enregistrer un fichier de paramètres demande le niveau "
+        return refuse(session, QCoreApplication::translate("VroCli", "Enregistrer un fichier de paramètres demande le niveau "
                                   "d'accès 2."));
     const int generation = session.findMonitor();
     if (generation == 0)
@@ -158,15 +156,15 @@ int RunParamsRead(CliSession &session, const CliArguments &arguments)
 int RunParamsWrite(CliSession &session, const CliArguments &arguments)
 {
     if (!arguments.yes)
-        return refuse(session, tr("Ecrire les paramètres dans l'instrument : ajouter --yes pour "
+        return refuse(session, QCoreApplication::translate("VroCli", "Ecrire les paramètres dans l'instrument : ajouter --yes pour "
                                   "confirmer."));
     if (session.state.AccessLevel != 2)
-        return refuse(session, tr("Ecrire un fichier de paramètres demande le niveau d'accès 2 "
+        return refuse(session, QCoreApplication::translate("VroCli", "Ecrire un fichier de paramètres demande le niveau d'accès 2 "
                                   "(fichier \"ftwr\" du dossier courant)."));
     const QString path = absolutePath(arguments.file);
     const QString shownPath = QDir::toNativeSeparators(path);
     if (!QFileInfo::exists(path))
-        return refuse(session, tr("Fichier introuvable : %1").arg(shownPath));
+        return refuse(session, QCoreApplication::translate("VroCli", "Fichier introuvable : %1").arg(shownPath));
     // Only a complete file of the monitor's generation is written: a key left out would be
     // written as its default (an empty text), blanking that parameter in the monitor.
     ProfileFile file;

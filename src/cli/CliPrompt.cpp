@@ -9,8 +9,6 @@
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("VroCli", text); }
-
 // One line per line of the message; message boxes separate lines with CR LF.
 QString terminalText(QString text)
 {
@@ -110,11 +108,11 @@ int CliPrompt::message(const QString &text, MsgKind kind, MsgButtons buttons, co
     }
     if (m_assumeYes) {
         if (!m_quiet)
-            note(text + QStringLiteral(" ") + tr("-> oui (--yes)"));
+            note(text + QStringLiteral(" ") + QCoreApplication::translate("VroCli", "-> oui (--yes)"));
         return buttons.testFlag(MsgButton::Yes) ? mrYes : mrOk;
     }
     m_refused = true;
-    note(text + QStringLiteral(" ") + tr("-> non (ajouter --yes pour accepter)"));
+    note(text + QStringLiteral(" ") + QCoreApplication::translate("VroCli", "-> non (ajouter --yes pour accepter)"));
     return buttons.testFlag(MsgButton::Cancel) ? mrCancel : mrNo;
 }
 
@@ -127,13 +125,13 @@ QString CliPrompt::chooseSaveFile(const FileRequest &request)
     QFileInfo info(QDir::current(), path);
     const bool namesFolder = path.endsWith(QChar('/')) || path.endsWith(QDir::separator());
     if (namesFolder && !info.isDir()) {
-        note(tr("Dossier introuvable : %1").arg(QDir::toNativeSeparators(info.absoluteFilePath())));
+        note(QCoreApplication::translate("VroCli", "Dossier introuvable : %1").arg(QDir::toNativeSeparators(info.absoluteFilePath())));
         m_errors.append(info.absoluteFilePath());
         return QString();
     }
     if (info.isDir()) {
         if (proposed.isEmpty()) {
-            note(tr("%1 est un dossier : indiquer un nom de fichier.")
+            note(QCoreApplication::translate("VroCli", "%1 est un dossier : indiquer un nom de fichier.")
                      .arg(QDir::toNativeSeparators(info.absoluteFilePath())));
             m_errors.append(info.absoluteFilePath());
             return QString();
@@ -147,7 +145,7 @@ QString CliPrompt::chooseSaveFile(const FileRequest &request)
         path += QChar('.') + suffix;
     if (request.confirmOverwrite && QFileInfo::exists(path) && !m_assumeYes) {
         m_refused = true;
-        note(tr("Le fichier %1 existe déjà ; ajouter --yes pour le remplacer.")
+        note(QCoreApplication::translate("VroCli", "Le fichier %1 existe déjà ; ajouter --yes pour le remplacer.")
                  .arg(QDir::toNativeSeparators(path)));
         return QString();
     }

@@ -17,8 +17,6 @@
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("VroCli", text); }
-
 // The offscreen platform's remarks ("does not support raise()", no runtime directory) are not
 // the user's business; errors still reach standard error.
 void quietOffscreenMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
@@ -87,7 +85,8 @@ int main(int argc, char *argv[])
 
     if (!arguments.error.isEmpty()) {
         // Parsed again now that the session has loaded the interface language.
-        err << ParseCliArguments(words).error << Qt::endl << tr("Aide : vro-cli --help") << Qt::endl;
+        err << ParseCliArguments(words).error << Qt::endl
+            << QCoreApplication::translate("VroCli", "Aide : vro-cli --help") << Qt::endl;
         return ExitUsage;
     }
     if (arguments.command == CliCommand::Help) {

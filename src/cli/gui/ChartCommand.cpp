@@ -28,8 +28,6 @@
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("VroCli", text); }
-
 // The chart windows report drawing errors in a message box. Offscreen nobody can close it: each
 // box is noted and closed as soon as it shows.
 class MessageBoxCatcher : public QObject {
@@ -132,7 +130,7 @@ int RunChart(CliSession &session, const CliArguments &arguments)
                                                                       "un autre nom pour l'image.")
                                     .arg(QDir::toNativeSeparators(target)));
         if (existing.exists() && !arguments.yes)
-            return fail(prompt, tr("Le fichier %1 existe déjà ; ajouter --yes pour le remplacer.")
+            return fail(prompt, QCoreApplication::translate("VroCli", "Le fichier %1 existe déjà ; ajouter --yes pour le remplacer.")
                                     .arg(QDir::toNativeSeparators(target)));
     }
 
@@ -184,7 +182,7 @@ int RunChart(CliSession &session, const CliArguments &arguments)
         if (error.isEmpty())
             error = saveAtomically(target, bytes);
         if (!error.isEmpty())
-            return fail(prompt, tr("Impossible d'enregistrer le fichier %1")
+            return fail(prompt, QCoreApplication::translate("VroCli", "Impossible d'enregistrer le fichier %1")
                                         .arg(QDir::toNativeSeparators(target))
                                     + QStringLiteral(" : ") + error);
     }

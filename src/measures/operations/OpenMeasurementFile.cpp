@@ -10,8 +10,6 @@
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("OpenMeasurementFile", text); }
-
 } // namespace
 
 void RefuseSeparatorOnlyLines(const QStringList &table, const QString &fichier)
@@ -65,7 +63,7 @@ bool ChargerFichierV2(AppState &state, const QString &fichier, ChartDisplay &cha
 void ButtonOuvrirClick(Prompt &prompt, AppState &state, ChartDisplay &charts)
 {
     FileRequest request;
-    request.filter = tr("Fichier csv (séparateur = point-virgule) (*.csv)|*.csv|"
+    request.filter = QCoreApplication::translate("OpenMeasurementFile", "Fichier csv (séparateur = point-virgule) (*.csv)|*.csv|"
                         "Fichier texte (séparateur = tabulation) (*.txt)|*.txt");
     request.filterIndex = 1;
     request.defaultSuffix = QStringLiteral("txt");
@@ -84,7 +82,7 @@ void OuvrirFichier(Prompt &prompt, AppState &state, const QString &fichier, Char
             return;
         if (showIfRecognised(state, fichier, charts, MeasurementFileKind::SecondGeneration))
             return;
-        prompt.message(tr("Fichier incorrect !"), MsgKind::Warning, MsgButton::Ok);
+        prompt.message(QCoreApplication::translate("OpenMeasurementFile", "Fichier incorrect !"), MsgKind::Warning, MsgButton::Ok);
     } catch (const VroError &e) {
         prompt.message(e.message(), MsgKind::Error, MsgButton::Ok);
     }
