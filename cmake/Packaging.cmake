@@ -1,7 +1,9 @@
 # Installation layout and the Debian package.
 include(GNUInstallDirs)
 
-foreach(program vro vro-cli vro-monitor-sim)
+# The programs of the package. vro-monitor-sim (a simulated monitor on a pseudo-terminal) is a
+# developer's tool: it stays in the build tree.
+foreach(program vro vro-cli)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
@@ -11,7 +13,41 @@ install(FILES packaging/vro.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applica
 install(FILES packaging/vro.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 # udev rules belong under /lib/udev/rules.d whatever the prefix.
 install(FILES packaging/70-vro-ft260.rules DESTINATION /lib/udev/rules.d)
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES README.md packaging/copyright docs/user-guide.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The pictures the user guide shows, at the relative place it names them.
+install(DIRECTORY docs/screenshots DESTINATION ${CMAKE_INSTALL_DOCDIR} FILES_MATCHING PATTERN "*.png")
+
+# Manual pages made from the programs' own --help and --version (help2man), in English: the
+# programs run with a settings store of their own, whose default language is English, and find
+# their English translation beside them in the build tree.
+find_program(VRO_HELP2MAN help2man)
+find_program(VRO_GZIP gzip)
+if(VRO_HELP2MAN AND VRO_GZIP AND TARGET vro AND TARGET vro-cli)
+  set(vro_man_dir ${CMAKE_BINARY_DIR}/man)
+  set(vro_man_home ${vro_man_dir}/home)
+  set(vro_man_pages)
+  set(vro_man_name_vro "read, chart and configure the VRO radon monitor")
+  set(vro_man_name_vro-cli "the operations of the VRO radon monitor utility from a terminal or a script")
+  foreach(program vro vro-cli)
+    set(page ${vro_man_dir}/${program}.1)
+    add_custom_command(OUTPUT ${page}.gz
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${vro_man_home}
+      COMMAND ${CMAKE_COMMAND} -E env HOME=${vro_man_home} XDG_CONFIG_HOME=${vro_man_home}/.config
+              LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen
+              ${VRO_HELP2MAN} --no-info --no-discard-stderr --section=1
+              "--name=${vro_man_name_${program}}" --version-string=${PROJECT_VERSION}
+              --output=${page} $<TARGET_FILE:${program}>
+      COMMAND ${VRO_GZIP} -9nf ${page}
+      DEPENDS ${program} vro_translations
+      COMMENT "Manual page of ${program}"
+      VERBATIM)
+    list(APPEND vro_man_pages ${page}.gz)
+  endforeach()
+  add_custom_target(vro_man ALL DEPENDS ${vro_man_pages})
+  install(FILES ${vro_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+else()
+  message(STATUS "help2man or gzip not found: no manual pages (scripts/setup-deps installs them)")
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vro)
@@ -21,6 +57,12 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Read-out, charts and configuration of the
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Reads the stored measurements of a VRO radon monitor of either generation\n (serial port or USB-HID UART bridge), saves them as .csv/.txt tables, shows\n them as charts, starts new series and configures the monitor.\n .\n Access rights: first-generation monitors (serial port) need the user in the\n 'dialout' group; second-generation monitors (USB bridge 0403:6030) are given\n to the desktop user by the installed udev rule, and to members of the\n 'plugdev' group also without a desktop session (cron, remote logins).\n Join both with: sudo usermod -aG dialout,plugdev USER, then log in again.")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Added to the libraries found by shlibdeps: Qt's own texts (file dialogs, standard buttons) in
+# French.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
+# The windows are laid out for Calibri and Arial: their metric-compatible free fonts (Carlito,
+# Liberation Sans) keep the texts inside their places.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-crosextra-carlito, fonts-liberation2")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${PROJECT_SOURCE_DIR}/packaging/postinst")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

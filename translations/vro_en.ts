@@ -169,39 +169,13 @@
         <source>Ligne %1 du fichier : %2</source>
         <translation>Line %1 of the file: %2</translation>
     </message>
-</context>
-<context>
-    <name>CliPrompt</name>
     <message>
-        <source>-&gt; oui (--yes)</source>
-        <translation>-&gt; yes (--yes)</translation>
+        <source>Série</source>
+        <translation>Series</translation>
     </message>
     <message>
-        <source>-&gt; non (ajouter --yes pour accepter)</source>
-        <translation>-&gt; no (add --yes to accept)</translation>
-    </message>
-    <message>
-        <source>%1 est un dossier : indiquer un nom de fichier.</source>
-        <translation>%1 is a folder: give a file name.</translation>
-    </message>
-    <message>
-        <source>Le fichier %1 existe déjà ; ajouter --yes pour le remplacer.</source>
-        <translation>The file %1 already exists; add --yes to replace it.</translation>
-    </message>
-    <message>
-        <source>Dossier introuvable : %1</source>
-        <translation>Folder not found: %1</translation>
-    </message>
-</context>
-<context>
-    <name>CliSession</name>
-    <message>
-        <source>Recherche VRO...</source>
-        <translation>Searching for VRO...</translation>
-    </message>
-    <message>
-        <source>VRO introuvable</source>
-        <translation>VRO not found</translation>
+        <source>Lancement</source>
+        <translation>Started</translation>
     </message>
 </context>
 <context>
@@ -694,6 +668,25 @@
     </message>
 </context>
 <context>
+    <name>ParamSession</name>
+    <message>
+        <source>Recherche VRO...</source>
+        <translation>Searching for VRO...</translation>
+    </message>
+    <message>
+        <source>Connexion en cours...</source>
+        <translation>Connecting...</translation>
+    </message>
+    <message>
+        <source>Erreur de communication avec VRO</source>
+        <translation>Communication error with VRO</translation>
+    </message>
+    <message>
+        <source>VRO introuvable</source>
+        <translation>VRO not found</translation>
+    </message>
+</context>
+<context>
     <name>ProfileFile</name>
     <message>
         <source>fichier introuvable</source>
@@ -800,7 +793,7 @@ Do you want to replace it?</translation>
     </message>
     <message>
         <source>Les mesures lues n&apos;ont pas été enregistrées.</source>
-        <translation>The measurements read have not been saved.</translation>
+        <translation type="vanished">The measurements read have not been saved.</translation>
     </message>
     <message>
         <source>Les mesures lues sont gardées sans conversion dans le fichier %1.</source>
@@ -832,25 +825,6 @@ Do you want to replace it?</translation>
     <message>
         <source>&apos;%1&apos; n&apos;est pas une valeur entière correcte</source>
         <translation>&apos;%1&apos; is not a valid integer value</translation>
-    </message>
-</context>
-<context>
-    <name>SessionV1</name>
-    <message>
-        <source>Recherche VRO...</source>
-        <translation>Searching for VRO...</translation>
-    </message>
-    <message>
-        <source>VRO introuvable</source>
-        <translation>VRO not found</translation>
-    </message>
-    <message>
-        <source>Connexion en cours...</source>
-        <translation>Connecting...</translation>
-    </message>
-    <message>
-        <source>Erreur de communication avec VRO</source>
-        <translation>Communication error with VRO</translation>
     </message>
 </context>
 <context>
@@ -1090,8 +1064,8 @@ that dies down only over the days.</translation>
         <translation type="vanished">Version</translation>
     </message>
     <message>
-        <source>Lire</source>
-        <translation>Read</translation>
+        <source>&amp;Lire</source>
+        <translation>&amp;Read</translation>
     </message>
     <message>
         <source>Lire les mesures enregistrພs</source>
@@ -1106,8 +1080,8 @@ that dies down only over the days.</translation>
         <translation>Save the measurements to a file</translation>
     </message>
     <message>
-        <source>Relancer</source>
-        <translation>Restart</translation>
+        <source>&amp;Relancer</source>
+        <translation>Re&amp;start</translation>
     </message>
     <message>
         <source>Relancer une nouvelle série de mesures</source>
@@ -1122,8 +1096,8 @@ that dies down only over the days.</translation>
         <translation>Set the VRO clock </translation>
     </message>
     <message>
-        <source>Visualiser</source>
-        <translation>View</translation>
+        <source>&amp;Visualiser</source>
+        <translation>&amp;View</translation>
     </message>
     <message>
         <source>Ouvrir un fichier de mesures</source>
@@ -1134,8 +1108,8 @@ that dies down only over the days.</translation>
         <translation>as charts</translation>
     </message>
     <message>
-        <source>Configurer</source>
-        <translation>Configure</translation>
+        <source>&amp;Configurer</source>
+        <translation>&amp;Configure</translation>
     </message>
     <message>
         <source>Régler les paramètres</source>
@@ -1290,7 +1264,7 @@ that dies down only over the days.</translation>
     </message>
     <message>
         <source>Connexion en cours...</source>
-        <translation>Connecting...</translation>
+        <translation type="vanished">Connecting...</translation>
     </message>
     <message>
         <source>Ecrire les paramètres dans l&apos;instrument?</source>
@@ -1314,7 +1288,7 @@ that dies down only over the days.</translation>
     </message>
     <message>
         <source>Erreur de communication avec VRO</source>
-        <translation>Communication error with VRO</translation>
+        <translation type="vanished">Communication error with VRO</translation>
     </message>
     <message>
         <source>Etes-vous sûr de vouloir continuer ?</source>
@@ -1330,7 +1304,7 @@ that dies down only over the days.</translation>
     </message>
     <message>
         <source>Recherche VRO...</source>
-        <translation>Searching for VRO...</translation>
+        <translation type="vanished">Searching for VRO...</translation>
     </message>
     <message>
         <source>Redémarrage...</source>
@@ -1338,7 +1312,7 @@ that dies down only over the days.</translation>
     </message>
     <message>
         <source>VRO introuvable</source>
-        <translation>VRO not found</translation>
+        <translation type="vanished">VRO not found</translation>
     </message>
     <message>
         <source>toutes les mesures en mémoire seront effacées.</source>
@@ -1601,11 +1575,11 @@ that dies down only over the days.</translation>
     </message>
     <message>
         <source>Choisir une valeur dans chaque liste (période, langue, unité gamma, mémoire) avant d&apos;écrire les paramètres.</source>
-        <translation>Choose a value in each list (period, language, gamma unit, memory) before writing the parameters.</translation>
+        <translation type="vanished">Choose a value in each list (period, language, gamma unit, memory) before writing the parameters.</translation>
     </message>
     <message>
         <source>Connexion en cours...</source>
-        <translation>Connecting...</translation>
+        <translation type="vanished">Connecting...</translation>
     </message>
     <message>
         <source>Ecrire les paramètres dans l&apos;instrument?</source>
@@ -1645,11 +1619,15 @@ that dies down only over the days.</translation>
     </message>
     <message>
         <source>Recherche VRO...</source>
-        <translation>Searching for VRO...</translation>
+        <translation type="vanished">Searching for VRO...</translation>
     </message>
     <message>
         <source>VRO introuvable</source>
-        <translation>VRO not found</translation>
+        <translation type="vanished">VRO not found</translation>
+    </message>
+    <message>
+        <source>Choisir une période de mesure dans la liste avant d&apos;écrire les paramètres.</source>
+        <translation>Choose a measurement period from the list before writing the parameters.</translation>
     </message>
 </context>
 <context>
@@ -1864,50 +1842,74 @@ Record no. %2: %3</translation>
       Lit les mesures du moniteur et les enregistre (comme &quot;Lire&quot;).
   vro-cli restart --yes
       Règle l&apos;horloge, efface la mémoire et relance le moniteur (comme &quot;Relancer&quot;).
-  vro-cli params read [--save FICHIER.vro] [--yes]
+  vro-cli params read [--save FICHIER.vro] [--yes] [--json]
       Lit les paramètres du moniteur et les affiche en lignes CLE=valeur.
-  vro-cli params write FICHIER.vro --yes
-      Écrit dans le moniteur les paramètres d&apos;un fichier (niveau d&apos;accès 2).
-  vro-cli acquisitions FICHIER
+  vro-cli params write FICHIER.vro --yes [--erase]
+      Écrit dans le moniteur les paramètres d&apos;un fichier complet (niveau d&apos;accès 2) ;
+      --erase accepte l&apos;effacement de la mémoire qu&apos;une nouvelle période demande.
+  vro-cli acquisitions FICHIER [--json]
       Liste les séries de mesures d&apos;un fichier de mesures.
   vro-cli chart FICHIER [--acquisition K] [--no-filter] [--no-smooth]
-                [--png SORTIE | --pdf SORTIE] [--size LxH]
-      Dessine les graphiques d&apos;une série et affiche les moyennes.
+                [--png SORTIE | --pdf SORTIE] [--size LxH] [--yes] [--json]
+      Dessine les graphiques d&apos;une série et affiche les moyennes ;
+      --yes remplace un fichier SORTIE existant (jamais FICHIER).
   vro-cli report FICHIER [--acquisition K] [--no-filter] [--pdf SORTIE]
                  [--unit bq|pci] [--reference N] [--json]
       Statistiques d&apos;une série (lignes nom, valeur et unité séparées par une
-      tabulation, ou un objet JSON) et rapport PDF ; N est dans l&apos;unité choisie.
+      tabulation) et rapport PDF ; N est dans l&apos;unité choisie.
 Options communes :
   --simulate 1|2   utilise un moniteur simulé de 1re ou 2e génération
   --simulate auto  moniteur simulé de 2e génération seulement si aucun port
                    série ni pont USB n&apos;est présent
-  --yes            répond oui aux questions (remplacer, effacer, écrire)
-Code de sortie : 0 succès, 2 aucun moniteur ne répond, 1 autre échec.
+  --yes            répond oui aux questions (remplacer, relancer, écrire)
+  --json           le résultat en un seul objet JSON (acquisitions, params read,
+                   chart, report)
+  -q, --quiet      n&apos;affiche que les résultats et les erreurs
+  -h, --help       affiche cette aide
+  --version        affiche la version
+Codes de sortie :
+  0   succès
+  1   échec (la raison est écrite sur la sortie d&apos;erreur)
+  2   aucun moniteur ne répond
+  3   rien à lire : le moniteur n&apos;a pas de mesures en mémoire
+  64  ligne de commande incorrecte
 </source>
-        <translation type="vanished">Usage:
+        <translation>Usage:
   vro-cli read [--out PATH] [--yes]
       Reads the monitor&apos;s measurements and saves them (like &quot;Read&quot;).
   vro-cli restart --yes
       Sets the clock, erases the memory and restarts the monitor (like &quot;Restart&quot;).
-  vro-cli params read [--save FILE.vro] [--yes]
+  vro-cli params read [--save FILE.vro] [--yes] [--json]
       Reads the monitor&apos;s parameters and shows them as KEY=value lines.
-  vro-cli params write FILE.vro --yes
-      Writes the parameters of a file to the monitor (access level 2).
-  vro-cli acquisitions FILE
+  vro-cli params write FILE.vro --yes [--erase]
+      Writes the parameters of a complete file to the monitor (access level 2);
+      --erase accepts the erase of the memory that a new period needs.
+  vro-cli acquisitions FILE [--json]
       Lists the measurement series of a measurement file.
   vro-cli chart FILE [--acquisition K] [--no-filter] [--no-smooth]
-                [--png OUTPUT | --pdf OUTPUT] [--size WxH]
-      Draws the charts of a series and shows the averages.
+                [--png OUTPUT | --pdf OUTPUT] [--size WxH] [--yes] [--json]
+      Draws the charts of a series and shows the averages;
+      --yes replaces an existing OUTPUT file (never FILE).
   vro-cli report FILE [--acquisition K] [--no-filter] [--pdf OUTPUT]
                  [--unit bq|pci] [--reference N] [--json]
-      Statistics of a series (name, value and unit lines separated by a tab,
-      or one JSON object) and PDF report; N is in the chosen unit.
+      Statistics of a series (lines of name, value and unit separated by a
+      tab) and PDF report; N is in the chosen unit.
 Common options:
   --simulate 1|2   uses a simulated first- or second-generation monitor
   --simulate auto  a simulated second-generation monitor only when no serial
                    port and no USB bridge is present
-  --yes            answers yes to the questions (replace, erase, write)
-Exit code: 0 success, 2 no monitor answers, 1 other failure.
+  --yes            answers yes to the questions (replace, restart, write)
+  --json           the result as one JSON object (acquisitions, params read,
+                   chart, report)
+  -q, --quiet      prints only the results and the errors
+  -h, --help       shows this help
+  --version        shows the version
+Exit status:
+  0   success
+  1   failure (the reason is written on standard error)
+  2   no monitor answers
+  3   nothing to read: the monitor has no measurement in its memory
+  64  wrong command line
 </translation>
     </message>
     <message>
@@ -1958,68 +1960,75 @@ Exit code: 0 success, 2 no monitor answers, 1 other failure.
         <source>l&apos;image n&apos;a pas pu être produite</source>
         <translation>the picture could not be made</translation>
     </message>
-    <message>
-        <source>Utilisation :
-  vro-cli read [--out CHEMIN] [--yes]
-      Lit les mesures du moniteur et les enregistre (comme &quot;Lire&quot;).
-  vro-cli restart --yes
-      Règle l&apos;horloge, efface la mémoire et relance le moniteur (comme &quot;Relancer&quot;).
-  vro-cli params read [--save FICHIER.vro] [--yes]
-      Lit les paramètres du moniteur et les affiche en lignes CLE=valeur.
-  vro-cli params write FICHIER.vro --yes [--erase]
-      Écrit dans le moniteur les paramètres d&apos;un fichier complet (niveau d&apos;accès 2) ;
-      --erase accepte l&apos;effacement de la mémoire qu&apos;une nouvelle période demande.
-  vro-cli acquisitions FICHIER
-      Liste les séries de mesures d&apos;un fichier de mesures.
-  vro-cli chart FICHIER [--acquisition K] [--no-filter] [--no-smooth]
-                [--png SORTIE | --pdf SORTIE] [--size LxH] [--yes]
-      Dessine les graphiques d&apos;une série et affiche les moyennes ;
-      --yes remplace un fichier SORTIE existant (jamais FICHIER).
-  vro-cli report FICHIER [--acquisition K] [--no-filter] [--pdf SORTIE]
-                 [--unit bq|pci] [--reference N] [--json]
-      Statistiques d&apos;une série (lignes nom, valeur et unité séparées par une
-      tabulation, ou un objet JSON) et rapport PDF ; N est dans l&apos;unité choisie.
-Options communes :
-  --simulate 1|2   utilise un moniteur simulé de 1re ou 2e génération
-  --simulate auto  moniteur simulé de 2e génération seulement si aucun port
-                   série ni pont USB n&apos;est présent
-  --yes            répond oui aux questions (remplacer, relancer, écrire)
-Code de sortie : 0 succès, 2 aucun moniteur ne répond, 1 autre échec.
-</source>
-        <translation>Usage:
-  vro-cli read [--out PATH] [--yes]
-      Reads the monitor&apos;s measurements and saves them (like &quot;Read&quot;).
-  vro-cli restart --yes
-      Sets the clock, erases the memory and restarts the monitor (like &quot;Restart&quot;).
-  vro-cli params read [--save FILE.vro] [--yes]
-      Reads the monitor&apos;s parameters and shows them as KEY=value lines.
-  vro-cli params write FILE.vro --yes [--erase]
-      Writes the parameters of a complete file to the monitor (access level 2);
-      --erase accepts the erase of the memory that a new period needs.
-  vro-cli acquisitions FILE
-      Lists the measurement series of a measurement file.
-  vro-cli chart FILE [--acquisition K] [--no-filter] [--no-smooth]
-                [--png OUTPUT | --pdf OUTPUT] [--size WxH] [--yes]
-      Draws the charts of a series and shows the averages;
-      --yes replaces an existing OUTPUT file (never FILE).
-  vro-cli report FILE [--acquisition K] [--no-filter] [--pdf OUTPUT]
-                 [--unit bq|pci] [--reference N] [--json]
-      Statistics of a series (name, value and unit lines separated by a tab,
-      or one JSON object) and PDF report; N is in the chosen unit.
-Common options:
-  --simulate 1|2   uses a simulated first- or second-generation monitor
-  --simulate auto  a simulated second-generation monitor only when no serial
-                   port and no USB bridge is present
-  --yes            answers yes to the questions (replace, restart, write)
-Exit code: 0 success, 2 no monitor answers, 1 other failure.
-</translation>
-    </message>
 </context>
 <context>
     <name>WireText</name>
     <message>
         <source>« %1 » (%2)</source>
         <translation>“%1” (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>VroProgram</name>
+    <message>
+        <source>Aide : vro --help</source>
+        <translation>Help: vro --help</translation>
+    </message>
+    <message>
+        <source>--help et --version s&apos;emploient seuls.</source>
+        <translation>--help and --version are used alone.</translation>
+    </message>
+    <message>
+        <source>--language attend fr ou en, pas « %1 ».</source>
+        <translation>--language takes fr or en, not &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>--simulate attend 1, 2 ou auto, pas « %1 ».</source>
+        <translation>--simulate takes 1, 2 or auto, not &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>L&apos;option %1 attend une valeur.</source>
+        <translation>The option %1 needs a value.</translation>
+    </message>
+    <message>
+        <source>Option inconnue : %1</source>
+        <translation>Unknown option: %1</translation>
+    </message>
+    <message>
+        <source>Un seul fichier de mesures à la fois : %1</source>
+        <translation>One measurement file at a time: %1</translation>
+    </message>
+    <message>
+        <source>Utilisation : vro [--simulate 1|2|auto] [--language fr|en] [FICHIER]
+Lit, affiche et configure le moniteur radon VRO.
+
+  FICHIER           fichier de mesures (.csv, .txt) à afficher en graphiques
+                    dès le démarrage
+  --language fr|en  enregistre la langue de l&apos;interface (comme les drapeaux),
+                    puis démarre dans cette langue
+  --simulate 1|2    un moniteur simulé de 1re ou 2e génération (démonstration)
+  --simulate auto   un moniteur simulé seulement si aucun port série ni pont USB
+                    n&apos;est présent
+  -h, --help        affiche cette aide
+  -v, --version     affiche la version
+
+Les opérations sans fenêtre (scripts, lectures planifiées) : vro-cli --help.
+</source>
+        <translation>Usage: vro [--simulate 1|2|auto] [--language fr|en] [FILE]
+Reads, charts and configures the VRO radon monitor.
+
+  FILE              measurement file (.csv, .txt) to show as charts
+                    at start
+  --language fr|en  stores the interface language (as the flags do),
+                    then starts in that language
+  --simulate 1|2    a simulated first- or second-generation monitor (demonstration)
+  --simulate auto   a simulated monitor only when no serial port and no USB bridge
+                    is present
+  -h, --help        shows this help
+  -v, --version     shows the version
+
+The operations without windows (scripts, scheduled read-outs): vro-cli --help.
+</translation>
     </message>
 </context>
 </TS>

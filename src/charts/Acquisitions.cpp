@@ -27,12 +27,11 @@ qint64 unitOf(const QString &longTimeFormat)
     return 86400000;
 }
 
-QStringList listAcquisitions(const MeasurementLines &table, const QList<int> &starts, int minDigits,
-                             const char *context)
+QStringList listAcquisitions(const MeasurementLines &table, const QList<int> &starts, int minDigits)
 {
     const QChar sep = TableSeparator(table);
-    const QString serie = QCoreApplication::translate(context, "Série");
-    const QString lancement = QCoreApplication::translate(context, "Lancement");
+    const QString serie = QCoreApplication::translate("Charts", "Série");
+    const QString lancement = QCoreApplication::translate("Charts", "Lancement");
     QStringList entries;
     entries.reserve(starts.size());
     for (int k = 0; k < starts.size(); ++k) {
@@ -110,12 +109,12 @@ QList<int> RechercheAcquisitionsV2(TableColumns &columns)
 
 QStringList ListeAcquisitions(const MeasurementLines &table, const QList<int> &starts)
 {
-    return listAcquisitions(table, starts, 1, "TFormGraphes");
+    return listAcquisitions(table, starts, 1);
 }
 
 QStringList ListeAcquisitionsV2(const MeasurementLines &table, const QList<int> &starts)
 {
-    return listAcquisitions(table, starts, 2, "TFormGraphesV2");
+    return listAcquisitions(table, starts, 2);
 }
 
 std::pair<int, int> AcquisitionRange(const QList<int> &starts, int index, int lineCount)

@@ -8,8 +8,6 @@
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("VroCli", text); }
-
 enum Option : unsigned {
     OptYes = 1u << 0,
     OptSimulate = 1u << 1,
@@ -24,7 +22,8 @@ enum Option : unsigned {
     OptUnit = 1u << 10,
     OptReference = 1u << 11,
     OptJson = 1u << 12,
-    OptErase = 1u << 13,
+    OptQuiet = 1u << 13,
+    OptErase = 1u << 14,
 };
 
 struct OptionRule {
@@ -41,10 +40,11 @@ const OptionRule kOptions[] = {
     {"--png", OptPng, true},           {"--pdf", OptPdf, true},
     {"--size", OptSize, true},         {"--unit", OptUnit, true},
     {"--reference", OptReference, true}, {"--json", OptJson, false},
+    {"--quiet", OptQuiet, false},      {"-q", OptQuiet, false},
     {"--erase", OptErase, false},
 };
 
-// Options each command accepts; --simulate is accepted by every command.
+// Options each command accepts; --simulate and --quiet are accepted by every command.
 unsigned allowedOptions(CliCommand command)
 {
     switch (command) {
@@ -53,13 +53,13 @@ unsigned allowedOptions(CliCommand command)
     case CliCommand::Restart:
         return OptYes;
     case CliCommand::ParamsRead:
-        return OptSave | OptYes;
+        return OptSave | OptYes | OptJson;
     case CliCommand::ParamsWrite:
         return OptYes | OptErase;
     case CliCommand::Acquisitions:
-        return 0;
+        return OptJson;
     case CliCommand::Chart:
-        return OptAcquisition | OptNoFilter | OptNoSmooth | OptPng | OptPdf | OptSize | OptYes;
+        return OptAcquisition | OptNoFilter | OptNoSmooth | OptPng | OptPdf | OptSize | OptYes | OptJson;
     case CliCommand::Report:
         return OptAcquisition | OptNoFilter | OptPdf | OptUnit | OptReference | OptJson;
     default:
@@ -117,13 +117,13 @@ CliArguments ParseCliArguments(const QStringList &arguments)
             if (name == QLatin1String(candidate.name))
                 rule = &candidate;
         if (!rule)
-            return failed(tr("Option inconnue : %1").arg(name));
+            return failed(QCoreApplication::translate("VroCli", "Option inconnue : %1").arg(name));
         if (rule->takesValue && !inlineValue) {
             if (i + 1 >= arguments.size())
-                return failed(tr("L'option %1 attend une valeur.").arg(name));
+                return failed(QCoreApplication::translate("VroCli", "L'option %1 attend une valeur.").arg(name));
             value = arguments.at(++i);
         } else if (!rule->takesValue && inlineValue) {
-            return failed(tr("L'option %1 ne prend pas de valeur.").arg(name));
+            return failed(QCoreApplication::translate("VroCli", "L'option %1 ne prend pas de valeur.").arg(name));
         }
         given |= rule->option;
         int bit = 0;
@@ -140,7 +140,7 @@ CliArguments ParseCliArguments(const QStringList &arguments)
             break;
         case OptSimulate:
             if (!ParseSimulateValue(value, &result.simulate))
-                return failed(tr("--simulate attend 1, 2 ou auto."));
+                return failed(QCoreApplication::translate("VroCli", "--simulate attend 1, 2 ou auto."));
             break;
         case OptOut:
             result.out = value;
@@ -152,7 +152,7 @@ CliArguments ParseCliArguments(const QStringList &arguments)
             bool ok = false;
             result.acquisition = value.toInt(&ok);
             if (!ok || result.acquisition < 1)
-                return failed(tr("--acquisition attend le numéro d'une série (1, 2, ...)."));
+                return failed(QCoreApplication::translate("VroCli", "--acquisition attend le numéro d'une série (1, 2, ...)."));
             break;
         }
         case OptNoFilter:
@@ -175,7 +175,7 @@ CliArguments ParseCliArguments(const QStringList &arguments)
                                    : QSize();
             if (size.width() < 1 || size.height() < 1 || size.width() > 10000
                 || size.height() > 10000)
-                return failed(tr("--size attend une taille LARGEURxHAUTEUR en pixels, "
+                return failed(QCoreApplication::translate("VroCli", "--size attend une taille LARGEURxHAUTEUR en pixels, "
                                  "par exemple 1200x800."));
             result.size = size;
             break;
@@ -197,13 +197,16 @@ CliArguments ParseCliArguments(const QStringList &arguments)
         case OptJson:
             result.json = true;
             break;
+        case OptQuiet:
+            result.quiet = true;
+            break;
         }
         if (rule->takesValue && value.isEmpty())
-            return failed(tr("L'option %1 attend une valeur.").arg(name));
+            return failed(QCoreApplication::translate("VroCli", "L'option %1 attend une valeur.").arg(name));
     }
 
     if (words.isEmpty())
-        return failed(tr("Commande manquante."));
+        return failed(QCoreApplication::translate("VroCli", "Commande manquante."));
     const QString command = words.takeFirst();
     if (command == QLatin1String("read")) {
         result.command = CliCommand::Read;
@@ -216,7 +219,7 @@ CliArguments ParseCliArguments(const QStringList &arguments)
         else if (action == QLatin1String("write"))
             result.command = CliCommand::ParamsWrite;
         else
-            return failed(tr("params attend read ou write."));
+            return failed(QCoreApplication::translate("VroCli", "params attend read ou write."));
     } else if (command == QLatin1String("acquisitions")) {
         result.command = CliCommand::Acquisitions;
     } else if (command == QLatin1String("chart")) {
@@ -224,7 +227,7 @@ CliArguments ParseCliArguments(const QStringList &arguments)
     } else if (command == QLatin1String("report")) {
         result.command = CliCommand::Report;
     } else {
-        return failed(tr("Commande inconnue : %1").arg(command));
+        return failed(QCoreApplication::translate("VroCli", "Commande inconnue : %1").arg(command));
     }
 
     const bool takesFile = result.command == CliCommand::ParamsWrite
@@ -233,47 +236,57 @@ CliArguments ParseCliArguments(const QStringList &arguments)
                            || result.command == CliCommand::Report;
     if (takesFile) {
         if (words.isEmpty())
-            return failed(tr("Nom de fichier manquant."));
+            return failed(QCoreApplication::translate("VroCli", "Nom de fichier manquant."));
         result.file = words.takeFirst();
     }
     if (!words.isEmpty())
-        return failed(tr("Argument en trop : %1").arg(words.first()));
+        return failed(QCoreApplication::translate("VroCli", "Argument en trop : %1").arg(words.first()));
 
-    const unsigned refused = given & ~(allowedOptions(result.command) | OptSimulate);
+    const unsigned refused = given & ~(allowedOptions(result.command) | OptSimulate | OptQuiet);
     for (int bit = 0; bit < 32; ++bit)
         if (refused & (1u << bit))
-            return failed(tr("L'option %1 ne s'applique pas à cette commande.").arg(givenNames[bit]));
+            return failed(QCoreApplication::translate("VroCli", "L'option %1 ne s'applique pas à cette commande.").arg(givenNames[bit]));
     if (!result.png.isEmpty() && !result.pdf.isEmpty())
-        return failed(tr("Choisir --png ou --pdf, pas les deux."));
+        return failed(QCoreApplication::translate("VroCli", "Choisir --png ou --pdf, pas les deux."));
     return result;
 }
 
 QString CliUsage()
 {
-    return tr("Utilisation :\n"
+    return QCoreApplication::translate("VroCli", "Utilisation :\n"
               "  vro-cli read [--out CHEMIN] [--yes]\n"
               "      Lit les mesures du moniteur et les enregistre (comme \"Lire\").\n"
               "  vro-cli restart --yes\n"
               "      Règle l'horloge, efface la mémoire et relance le moniteur (comme \"Relancer\").\n"
-              "  vro-cli params read [--save FICHIER.vro] [--yes]\n"
+              "  vro-cli params read [--save FICHIER.vro] [--yes] [--json]\n"
               "      Lit les paramètres du moniteur et les affiche en lignes CLE=valeur.\n"
               "  vro-cli params write FICHIER.vro --yes [--erase]\n"
               "      Écrit dans le moniteur les paramètres d'un fichier complet (niveau d'accès 2) ;\n"
               "      --erase accepte l'effacement de la mémoire qu'une nouvelle période demande.\n"
-              "  vro-cli acquisitions FICHIER\n"
+              "  vro-cli acquisitions FICHIER [--json]\n"
               "      Liste les séries de mesures d'un fichier de mesures.\n"
               "  vro-cli chart FICHIER [--acquisition K] [--no-filter] [--no-smooth]\n"
-              "                [--png SORTIE | --pdf SORTIE] [--size LxH] [--yes]\n"
+              "                [--png SORTIE | --pdf SORTIE] [--size LxH] [--yes] [--json]\n"
               "      Dessine les graphiques d'une série et affiche les moyennes ;\n"
               "      --yes remplace un fichier SORTIE existant (jamais FICHIER).\n"
               "  vro-cli report FICHIER [--acquisition K] [--no-filter] [--pdf SORTIE]\n"
               "                 [--unit bq|pci] [--reference N] [--json]\n"
               "      Statistiques d'une série (lignes nom, valeur et unité séparées par une\n"
-              "      tabulation, ou un objet JSON) et rapport PDF ; N est dans l'unité choisie.\n"
+              "      tabulation) et rapport PDF ; N est dans l'unité choisie.\n"
               "Options communes :\n"
               "  --simulate 1|2   utilise un moniteur simulé de 1re ou 2e génération\n"
               "  --simulate auto  moniteur simulé de 2e génération seulement si aucun port\n"
               "                   série ni pont USB n'est présent\n"
               "  --yes            répond oui aux questions (remplacer, relancer, écrire)\n"
-              "Code de sortie : 0 succès, 2 aucun moniteur ne répond, 1 autre échec.\n");
+              "  --json           le résultat en un seul objet JSON (acquisitions, params read,\n"
+              "                   chart, report)\n"
+              "  -q, --quiet      n'affiche que les résultats et les erreurs\n"
+              "  -h, --help       affiche cette aide\n"
+              "  --version        affiche la version\n"
+              "Codes de sortie :\n"
+              "  0   succès\n"
+              "  1   échec (la raison est écrite sur la sortie d'erreur)\n"
+              "  2   aucun moniteur ne répond\n"
+              "  3   rien à lire : le moniteur n'a pas de mesures en mémoire\n"
+              "  64  ligne de commande incorrecte\n");
 }

@@ -8,15 +8,16 @@
 //
 //   vro-cli [--simulate 1|2|auto] read [--out PATH] [--yes]
 //   vro-cli [--simulate 1|2|auto] restart --yes
-//   vro-cli [--simulate 1|2|auto] params read [--save FILE.vro] [--yes]
+//   vro-cli [--simulate 1|2|auto] params read [--save FILE.vro] [--yes] [--json]
 //   vro-cli [--simulate 1|2|auto] params write FILE.vro --yes [--erase]
-//   vro-cli acquisitions FILE
+//   vro-cli acquisitions FILE [--json]
 //   vro-cli chart FILE [--acquisition K] [--no-filter] [--no-smooth] [--png OUT | --pdf OUT]
-//                 [--size WxH] [--yes]
+//                 [--size WxH] [--yes] [--json]
 //   vro-cli report FILE [--acquisition K] [--no-filter] [--pdf OUT] [--unit bq|pci]
 //                  [--reference N] [--json]
 //   vro-cli --help | --version
 //
+// Every command also takes --quiet (-q): only results and errors are printed.
 // Options may stand anywhere after the program name; "--name=value" equals "--name value".
 
 enum class CliCommand {
@@ -54,7 +55,8 @@ struct CliArguments {
     QSize size; // invalid: the window's own size
     QString unit;       // report --unit: "bq", "pci", or empty for the setting
     double reference = 0; // report --reference in the chosen unit; 0: the setting
-    bool json = false;
+    bool json = false;  // acquisitions, params read, chart, report: one JSON object
+    bool quiet = false; // no status, progress or notes on standard error: results and errors only
 
     // Whether the command talks to a monitor.
     bool needsMonitor() const;

@@ -16,10 +16,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
-
-QString tr(const char *text) { return QCoreApplication::translate("VroCli", text); }
 
 // The parameter windows without widgets: the fields they hold.
 class FieldsViewV1 : public ParamViewV1 {
@@ -60,18 +61,25 @@ QString absolutePath(const QString &path)
 
 } // namespace
 
+QString JsonText(const QJsonObject &object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
+}
+
 int RunRead(CliSession &session, const CliArguments &arguments)
 {
     session.prompt.setSaveFile(arguments.out);
     if (session.findMonitor() == 0)
         return ExitNoMonitor;
     RecordingChartDisplay charts;
+    // Set by the read-out once the monitor has said how many measurements it holds.
+    session.state.MeasurementCount = -1;
     // Ctrl+C or SIGTERM during the download stops it; the records received are saved.
     InstallStopSignals();
     ButtonLireClick(session.prompt, session.link(), session.state, charts);
     session.prompt.finish();
     if (charts.shownFile().isEmpty())
-        return ExitFailure;
+        return session.state.MeasurementCount == 0 ? ExitNothingToRead : ExitFailure;
     session.out << QDir::toNativeSeparators(charts.shownFile()) << Qt::endl;
     // A shortened or stopped download, or one kept elsewhere than asked, is saved but reported
     // as a failure, so that a script does not go on to erase the monitor.
@@ -81,7 +89,7 @@ int RunRead(CliSession &session, const CliArguments &arguments)
 int RunRestart(CliSession &session, const CliArguments &arguments)
 {
     if (!arguments.yes)
-        return refuse(session, tr("Relancer règle l'horloge et efface la mémoire du VRO : "
+        return refuse(session, QCoreApplication::translate("VroCli", "Relancer règle l'horloge et efface la mémoire du VRO : "
                                   "ajouter --yes pour confirmer."));
     if (session.findMonitor() == 0)
         return ExitNoMonitor;
@@ -92,10 +100,10 @@ int RunRestart(CliSession &session, const CliArguments &arguments)
 int RunParamsRead(CliSession &session, const CliArguments &arguments)
 {
     if (!session.access.markerPresent)
-        return refuse(session, tr("Les paramètres ne sont accessibles qu'avec le fichier d'accès "
+        return refuse(session, QCoreApplication::translate("VroCli", "Les paramètres ne sont accessibles qu'avec le fichier d'accès "
                                   "\"ftwr\" dans le dossier courant."));
     if (!arguments.save.isEmpty() && session.state.AccessLevel != 2)
-        return refuse(session, tr("Enregistrer un fichier de paramètres demande le niveau "
+        return refuse(session, QCoreApplication::translate("VroCli", "Enregistrer un fichier de paramètres demande le niveau "
                                   "d'accès 2."));
     const int generation = session.findMonitor();
     if (generation == 0)
@@ -116,7 +124,12 @@ int RunParamsRead(CliSession &session, const CliArguments &arguments)
         const bool saved = generation == 1 ? SaveParamFileV1(prompt, v1) : SaveParamFileV2(prompt, v2);
         if (!saved)
             return ExitFailure;
-        session.out << QDir::toNativeSeparators(target) << Qt::endl;
+        if (arguments.json)
+            session.out << JsonText({{"generation", generation},
+                                     {"file", QDir::toNativeSeparators(target)}})
+                        << Qt::flush;
+        else
+            session.out << QDir::toNativeSeparators(target) << Qt::endl;
         return ExitSuccess;
     }
 
@@ -126,24 +139,32 @@ int RunParamsRead(CliSession &session, const CliArguments &arguments)
     else
         StoreParamsV2(file, v2.fields);
     const QString header = QChar('[') + ParamFileSection + QChar(']');
-    for (const QString &line : SplitLines(file.text()))
-        if (!line.isEmpty() && line != header)
+    QJsonObject parameters;
+    for (const QString &line : SplitLines(file.text())) {
+        if (line.isEmpty() || line == header)
+            continue;
+        if (arguments.json)
+            parameters.insert(line.section(QChar('='), 0, 0), line.section(QChar('='), 1));
+        else
             session.out << line << Qt::endl;
+    }
+    if (arguments.json)
+        session.out << JsonText({{"generation", generation}, {"parameters", parameters}}) << Qt::flush;
     return ExitSuccess;
 }
 
 int RunParamsWrite(CliSession &session, const CliArguments &arguments)
 {
     if (!arguments.yes)
-        return refuse(session, tr("Ecrire les paramètres dans l'instrument : ajouter --yes pour "
+        return refuse(session, QCoreApplication::translate("VroCli", "Ecrire les paramètres dans l'instrument : ajouter --yes pour "
                                   "confirmer."));
     if (session.state.AccessLevel != 2)
-        return refuse(session, tr("Ecrire un fichier de paramètres demande le niveau d'accès 2 "
+        return refuse(session, QCoreApplication::translate("VroCli", "Ecrire un fichier de paramètres demande le niveau d'accès 2 "
                                   "(fichier \"ftwr\" du dossier courant)."));
     const QString path = absolutePath(arguments.file);
     const QString shownPath = QDir::toNativeSeparators(path);
     if (!QFileInfo::exists(path))
-        return refuse(session, tr("Fichier introuvable : %1").arg(shownPath));
+        return refuse(session, QCoreApplication::translate("VroCli", "Fichier introuvable : %1").arg(shownPath));
     // Only a complete file of the monitor's generation is written: a key left out would be
     // written as its default (an empty text), blanking that parameter in the monitor.
     ProfileFile file;
@@ -204,7 +225,25 @@ int RunAcquisitions(CliSession &session, const CliArguments &arguments)
         session.state.AcquisitionStarts = RechercheAcquisitionsV2(columns);
         entries = ListeAcquisitionsV2(columns.table(), session.state.AcquisitionStarts);
     }
-    for (const QString &entry : entries)
-        session.out << entry << Qt::endl;
+    if (!arguments.json) {
+        for (const QString &entry : entries)
+            session.out << entry << Qt::endl;
+        return ExitSuccess;
+    }
+    // Line numbers of the file (the header is line 0), from the first to the last line of each
+    // series.
+    const QList<int> &starts = session.state.AcquisitionStarts;
+    QJsonArray series;
+    for (qsizetype i = 0; i < entries.size() && i < starts.size(); ++i) {
+        const int last = i + 1 < starts.size() ? starts.at(i + 1) - 1 : int(columns.table().size()) - 1;
+        series.append(QJsonObject{{"number", int(i + 1)},
+                                  {"label", entries.at(i)},
+                                  {"first_line", starts.at(i)},
+                                  {"last_line", last}});
+    }
+    session.out << JsonText({{"file", QDir::toNativeSeparators(path)},
+                             {"generation", kind == MeasurementFileKind::FirstGeneration ? 1 : 2},
+                             {"acquisitions", series}})
+                << Qt::flush;
     return ExitSuccess;
 }

@@ -3,11 +3,16 @@
 #include "CliArguments.h"
 
 class CliSession;
+class QJsonObject;
+
+// The one JSON object a command prints with --json (indented, ends with a line end).
+QString JsonText(const QJsonObject &object);
 
 // The commands of vro-cli that need no window. Each returns the exit status (CliExit).
 
 // "Lire" without windows: the file name from --out (or the proposed one in the current folder),
 // the measurement file written, its full path alone on the last line of standard output.
+// ExitNothingToRead when the monitor holds no measurement.
 int RunRead(CliSession &session, const CliArguments &arguments);
 // "Relancer", only with --yes.
 int RunRestart(CliSession &session, const CliArguments &arguments);

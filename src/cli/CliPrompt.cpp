@@ -5,10 +5,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
-
-QString tr(const char *text) { return QCoreApplication::translate("VroCli", text); }
 
 // One line per line of the message; message boxes separate lines with CR LF.
 QString terminalText(QString text)
@@ -79,8 +78,14 @@ CliPrompt::CliPrompt(QTextStream &err, bool assumeYes) : m_err(err), m_assumeYes
 
 void CliPrompt::note(const QString &text)
 {
-    flushProgress();
+    endStepLine();
     m_err << terminalText(text) << Qt::endl;
+}
+
+QString CliPrompt::StepOf(const QString &status)
+{
+    static const QRegularExpression percentage(QStringLiteral("\\s*\\d+\\s?%.*$"));
+    return QString(status).remove(percentage);
 }
 
 int CliPrompt::message(const QString &text, MsgKind kind, MsgButtons buttons, const QString &,
@@ -94,18 +99,20 @@ int CliPrompt::message(const QString &text, MsgKind kind, MsgButtons buttons, co
             m_errors.append(text);
         else if (kind == MsgKind::Warning)
             m_warnings.append(text);
-        note(text);
+        if (!m_quiet || kind == MsgKind::Error || kind == MsgKind::Warning)
+            note(text);
         for (unsigned bit = 1; bit <= unsigned(MsgButton::Close); bit <<= 1)
             if (buttons.testFlag(MsgButton(bit)))
                 return resultOf(MsgButton(bit));
         return mrOk;
     }
     if (m_assumeYes) {
-        note(text + QStringLiteral(" ") + tr("-> oui (--yes)"));
+        if (!m_quiet)
+            note(text + QStringLiteral(" ") + QCoreApplication::translate("VroCli", "-> oui (--yes)"));
         return buttons.testFlag(MsgButton::Yes) ? mrYes : mrOk;
     }
     m_refused = true;
-    note(text + QStringLiteral(" ") + tr("-> non (ajouter --yes pour accepter)"));
+    note(text + QStringLiteral(" ") + QCoreApplication::translate("VroCli", "-> non (ajouter --yes pour accepter)"));
     return buttons.testFlag(MsgButton::Cancel) ? mrCancel : mrNo;
 }
 
@@ -118,13 +125,13 @@ QString CliPrompt::chooseSaveFile(const FileRequest &request)
     QFileInfo info(QDir::current(), path);
     const bool namesFolder = path.endsWith(QChar('/')) || path.endsWith(QDir::separator());
     if (namesFolder && !info.isDir()) {
-        note(tr("Dossier introuvable : %1").arg(QDir::toNativeSeparators(info.absoluteFilePath())));
+        note(QCoreApplication::translate("VroCli", "Dossier introuvable : %1").arg(QDir::toNativeSeparators(info.absoluteFilePath())));
         m_errors.append(info.absoluteFilePath());
         return QString();
     }
     if (info.isDir()) {
         if (proposed.isEmpty()) {
-            note(tr("%1 est un dossier : indiquer un nom de fichier.")
+            note(QCoreApplication::translate("VroCli", "%1 est un dossier : indiquer un nom de fichier.")
                      .arg(QDir::toNativeSeparators(info.absoluteFilePath())));
             m_errors.append(info.absoluteFilePath());
             return QString();
@@ -138,7 +145,7 @@ QString CliPrompt::chooseSaveFile(const FileRequest &request)
         path += QChar('.') + suffix;
     if (request.confirmOverwrite && QFileInfo::exists(path) && !m_assumeYes) {
         m_refused = true;
-        note(tr("Le fichier %1 existe déjà ; ajouter --yes pour le remplacer.")
+        note(QCoreApplication::translate("VroCli", "Le fichier %1 existe déjà ; ajouter --yes pour le remplacer.")
                  .arg(QDir::toNativeSeparators(path)));
         return QString();
     }
@@ -155,37 +162,65 @@ QString CliPrompt::chooseOpenFile(const FileRequest &)
 
 void CliPrompt::status(const QString &text)
 {
-    // A status line that carries the pending percentage replaces its progress line.
-    if (m_pendingProgress >= 0 && text.contains(QChar(' ') + QString::number(m_pendingProgress) + QChar('%')))
-        m_pendingProgress = -1;
-    flushProgress();
-    if (text.isEmpty() || text == m_lastStatus)
+    if (m_quiet)
         return;
-    m_lastStatus = text;
-    note(text);
+    if (text.isEmpty()) {
+        // The operation ended: its last step line is complete.
+        endStepLine();
+        m_step.clear();
+        return;
+    }
+    const QString step = StepOf(text);
+    if (step == m_step && !m_terminal)
+        return;
+    if (step != m_step)
+        endStepLine();
+    m_step = step;
+    m_stepText = text;
+    if (m_terminal)
+        drawStepLine();
+    else
+        m_err << terminalText(text) << Qt::endl;
 }
 
 void CliPrompt::progress(int percent)
 {
-    if (percent == m_lastProgress)
-        return;
-    m_lastProgress = percent;
-    flushProgress();
-    if (percent > 0)
-        m_pendingProgress = percent;
+    m_percent = percent;
+    if (!m_quiet && m_terminal && m_lineOpen)
+        drawStepLine();
 }
 
-void CliPrompt::flushProgress()
+void CliPrompt::drawStepLine()
 {
-    if (m_pendingProgress < 0)
-        return;
-    const int percent = m_pendingProgress;
-    m_pendingProgress = -1;
-    note(QStringLiteral("%1 %").arg(percent));
+    QString line = terminalText(m_stepText).simplified();
+    // A status without its own percentage shows the operation's progress.
+    if (StepOf(m_stepText) == m_stepText && m_percent > 0)
+        line += QStringLiteral(" %1 %").arg(m_percent);
+    const qsizetype shown = line.size();
+    // Blanks over the rest of a longer line drawn before.
+    if (shown < m_lineLength)
+        line += QString(m_lineLength - shown, QChar(' '));
+    m_err << QChar('\r') << line << Qt::flush;
+    m_lineLength = shown;
+    m_lineOpen = true;
 }
 
-void CliPrompt::finish() { flushProgress(); }
+void CliPrompt::endStepLine()
+{
+    if (!m_lineOpen)
+        return;
+    m_err << Qt::endl;
+    m_lineOpen = false;
+    m_lineLength = 0;
+}
 
-void CliPrompt::busy(bool) {}
+void CliPrompt::finish() { endStepLine(); }
+
+void CliPrompt::busy(bool waiting)
+{
+    // Each operation starts from 0 %.
+    if (waiting)
+        m_percent = 0;
+}
 
 bool CliPrompt::cancelRequested() { return StopSignalReceived(); }

@@ -11,9 +11,19 @@
 // yes (or OK) only with --yes; without it they are refused (Cancel, or No when there is no
 // Cancel button) and the refusal is noted. The file dialogs return the names given on the
 // command line.
+//
+// Each step of an operation (a status text, less the percentage it may end with) is one line:
+// on a terminal that line is rewritten in place (carriage return) as the step and its progress
+// advance; elsewhere (a log, a pipe) it is written once, when the step starts. Quiet: status,
+// progress, information boxes and accepted questions are not written; errors, warnings,
+// refusals and the command's own notes are.
 class CliPrompt : public Prompt {
 public:
     CliPrompt(QTextStream &err, bool assumeYes);
+
+    void setQuiet(bool quiet) { m_quiet = quiet; }
+    // Standard error is a terminal: steps are rewritten in place.
+    void setTerminal(bool terminal) { m_terminal = terminal; }
 
     // The name the save dialog returns: a file, or an existing folder for the proposed name in
     // it. Empty: the proposed name in the current folder. Relative names are taken from the
@@ -27,6 +37,7 @@ public:
                 const QStringList &captions) override;
     QString chooseSaveFile(const FileRequest &request) override;
     QString chooseOpenFile(const FileRequest &request) override;
+    bool choosesFilesInDialogs() const override { return false; }
     void status(const QString &text) override;
     void progress(int percent) override;
     void busy(bool waiting) override;
@@ -43,19 +54,28 @@ public:
 
     // A line of the command itself on standard error.
     void note(const QString &text);
-    // Writes what is still pending (the last progress line).
+    // Ends the step line still open on a terminal.
     void finish();
 
+    // The step of a status text: the text without a trailing percentage ("Lecture des
+    // mesures... 33%" and "Lecture des mesures... 34% (reste ...)" are one step).
+    static QString StepOf(const QString &status);
+
 private:
-    void flushProgress();
+    void drawStepLine();
+    void endStepLine();
 
     QTextStream &m_err;
     bool m_assumeYes;
+    bool m_quiet = false;
+    bool m_terminal = false;
     QString m_saveFile;
     QString m_openFile;
-    QString m_lastStatus;
-    int m_lastProgress = -1;
-    int m_pendingProgress = -1;
+    QString m_step;       // the step shown last
+    QString m_stepText;   // its latest status text
+    int m_percent = 0;    // the latest progress of the operation
+    bool m_lineOpen = false; // a step line on the terminal waits for its end of line
+    qsizetype m_lineLength = 0;
     bool m_refused = false;
     QStringList m_errors;
     QStringList m_warnings;

@@ -12,13 +12,11 @@
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("VroCli", text); }
-
 // Said on standard error by every command that uses the simulated monitor: its measurements are
 // made up, a script must not take them for real ones.
 QString simulatedMonitorNote()
 {
-    return tr("Moniteur simulé (démonstration) : ses mesures sont inventées.");
+    return QCoreApplication::translate("VroCli", "Moniteur simulé (démonstration) : ses mesures sont inventées.");
 }
 
 } // namespace
@@ -44,6 +42,8 @@ MonitorLink &CliSession::link()
 {
     if (!m_link) {
         m_link = std::make_unique<MonitorLink>(state);
+        // One search per command: findMonitor() searches, the operation reuses what it found.
+        m_link->setKeepDiscovery(true);
         const int generation = SimulatedGeneration(m_simulate);
         if (generation != 0) {
             SimulatedMonitor::attachDemo(*m_link, generation);
@@ -55,11 +55,11 @@ MonitorLink &CliSession::link()
 
 int CliSession::findMonitor()
 {
-    prompt.status(tr("Recherche VRO..."));
+    prompt.status(QCoreApplication::translate("VroCli", "Recherche VRO..."));
     const int generation = link().ChercheSonde();
     if (generation == 1 || generation == 2)
         return generation;
-    QString text = tr("VRO introuvable");
+    QString text = QCoreApplication::translate("VroCli", "VRO introuvable");
     const QString detail = link().openFailureDetail();
     if (!detail.isEmpty())
         text += QChar('\n') + detail;

@@ -18,6 +18,8 @@ enum CliExit : int {
     ExitSuccess = 0,
     ExitFailure = 1,  // any other failure; the reason is on standard error
     ExitNoMonitor = 2, // no monitor answered
+    ExitNothingToRead = 3, // read: the monitor holds no measurement
+    ExitUsage = 64,    // the command line is wrong (EX_USAGE of sysexits.h)
 };
 
 // What a command of vro-cli works with, set up as the program sets itself up at start: the
@@ -41,8 +43,8 @@ public:
     // The monitor link, created on first use (with the simulated monitor, when asked).
     MonitorLink &link();
 
-    // The search every monitor operation starts with: 1 or 2 for the generation found; 0 after
-    // telling the user that no monitor answered.
+    // The search every monitor command starts with: 1 or 2 for the generation found; 0 after
+    // telling the user that no monitor answered. The operation run next does not search again.
     int findMonitor();
 
 private:

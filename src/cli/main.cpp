@@ -12,11 +12,10 @@
 #include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <unistd.h>
 #include <memory>
 
 namespace {
-
-QString tr(const char *text) { return QCoreApplication::translate("VroCli", text); }
 
 // The offscreen platform's remarks ("does not support raise()", no runtime directory) are not
 // the user's business; errors still reach standard error.
@@ -81,10 +80,14 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     QTextStream err(stderr);
     CliSession session(out, err, arguments.yes, arguments.needsMonitor() ? arguments.simulate : 0);
+    session.prompt.setQuiet(arguments.quiet);
+    session.prompt.setTerminal(isatty(fileno(stderr)) != 0);
 
     if (!arguments.error.isEmpty()) {
-        err << arguments.error << Qt::endl << tr("Aide : vro-cli --help") << Qt::endl;
-        return ExitFailure;
+        // Parsed again now that the session has loaded the interface language.
+        err << ParseCliArguments(words).error << Qt::endl
+            << QCoreApplication::translate("VroCli", "Aide : vro-cli --help") << Qt::endl;
+        return ExitUsage;
     }
     if (arguments.command == CliCommand::Help) {
         out << CliUsage() << Qt::flush;

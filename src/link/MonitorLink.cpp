@@ -660,7 +660,23 @@ void MonitorLink::HID_disconnect()
 
 // --- Discovery ----------------------------------------------------------------------------
 
+void MonitorLink::setKeepDiscovery(bool keep)
+{
+    m_keepDiscovery = keep;
+    m_keptGeneration = 0;
+}
+
 int MonitorLink::ChercheSonde()
+{
+    if (m_keepDiscovery && m_keptGeneration != 0)
+        return m_keptGeneration;
+    const int generation = searchMonitor();
+    if (m_keepDiscovery)
+        m_keptGeneration = generation;
+    return generation;
+}
+
+int MonitorLink::searchMonitor()
 {
     m_permissionDenied.clear();
     m_busyPorts.clear();

@@ -183,6 +183,11 @@ public:
     // 0: no monitor; 1: first generation on portName() (port closed); 2: second generation
     // behind the bridge (left open).
     int ChercheSonde();
+    // One search for a whole command (vro-cli): while kept, a ChercheSonde after one that found
+    // a monitor answers that generation again without searching (the port name is kept, the
+    // bridge stays open), so that the identification is not sent once more per search and
+    // silent ports are waited for once. A search that found nothing is made again.
+    void setKeepDiscovery(bool keep);
     int ConnectSondeV1();
     int ConnectSondeV2();
     // After ChercheSonde: ports that could not be opened for lack of rights, ports held by
@@ -208,6 +213,8 @@ signals:
     void faulted(LinkFault fault);
 
 private:
+    // The search of ChercheSonde: the bridge first, then each serial port.
+    int searchMonitor();
     void onSerialError(QSerialPort::SerialPortError error);
     void setFault(LinkFault fault);
     void trace(LinkEvent::Kind kind, const QByteArray &bytes, int requested = 0);
@@ -232,6 +239,8 @@ private:
     QStringList m_permissionDenied;
     QStringList m_busyPorts;
     bool m_bridgePermissionDenied = false;
+    bool m_keepDiscovery = false;
+    int m_keptGeneration = 0;
 
     HidApi *m_hidApi = nullptr;
     std::unique_ptr<Ft260Library> m_ft260;

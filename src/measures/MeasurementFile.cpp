@@ -2,12 +2,12 @@
 
 #include "AppState.h"
 #include "VroError.h"
+#include "WholeFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -35,10 +35,6 @@ QStringList SplitLines(QStringView text)
 
 namespace {
 
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("MeasurementFile", text);
-}
 
 // Checks the line count and line lengths of a text (bytes or UTF-16 units) before it is split,
 // so that a file of millions of empty lines or of one huge line is refused without building its
@@ -93,11 +89,11 @@ MeasurementLines ReadMeasurementLines(const QString &path, FileEncoding *encodin
         throw VroError(tooLarge);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw VroError(Tr("Impossible d'ouvrir le fichier \"%1\". %2").arg(path, file.errorString()));
+        throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible d'ouvrir le fichier \"%1\". %2").arg(path, file.errorString()));
     // Read one byte beyond the limit: a file that grew since is refused all the same.
     QByteArray bytes = file.read(MaxMeasurementFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        throw VroError(Tr("Impossible de lire le fichier \"%1\". %2").arg(path, file.errorString()));
+        throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible de lire le fichier \"%1\". %2").arg(path, file.errorString()));
     if (bytes.size() > MaxMeasurementFileBytes)
         throw VroError(tooLarge);
 
@@ -174,18 +170,11 @@ void WriteMeasurementFile(const QString &path, const QStringList &lines, FileEnc
     }
     }
 
-    QSaveFile file(path);
-    // Unbuffered: a write cut short by a full disk or a file-size limit reports the bytes that
-    // went to the disk; a buffered write would report them all and commit a truncated file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw VroError(Tr("Impossible de créer le fichier \"%1\". %2").arg(path, file.errorString()));
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : qt_error_string();
-        file.cancelWriting();
-        throw VroError(Tr("Impossible d'écrire le fichier \"%1\". %2").arg(path, reason));
-    }
-    if (!file.commit())
-        throw VroError(Tr("Impossible d'écrire le fichier \"%1\". %2").arg(path, file.errorString()));
+    const WholeFileWrite written = WriteWholeFile(path, bytes);
+    if (written.outcome == WholeFileWrite::NotCreated)
+        throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible de créer le fichier \"%1\". %2").arg(path, written.error));
+    if (!written.ok())
+        throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible d'écrire le fichier \"%1\". %2").arg(path, written.error));
 }
 
 FileEncoding MeasurementTableEncoding(const AppState &state)

@@ -11,11 +11,6 @@
 
 namespace {
 
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("TraiterMesures", text);
-}
-
 const QChar kTab(u'\t');
 
 // Runs convert(fields) -> line for each line from the last to the first, leaving lines with
@@ -85,22 +80,22 @@ TableLayout LayoutForVersion(const QString &firmwareVersion)
 
 QString HeaderLine(TableLayout layout, const QString &separateur, const QString &gammaUnitLabel)
 {
-    const QString radon = Tr("Radon") + Tr(" (Bq/m³)");
-    const QString temperature = Tr("Température") + Tr(" (°C)");
-    const QString humidity = Tr("Humidité") + Tr(" (%)");
-    const QString period = Tr("Période(mn)");
+    const QString radon = QCoreApplication::translate("TraiterMesures", "Radon") + QCoreApplication::translate("TraiterMesures", " (Bq/m³)");
+    const QString temperature = QCoreApplication::translate("TraiterMesures", "Température") + QCoreApplication::translate("TraiterMesures", " (°C)");
+    const QString humidity = QCoreApplication::translate("TraiterMesures", "Humidité") + QCoreApplication::translate("TraiterMesures", " (%)");
+    const QString period = QCoreApplication::translate("TraiterMesures", "Période(mn)");
     switch (layout) {
     case TableLayout::Layout1:
-        return Join({Tr("Heure/Date VRO"), radon, temperature, humidity, Tr("Statut")}, separateur);
+        return Join({QCoreApplication::translate("TraiterMesures", "Heure/Date VRO"), radon, temperature, humidity, QCoreApplication::translate("TraiterMesures", "Statut")}, separateur);
     case TableLayout::Layout2:
-        return Join({Tr("Heure/Date VRO"), radon, temperature, humidity, Tr("Statut"), period},
+        return Join({QCoreApplication::translate("TraiterMesures", "Heure/Date VRO"), radon, temperature, humidity, QCoreApplication::translate("TraiterMesures", "Statut"), period},
                     separateur);
     case TableLayout::Layout3:
         break;
     }
-    return Join({Tr("Heure/Date (VRO2)"), Tr("Numéro de mesure"), radon, temperature,
-                 Tr("Pression") + Tr(" (mbar)"), humidity, Tr("IAQ") + Tr(" (0-500)"),
-                 Tr("Gamma") + gammaUnitLabel, Tr("Batterie") + Tr(" (V)"), period},
+    return Join({QCoreApplication::translate("TraiterMesures", "Heure/Date (VRO2)"), QCoreApplication::translate("TraiterMesures", "Numéro de mesure"), radon, temperature,
+                 QCoreApplication::translate("TraiterMesures", "Pression") + QCoreApplication::translate("TraiterMesures", " (mbar)"), humidity, QCoreApplication::translate("TraiterMesures", "IAQ") + QCoreApplication::translate("TraiterMesures", " (0-500)"),
+                 QCoreApplication::translate("TraiterMesures", "Gamma") + gammaUnitLabel, QCoreApplication::translate("TraiterMesures", "Batterie") + QCoreApplication::translate("TraiterMesures", " (V)"), period},
                 separateur);
 }
 

@@ -4,18 +4,14 @@
 
 #include <QCoreApplication>
 
-namespace {
-QString tr(const char *text) { return QCoreApplication::translate("TFormMain", text); }
-} // namespace
-
 void OpenConfiguration(Prompt &prompt, MonitorLink &link, AppState &state,
                        ConfigurationWindows &windows)
 {
     prompt.busy(true);
-    prompt.status(tr("Recherche VRO..."));
+    prompt.status(QCoreApplication::translate("TFormMain", "Recherche VRO..."));
     const int generation = link.ChercheSonde();
     if (generation == 1) {
-        prompt.status(tr("Connexion en cours..."));
+        prompt.status(QCoreApplication::translate("TFormMain", "Connexion en cours..."));
         try {
             link.openPort();
             // The window opens without a read; it opens the port for each of its own operations.
@@ -32,7 +28,7 @@ void OpenConfiguration(Prompt &prompt, MonitorLink &link, AppState &state,
             windows.readParamWindowV2();
         windows.showParamWindowV2();
     } else if (state.AccessLevel == 2) {
-        const int answer = prompt.message(tr("VRO introuvable. Quel type d'appareil ?"),
+        const int answer = prompt.message(QCoreApplication::translate("TFormMain", "VRO introuvable. Quel type d'appareil ?"),
                                           MsgKind::Error, MsgButton::Yes | MsgButton::No,
                                           QString(),
                                           {QStringLiteral("V1"), QStringLiteral("V2")});
@@ -42,7 +38,7 @@ void OpenConfiguration(Prompt &prompt, MonitorLink &link, AppState &state,
             windows.showParamWindowV2();
         windows.disableMainWindow();
     } else {
-        QString text = tr("VRO introuvable");
+        QString text = QCoreApplication::translate("TFormMain", "VRO introuvable");
         const QString detail = link.openFailureDetail();
         if (!detail.isEmpty())
             text += QLatin1Char('\n') + detail;

@@ -7,13 +7,12 @@
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("ParamFile", text); }
-
 FileRequest paramFileRequest()
 {
     FileRequest request;
-    request.filter = tr("Fichier Paramètres VRO (*.vro)") + QStringLiteral("|*.vro");
+    request.filter = QCoreApplication::translate("ParamFile", "Fichier Paramètres VRO (*.vro)") + QStringLiteral("|*.vro");
     request.defaultSuffix = QStringLiteral("vro");
+    request.folderKey = QString::fromLatin1(ParamFolderKey);
     return request;
 }
 
@@ -33,7 +32,7 @@ bool saveFile(Prompt &prompt, Store store)
         ok = file.save(name);
     }
     if (!ok)
-        prompt.message(tr("Impossible d'enregistrer le fichier %1").arg(QDir::toNativeSeparators(name))
+        prompt.message(QCoreApplication::translate("ParamFile", "Impossible d'enregistrer le fichier %1").arg(QDir::toNativeSeparators(name))
                            + QStringLiteral("\r\n") + file.errorString(),
                        MsgKind::Error, MsgButton::Ok);
     prompt.busy(false);
@@ -60,7 +59,7 @@ bool loadFile(Prompt &prompt, Check check, Apply apply)
     if (problem.isEmpty())
         apply(file);
     else
-        prompt.message(tr("Impossible de lire le fichier %1").arg(QDir::toNativeSeparators(name))
+        prompt.message(QCoreApplication::translate("ParamFile", "Impossible de lire le fichier %1").arg(QDir::toNativeSeparators(name))
                            + QStringLiteral("\r\n") + problem,
                        MsgKind::Error, MsgButton::Ok);
     prompt.busy(false);

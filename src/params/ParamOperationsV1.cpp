@@ -2,6 +2,7 @@
 
 #include "MonitorLink.h"
 #include "ParamFile.h"
+#include "ParamSession.h"
 #include "Regional.h"
 #include "TextHelpers.h"
 #include "VroError.h"
@@ -9,69 +10,6 @@
 #include <QCoreApplication>
 
 namespace {
-
-QString tr(const char *text) { return QCoreApplication::translate("TFormParam", text); }
-
-// The connect and closing steps shared by the handlers of the first-generation window: busy
-// state, search, port opened and identification; at the end port closed, empty status, idle.
-class SessionV1 {
-public:
-    SessionV1(Prompt &prompt, MonitorLink &link) : m_prompt(prompt), m_link(link) {}
-    ~SessionV1() { close(); }
-
-    bool connect()
-    {
-        m_prompt.busy(true);
-        m_prompt.status(tr("Recherche VRO..."));
-        if (m_link.ChercheSonde() != 1) {
-            QString text = tr("VRO introuvable");
-            const QString detail = m_link.openFailureDetail();
-            if (!detail.isEmpty())
-                text += QLatin1Char('\n') + detail;
-            m_prompt.message(text, MsgKind::Error, MsgButton::Ok);
-            return false;
-        }
-        m_prompt.status(tr("Connexion en cours..."));
-        try {
-            m_link.openPort();
-        } catch (const PortOpenError &e) {
-            m_prompt.message(e.message(), MsgKind::Error, MsgButton::Ok);
-            return false;
-        }
-        m_portOpened = true;
-        if (m_link.ConnectSondeV1() != 0) {
-            communicationError();
-            return false;
-        }
-        return true;
-    }
-
-    // A monitor unplugged, a write refused or an endless answer since the connection: the
-    // answers read meanwhile are not the monitor's, so the operation has failed.
-    bool linkLost() const { return m_link.linkFailed(); }
-
-    void communicationError()
-    {
-        m_prompt.message(tr("Erreur de communication avec VRO"), MsgKind::Error, MsgButton::Ok);
-    }
-
-    void close()
-    {
-        if (m_closed)
-            return;
-        m_closed = true;
-        if (m_portOpened)
-            m_link.closePort();
-        m_prompt.status(QString());
-        m_prompt.busy(false);
-    }
-
-private:
-    Prompt &m_prompt;
-    MonitorLink &m_link;
-    bool m_portOpened = false;
-    bool m_closed = false;
-};
 
 // Temperature and humidity answers longer than this are shown as "0".
 constexpr int kMaxThresholdAnswer = 24;
@@ -90,10 +28,10 @@ bool FactoryThresholdsEnabledV1(int accessLevel, const QString &numero)
 
 bool ReadParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, ParamViewV1 &view)
 {
-    SessionV1 session(prompt, link);
+    ParamSession session(prompt, link, 1);
     bool ok = session.connect();
     if (ok) {
-        prompt.status(tr("Lecture des paramètres..."));
+        prompt.status(QCoreApplication::translate("TFormParam", "Lecture des paramètres..."));
         static const int order[] = {0, 1, 2, 3, 4, 5, 10, 6, 7, 11, 12, 13, 14, 9, 15, 8};
         QMap<int, QString> answers;
         for (int index : order)
@@ -131,7 +69,7 @@ bool ReadParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, ParamV
             const int level = state.AccessLevel;
             view.setThresholdsEnabled(FactoryThresholdsEnabledV1(level, f.numero), level >= 1);
             view.setWriteEnabled(true);
-            prompt.message(tr("Lecture des paramètres terminée"), MsgKind::Information,
+            prompt.message(QCoreApplication::translate("TFormParam", "Lecture des paramètres terminée"), MsgKind::Information,
                            MsgButton::Ok);
         } catch (const ConversionError &) {
             session.communicationError();
@@ -149,7 +87,7 @@ bool WriteParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, Param
 {
     const ParamFieldsV1 f = view.fieldsV1();
     if (f.period < 0) {
-        prompt.message(tr("Choisir une période de mesure avant d'écrire les paramètres."),
+        prompt.message(QCoreApplication::translate("TFormParam", "Choisir une période de mesure avant d'écrire les paramètres."),
                        MsgKind::Warning, MsgButton::Ok);
         return false;
     }
@@ -170,12 +108,12 @@ bool WriteParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, Param
     values[10] = f.seuilPile;
     if (RefuseUnsendableValues(prompt, 1, values))
         return false;
-    if (prompt.message(tr("Ecrire les paramètres dans l'instrument?"), MsgKind::Warning,
+    if (prompt.message(QCoreApplication::translate("TFormParam", "Ecrire les paramètres dans l'instrument?"), MsgKind::Warning,
                        MsgButton::Ok | MsgButton::Cancel)
         != mrOk)
         return false;
 
-    SessionV1 session(prompt, link);
+    ParamSession session(prompt, link, 1);
     if (!session.connect())
         return false;
 
@@ -192,8 +130,8 @@ bool WriteParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, Param
             state.MeasurementCount = link.VROLireNmesuresV1();
             if (state.MeasurementCount != 0) {
                 const QString warning =
-                    tr("Attention, pour modifier la période de mesure") + QStringLiteral("\r\n")
-                    + tr("toutes les mesures en mémoire seront effacées.") + QStringLiteral("\r\n");
+                    QCoreApplication::translate("TFormParam", "Attention, pour modifier la période de mesure") + QStringLiteral("\r\n")
+                    + QCoreApplication::translate("TFormParam", "toutes les mesures en mémoire seront effacées.") + QStringLiteral("\r\n");
                 if (!consent.ask) {
                     prompt.message(warning
                                        + QCoreApplication::translate(
@@ -205,7 +143,7 @@ bool WriteParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, Param
                                    MsgKind::Warning, MsgButton::Ok);
                     return false;
                 }
-                if (prompt.message(warning + tr("Etes-vous sûr de vouloir continuer ?"),
+                if (prompt.message(warning + QCoreApplication::translate("TFormParam", "Etes-vous sûr de vouloir continuer ?"),
                                    MsgKind::Warning, MsgButton::Yes | MsgButton::Cancel)
                     != mrYes)
                     return false;
@@ -221,23 +159,23 @@ bool WriteParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, Param
         return false;
     }
 
-    prompt.status(tr("Ecriture des paramètres..."));
+    prompt.status(QCoreApplication::translate("TFormParam", "Ecriture des paramètres..."));
     static const int order[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 9, 15, 10};
     for (int index : order) {
         link.VROEcrireParametreV1(index, values[index]);
         state.ParameterTexts[index] = values[index];
     }
     if (erase) {
-        prompt.status(tr("Effacement des mesures..."));
+        prompt.status(QCoreApplication::translate("TFormParam", "Effacement des mesures..."));
         link.VROEffacerMemoireV1();
-        prompt.status(tr("Redémarrage..."));
+        prompt.status(QCoreApplication::translate("TFormParam", "Redémarrage..."));
         link.VRORedemarrerV1();
     }
     if (link.linkFailed()) {
         session.communicationError();
         return false;
     }
-    prompt.message(tr("Eriture des paramètres terminée"), MsgKind::Information, MsgButton::Ok);
+    prompt.message(QCoreApplication::translate("TFormParam", "Eriture des paramètres terminée"), MsgKind::Information, MsgButton::Ok);
     session.close();
     view.setWriteEnabled(state.AccessLevel == 2);
     view.setWriteHintShown(false);
@@ -248,7 +186,7 @@ bool TestSigfoxV1(Prompt &prompt, MonitorLink &link, AppState &, ParamViewV1 &vi
 {
     bool ok;
     {
-        SessionV1 session(prompt, link);
+        ParamSession session(prompt, link, 1);
         ok = session.connect();
         if (ok) {
             link.VROTestSigfoxV1();
@@ -256,7 +194,7 @@ bool TestSigfoxV1(Prompt &prompt, MonitorLink &link, AppState &, ParamViewV1 &vi
                 session.communicationError();
                 ok = false;
             } else {
-                prompt.message(tr("Envoi d'un message de test Sigfox terminé"),
+                prompt.message(QCoreApplication::translate("TFormParam", "Envoi d'un message de test Sigfox terminé"),
                                MsgKind::Information, MsgButton::Ok);
             }
         }

@@ -1,6 +1,7 @@
 #include "ParamOperations.h"
 
 #include "MonitorLink.h"
+#include "ParamSession.h"
 #include "ParamFile.h"
 #include "Regional.h"
 #include "TextHelpers.h"
@@ -9,28 +10,6 @@
 #include <QCoreApplication>
 
 namespace {
-
-QString tr(const char *text) { return QCoreApplication::translate("TFormParamV2", text); }
-
-void communicationError(Prompt &prompt)
-{
-    prompt.message(tr("Erreur de communication avec VRO"), MsgKind::Error, MsgButton::Ok);
-}
-
-void notFound(Prompt &prompt, const MonitorLink &link)
-{
-    QString text = tr("VRO introuvable");
-    const QString detail = link.openFailureDetail();
-    if (!detail.isEmpty())
-        text += QLatin1Char('\n') + detail;
-    prompt.message(text, MsgKind::Error, MsgButton::Ok);
-}
-
-void closeSteps(Prompt &prompt)
-{
-    prompt.status(QString());
-    prompt.busy(false);
-}
 
 constexpr int kMaxThresholdAnswer = 24;
 
@@ -85,68 +64,60 @@ QString KeyCopyText(const QString &shown) { return RemoveChars(shown, QStringLit
 bool ReadParametersV2(Prompt &prompt, MonitorLink &link, AppState &state, ParamViewV2 &view)
 {
     bool ok = false;
-    prompt.busy(true);
-    prompt.status(tr("Recherche VRO..."));
-    if (link.ChercheSonde() != 2) {
-        notFound(prompt, link);
-    } else {
-        prompt.status(tr("Connexion en cours..."));
-        if (link.ConnectSondeV2() != 0) {
-            communicationError(prompt);
-        } else {
-            prompt.status(tr("Lecture des paramètres..."));
-            static const int order[] = {0,  1,  2,  3,  4,  5,  10, 6,  7,  11, 12, 13,
-                                        14, 9,  15, 16, 17, 18, 19, 20, 27, 28, 8};
-            QMap<int, QString> a;
-            for (int index : order) {
-                a[index] = link.VROLireParametreV2(index);
-                if (index == ParamIndex::SeuilChauffage || index == ParamIndex::SeuilHumidite)
-                    a[index] = limitedThreshold(a[index]);
-                state.ParameterTexts[index] = a[index];
-            }
-            try {
-                const ParamFieldsV2 before = view.fieldsV2();
-                ParamFieldsV2 f;
-                ApplyOptionsWordV2(f, static_cast<unsigned>(StrToInt(a[8])));
-                f.langue = listIndex(a[16], LanguageItems().size());
-                f.gammaUnite = listIndex(a[17], GammaUnitItems().size());
-                f.memoire = listIndex(a[20], MemoryItems().size());
-                readModemKeys(link, f, before);
-                // A monitor unplugged, a write refused or an endless answer since the
-                // connection: the answers read meanwhile are not the monitor's.
-                if (link.linkFailed())
-                    throw ConversionError(tr("Erreur de communication avec VRO"));
+    ParamSession session(prompt, link, 2);
+    if (session.connect()) {
+        prompt.status(QCoreApplication::translate("TFormParamV2", "Lecture des paramètres..."));
+        static const int order[] = {0,  1,  2,  3,  4,  5,  10, 6,  7,  11, 12, 13,
+                                    14, 9,  15, 16, 17, 18, 19, 20, 27, 28, 8};
+        QMap<int, QString> a;
+        for (int index : order) {
+            a[index] = link.VROLireParametreV2(index);
+            if (index == ParamIndex::SeuilChauffage || index == ParamIndex::SeuilHumidite)
+                a[index] = limitedThreshold(a[index]);
+            state.ParameterTexts[index] = a[index];
+        }
+        try {
+            const ParamFieldsV2 before = view.fieldsV2();
+            ParamFieldsV2 f;
+            ApplyOptionsWordV2(f, static_cast<unsigned>(StrToInt(a[8])));
+            f.langue = listIndex(a[16], LanguageItems().size());
+            f.gammaUnite = listIndex(a[17], GammaUnitItems().size());
+            f.memoire = listIndex(a[20], MemoryItems().size());
+            readModemKeys(link, f, before);
+            // A monitor unplugged, a write refused or an endless answer since the
+            // connection: the answers read meanwhile are not the monitor's.
+            if (link.linkFailed())
+                throw ConversionError(QCoreApplication::translate("TFormParamV2", "Erreur de communication avec VRO"));
 
-                f.numero = a[0];
-                f.radonCoef = a[1];
-                f.radonBdf = a[2];
-                f.period = PeriodIndex(a[3]);
-                f.dateLancement = a[4];
-                f.dateMaint = a[5];
-                f.seuilPile = a[10];
-                f.seuilSmiley = a[6];
-                f.seuil10V = a[7];
-                for (int i = 0; i < 4; ++i)
-                    f.seuilSortie[i] = a[11 + i];
-                f.seuilChauffage = a[9];
-                f.seuilHumidite = a[15];
-                f.gammaCoef = a[18];
-                f.gammaOffset = a[19];
-                f.type = a[27];
-                f.comments = a[28];
-                f.modemAucun = !f.enableSigfox && !f.enableLora;
-                view.showFieldsV2(f);
-                view.setWriteEnabled(true);
-                prompt.message(tr("Lecture des paramètres terminée"), MsgKind::Information,
-                               MsgButton::Ok);
-                ok = true;
-            } catch (const ConversionError &) {
-                communicationError(prompt);
-                link.HID_disconnect();
-            }
+            f.numero = a[0];
+            f.radonCoef = a[1];
+            f.radonBdf = a[2];
+            f.period = PeriodIndex(a[3]);
+            f.dateLancement = a[4];
+            f.dateMaint = a[5];
+            f.seuilPile = a[10];
+            f.seuilSmiley = a[6];
+            f.seuil10V = a[7];
+            for (int i = 0; i < 4; ++i)
+                f.seuilSortie[i] = a[11 + i];
+            f.seuilChauffage = a[9];
+            f.seuilHumidite = a[15];
+            f.gammaCoef = a[18];
+            f.gammaOffset = a[19];
+            f.type = a[27];
+            f.comments = a[28];
+            f.modemAucun = !f.enableSigfox && !f.enableLora;
+            view.showFieldsV2(f);
+            view.setWriteEnabled(true);
+            prompt.message(QCoreApplication::translate("TFormParamV2", "Lecture des paramètres terminée"), MsgKind::Information,
+                           MsgButton::Ok);
+            ok = true;
+        } catch (const ConversionError &) {
+            session.communicationError();
+            link.HID_disconnect();
         }
     }
-    closeSteps(prompt);
+    session.close();
     if (!ok)
         view.setWriteEnabled(false);
     return ok;
@@ -155,9 +126,12 @@ bool ReadParametersV2(Prompt &prompt, MonitorLink &link, AppState &state, ParamV
 bool WriteParametersV2(Prompt &prompt, MonitorLink &link, AppState &state, ParamViewV2 &view)
 {
     const ParamFieldsV2 f = view.fieldsV2();
-    if (f.period < 0 || f.langue < 0 || f.gammaUnite < 0 || f.memoire < 0) {
-        prompt.message(tr("Choisir une valeur dans chaque liste (période, langue, unité gamma, "
-                          "mémoire) avant d'écrire les paramètres."),
+    // The period travels as the text of its item; the other lists send their item index as
+    // it stands (-1 with no item, as a monitor answering outside a list leaves them).
+    if (f.period < 0) {
+        prompt.message(QCoreApplication::translate(
+                           "TFormParamV2",
+                           "Choisir une période de mesure dans la liste avant d'écrire les paramètres."),
                        MsgKind::Warning, MsgButton::Ok);
         return false;
     }
@@ -185,38 +159,28 @@ bool WriteParametersV2(Prompt &prompt, MonitorLink &link, AppState &state, Param
     v[28] = f.comments;
     if (RefuseUnsendableValues(prompt, 2, v))
         return false;
-    if (prompt.message(tr("Ecrire les paramètres dans l'instrument?"), MsgKind::Warning,
+    if (prompt.message(QCoreApplication::translate("TFormParamV2", "Ecrire les paramètres dans l'instrument?"), MsgKind::Warning,
                        MsgButton::Ok | MsgButton::Cancel)
         != mrOk)
         return false;
 
-    prompt.busy(true);
-    prompt.status(tr("Recherche VRO..."));
-    if (link.ChercheSonde() != 2) {
-        notFound(prompt, link);
-        closeSteps(prompt);
+    // A monitor found that does not answer the identification is "not found" here.
+    ParamSession session(prompt, link, 2);
+    if (!session.connect(ParamSession::NoAnswer::NotFound))
         return false;
-    }
-    prompt.status(tr("Connexion en cours..."));
-    if (link.ConnectSondeV2() != 0) {
-        notFound(prompt, link);
-        closeSteps(prompt);
-        return false;
-    }
-    prompt.status(tr("Ecriture des paramètres..."));
+    prompt.status(QCoreApplication::translate("TFormParamV2", "Ecriture des paramètres..."));
     static const int order[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  11, 12, 13,
                                 14, 9,  15, 10, 16, 17, 18, 19, 20, 27, 28};
     for (int index : order) {
         link.VROEcrireParametreV2(index, v[index]);
         state.ParameterTexts[index] = v[index];
     }
-    if (link.linkFailed()) {
-        communicationError(prompt);
-        closeSteps(prompt);
+    if (session.linkLost()) {
+        session.communicationError();
         return false;
     }
-    prompt.message(tr("Eriture des paramètres terminée"), MsgKind::Information, MsgButton::Ok);
-    closeSteps(prompt);
+    prompt.message(QCoreApplication::translate("TFormParamV2", "Eriture des paramètres terminée"), MsgKind::Information, MsgButton::Ok);
+    session.close();
     view.setWriteEnabled(state.AccessLevel == 2);
     view.setWriteHintShown(false);
     return true;
@@ -226,41 +190,33 @@ bool SendModemMessageV2(Prompt &prompt, MonitorLink &link, AppState &, ParamView
                         ModemMessage message)
 {
     bool ok = false;
-    prompt.busy(true);
-    prompt.status(tr("Recherche VRO..."));
-    if (link.ChercheSonde() != 2) {
-        notFound(prompt, link);
-    } else {
-        prompt.status(tr("Connexion en cours..."));
-        if (link.ConnectSondeV2() != 0) {
-            communicationError(prompt);
+    ParamSession session(prompt, link, 2);
+    if (session.connect()) {
+        QString info;
+        switch (message) {
+        case ModemMessage::SigfoxTest:
+            link.VROTestSigfoxV2();
+            info = QCoreApplication::translate("TFormParamV2", "Envoi d'un message de test Sigfox terminé");
+            break;
+        case ModemMessage::LoraJoin:
+            link.VROJoinLora();
+            info = QCoreApplication::translate("TFormParamV2", "Envoi d'un message de connexion LoRa");
+            break;
+        case ModemMessage::LoraTest:
+            link.VROTestLora();
+            info = QCoreApplication::translate("TFormParamV2", "Envoi d'un message de test LoRa terminé");
+            break;
+        }
+        // The answer is not examined, but a monitor gone or streaming without end did not
+        // take the command.
+        if (session.linkLost()) {
+            session.communicationError();
         } else {
-            QString info;
-            switch (message) {
-            case ModemMessage::SigfoxTest:
-                link.VROTestSigfoxV2();
-                info = tr("Envoi d'un message de test Sigfox terminé");
-                break;
-            case ModemMessage::LoraJoin:
-                link.VROJoinLora();
-                info = tr("Envoi d'un message de connexion LoRa");
-                break;
-            case ModemMessage::LoraTest:
-                link.VROTestLora();
-                info = tr("Envoi d'un message de test LoRa terminé");
-                break;
-            }
-            // The answer is not examined, but a monitor gone or streaming without end did not
-            // take the command.
-            if (link.linkFailed()) {
-                communicationError(prompt);
-            } else {
-                prompt.message(info, MsgKind::Information, MsgButton::Ok);
-                ok = true;
-            }
+            prompt.message(info, MsgKind::Information, MsgButton::Ok);
+            ok = true;
         }
     }
-    closeSteps(prompt);
+    session.close();
     view.setWriteEnabled(false);
     return ok;
 }

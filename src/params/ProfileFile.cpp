@@ -1,9 +1,10 @@
 #include "ProfileFile.h"
 
+#include "WholeFile.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -89,24 +90,11 @@ bool ProfileFile::save(const QString &path)
     }
     // No direct-write fallback: writing the file itself would truncate it first, and a write
     // cut short (full disk) would leave it so.
-    QSaveFile file(path);
     const QByteArray bytes =
         m_utf8 ? QByteArray("\xEF\xBB\xBF") + text().toUtf8() : EncodeWindows1252(text());
-    // Unbuffered: a write cut short by a full disk or a file-size limit reports the bytes that
-    // went to the disk; a buffered write would report them all and commit a truncated file.
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    if (ok && file.write(bytes) != bytes.size()) {
-        m_error = file.error() != QFileDevice::NoError ? file.errorString() : qt_error_string();
-        ok = false;
-    }
-    if (ok && !file.commit()) {
-        m_error = file.errorString();
-        ok = false;
-    }
-    if (!ok) {
-        if (m_error.isEmpty())
-            m_error = file.errorString();
-        file.cancelWriting();
+    const WholeFileWrite written = WriteWholeFile(path, bytes);
+    if (!written.ok()) {
+        m_error = written.error;
         if (created)
             QFile::remove(path);
         return false;

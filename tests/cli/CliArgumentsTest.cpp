@@ -93,7 +93,6 @@ TEST(CliArguments, WrongCommandLinesAreRefused)
         "chart m.csv --size 0x600",
         "chart m.csv --acquisition 0",       // counted from 1
         "chart m.csv --acquisition deux",
-        "chart m.csv --json",                // report options
         "chart m.csv --unit pci",
         "report",                            // no file
         "report m.csv --png a.png",          // the report is a PDF

@@ -2,6 +2,9 @@
 
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -47,6 +50,51 @@ TEST_F(CliFiles, AcquisitionsListsTheChooserEntriesOfEachLayout)
         EXPECT_EQ(r.exitCode, 0) << c.file << r;
         EXPECT_EQ(r.outLines(), c.entries) << c.file << r;
     }
+}
+
+TEST_F(CliFiles, AcquisitionsAndChartAsOneJsonObject)
+{
+    CliResult r = run({QStringLiteral("acquisitions"), fixture("layout1.csv"), QStringLiteral("--json")});
+    ASSERT_EQ(r.exitCode, 0) << r;
+    QJsonParseError error;
+    QJsonObject object = QJsonDocument::fromJson(r.out.toUtf8(), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << r;
+    EXPECT_EQ(object.value("generation").toInt(), 1);
+    const QJsonArray series = object.value("acquisitions").toArray();
+    ASSERT_EQ(series.size(), 2) << r;
+    EXPECT_EQ(series[1].toObject().value("number").toInt(), 2);
+    EXPECT_EQ(series[1].toObject().value("label").toString(), "Série 2  Lancement 01/03/2024 20:00:00");
+    // The series follow each other: the second starts on the line after the first ends.
+    EXPECT_EQ(series[0].toObject().value("first_line").toInt(), 1);
+    EXPECT_EQ(series[1].toObject().value("first_line").toInt(),
+              series[0].toObject().value("last_line").toInt() + 1);
+
+    r = run({QStringLiteral("chart"), fixture("layout3.csv"), QStringLiteral("--json")});
+    ASSERT_EQ(r.exitCode, 0) << r;
+    object = QJsonDocument::fromJson(r.out.toUtf8(), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << r;
+    const QJsonArray averages = object.value("averages").toArray();
+    ASSERT_EQ(averages.size(), 3) << r;
+    EXPECT_EQ(averages[1].toObject().value("title").toString(), "Température (°C)");
+    EXPECT_EQ(averages[1].toObject().value("average").toString(), "21,5");
+}
+
+// Usage errors say what is wrong in the interface language and end with status 64.
+TEST_F(CliFiles, UsageErrorsInTheInterfaceLanguageEndWithStatus64)
+{
+    CliResult r = run({QStringLiteral("--frobnicate")});
+    EXPECT_EQ(r.exitCode, 64) << r;
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Option inconnue : --frobnicate"))) << r;
+    setLanguage(2057);
+    r = run({QStringLiteral("--frobnicate")});
+    EXPECT_EQ(r.exitCode, 64) << r;
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Unknown option: --frobnicate"))) << r;
+    r = run({QStringLiteral("acquisitions")});
+    EXPECT_EQ(r.exitCode, 64) << r;
+    r = run({QStringLiteral("--help")});
+    EXPECT_EQ(r.exitCode, 0) << r;
+    EXPECT_TRUE(r.out.contains(QStringLiteral("64  wrong command line"))) << r;
+    EXPECT_TRUE(r.out.contains(QStringLiteral("3   nothing to read"))) << r;
 }
 
 TEST_F(CliFiles, FilesThatAreNotMeasurementFilesAreRefused)

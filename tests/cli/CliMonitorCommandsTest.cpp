@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 
 #include <sys/stat.h>
@@ -63,7 +65,7 @@ TEST_F(CliMonitor, ReadSavesTheFileNamedAfterTheSerialNumberAndPrintsItsPath)
     ASSERT_EQ(lines.size(), 51); // header and the demonstration monitor's 50 records
     EXPECT_TRUE(lines.first().contains(QStringLiteral("Date (VRO2)")));
     EXPECT_TRUE(lines.at(1).contains(QChar(';')));
-    EXPECT_TRUE(r.err.contains(QStringLiteral("Lecture des mesures... 100%"))) << r;
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Lecture des mesures..."))) << r;
 }
 
 TEST_F(CliMonitor, ReadProposesTheDatedNameAndReplacesAFinalFileOnlyWithYes)
@@ -84,14 +86,16 @@ TEST_F(CliMonitor, ReadProposesTheDatedNameAndReplacesAFinalFileOnlyWithYes)
     EXPECT_TRUE(fileLines(txt).value(1).contains(QChar('\t')));
 
     // Without --yes the existing file stays; the download is kept in the data folder.
+    // An existing final file without --yes: refused before the download, nothing kept.
     QFile::resize(txt, 10);
     env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
     r = run({QStringLiteral("--simulate"), QStringLiteral("1"), QStringLiteral("read"), QStringLiteral("--out"),
              QStringLiteral("mesures.txt")});
     EXPECT_EQ(r.exitCode, 1) << r;
-    EXPECT_TRUE(r.lastOutLine().startsWith(path(QStringLiteral("data")))) << r;
-    EXPECT_EQ(fileLines(r.lastOutLine()).size(), 51) << r;
+    EXPECT_TRUE(r.out.isEmpty()) << r;
     EXPECT_TRUE(r.err.contains(QStringLiteral("--yes"))) << r;
+    EXPECT_FALSE(r.err.contains(QStringLiteral("Lecture des mesures"))) << r;
+    EXPECT_FALSE(QDir(path(QStringLiteral("data"))).exists()) << r;
     EXPECT_EQ(QFileInfo(txt).size(), 10);
 
     r = run({QStringLiteral("--simulate"), QStringLiteral("1"), QStringLiteral("read"), QStringLiteral("--out"),
@@ -266,7 +270,7 @@ TEST_F(CliMonitor, ParamsWriteLoadsTheFileAndWritesItWithThePeriodCheck)
     EXPECT_TRUE(r.outLines().contains(QStringLiteral("PARAM_RADONPERIODE=") + newPeriod)) << r;
 
     r = run({QStringLiteral("read")});
-    EXPECT_EQ(r.exitCode, 1) << r;
+    EXPECT_EQ(r.exitCode, 3) << r;
     EXPECT_TRUE(r.err.contains(QStringLiteral("Il n'y a pas de mesures en mémoire."))) << r;
     EXPECT_TRUE(r.out.isEmpty()) << r;
 }
@@ -351,9 +355,61 @@ TEST_F(CliMonitor, SecondGenerationBehindTheBridgeTtyReadThenRestart)
     r = run({QStringLiteral("restart"), QStringLiteral("--yes")});
     EXPECT_EQ(r.exitCode, 0) << r;
 
+    // Nothing to read: its own exit status, so that a script tells it from a failure.
     r = run({QStringLiteral("read"), QStringLiteral("--out"), QStringLiteral("m.csv"), QStringLiteral("--yes")});
-    EXPECT_EQ(r.exitCode, 1) << r;
+    EXPECT_EQ(r.exitCode, 3) << r;
     EXPECT_TRUE(r.err.contains(QStringLiteral("Il n'y a pas de mesures en mémoire."))) << r;
+    EXPECT_TRUE(r.out.isEmpty()) << r;
+}
+
+TEST_F(CliMonitor, EmptyFirstGenerationMonitorEndsWithStatusThree)
+{
+    SimulatorProcess monitor(1, QString(), 0);
+    ASSERT_FALSE(monitor.device().isEmpty());
+    env.insert(QStringLiteral("VRO_SERIAL_PORTS"), monitor.device());
+    const CliResult r = run({QStringLiteral("read")});
+    EXPECT_EQ(r.exitCode, 3) << r;
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Il n'y a pas de mesures en mémoire."))) << r;
+}
+
+// Standard error is not a terminal here: one line per step (no percentage lines), the file
+// dialog's explanation of the windows left out; --quiet keeps the results and the errors only.
+TEST_F(CliMonitor, ReadReportsOneLinePerStepAndQuietOnlyResults)
+{
+    CliResult r = run({QStringLiteral("--simulate"), QStringLiteral("2"), QStringLiteral("read")});
+    ASSERT_EQ(r.exitCode, 0) << r;
+    const QStringList lines = r.err.split(QChar('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.filter(QStringLiteral("Lecture des mesures")).size(), 1) << r;
+    EXPECT_EQ(lines.filter(QStringLiteral("Recherche VRO")).size(), 1) << r;
+    EXPECT_TRUE(lines.filter(QChar('%')).isEmpty()) << r;
+    EXPECT_FALSE(r.err.contains(QChar('\r'))) << r;
+    EXPECT_FALSE(r.err.contains(QStringLiteral("Choisissez un nom de fichier"))) << r;
+
+    r = run({QStringLiteral("--simulate"), QStringLiteral("2"), QStringLiteral("read"), QStringLiteral("--quiet"),
+             QStringLiteral("--yes")});
+    ASSERT_EQ(r.exitCode, 0) << r;
+    EXPECT_EQ(r.outLines().size(), 1) << r;
+    EXPECT_FALSE(r.err.contains(QStringLiteral("Recherche VRO"))) << r;
+    EXPECT_FALSE(r.err.contains(QStringLiteral("Lecture des mesures"))) << r;
+
+    r = run({QStringLiteral("read"), QStringLiteral("-q")});
+    EXPECT_EQ(r.exitCode, 2) << r;
+    EXPECT_TRUE(r.err.contains(QStringLiteral("VRO introuvable"))) << r;
+}
+
+TEST_F(CliMonitor, ParamsReadAsOneJsonObject)
+{
+    writeMarker(1);
+    const CliResult r = run({QStringLiteral("--simulate"), QStringLiteral("2"), QStringLiteral("params"),
+                             QStringLiteral("read"), QStringLiteral("--json")});
+    ASSERT_EQ(r.exitCode, 0) << r;
+    QJsonParseError error;
+    const QJsonObject object = QJsonDocument::fromJson(r.out.toUtf8(), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << r;
+    EXPECT_EQ(object.value(QStringLiteral("generation")).toInt(), 2);
+    const QJsonObject parameters = object.value(QStringLiteral("parameters")).toObject();
+    EXPECT_EQ(parameters.size(), 39) << r;
+    EXPECT_EQ(parameters.value(QStringLiteral("PARAM_NUMERO")).toString(), QStringLiteral("100"));
 }
 
 // SIGTERM during the download: the records received are saved, the file is named, exit 1.
@@ -370,14 +426,14 @@ TEST_F(CliMonitor, StopSignalDuringTheReadKeepsTheRecordsReceived)
     ASSERT_TRUE(process.waitForStarted());
     process.setReadChannel(QProcess::StandardError);
     QString err;
-    const QRegularExpression percent(QStringLiteral("Lecture des mesures\\.\\.\\. (\\d+)%"));
-    int reached = 0;
-    while (reached < 20 && process.state() == QProcess::Running && process.waitForReadyRead(20000)) {
+    // Standard error is not a terminal: the download's step is one line, without percentages.
+    while (!err.contains(QStringLiteral("Lecture des mesures...")) && process.state() == QProcess::Running
+           && process.waitForReadyRead(20000))
         err += QString::fromUtf8(process.readAllStandardError());
-        for (auto it = percent.globalMatch(err); it.hasNext();)
-            reached = qMax(reached, it.next().captured(1).toInt());
-    }
-    ASSERT_GE(reached, 20) << err.toStdString();
+    ASSERT_TRUE(err.contains(QStringLiteral("Lecture des mesures..."))) << err.toStdString();
+    // At 50 ms or more per record, 200 records take 10 s or more: stopped after about 40.
+    process.waitForFinished(2500);
+    ASSERT_EQ(process.state(), QProcess::Running) << err.toStdString();
     process.terminate();
     ASSERT_TRUE(process.waitForFinished(20000));
     err += QString::fromUtf8(process.readAllStandardError());

@@ -92,4 +92,53 @@ TEST(CliPrompt, QuestionsAreAcceptedOnlyWithYes)
     EXPECT_TRUE(text.contains(QStringLiteral("Effacer ?"))) << text.toStdString();
 }
 
+// On a terminal a step is one line rewritten in place; a new step, a message or the end of the
+// operation ends it. Elsewhere each step is written once.
+TEST(CliPrompt, StepsAreOneLineOnATerminalAndOneLineEachElsewhere)
+{
+    const auto runSteps = [](bool terminal, bool quiet) {
+        QString text;
+        QTextStream err(&text);
+        CliPrompt prompt(err, false);
+        prompt.setTerminal(terminal);
+        prompt.setQuiet(quiet);
+        prompt.busy(true);
+        prompt.status(QStringLiteral("Recherche VRO..."));
+        prompt.status(QStringLiteral("Lecture des mesures..."));
+        prompt.progress(50);
+        prompt.progress(100);
+        prompt.status(QStringLiteral("Lecture des mesures... 100% (reste environ 1 s)"));
+        prompt.message(QStringLiteral("Le VRO n'a envoyé que 3 mesures sur 4."), MsgKind::Warning, MsgButton::Ok,
+                       QString(), {});
+        prompt.status(QString());
+        prompt.finish();
+        err.flush();
+        return text;
+    };
+    EXPECT_EQ(runSteps(true, false),
+              QStringLiteral("\rRecherche VRO...\n"
+                             "\rLecture des mesures...\rLecture des mesures... 50 %\rLecture des mesures... 100 %"
+                             "\rLecture des mesures... 100% (reste environ 1 s)\n"
+                             "Le VRO n'a envoyé que 3 mesures sur 4.\n"));
+    EXPECT_EQ(runSteps(false, false), QStringLiteral("Recherche VRO...\nLecture des mesures...\n"
+                                                     "Le VRO n'a envoyé que 3 mesures sur 4.\n"));
+    EXPECT_EQ(runSteps(true, true), QStringLiteral("Le VRO n'a envoyé que 3 mesures sur 4.\n"));
+}
+
+TEST(CliPrompt, ShorterStepTextBlanksTheRestOfTheLine)
+{
+    QString text;
+    QTextStream err(&text);
+    CliPrompt prompt(err, false);
+    prompt.setTerminal(true);
+    prompt.status(QStringLiteral("Lecture des mesures... 9% (reste environ 2 min 05 s)"));
+    prompt.status(QStringLiteral("Lecture des mesures... 10% (reste environ 5 s)"));
+    prompt.finish();
+    err.flush();
+    const QStringList drawn = text.split(QChar('\r'), Qt::SkipEmptyParts);
+    ASSERT_EQ(drawn.size(), 2);
+    EXPECT_EQ(drawn[1].trimmed(), QStringLiteral("Lecture des mesures... 10% (reste environ 5 s)"));
+    EXPECT_GE(drawn[1].size() - 1, drawn[0].size()) << "the longer line is blanked out";
+}
+
 } // namespace

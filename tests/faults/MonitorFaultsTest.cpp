@@ -10,6 +10,8 @@
 #include "ReadOut.h"
 
 #include <QDir>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -94,8 +96,6 @@ protected:
 TEST_P(MonitorFault, EndsWithAMessageIdleAndNothingDamaged)
 {
     const auto &[operation, fault] = GetParam();
-    if (fault.generation != 0 && fault.generation != operation.generation)
-        GTEST_SKIP() << "time-out case of the other generation";
 
     const QString finalName = path(QStringLiteral("mesures_100.csv"));
     writeAll(finalName, kEarlierFile);
@@ -133,9 +133,18 @@ std::string caseName(const ::testing::TestParamInfo<Case> &info)
     return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Operations, MonitorFault,
-                         ::testing::Combine(::testing::ValuesIn(kOperations), ::testing::ValuesIn(kFaults)),
-                         caseName);
+// Every operation with every fault of its generation (the time-out cases belong to one).
+std::vector<Case> operationFaults()
+{
+    std::vector<Case> cases;
+    for (const OperationCase &operation : kOperations)
+        for (const FaultCase &fault : kFaults)
+            if (fault.generation == 0 || fault.generation == operation.generation)
+                cases.emplace_back(operation, fault);
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, MonitorFault, ::testing::ValuesIn(operationFaults()), caseName);
 
 // The read-out of a monitor that sends fewer records than it announced keeps what arrived and
 // says how many of how many.

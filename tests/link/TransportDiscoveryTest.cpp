@@ -162,6 +162,36 @@ TEST_F(LinkTest, FirstGenerationFoundByAccessLevelCommand)
     EXPECT_EQ(sim->received(), "\rI\r");
 }
 
+// vro-cli searches once per command: the operation's own search reuses the result.
+TEST_F(LinkTest, KeptDiscoverySearchesOnceForBothGenerations)
+{
+    for (const int generation : {1, 2}) {
+        auto sim = attach(generation);
+        link->setKeepDiscovery(true);
+        EXPECT_EQ(link->ChercheSonde(), generation);
+        EXPECT_EQ(link->ChercheSonde(), generation);
+        EXPECT_EQ(sim->commandLines(), QList<QByteArray>({"RT"})) << generation;
+        if (generation == 1)
+            link->openPort(); // on the port found
+        EXPECT_EQ(generation == 1 ? link->ConnectSondeV1() : link->ConnectSondeV2(), 0);
+        link->closePort();
+        link->setKeepDiscovery(false);
+        sim.reset();
+    }
+}
+
+TEST_F(LinkTest, KeptDiscoverySearchesAgainAfterFindingNothing)
+{
+    link->setKeepDiscovery(true);
+    Ft260Emulator absent;
+    absent.unplug();
+    link->setHidApi(&absent);
+    EXPECT_EQ(link->ChercheSonde(), 0);
+    link->setHidApi(nullptr);
+    auto sim = attach(1);
+    EXPECT_EQ(link->ChercheSonde(), 1);
+}
+
 TEST_F(LinkTest, MonitorThatDoesNotAnswerTheLevelTwoCommandIsNotFound)
 {
     auto sim = attach(1);

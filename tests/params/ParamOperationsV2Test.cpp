@@ -174,12 +174,25 @@ TEST_F(ParamsV2, WriteAndReadFailuresAfterSearchAndEmptyLists)
     link->setTrace({});
     sim->clearFaults();
 
+    // Only the period, sent as its item's text, needs an item; the other lists send their index
+    // as it stands, so a monitor answering outside a list (fixed at level 1) can still be written.
     sim->clearLog();
-    view.fields.memoire = -1;
+    view.fields.period = -1;
     prompt = ScriptedPrompt();
     EXPECT_FALSE(WriteParametersV2(prompt, *link, state, view));
     EXPECT_TRUE(sim->commandLines().isEmpty());
-    EXPECT_EQ(prompt.messages.size(), 1);
+    EXPECT_EQ(prompt.messageTexts(),
+              QStringList{"Choisir une période de mesure dans la liste avant d'écrire les paramètres."});
+
+    view.fields = ParamFieldsV2::designDefaults();
+    view.fields.langue = -1;
+    view.fields.gammaUnite = -1;
+    view.fields.memoire = -1;
+    prompt = ScriptedPrompt();
+    EXPECT_TRUE(WriteParametersV2(prompt, *link, state, view));
+    const QStringList sent = work(*sim);
+    for (const char *command : {"SH16-1", "SH17-1", "SH20-1"})
+        EXPECT_TRUE(sent.contains(QString::fromLatin1(command))) << command;
 }
 
 TEST_F(ParamsV2, ModemMessagesSendTheirCommandAndDisableWrite)

@@ -8,6 +8,8 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QProcess>
 #include <QTranslator>
 
@@ -54,7 +56,35 @@ std::unique_ptr<LanguageModule> ReadModule(const QString &file)
     return module;
 }
 
+std::unique_ptr<QTranslator> &ToolkitTranslator()
+{
+    static std::unique_ptr<QTranslator> translator;
+    return translator;
+}
+
 } // namespace
+
+bool LoadToolkitTranslation(bool french)
+{
+    std::unique_ptr<QTranslator> &installed = ToolkitTranslator();
+    if (!french) {
+        if (installed)
+            QCoreApplication::removeTranslator(installed.get());
+        installed.reset();
+        return false;
+    }
+    if (installed)
+        return true;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    QCoreApplication::installTranslator(translator.get());
+    installed = std::move(translator);
+    return true;
+}
+
+bool ToolkitTranslationLoaded() { return ToolkitTranslator() != nullptr; }
 
 QString AbbreviatedLanguageName(int langID)
 {
@@ -144,6 +174,7 @@ void ApplyStartLanguage(AppState &state, const Settings &settings, const QString
 {
     state.LanguageID = settings.Language();
     SwitchLanguage(state.LanguageID, exePath);
+    LoadToolkitTranslation(CurrentLanguageModule() == nullptr);
 }
 
 LanguageRestart DefaultLanguageRestart()
@@ -169,7 +200,15 @@ bool ButtonLangueClick(AppState &state, int tag, Settings &settings,
     // The program's own file, never one looked up in the current directory, where a file named
     // like the program could have been placed.
     const QString program = QCoreApplication::applicationFilePath();
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    // A "--language" of the command line would undo the choice just stored.
+    QStringList arguments;
+    const QStringList given = QCoreApplication::arguments().mid(1);
+    for (qsizetype i = 0; i < given.size(); ++i) {
+        if (given.at(i) == QLatin1String("--language"))
+            ++i;
+        else if (!given.at(i).startsWith(QLatin1String("--language=")))
+            arguments.append(given.at(i));
+    }
     if (restart.startProgram)
         restart.startProgram(program, arguments, state.WorkingDir);
     if (restart.quit)

@@ -59,8 +59,15 @@ void ReloadWindowTexts();
 // open window. True when a language file was loaded.
 bool SwitchLanguage(int langID, const QString &exePath = QString());
 
+// Qt's own texts (file dialogs, standard buttons, the overwrite question) in French: the toolkit's
+// French translation "qtbase_fr" from Qt's translations folder (Debian: qt6-translations-l10n).
+// `french` true loads it, false removes it (Qt's texts are English). True when it is in force.
+bool LoadToolkitTranslation(bool french);
+bool ToolkitTranslationLoaded();
+
 // Start of the program: LanguageID := the setting "Language" (2057 when absent), then
-// SwitchLanguage with it. Windows created afterwards take their texts from that language.
+// SwitchLanguage with it. Windows created afterwards take their texts from that language. While
+// the program speaks French (no language module loaded), Qt's own texts are French too.
 void ApplyStartLanguage(AppState &state, const Settings &settings,
                         const QString &exePath = QString());
 
@@ -81,7 +88,7 @@ LanguageRestart DefaultLanguageRestart();
 // A click on a flag button carrying the language code `tag` (1036 or 2057). The language in use:
 // nothing happens, false. Another one: LanguageID and the setting "Language" take it, the program
 // is started again from its own executable (QCoreApplication::applicationFilePath(), never a file
-// looked up in the working directory) with the same arguments and the current directory it had
+// looked up in the working directory) with the same arguments (less "--language") and the current directory it had
 // at start, and this one ends; true.
 bool ButtonLangueClick(AppState &state, int tag, Settings &settings,
                        const LanguageRestart &restart = DefaultLanguageRestart());

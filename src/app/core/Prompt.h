@@ -51,7 +51,14 @@ struct FileRequest {
     QString defaultSuffix; // "txt"
     int filterIndex = 1;   // 1-based, as the dialogs number their filters
     bool confirmOverwrite = false;
+    // The kind of file ("Mesures", "Parametres"): the dialogs of one kind start in
+    // the folder last used for it. Empty: no folder is remembered.
+    QString folderKey;
 };
+
+// FileRequest::folderKey of each kind of file.
+inline constexpr char MeasurementFolderKey[] = "Mesures";
+inline constexpr char ParamFolderKey[] = "Parametres";
 
 class Prompt {
 public:
@@ -66,6 +73,9 @@ public:
     // A file chosen by the user; the empty text when cancelled.
     virtual QString chooseSaveFile(const FileRequest &request) = 0;
     virtual QString chooseOpenFile(const FileRequest &request) = 0;
+    // false where files are named beforehand (the command line): the explanations that lead to
+    // a file dialog are then left out.
+    virtual bool choosesFilesInDialogs() const { return true; }
 
     virtual void status(const QString &text) = 0;
     virtual void progress(int percent) = 0;

@@ -171,25 +171,20 @@ void AppendNumber(QString &out, int value, int width)
     out += QLatin1StringView(buf, n);
 }
 
-QString Translate(const char *text)
-{
-    return QCoreApplication::translate("Regional", text);
-}
-
 [[noreturn]] void ThrowInteger(const QString &text)
 {
-    throw ConversionError(Translate("'%1' n'est pas une valeur entière correcte").arg(text));
+    throw ConversionError(QCoreApplication::translate("Regional", "'%1' n'est pas une valeur entière correcte").arg(text));
 }
 
 [[noreturn]] void ThrowFloat(const QString &text)
 {
     throw ConversionError(
-        Translate("'%1' n'est pas une valeur en virgule flottante correcte").arg(text));
+        QCoreApplication::translate("Regional", "'%1' n'est pas une valeur en virgule flottante correcte").arg(text));
 }
 
 [[noreturn]] void ThrowDateTime(const QString &text)
 {
-    throw ConversionError(Translate("'%1' n'est pas une date et heure correcte").arg(text));
+    throw ConversionError(QCoreApplication::translate("Regional", "'%1' n'est pas une date et heure correcte").arg(text));
 }
 
 // Date-time text scanner: blanks are allowed before every number and separator.

@@ -54,6 +54,16 @@ QString Settings::MakerWebAddress() const
     return Text("MakerWebAddress", QString::fromLatin1(DefaultMakerWebAddress));
 }
 
+QString Settings::LastFolder(const QString &kind) const
+{
+    return m_store->value(QString::fromLatin1(Group) + QStringLiteral("LastFolder/") + kind).toString();
+}
+
+void Settings::SetLastFolder(const QString &kind, const QString &folder)
+{
+    m_store->setValue(QString::fromLatin1(Group) + QStringLiteral("LastFolder/") + kind, folder);
+}
+
 void Settings::Sync() { m_store->sync(); }
 
 QString Settings::Text(const char *key, const QString &defaultValue) const

@@ -6,8 +6,9 @@
 class QSettings;
 
 // The per-user settings of the program: organisation and application "VRO", every key in the
-// group "VRO". "Language" is the only one the program writes; the others are read with their
-// defaults and may be changed by an administrator in the store.
+// group "VRO". The program writes "Language" and the last folder of each kind of file
+// ("LastFolder/<kind>"); the others are read with their defaults and may be changed by an
+// administrator in the store.
 class Settings {
 public:
     // The user's own settings store.
@@ -30,6 +31,11 @@ public:
 
     // The web address opened by a click on the maker's logo.
     QString MakerWebAddress() const;
+
+    // The folder the file dialogs of one kind of file (FileRequest::folderKey) were last used in;
+    // empty when none was.
+    QString LastFolder(const QString &kind) const;
+    void SetLastFolder(const QString &kind, const QString &folder);
 
     // Writes pending changes to the store.
     void Sync();

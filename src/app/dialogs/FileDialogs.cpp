@@ -1,6 +1,10 @@
 #include "FileDialogs.h"
 
+#include "Settings.h"
+
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QObject>
 
 namespace {
@@ -33,7 +37,7 @@ QString CleanSuffix(QString suffix)
 
 QString RunFileDialogImpl(QWidget *parent, const FileRequest &request, QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(parent, request.title, request.directory);
+    QFileDialog dialog(parent, request.title, StartFolder(request));
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     const QStringList filters = NameFiltersFromPairs(request.filter);
@@ -56,7 +60,9 @@ QString RunFileDialogImpl(QWidget *parent, const FileRequest &request, QFileDial
         dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
-    return dialog.selectedFiles().value(0);
+    const QString chosen = dialog.selectedFiles().value(0);
+    RememberFolder(request, chosen);
+    return chosen;
 }
 
 } // namespace
@@ -75,6 +81,25 @@ QStringList NameFiltersFromPairs(const QString &filter)
             result.append(caption + QLatin1String(" (") + patterns + QLatin1Char(')'));
     }
     return result;
+}
+
+QString StartFolder(const FileRequest &request)
+{
+    if (!request.directory.isEmpty() || request.folderKey.isEmpty())
+        return request.directory;
+    if (QFileInfo(request.fileName).isAbsolute())
+        return QString();
+    const QString last = Settings().LastFolder(request.folderKey);
+    return !last.isEmpty() && QFileInfo(last).isDir() ? last : QString();
+}
+
+void RememberFolder(const FileRequest &request, const QString &chosen)
+{
+    if (request.folderKey.isEmpty() || chosen.isEmpty())
+        return;
+    Settings settings;
+    settings.SetLastFolder(request.folderKey, QFileInfo(chosen).absolutePath());
+    settings.Sync();
 }
 
 QString RunFileDialog(QWidget *parent, const FileRequest &request, bool save)

@@ -3,10 +3,14 @@
 #include "ProgramInfo.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QWindow>
 
 namespace {
 
@@ -55,6 +59,23 @@ protected:
         m_closedByWindow = true;
         event->accept();
         QDialog::closeEvent(event);
+    }
+
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        // The platform puts the application name on a window with no title; a blank title
+        // keeps the title bar empty.
+        if (windowTitle().isEmpty() && windowHandle())
+            windowHandle()->setTitle(QStringLiteral(" "));
+        // Centred on the screen (of the owning window), not on the owning window.
+        const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+        QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+        if (screen) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
     }
 
 private:

@@ -18,6 +18,10 @@
 #include "TFormAbout.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFrame>
@@ -36,7 +40,9 @@ namespace {
 const char PictureButtonStyle[] =
     "QToolButton { background-color: #f8f8f8; border: 1px solid white; border-radius: 4px;"
     " color: black; padding: 2px; }"
-    "QToolButton:pressed, QToolButton:disabled { background-color: #f4f4f4; }";
+    "QToolButton:pressed, QToolButton:disabled { background-color: #f4f4f4; }"
+    // The button that has the keyboard focus is framed.
+    "QToolButton:focus { border: 2px solid #2a6fdb; padding: 1px; }";
 
 QFont CalibriPixels(int pixels, bool bold = false)
 {
@@ -65,7 +71,7 @@ QToolButton *PictureButton(QWidget *parent, const char *name, const QRect &geome
     button->setToolButtonStyle(captioned ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
     button->setCheckable(false);
     button->setAutoRaise(false);
-    button->setFocusPolicy(Qt::TabFocus);
+    button->setFocusPolicy(Qt::StrongFocus);
     button->setStyleSheet(QString::fromLatin1(PictureButtonStyle));
     return button;
 }
@@ -138,6 +144,8 @@ TFormMain::~TFormMain() = default;
 void TFormMain::CreateControls()
 {
     setFixedSize(ClientWidth, ClientHeight);
+    // A measurement file dropped on the window is shown as "Visualiser" shows it.
+    setAcceptDrops(true);
     setFont(CalibriPixels(11));
     setAutoFillBackground(true);
     QPalette white = palette();
@@ -232,10 +240,10 @@ void TFormMain::ReloadWindowTexts()
     // The version and copyright labels show the program's values from the start on.
     LabelVersion->setText(QString::fromLatin1(VersionText));
     LabelCopyright->setText(QString::fromUtf8(CopyrightText));
-    ButtonLire->setText(tr("Lire"));
-    ButtonInit->setText(tr("Relancer"));
-    ButtonOuvrir->setText(tr("Visualiser"));
-    ButtonParam->setText(tr("Configurer"));
+    ButtonLire->setText(tr("&Lire"));
+    ButtonInit->setText(tr("&Relancer"));
+    ButtonOuvrir->setText(tr("&Visualiser"));
+    ButtonParam->setText(tr("&Configurer"));
     ButtonAbout->setText(tr("Le saviez-vous ?"));
     ButtonAnnuler->setText(tr("Annuler"));
     const QChar newLine(QLatin1Char('\n'));
@@ -377,10 +385,12 @@ void TFormMain::ScreenDisable(bool attente)
         else
             button->unsetCursor();
     }
-    if (attente)
+    if (attente) {
         setCursor(Qt::WaitCursor);
-    else
+    } else {
         unsetCursor();
+        LMDProgressBar->setValue(0);
+    }
 }
 
 void TFormMain::ScreenStatus(const QString &stat)
@@ -462,6 +472,42 @@ void TFormMain::ButtonOuvrirClick()
     const Operations &op = m_operations;
     if (op.prompt && op.charts)
         RunOperation([&] { ::ButtonOuvrirClick(*op.prompt, m_state, *op.charts); });
+}
+
+void TFormMain::OuvrirFichier(const QString &fichier)
+{
+    const Operations &op = m_operations;
+    if (op.prompt && op.charts)
+        RunOperation([&] { ::OuvrirFichier(*op.prompt, m_state, fichier, *op.charts); });
+}
+
+namespace {
+
+// The one local file a drag carries, or the empty text.
+QString DroppedFile(const QMimeData *data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1)
+        return QString();
+    const QUrl url = data->urls().constFirst();
+    return url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile() ? url.toLocalFile() : QString();
+}
+
+} // namespace
+
+void TFormMain::dragEnterEvent(QDragEnterEvent *event)
+{
+    // Not while an operation runs: its buttons are disabled then.
+    if (ButtonOuvrir->isEnabled() && !DroppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TFormMain::dropEvent(QDropEvent *event)
+{
+    const QString fichier = DroppedFile(event->mimeData());
+    if (fichier.isEmpty() || !ButtonOuvrir->isEnabled())
+        return;
+    event->acceptProposedAction();
+    OuvrirFichier(fichier);
 }
 
 void TFormMain::ButtonParamClick()

@@ -38,8 +38,8 @@ public:
     Settings &settings() { return m_settings; }
 
     // Busy state: true disables the seven buttons that start operations and gives them and the
-    // window the hourglass cursor; false enables them and restores the default cursor. The
-    // window's own enabled state is left alone.
+    // window the hourglass cursor; false enables them, restores the default cursor and puts the
+    // progress bar back to 0. The window's own enabled state is left alone.
     void ScreenDisable(bool attente);
     // The status line's text. With a simulated monitor the line also says so, and shows that
     // alone in place of the empty text.
@@ -68,6 +68,10 @@ public:
         ConfigurationWindows *paramWindows = nullptr;
     };
     void setOperations(const Operations &operations) { m_operations = operations; }
+
+    // A measurement file named on the command line or dropped on the window: shown in the chart
+    // window of its generation, as "Visualiser" shows the file chosen.
+    void OuvrirFichier(const QString &fichier);
 
     // Language code carried by a flag button (its "tag" property: 1036 or 2057).
     static int Tag(const QWidget *button);
@@ -119,6 +123,8 @@ public slots:
 protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

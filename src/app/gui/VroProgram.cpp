@@ -1,6 +1,7 @@
 #include "VroProgram.h"
 
 #include "ChartWindows.h"
+#include "Language.h"
 #include "MonitorLink.h"
 #include "MonitorPresence.h"
 #include "ParamWindows.h"
@@ -16,31 +17,84 @@
 
 #include <QCoreApplication>
 
+namespace {
+
+QString Tr(const char *text) { return QCoreApplication::translate("VroProgram", text); }
+
+} // namespace
+
 ProgramOptions ParseProgramArguments(const QStringList &arguments)
 {
     ProgramOptions options;
-    const QString simulateOption = QStringLiteral("--simulate");
+    const auto fail = [&options](const QString &error) {
+        options = ProgramOptions();
+        options.error = error;
+        return options;
+    };
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
-        QString value;
-        if (argument == simulateOption) {
-            if (i + 1 >= arguments.size()) {
-                options.error = QStringLiteral("--simulate needs 1, 2 or auto");
-                return options;
-            }
-            value = arguments.at(++i);
-        } else if (argument.startsWith(simulateOption + QLatin1Char('='))) {
-            value = argument.mid(simulateOption.size() + 1);
-        } else {
-            options.error = QStringLiteral("unknown argument: %1").arg(argument);
-            return options;
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+            options.help = true;
+            continue;
         }
-        if (!ParseSimulateValue(value, &options.simulate)) {
-            options.error = QStringLiteral("--simulate needs 1, 2 or auto, not '%1'").arg(value);
-            return options;
+        if (argument == QLatin1String("--version") || argument == QLatin1String("-v")) {
+            options.version = true;
+            continue;
+        }
+        if (!argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-")) {
+            if (!options.file.isEmpty())
+                return fail(Tr("Un seul fichier de mesures à la fois : %1").arg(argument));
+            options.file = argument;
+            continue;
+        }
+        QString name = argument;
+        QString value;
+        const qsizetype equals = argument.indexOf(QLatin1Char('='));
+        const bool inlineValue = argument.startsWith(QLatin1String("--")) && equals > 0;
+        if (inlineValue) {
+            name = argument.left(equals);
+            value = argument.mid(equals + 1);
+        }
+        if (name != QLatin1String("--simulate") && name != QLatin1String("--language"))
+            return fail(Tr("Option inconnue : %1").arg(argument));
+        if (!inlineValue) {
+            if (i + 1 >= arguments.size())
+                return fail(Tr("L'option %1 attend une valeur.").arg(name));
+            value = arguments.at(++i);
+        }
+        if (name == QLatin1String("--simulate")) {
+            if (!ParseSimulateValue(value, &options.simulate))
+                return fail(Tr("--simulate attend 1, 2 ou auto, pas « %1 ».").arg(value));
+        } else if (value == QLatin1String("fr")) {
+            options.language = LanguageFrench;
+        } else if (value == QLatin1String("en")) {
+            options.language = LanguageEnglish;
+        } else {
+            return fail(Tr("--language attend fr ou en, pas « %1 ».").arg(value));
         }
     }
+    if ((options.help || options.version)
+        && (options.simulate != 0 || options.language != 0 || !options.file.isEmpty()))
+        return fail(Tr("--help et --version s'emploient seuls."));
     return options;
+}
+
+QString ProgramUsage()
+{
+    return Tr("Utilisation : vro [--simulate 1|2|auto] [--language fr|en] [FICHIER]\n"
+              "Lit, affiche et configure le moniteur radon VRO.\n"
+              "\n"
+              "  FICHIER           fichier de mesures (.csv, .txt) à afficher en graphiques\n"
+              "                    dès le démarrage\n"
+              "  --language fr|en  enregistre la langue de l'interface (comme les drapeaux),\n"
+              "                    puis démarre dans cette langue\n"
+              "  --simulate 1|2    un moniteur simulé de 1re ou 2e génération (démonstration)\n"
+              "  --simulate auto   un moniteur simulé seulement si aucun port série ni pont USB\n"
+              "                    n'est présent\n"
+              "  -h, --help        affiche cette aide\n"
+              "  -v, --version     affiche la version\n"
+              "\n"
+              "Les opérations sans fenêtre (scripts, lectures planifiées) : vro-cli --help.\n");
 }
 
 template <typename Window> void VroProgram::Created(const std::unique_ptr<Window> &window)

@@ -25,13 +25,23 @@ struct ProgramOptions {
     // for demonstrations; SimulateAuto: a simulated second-generation monitor only when no
     // monitor can be attached (no serial port listed, no USB bridge enumerated).
     int simulate = 0;
+    // --language fr|en: the language code to store before the start (1036, 2057); 0: none.
+    int language = 0;
+    // A measurement file to show in its chart window once the main window is up.
+    QString file;
+    // --help, --version: the text is printed and the program ends.
+    bool help = false;
+    bool version = false;
     // Empty when the command line is valid, otherwise why it is not.
     QString error;
 };
 
-// "--simulate 1", "--simulate 2" or "--simulate auto" (also "--simulate=2"); anything else is
-// an error.
+// "[--simulate 1|2|auto] [--language fr|en] [FILE]" ("--name=value" also), or "--help" or
+// "--version" alone (-h, -v too); anything else is an error.
 ProgramOptions ParseProgramArguments(const QStringList &arguments);
+
+// The text of "vro --help" in the interface language.
+QString ProgramUsage();
 
 // Everything the program holds for its whole run: the program-wide state, the monitor link,
 // the windows created once at start in their fixed order (main window, second-generation

@@ -123,9 +123,11 @@ void FicheImprime(QWidget &p_tFiche, QPrinter &printer, int reduction, const QSt
             throw VroError(QCoreApplication::translate(
                 "ChartPrint", "L'image de la fenêtre n'a pas pu être capturée."));
         }
-        // Device-independent RGB pixels, drawn stretched without smoothing.
+        // Device-independent RGB pixels, drawn stretched without smoothing. A PDF keeps them
+        // as they are (lossless compression): JPEG blurs the axis labels.
         picture = picture.convertToFormat(QImage::Format_RGB32);
         layout = ComputeChartPageLayout(page, picture.size(), reduction, topTextWidth);
+        painter.setRenderHint(QPainter::LosslessImageRendering);
         painter.drawImage(layout.picture, picture);
     } catch (...) {
         failure = std::current_exception();

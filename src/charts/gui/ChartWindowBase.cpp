@@ -43,6 +43,7 @@
 #include <QMenu>
 #include <QToolButton>
 #include <limits>
+#include <memory>
 
 const std::array<QColor, 3> kPanelColours = {QColor(0, 206, 0), QColor(255, 119, 119),
                                              QColor(0, 128, 255)};
@@ -746,11 +747,53 @@ void ChartWindowBase::rectDragged(int n, const QRect &rect)
     if (std::abs(to - from) < 3)
         return;
     if (to < from) {
-        ChartUndoZoom();
+        const PanelSeries &p = m_panels[n - 1];
+        if (p.x.empty()) {
+            ChartUndoZoom();
+            return;
+        }
+        animateTimeZoom(n, DaysToChartKey(p.x.front()), DaysToChartKey(p.x.back()),
+                        [this] { ChartUndoZoom(); });
         return;
     }
     QCPAxis *x = Chart[n - 1]->xAxis;
-    ChartZoom(n, x->pixelToCoord(from), x->pixelToCoord(to));
+    const double lower = x->pixelToCoord(from);
+    const double upper = x->pixelToCoord(to);
+    animateTimeZoom(n, lower, upper, [this, n, lower, upper] { ChartZoom(n, lower, upper); });
+}
+
+bool ChartWindowBase::zoomAnimating() const { return m_zoomTimer && m_zoomTimer->isActive(); }
+
+void ChartWindowBase::animateTimeZoom(int n, double lower, double upper,
+                                      std::function<void()> done)
+{
+    // The dragged chart moves to its new time range in kZoomSteps steps, the last of which is
+    // the zoom itself, given to all three charts.
+    QCustomPlot *chart = Chart[n - 1];
+    const QCPRange start = chart->xAxis->range();
+    if (!m_zoomTimer) {
+        m_zoomTimer = new QTimer(this);
+        m_zoomTimer->setInterval(kZoomStepMs);
+    }
+    m_zoomTimer->stop();
+    m_zoomTimer->disconnect();
+    auto step = std::make_shared<int>(0);
+    connect(m_zoomTimer, &QTimer::timeout, this,
+            [this, chart, start, lower, upper, step, done = std::move(done)] {
+                const int k = ++*step;
+                if (k >= kZoomSteps) {
+                    m_zoomTimer->stop();
+                    done();
+                    return;
+                }
+                const double t = double(k) / kZoomSteps;
+                m_settingRange = true;
+                chart->xAxis->setRange(start.lower + (lower - start.lower) * t,
+                                       start.upper + (upper - start.upper) * t);
+                m_settingRange = false;
+                chart->replot(QCustomPlot::rpQueuedReplot);
+            });
+    m_zoomTimer->start();
 }
 
 void ChartWindowBase::ChartZoom(int, double lower, double upper)

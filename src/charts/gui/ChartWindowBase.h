@@ -153,6 +153,8 @@ public:
     const PanelSeries &panelSeries(int n) const { return m_panels[n - 1]; }
     ValueAxis valueAxis(int n) const { return m_valueAxis[n - 1]; }
     bool timeAxisAutomatic(int n) const { return m_timeAuto[n - 1]; }
+    // True while a dragged zoom rectangle is being played.
+    bool zoomAnimating() const;
     // Time axis range of chart n, in days since 30 December 1899.
     std::pair<double, double> timeAxisDays(int n) const;
     // The smoothed curve of panel n.
@@ -227,6 +229,9 @@ private:
     void showRadonUnit(int n);
     void chooseReferenceLevel();
     void rectDragged(int n, const QRect &rect);
+    // Steps the time axis of chart n from its range to [lower, upper] (chart keys), then runs
+    // `done`.
+    void animateTimeZoom(int n, double lower, double upper, std::function<void()> done);
     void layoutPanel(int n);
     bool eventFilter(QObject *watched, QEvent *event) override;
     void setupNavigation(int n);
@@ -263,6 +268,10 @@ private:
     double m_panLower = 0, m_panUpper = 0;
     int m_laidOutHeight = -1;
     QTimer *m_figuresTimer = nullptr;
+    // A zoom rectangle is played in 16 steps, about a quarter of a second.
+    static constexpr int kZoomSteps = 16;
+    static constexpr int kZoomStepMs = 15;
+    QTimer *m_zoomTimer = nullptr;
     StatisticsSeries m_statistics;
     bool m_statisticsValid = false;
     RadonSettings m_radon;

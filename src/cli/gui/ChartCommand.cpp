@@ -2,6 +2,7 @@
 
 #include "ChartPrint.h"
 #include "ChartWindows.h"
+#include "CliCommands.h"
 #include "CliSession.h"
 #include "OpenMeasurementFile.h"
 #include "TFormGraphes.h"
@@ -14,6 +15,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -24,8 +27,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-QString tr(const char *text) { return QCoreApplication::translate("VroCli", text); }
 
 // The chart windows report drawing errors in a message box. Offscreen nobody can close it: each
 // box is noted and closed as soon as it shows.
@@ -129,7 +130,7 @@ int RunChart(CliSession &session, const CliArguments &arguments)
                                                                       "un autre nom pour l'image.")
                                     .arg(QDir::toNativeSeparators(target)));
         if (existing.exists() && !arguments.yes)
-            return fail(prompt, tr("Le fichier %1 existe déjà ; ajouter --yes pour le remplacer.")
+            return fail(prompt, QCoreApplication::translate("VroCli", "Le fichier %1 existe déjà ; ajouter --yes pour le remplacer.")
                                     .arg(QDir::toNativeSeparators(target)));
     }
 
@@ -181,17 +182,31 @@ int RunChart(CliSession &session, const CliArguments &arguments)
         if (error.isEmpty())
             error = saveAtomically(target, bytes);
         if (!error.isEmpty())
-            return fail(prompt, tr("Impossible d'enregistrer le fichier %1")
+            return fail(prompt, QCoreApplication::translate("VroCli", "Impossible d'enregistrer le fichier %1")
                                         .arg(QDir::toNativeSeparators(target))
                                     + QStringLiteral(" : ") + error);
     }
 
+    QJsonArray averages;
     for (int n = 1; n <= 3; ++n) {
         const QWidget *title = charts.shownGeneration() == 1
                                    ? static_cast<const QWidget *>(formV1.LabelMesureW[n - 1])
                                    : static_cast<const QWidget *>(formV2.ButtonW[n - 1]);
-        session.out << title->property("text").toString() << QChar('\t')
-                    << window.AvgW[n - 1]->text() << Qt::endl;
+        const QString titleText = title->property("text").toString();
+        if (arguments.json)
+            averages.append(QJsonObject{{"title", titleText}, {"average", window.AvgW[n - 1]->text()}});
+        else
+            session.out << titleText << QChar('\t') << window.AvgW[n - 1]->text() << Qt::endl;
+    }
+    if (arguments.json) {
+        QJsonObject result{{"file", QDir::toNativeSeparators(absolutePath(arguments.file))},
+                           {"generation", charts.shownGeneration()},
+                           {"acquisition", arguments.acquisition},
+                           {"averages", averages}};
+        const QString picture = !arguments.png.isEmpty() ? arguments.png : arguments.pdf;
+        if (!picture.isEmpty())
+            result.insert(QStringLiteral("output"), QDir::toNativeSeparators(absolutePath(picture)));
+        session.out << JsonText(result) << Qt::flush;
     }
     return ExitSuccess;
 }

@@ -9,53 +9,48 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("NewSeries", text);
-}
-
 // Ends the steps as soon as the link broke: what follows could not reach the monitor.
 bool linkBroken(MonitorLink &link, Prompt &prompt)
 {
     if (!link.linkFailed())
         return false;
-    prompt.message(tr("Erreur de communication avec VRO"), MsgKind::Error, MsgButton::Ok);
+    prompt.message(QCoreApplication::translate("NewSeries", "Erreur de communication avec VRO"), MsgKind::Error, MsgButton::Ok);
     return true;
 }
 
 void runSteps(Prompt &prompt, MonitorLink &link, int generation)
 {
     const bool v1 = generation == 1;
-    prompt.status(tr("Réglage de l'horloge..."));
+    prompt.status(QCoreApplication::translate("NewSeries", "Réglage de l'horloge..."));
     v1 ? link.VROEcrireHorlogeV1() : link.VROEcrireHorlogeV2();
     if (linkBroken(link, prompt))
         return;
-    prompt.status(tr("Effacement des mesures..."));
+    prompt.status(QCoreApplication::translate("NewSeries", "Effacement des mesures..."));
     v1 ? link.VROEffacerMemoireV1() : link.VROEffacerMemoireV2();
     if (linkBroken(link, prompt))
         return;
-    prompt.status(tr("Redémarrage..."));
+    prompt.status(QCoreApplication::translate("NewSeries", "Redémarrage..."));
     v1 ? link.VRORedemarrerV1() : link.VRORedemarrerV2();
     if (linkBroken(link, prompt))
         return;
-    prompt.message(tr("OK"), MsgKind::Information, MsgButton::Ok);
+    prompt.message(QCoreApplication::translate("NewSeries", "OK"), MsgKind::Information, MsgButton::Ok);
 }
 
 } // namespace
 
 void ButtonInitClick(Prompt &prompt, MonitorLink &link, AppState &)
 {
-    if (prompt.message(tr("Effacer la mémoire et régler l'heure ?"), MsgKind::Warning,
+    if (prompt.message(QCoreApplication::translate("NewSeries", "Effacer la mémoire et régler l'heure ?"), MsgKind::Warning,
                        MsgButton::Yes | MsgButton::Cancel)
         != mrYes)
         return;
 
     prompt.busy(true);
-    prompt.status(tr("Recherche VRO..."));
+    prompt.status(QCoreApplication::translate("NewSeries", "Recherche VRO..."));
     try {
         const int generation = link.ChercheSonde();
         if (generation == 1) {
-            prompt.status(tr("Connexion en cours..."));
+            prompt.status(QCoreApplication::translate("NewSeries", "Connexion en cours..."));
             link.openPort();
             if (link.ConnectSondeV1() == 0)
                 runSteps(prompt, link, 1);
@@ -63,14 +58,14 @@ void ButtonInitClick(Prompt &prompt, MonitorLink &link, AppState &)
                 linkBroken(link, prompt);
             link.closePort();
         } else if (generation == 2) {
-            prompt.status(tr("Connexion en cours..."));
+            prompt.status(QCoreApplication::translate("NewSeries", "Connexion en cours..."));
             if (link.ConnectSondeV2() == 0)
                 runSteps(prompt, link, 2);
             else
                 linkBroken(link, prompt);
             link.closePort();
         } else {
-            QString text = tr("VRO introuvable");
+            QString text = QCoreApplication::translate("NewSeries", "VRO introuvable");
             const QString detail = link.openFailureDetail();
             if (!detail.isEmpty())
                 text += QStringLiteral("\n\n") + detail;

@@ -10,8 +10,6 @@
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("OpenMeasurementFile", text); }
-
 } // namespace
 
 void RefuseSeparatorOnlyLines(const MeasurementLines &table, const QString &fichier)
@@ -66,13 +64,18 @@ bool ChargerFichierV2(AppState &state, const QString &fichier, ChartDisplay &cha
 void ButtonOuvrirClick(Prompt &prompt, AppState &state, ChartDisplay &charts)
 {
     FileRequest request;
-    request.filter = tr("Fichier csv (séparateur = point-virgule) (*.csv)|*.csv|"
+    request.filter = QCoreApplication::translate("OpenMeasurementFile", "Fichier csv (séparateur = point-virgule) (*.csv)|*.csv|"
                         "Fichier texte (séparateur = tabulation) (*.txt)|*.txt");
     request.filterIndex = 1;
     request.defaultSuffix = QStringLiteral("txt");
+    request.folderKey = QString::fromLatin1(MeasurementFolderKey);
     const QString fichier = prompt.chooseOpenFile(request);
-    if (fichier.isEmpty())
-        return;
+    if (!fichier.isEmpty())
+        OuvrirFichier(prompt, state, fichier, charts);
+}
+
+void OuvrirFichier(Prompt &prompt, AppState &state, const QString &fichier, ChartDisplay &charts)
+{
     try {
         // The file is read once; each generation's loader would read the same lines again.
         LoadMeasurementTable(state, fichier);
@@ -80,7 +83,7 @@ void ButtonOuvrirClick(Prompt &prompt, AppState &state, ChartDisplay &charts)
             return;
         if (showIfRecognised(state, fichier, charts, MeasurementFileKind::SecondGeneration))
             return;
-        prompt.message(tr("Fichier incorrect !"), MsgKind::Warning, MsgButton::Ok);
+        prompt.message(QCoreApplication::translate("OpenMeasurementFile", "Fichier incorrect !"), MsgKind::Warning, MsgButton::Ok);
     } catch (const VroError &e) {
         prompt.message(e.message(), MsgKind::Error, MsgButton::Ok);
     }

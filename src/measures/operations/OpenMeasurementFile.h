@@ -17,6 +17,10 @@ struct AppState;
 // (naming the file or the line); the chart window is then not shown.
 void ButtonOuvrirClick(Prompt &prompt, AppState &state, ChartDisplay &charts);
 
+// What "Visualiser" does once a file is chosen, for a file named on the command line or dropped
+// on the main window: shows `fichier` in the chart window of its generation, or tells why not.
+void OuvrirFichier(Prompt &prompt, AppState &state, const QString &fichier, ChartDisplay &charts);
+
 // A data line made only of separators (what a spreadsheet leaves of a row it emptied) holds no
 // measurement: throws VroError naming the line and the file instead of a later "missing field".
 void RefuseSeparatorOnlyLines(const MeasurementLines &table, const QString &fichier);

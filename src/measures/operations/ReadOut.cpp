@@ -20,11 +20,6 @@
 
 namespace {
 
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("ReadOut", text);
-}
-
 // Parameters read before a download: serial number, radon coefficient and background, period,
 // gamma unit, gamma coefficient and offset.
 constexpr int kParameterIndices[] = {0, 1, 2, 3, 17, 18, 19};
@@ -96,10 +91,10 @@ QString RemainingTimeText(qint64 ms)
 {
     const qint64 seconds = qMax<qint64>(1, (ms + 999) / 1000);
     if (seconds < 60)
-        return Tr("reste environ %1 s").arg(seconds);
+        return QCoreApplication::translate("ReadOut", "reste environ %1 s").arg(seconds);
     if (seconds < 3600)
-        return Tr("reste environ %1 min %2 s").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
-    return Tr("reste environ %1 h %2 min").arg(seconds / 3600).arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'));
+        return QCoreApplication::translate("ReadOut", "reste environ %1 min %2 s").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return QCoreApplication::translate("ReadOut", "reste environ %1 h %2 min").arg(seconds / 3600).arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'));
 }
 
 // path itself when no file has that name, else path with "_2", "_3"... before the extension.
@@ -126,12 +121,13 @@ FileRequest MeasurementSaveRequest(const QString &fileName)
     request.filterIndex = 1;
     request.defaultSuffix = QStringLiteral("txt");
     request.confirmOverwrite = true;
+    request.folderKey = QString::fromLatin1(MeasurementFolderKey);
     return request;
 }
 
 QString NoCompleteAnswerText()
 {
-    return Tr("Le VRO n'envoie pas de réponse complète : des données arrivent sans fin de ligne.");
+    return QCoreApplication::translate("ReadOut", "Le VRO n'envoie pas de réponse complète : des données arrivent sans fin de ligne.");
 }
 
 } // namespace
@@ -178,15 +174,16 @@ void ReadOut::run()
 {
     m_progress = 0;
     m_prompt.progress(0);
-    m_prompt.message(Tr("Choisissez un nom de fichier et un emplacement pour sauver les mesures."),
-                     MsgKind::Information, MsgButton::Ok);
+    if (m_prompt.choosesFilesInDialogs())
+        m_prompt.message(QCoreApplication::translate("ReadOut", "Choisissez un nom de fichier et un emplacement pour sauver les mesures."),
+                         MsgKind::Information, MsgButton::Ok);
 
     m_chosenName = m_prompt.chooseSaveFile(MeasurementSaveRequest(ProposedFileName(QDateTime::currentDateTime())));
     if (m_chosenName.isEmpty())
         return;
 
     m_prompt.busy(true);
-    m_prompt.status(Tr("Recherche VRO..."));
+    m_prompt.status(QCoreApplication::translate("ReadOut", "Recherche VRO..."));
     int generation = 0;
     QString error;
     try {
@@ -194,7 +191,7 @@ void ReadOut::run()
         if (generation == 1 || generation == 2) {
             readMonitor(generation);
         } else {
-            QString text = Tr("VRO introuvable");
+            QString text = QCoreApplication::translate("ReadOut", "VRO introuvable");
             const QString detail = m_link.openFailureDetail();
             if (!detail.isEmpty())
                 text += QLatin1Char('\n') + detail;
@@ -226,7 +223,7 @@ void ReadOut::run()
 void ReadOut::readMonitor(int generation)
 {
     const bool v1 = generation == 1;
-    m_prompt.status(Tr("Connexion en cours..."));
+    m_prompt.status(QCoreApplication::translate("ReadOut", "Connexion en cours..."));
     if (v1)
         m_link.openPort();
     if ((v1 ? m_link.ConnectSondeV1() : m_link.ConnectSondeV2()) != 0)
@@ -250,7 +247,7 @@ void ReadOut::readMonitor(int generation)
     const int count = v1 ? m_link.VROLireNmesuresV1() : m_link.VROLireNmesuresV2();
     m_state.MeasurementCount = count;
     if (count < 0 || count > MaxStoredMeasurements) {
-        m_prompt.message(Tr("Le VRO annonce %1 mesures en mémoire, plus qu'il ne peut en contenir "
+        m_prompt.message(QCoreApplication::translate("ReadOut", "Le VRO annonce %1 mesures en mémoire, plus qu'il ne peut en contenir "
                             "(%2 au plus) : la lecture n'est pas faite.")
                              .arg(count)
                              .arg(MaxStoredMeasurements),
@@ -258,11 +255,24 @@ void ReadOut::readMonitor(int generation)
         return;
     }
     if (count == 0) {
-        m_prompt.message(Tr("Il n'y a pas de mesures en mémoire."), MsgKind::Information, MsgButton::Ok);
+        m_prompt.message(QCoreApplication::translate("ReadOut", "Il n'y a pas de mesures en mémoire."), MsgKind::Information, MsgButton::Ok);
         return;
     }
 
-    m_prompt.status(Tr("Lecture des mesures..."));
+    // Where file names are given beforehand (the command line), the answer about an existing
+    // final file cannot change during the download: it is settled first, and a refusal costs
+    // no download.
+    const QString serial = SafeFileNamePart(m_state.ParameterTexts.value(0));
+    QString finalName = InsertSerialNumber(m_chosenName, serial);
+    bool finalNameSettled = false;
+    if (!m_prompt.choosesFilesInDialogs() && QFileInfo::exists(finalName)) {
+        finalName = chooseFinalName(finalName);
+        if (finalName.isEmpty())
+            return;
+        finalNameSettled = true;
+    }
+
+    m_prompt.status(QCoreApplication::translate("ReadOut", "Lecture des mesures..."));
     m_cutShort = false;
     m_statusPercent = 0;
     m_downloadClock.start();
@@ -283,8 +293,7 @@ void ReadOut::readMonitor(int generation)
     }
 
     m_charts.clearV1Series();
-    const QString serial = SafeFileNamePart(m_state.ParameterTexts.value(0));
-    buildSaveAndShow(generation, chooseFinalName(InsertSerialNumber(m_chosenName, serial)));
+    buildSaveAndShow(generation, finalNameSettled ? finalName : chooseFinalName(finalName));
 }
 
 void ReadOut::reportShortDownload(DownloadEnd end, int received, int count)
@@ -292,25 +301,25 @@ void ReadOut::reportShortDownload(DownloadEnd end, int received, int count)
     QString text;
     switch (end) {
     case DownloadEnd::LinkLost:
-        text = Tr("La liaison avec le VRO a été interrompue pendant la lecture : %1 mesures reçues sur %2.");
+        text = QCoreApplication::translate("ReadOut", "La liaison avec le VRO a été interrompue pendant la lecture : %1 mesures reçues sur %2.");
         break;
     case DownloadEnd::Endless:
-        text = NoCompleteAnswerText() + QLatin1Char('\n') + Tr("%1 mesures reçues sur %2.");
+        text = NoCompleteAnswerText() + QLatin1Char('\n') + QCoreApplication::translate("ReadOut", "%1 mesures reçues sur %2.");
         m_endlessReported = true;
         break;
     case DownloadEnd::Cancelled:
-        text = Tr("Lecture arrêtée à votre demande : %1 mesures reçues sur %2.");
+        text = QCoreApplication::translate("ReadOut", "Lecture arrêtée à votre demande : %1 mesures reçues sur %2.");
         break;
     case DownloadEnd::Complete:
     case DownloadEnd::Silent:
-        text = Tr("Le VRO n'a envoyé que %1 mesures sur %2.");
+        text = QCoreApplication::translate("ReadOut", "Le VRO n'a envoyé que %1 mesures sur %2.");
         break;
     }
     text = text.arg(received).arg(count);
     if (m_cutShort)
-        text += QLatin1Char('\n') + Tr("La dernière mesure est arrivée incomplète : elle n'est pas gardée.");
+        text += QLatin1Char('\n') + QCoreApplication::translate("ReadOut", "La dernière mesure est arrivée incomplète : elle n'est pas gardée.");
     if (received > 0)
-        text += QLatin1Char('\n') + Tr("Les mesures reçues sont enregistrées.");
+        text += QLatin1Char('\n') + QCoreApplication::translate("ReadOut", "Les mesures reçues sont enregistrées.");
     m_prompt.message(text, MsgKind::Warning, MsgButton::Ok);
 }
 
@@ -321,7 +330,7 @@ void ReadOut::showDownloadProgress(int done, int count)
     if (percent == m_statusPercent)
         return;
     m_statusPercent = percent;
-    QString text = Tr("Lecture des mesures...") + QLatin1Char(' ') + QString::number(percent) + QLatin1Char('%');
+    QString text = QCoreApplication::translate("ReadOut", "Lecture des mesures...") + QLatin1Char(' ') + QString::number(percent) + QLatin1Char('%');
     if (done > 0 && done < count)
         text += QStringLiteral(" (") + RemainingTimeText(m_downloadClock.elapsed() * (count - done) / done)
                 + QLatin1Char(')');
@@ -398,7 +407,7 @@ QString ReadOut::chooseFinalName(const QString &finalName)
     if (!QFileInfo::exists(finalName))
         return finalName;
     const int answer = m_prompt.message(
-        Tr("Le fichier %1 existe déjà.\nVoulez-vous le remplacer ?").arg(finalName),
+        QCoreApplication::translate("ReadOut", "Le fichier %1 existe déjà.\nVoulez-vous le remplacer ?").arg(finalName),
         MsgKind::Confirmation, MsgButton::Yes | MsgButton::Cancel);
     if (answer == mrYes)
         return finalName;
@@ -422,7 +431,7 @@ void ReadOut::buildTable(TableLayout layout, const QString &fileName, const QStr
             WriteMeasurementFile(rawName, raw);
         }
         throw VroError(e.message() + QLatin1Char('\n')
-                       + Tr("Les mesures lues sont gardées sans conversion dans le fichier %1.").arg(rawName));
+                       + QCoreApplication::translate("ReadOut", "Les mesures lues sont gardées sans conversion dans le fichier %1.").arg(rawName));
     }
 }
 
@@ -442,8 +451,8 @@ void ReadOut::buildSaveAndShow(int generation, QString finalName)
         } catch (const VroError &e) {
             error = e.message();
         }
-        m_prompt.message(Tr("Les mesures lues n'ont pas pu être enregistrées :") + QLatin1Char('\n') + error
-                             + QLatin1Char('\n') + Tr("Choisissez un autre nom ou un autre dossier."),
+        m_prompt.message(QCoreApplication::translate("ReadOut", "Les mesures lues n'ont pas pu être enregistrées :") + QLatin1Char('\n') + error
+                             + QLatin1Char('\n') + QCoreApplication::translate("ReadOut", "Choisissez un autre nom ou un autre dossier."),
                          MsgKind::Warning, MsgButton::Ok);
         finalName = m_prompt.chooseSaveFile(MeasurementSaveRequest(finalName));
     }
@@ -467,8 +476,8 @@ QString ReadOut::keepInDataFolder(const QString &finalName, const QStringList &r
     const QString rawName = UnusedFileName(RawDownloadFileName(tableName));
     SaveMeasurementTable(m_state, tableName);
     WriteMeasurementFile(rawName, raw);
-    m_prompt.message(Tr("Les mesures lues n'ont pas été enregistrées à l'endroit choisi.") + QLatin1Char('\n')
-                         + Tr("Elles sont gardées dans le fichier %1\net telles que reçues dans le fichier %2.")
+    m_prompt.message(QCoreApplication::translate("ReadOut", "Les mesures lues n'ont pas été enregistrées à l'endroit choisi.") + QLatin1Char('\n')
+                         + QCoreApplication::translate("ReadOut", "Elles sont gardées dans le fichier %1\net telles que reçues dans le fichier %2.")
                                .arg(QDir::toNativeSeparators(tableName), QDir::toNativeSeparators(rawName)),
                      MsgKind::Warning, MsgButton::Ok);
     return tableName;

@@ -24,7 +24,9 @@ struct AppState;
 // - the status shows the percentage and the remaining time; the prompt offers a Cancel;
 // - the serial number is made safe for a file name (SafeFileNamePart);
 // - a final name (with the serial number) that already exists is replaced only after a Yes;
-//   Cancel offers the save dialog again;
+//   Cancel offers the save dialog again; where file names are given beforehand
+//   (Prompt::choosesFilesInDialogs() false) this is settled before the download, and without a
+//   name nothing is downloaded;
 // - a save that fails offers the save dialog again; without another name (or when the user
 //   keeps an existing file), the table and the records as received are kept in
 //   KeptDownloadsFolder() and the message names both files;

@@ -8,7 +8,17 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QValidator>
+
+void CloseOnEscape(QWidget &window, const QWidget &idleWitness)
+{
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
+    QObject::connect(escape, &QShortcut::activated, &window, [&window, witness = QPointer<const QWidget>(&idleWitness)] {
+        if (witness && witness->isEnabled())
+            window.close();
+    });
+}
 
 namespace {
 

@@ -32,6 +32,10 @@ private:
 QToolButton *MakeBigButton(const QString &objectName, const QString &caption, const QIcon &icon,
                            QWidget *parent = nullptr);
 
+// Escape closes `window`, as it closes a dialog; not while an operation runs there (while
+// `idleWitness`, a button that operations disable, is disabled).
+void CloseOnEscape(QWidget &window, const QWidget &idleWitness);
+
 // The Prompt of a parameter window: message boxes and file dialogs over the window (or, when a
 // user prompt is set, that prompt's answers), the window's own status line and busy state.
 class WindowPrompt : public Prompt {

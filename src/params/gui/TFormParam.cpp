@@ -22,6 +22,7 @@ TFormParam::TFormParam(AppState &state, MonitorLink &link, QWidget *parent)
     setAttribute(Qt::WA_QuitOnClose, false);
     buildControls();
     FormCreate();
+    CloseOnEscape(*this, *ButtonLire);
 }
 
 void TFormParam::buildControls()

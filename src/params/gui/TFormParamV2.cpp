@@ -22,10 +22,14 @@ QCheckBox *makeCheckBox(const QString &name, const QString &caption)
     return box;
 }
 
+// A combo box whose text may also be typed; typed text never becomes a new item, the monitor
+// gets the item chosen.
 QComboBox *makeCombo(const QString &name, const QStringList &items)
 {
     auto *combo = new QComboBox;
     combo->setObjectName(name);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
     combo->addItems(items);
     return combo;
 }
@@ -60,6 +64,7 @@ TFormParamV2::TFormParamV2(AppState &state, MonitorLink &link, QWidget *parent)
     setAttribute(Qt::WA_QuitOnClose, false);
     buildControls();
     FormCreate();
+    CloseOnEscape(*this, *ButtonLire);
 }
 
 void TFormParamV2::buildControls()
@@ -421,7 +426,16 @@ void TFormParamV2::FormShow()
 {
     const bool level2 = m_state.AccessLevel == 2;
     if (level2) {
-        ParamFieldsV2 cleared; // empty edits, no item selected, "Désactivé" checked
+        // Empty edits, no item selected, the modem boxes and the user options unchecked and
+        // "Désactivé" checked; the option boxes of the factory tab (gamma, Bluetooth, 0-10 V,
+        // relays, heating) keep what they show.
+        const ParamFieldsV2 shown = fieldsV2();
+        ParamFieldsV2 cleared;
+        cleared.gamma = shown.gamma;
+        cleared.bluetooth = shown.bluetooth;
+        cleared.out010V = shown.out010V;
+        cleared.relais = shown.relais;
+        cleared.chauffage = shown.chauffage;
         showFieldsV2(cleared);
     }
     for (QWidget *w : std::initializer_list<QWidget *>{

@@ -55,7 +55,11 @@ protected:
         m_settingsFile = m_dir.filePath(QStringLiteral("settings.ini"));
         UnloadLanguageModule();
     }
-    void TearDown() override { UnloadLanguageModule(); }
+    void TearDown() override
+    {
+        UnloadLanguageModule();
+        LoadToolkitTranslation(false);
+    }
 
     // Places the English fixture at `relativePath` under the temporary folder.
     void PlaceEnglishFile(const QString &relativePath)
@@ -133,6 +137,32 @@ TEST_F(LanguageTest, StoredFrenchIsAppliedWithoutLookingForEnglish)
 
     EXPECT_EQ(state.LanguageID, 1036);
     EXPECT_EQ(LanguageProbeWindow().button, QStringLiteral("Lire"));
+}
+
+// The file dialogs' and standard buttons' texts are Qt's: French with the French interface,
+// English with the English one.
+TEST_F(LanguageTest, QtOwnTextsFollowTheInterfaceLanguage)
+{
+    const auto qtText = [] { return QCoreApplication::translate("QFileDialog", "Save As"); };
+    for (const int code : {1036, 2057}) {
+        UnloadLanguageModule();
+        PlaceEnglishFile(QStringLiteral("bin/vro.ENG"));
+        {
+            Settings writer(m_settingsFile);
+            writer.SetLanguage(code);
+        }
+        Settings settings(m_settingsFile);
+        AppState state;
+        ApplyStartLanguage(state, settings, m_exe);
+        if (code == 1036) {
+            ASSERT_TRUE(ToolkitTranslationLoaded()) << "qtbase_fr.qm missing (qt6-translations-l10n)";
+            EXPECT_EQ(qtText(), QStringLiteral("Enregistrer sous"));
+        } else {
+            EXPECT_FALSE(ToolkitTranslationLoaded());
+            EXPECT_EQ(qtText(), QStringLiteral("Save As"));
+        }
+        ASSERT_TRUE(QFile::remove(m_dir.filePath(QStringLiteral("bin/vro.ENG"))));
+    }
 }
 
 TEST_F(LanguageTest, FileIsFoundByEveryNameFormAndPlace)

@@ -10,6 +10,8 @@
 #include "ProgramInfo.h"
 #include "Settings.h"
 #include "TFormAbout.h"
+#include "TFormGraphes.h"
+#include "TFormGraphesV2.h"
 #include "TFormMain.h"
 #include "TFormParam.h"
 #include "TFormParamV2.h"
@@ -29,7 +31,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QUrl>
@@ -127,10 +131,10 @@ TEST_F(MainWindowTest, TextsAndFontsAsDesigned)
     EXPECT_EQ(form->LabelTitre->text(), QStringLiteral("Moniteur Radon VRO"));
     EXPECT_EQ(form->LabelVersion->text(), QStringLiteral("V2.0.3"));
     EXPECT_EQ(form->LabelCopyright->text(), QString::fromUtf8(CopyrightText));
-    EXPECT_EQ(form->ButtonLire->text(), QStringLiteral("Lire"));
-    EXPECT_EQ(form->ButtonInit->text(), QStringLiteral("Relancer"));
-    EXPECT_EQ(form->ButtonOuvrir->text(), QStringLiteral("Visualiser"));
-    EXPECT_EQ(form->ButtonParam->text(), QStringLiteral("Configurer"));
+    EXPECT_EQ(form->ButtonLire->text(), QStringLiteral("&Lire"));
+    EXPECT_EQ(form->ButtonInit->text(), QStringLiteral("&Relancer"));
+    EXPECT_EQ(form->ButtonOuvrir->text(), QStringLiteral("&Visualiser"));
+    EXPECT_EQ(form->ButtonParam->text(), QStringLiteral("&Configurer"));
     EXPECT_EQ(form->ButtonAbout->text(), QStringLiteral("Le saviez-vous ?"));
     EXPECT_TRUE(form->ButtonLangueEn->text().isEmpty());
     EXPECT_TRUE(form->ButtonLangueFr->text().isEmpty());
@@ -628,28 +632,140 @@ TEST_F(MainWindowTest, ClosingDuringAnOperationAsksAndClosesWhenItEnds)
     }
 }
 
-TEST(ProgramArguments, SimulateOption)
+// "vro FILE" and a file dropped on the window: the file shown in the chart window of its
+// generation, as "Visualiser" shows it.
+TEST_F(MainWindowTest, FileNamedOrDroppedIsShownInItsChartWindow)
+{
+    const QString file = QStringLiteral(VRO_SOURCE_DIR "/tests/cli/data/layout3.csv");
+    {
+        VroProgram program(*m_settings);
+        program.FormMain->show();
+        program.FormMain->OuvrirFichier(file);
+        EXPECT_TRUE(program.FormGraphesV2->isVisible());
+        EXPECT_FALSE(program.FormGraphes->isVisible());
+        program.FormGraphesV2->hide();
+    }
+    VroProgram program(*m_settings);
+    TFormMain &form = *program.FormMain;
+    form.show();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file)});
+    QDragEnterEvent enter(QPoint(200, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(200, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &drop);
+    EXPECT_TRUE(program.FormGraphesV2->isVisible());
+    program.FormGraphesV2->hide();
+
+    // A folder, or several files, are not taken.
+    QMimeData folder;
+    folder.setUrls({QUrl::fromLocalFile(m_dir.path())});
+    QDragEnterEvent refused(QPoint(200, 200), Qt::CopyAction, &folder, Qt::LeftButton, Qt::NoModifier);
+    refused.setAccepted(false);
+    QCoreApplication::sendEvent(&form, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+}
+
+// Keyboard: Tab walks the buttons top to bottom, each big button has its mnemonic, and the
+// button with the focus is framed.
+TEST_F(MainWindowTest, KeyboardReachesTheButtonsInTheirOrder)
+{
+    WriteMarker("");
+    auto form = CreateForm();
+    form->show();
+    QList<QWidget *> chain;
+    QWidget *w = form->ButtonLire;
+    for (int i = 0; i < 7; ++i, w = w->nextInFocusChain()) {
+        while (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(form.get()))
+            w = w->nextInFocusChain();
+        chain << w;
+    }
+    const QList<QWidget *> expected{form->ButtonLire,     form->ButtonInit,     form->ButtonOuvrir,
+                                    form->ButtonParam,    form->ButtonLangueEn, form->ButtonLangueFr,
+                                    form->ButtonAbout};
+    EXPECT_EQ(chain, expected);
+    for (QToolButton *button : {form->ButtonLire, form->ButtonInit, form->ButtonOuvrir, form->ButtonParam})
+        EXPECT_TRUE(button->text().startsWith(QChar('&'))) << button->objectName().toStdString();
+
+    QApplication::setActiveWindow(form.get());
+    form->ButtonInit->setFocus();
+    const QImage unfocused = form->ButtonLire->grab().toImage();
+    form->ButtonLire->setFocus();
+    ASSERT_TRUE(form->ButtonLire->hasFocus());
+    EXPECT_NE(form->ButtonLire->grab().toImage(), unfocused) << "the focused button looks different";
+}
+
+// The progress bar of a finished operation is back at 0.
+TEST_F(MainWindowTest, ProgressBarIsEmptyAfterAnOperation)
+{
+    auto form = CreateForm();
+    form->ScreenDisable(true);
+    form->LMDProgressBar->setValue(100);
+    form->ScreenDisable(false);
+    EXPECT_EQ(form->LMDProgressBar->value(), 0);
+}
+
+TEST_F(MainWindowTest, EscapeClosesTheParameterWindowsWhenIdle)
+{
+    VroProgram program(*m_settings);
+    for (QWidget *window : {static_cast<QWidget *>(program.FormParam.get()),
+                            static_cast<QWidget *>(program.FormParamV2.get())}) {
+        window->show();
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        QToolButton *lire = window->findChild<QToolButton *>(QStringLiteral("ButtonLire"));
+        ASSERT_NE(lire, nullptr);
+        lire->setEnabled(false); // an operation runs
+        QTest::keyClick(window, Qt::Key_Escape);
+        EXPECT_TRUE(window->isVisible()) << window->objectName().toStdString();
+        lire->setEnabled(true);
+        QTest::keyClick(window, Qt::Key_Escape);
+        EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
+    }
+}
+
+TEST(ProgramArguments, OptionsFileHelpAndVersion)
 {
     struct ArgumentCase {
         QStringList arguments;
         int simulate;
+        int language;
+        QString file;
+        bool help;
+        bool version;
         bool valid;
     };
     const ArgumentCase cases[] = {
-        {{}, 0, true},
-        {{"--simulate", "1"}, 1, true},
-        {{"--simulate=2"}, 2, true},
-        {{"--simulate", "auto"}, SimulateAuto, true},
-        {{"--simulate", "3"}, 0, false},
-        {{"--simulate", "Auto"}, 0, false},
-        {{"--simulate"}, 0, false},
-        {{"--autre"}, 0, false},
+        {{}, 0, 0, "", false, false, true},
+        {{"--simulate", "1"}, 1, 0, "", false, false, true},
+        {{"--simulate=2"}, 2, 0, "", false, false, true},
+        {{"--simulate", "auto"}, SimulateAuto, 0, "", false, false, true},
+        {{"--simulate", "3"}, 0, 0, "", false, false, false},
+        {{"--simulate", "Auto"}, 0, 0, "", false, false, false},
+        {{"--simulate"}, 0, 0, "", false, false, false},
+        {{"--autre"}, 0, 0, "", false, false, false},
+        {{"mesures.csv"}, 0, 0, "mesures.csv", false, false, true},
+        {{"--simulate", "2", "/tmp/a b.txt"}, 2, 0, "/tmp/a b.txt", false, false, true},
+        {{"a.csv", "b.csv"}, 0, 0, "", false, false, false},
+        {{"--language", "en"}, 0, 2057, "", false, false, true},
+        {{"--language=fr", "a.csv"}, 0, 1036, "a.csv", false, false, true},
+        {{"--language", "de"}, 0, 0, "", false, false, false},
+        {{"--help"}, 0, 0, "", true, false, true},
+        {{"-h"}, 0, 0, "", true, false, true},
+        {{"--version"}, 0, 0, "", false, true, true},
+        {{"--help", "a.csv"}, 0, 0, "", false, false, false},
     };
     for (const ArgumentCase &c : cases) {
+        const QString shown = c.arguments.join(' ');
         const ProgramOptions options = ParseProgramArguments(c.arguments);
-        EXPECT_EQ(options.error.isEmpty(), c.valid) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(options.error.isEmpty(), c.valid) << shown.toStdString();
         if (c.valid) {
-            EXPECT_EQ(options.simulate, c.simulate) << c.arguments.join(' ').toStdString();
+            EXPECT_EQ(options.simulate, c.simulate) << shown.toStdString();
+            EXPECT_EQ(options.language, c.language) << shown.toStdString();
+            EXPECT_EQ(options.file, c.file) << shown.toStdString();
+            EXPECT_EQ(options.help, c.help) << shown.toStdString();
+            EXPECT_EQ(options.version, c.version) << shown.toStdString();
         }
     }
 }

@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QKeyEvent>
+#include <QScreen>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,6 +57,31 @@ TEST(MessageDlgCaptions, CaptionsReplaceYesAndNoAndResultsKeepTheirKinds)
         EXPECT_EQ(seenTitle, QString()) << "an empty title stays empty";
         EXPECT_EQ(seenIcon, QMessageBox::Critical);
     }
+}
+
+TEST(MessageDlgCaptions, EmptyTitleReachesThePlatformBlankAndTheBoxIsCentredOnTheScreen)
+{
+    // The owner sits in a corner of the screen: the box is centred on the screen, not on it.
+    QWidget owner;
+    owner.setGeometry(QRect(QPoint(0, 0), QSize(200, 150)));
+    owner.show();
+    QString platformTitle = QStringLiteral("unset");
+    QPoint boxCentre;
+    WhenModalShown([&](QWidget *modal) {
+        ASSERT_NE(modal->windowHandle(), nullptr);
+        // The platform puts the application name ("VRO") on a window whose title is empty.
+        platformTitle = modal->windowHandle()->title();
+        boxCentre = modal->frameGeometry().center();
+        modal->close();
+    });
+    MessageDlgCaptions("VRO introuvable. Quel type d'appareil ?", MsgKind::Error,
+                       MsgButton::Yes | MsgButton::No, QString(), {"V1", "V2"}, &owner);
+    EXPECT_FALSE(platformTitle.isEmpty());
+    EXPECT_TRUE(platformTitle.trimmed().isEmpty()) << platformTitle.toStdString();
+    const QPoint screenCentre = owner.screen()->availableGeometry().center();
+    EXPECT_LE((boxCentre - screenCentre).manhattanLength(), 2)
+        << boxCentre.x() << "," << boxCentre.y() << " vs " << screenCentre.x() << ","
+        << screenCentre.y();
 }
 
 TEST(MessageDlgCaptions, ClosingTheWindowIsACancel)

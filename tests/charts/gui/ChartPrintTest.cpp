@@ -237,6 +237,31 @@ TEST_F(ChartPrintTest, PrintsOneLandscapePageWithTitleAndAddressAndRestoresTheWi
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
+TEST_F(ChartPrintTest, PictureReachesThePageWithItsPixelsUnchanged)
+{
+    // Sharp one-pixel edges, the kind a lossy compression smears (axis label text).
+    QImage picture(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, (x + y) % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255 - x));
+    FakeChartWindow window;
+    QPrinter printer(QPrinter::HighResolution);
+    ASSERT_TRUE(ButtonImprimerClick(window, printer, PdfDialog(), [&](QWidget &) { return picture; }));
+
+    const QByteArray pdf = Pdf();
+    EXPECT_FALSE(pdf.contains("/DCTDecode")) << "no JPEG in the page";
+    QByteArray expected;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb rgb = picture.pixel(x, y);
+            expected.append(char(qRed(rgb))).append(char(qGreen(rgb))).append(char(qBlue(rgb)));
+        }
+    bool found = false;
+    for (const QByteArray &stream : PdfStreams(pdf))
+        found |= stream == expected;
+    EXPECT_TRUE(found) << "the picture's RGB pixels are one of the page's streams";
+}
+
 TEST_F(ChartPrintTest, BottomLineIsTheMakerAddressFromTheSettings)
 {
     QSettings(QStringLiteral("VRO"), QStringLiteral("VRO"))

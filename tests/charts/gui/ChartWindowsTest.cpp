@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -38,7 +39,18 @@ std::vector<double> measured(const ChartWindowBase &w, int n) { return w.panelSe
 std::vector<double> smoothed(const ChartWindowBase &w, int n) { return w.smoothedValues(n); }
 
 // A left-button drag in `w` from `from` to `to`.
-void drag(QWidget *w, QPoint from, QPoint to)
+// Lets a dragged zoom rectangle play to its end.
+void waitForZoom(QWidget *w)
+{
+    auto *window = qobject_cast<ChartWindowBase *>(w->window());
+    QElapsedTimer clock;
+    clock.start();
+    while (window && window->zoomAnimating() && clock.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// A left-button drag, without waiting for the zoom it starts.
+void startDrag(QWidget *w, QPoint from, QPoint to)
 {
     QMouseEvent press(QEvent::MouseButtonPress, from, w->mapToGlobal(from), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
@@ -49,6 +61,12 @@ void drag(QWidget *w, QPoint from, QPoint to)
     QMouseEvent release(QEvent::MouseButtonRelease, to, w->mapToGlobal(to), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &release);
+}
+
+void drag(QWidget *w, QPoint from, QPoint to)
+{
+    startDrag(w, from, to);
+    waitForZoom(w);
 }
 
 double mean(const std::vector<double> &v) { return std::accumulate(v.begin(), v.end(), 0.0) / double(v.size()); }
@@ -268,6 +286,58 @@ TEST_F(ChartWindowTest, TimeZoomIsSharedAndSurvivesFirstGenerationRedraws)
         EXPECT_TRUE(v1.timeAxisAutomatic(n));
         const auto [lo, hi] = v1.timeAxisDays(n);
         EXPECT_NEAR(hi - lo, 59.0 / 48, 1e-6);
+    }
+}
+
+TEST_F(ChartWindowTest, DraggedZoomPlaysInSixteenStepsThenReachesTheThreeCharts)
+{
+    showV2File();
+    v2.show();
+    QApplication::processEvents();
+    QCustomPlot *c1 = v2.Chart[0];
+    c1->replot();
+    const QCPRange full = c1->xAxis->range();
+    const QRect area = c1->axisRect()->rect();
+    const QPoint from(area.left() + area.width() / 4, area.center().y());
+    const QPoint to(area.left() + area.width() / 2, area.center().y() + 10);
+    const QCPRange target(c1->xAxis->pixelToCoord(from.x()), c1->xAxis->pixelToCoord(to.x()));
+
+    for (const bool undo : {false, true}) {
+        const QCPRange start = c1->xAxis->range();
+        const QCPRange end = undo ? full : target;
+        QList<QCPRange> steps;
+        QList<QCPRange> othersMeanwhile;
+        QObject guard;
+        QObject::connect(c1->xAxis, qOverload<const QCPRange &>(&QCPAxis::rangeChanged), &guard,
+                         [&](const QCPRange &r) {
+                             steps << r;
+                             othersMeanwhile << v2.Chart[2]->xAxis->range();
+                             if (!undo && steps.size() == 8) {
+                                 c1->replot();
+                                 grab(v2, "chart-v2-zoom-step-8");
+                             }
+                         });
+        startDrag(c1, undo ? to : from, undo ? from : to);
+        EXPECT_TRUE(v2.zoomAnimating());
+        EXPECT_EQ(c1->xAxis->range(), start) << "nothing moves at once";
+        waitForZoom(c1);
+
+        ASSERT_EQ(steps.size(), 16) << (undo ? "undo" : "zoom");
+        for (int k = 1; k < 16; ++k) {
+            const double t = k / 16.0;
+            EXPECT_NEAR(steps[k - 1].lower, start.lower + (end.lower - start.lower) * t, 1e-3) << k;
+            EXPECT_NEAR(steps[k - 1].upper, start.upper + (end.upper - start.upper) * t, 1e-3) << k;
+            EXPECT_EQ(othersMeanwhile[k - 1], start) << "the other charts follow at the end";
+        }
+        for (int n = 1; n <= 3; ++n) {
+            EXPECT_EQ(v2.Chart[n - 1]->xAxis->range(), end) << n;
+            EXPECT_EQ(v2.timeAxisAutomatic(n), undo) << n;
+        }
+        if (!undo) {
+            for (QCustomPlot *chart : v2.Chart)
+                chart->replot();
+            grab(v2, "chart-v2-zoom-end");
+        }
     }
 }
 
@@ -531,6 +601,7 @@ void dragWith(QWidget *w, QPoint from, QPoint to, Qt::MouseButton button, Qt::Ke
     QApplication::sendEvent(w, &move);
     QMouseEvent release(QEvent::MouseButtonRelease, to, w->mapToGlobal(to), button, Qt::NoButton, mods);
     QApplication::sendEvent(w, &release);
+    waitForZoom(w);
 }
 
 double keyOf(int year, int month, int day, int hour = 0)

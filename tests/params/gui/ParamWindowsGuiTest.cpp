@@ -286,15 +286,33 @@ TEST_F(ParamWindowV2, ShowingClearsOnlyAtLevel2AndAppliesTheLevel)
     EXPECT_FALSE(form->ButtonCharger->isVisible());
     form->hide();
 
+    // Showing at level 2 unchecks the modem boxes and the user options; the other option
+    // boxes of the factory tab keep what they show.
+    const std::initializer_list<QCheckBox *> cleared{
+        form->CheckBoxParamAllowSigfox, form->CheckBoxParamAllowLora,
+        form->CheckBoxParamEnableSigfox, form->CheckBoxParamEnableLora, form->CheckBoxParamBlind,
+        form->CheckBoxParamHideLowRn, form->CheckBoxParamReportUART};
+    const std::initializer_list<QCheckBox *> kept{
+        form->CheckBoxParamGamma, form->CheckBoxParamBluetooth, form->CheckBoxParam010V,
+        form->CheckBoxParamRelais, form->CheckBoxParamChauffage};
+    for (QCheckBox *box : cleared)
+        box->setChecked(true);
+    for (QCheckBox *box : kept)
+        box->setChecked(true);
     state.AccessLevel = 2;
     form->show();
     EXPECT_TRUE(form->EditParamNumero->text().isEmpty());
     EXPECT_TRUE(form->EditParamLoraAppKey->text().isEmpty());
     EXPECT_TRUE(form->EditParamComments->text().isEmpty());
     for (QComboBox *c : {form->ComboBoxParamLangue, form->ComboBoxParamPeriod,
-                         form->ComboBoxParamGammaUnite, form->ComboBoxParamMemoire})
+                         form->ComboBoxParamGammaUnite, form->ComboBoxParamMemoire}) {
         EXPECT_EQ(c->currentIndex(), -1);
-    EXPECT_FALSE(form->CheckBoxParamAllowSigfox->isChecked());
+        EXPECT_TRUE(c->isEditable()) << "text may also be typed";
+    }
+    for (QCheckBox *box : cleared)
+        EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
+    for (QCheckBox *box : kept)
+        EXPECT_TRUE(box->isChecked()) << box->objectName().toStdString();
     EXPECT_TRUE(form->CheckBoxParamModemAucun->isChecked());
     EXPECT_TRUE(form->EditParamNumero->isEnabled());
     EXPECT_TRUE(form->CheckBoxParamEnableLora->isEnabled());
