@@ -108,7 +108,7 @@ double UsualPeriodMinutes(const std::vector<double> &dates)
 }
 
 StatisticsSeries ReadStatisticsSeries(TableColumns &columns, int generation, int first, int last,
-                                      bool filter)
+                                      bool filter, const QList<int> *keptFields)
 {
     const int radonField = RadonField(generation);
     const QList<QuantityField> fields = QuantityFields(generation);
@@ -131,14 +131,21 @@ StatisticsSeries ReadStatisticsSeries(TableColumns &columns, int generation, int
     if (last < first)
         return s;
     const size_t n = size_t(last - first + 1);
-    std::vector<size_t> order(n);
-    std::iota(order.begin(), order.end(), size_t(0));
     const std::vector<double> &dates = columns.values(0);
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return dates[size_t(first) + a] < dates[size_t(first) + b];
-    });
+    const auto begin = dates.begin() + first;
+    // Records are almost always in time order already: then they are taken as they stand.
+    std::vector<size_t> order;
+    if (!std::is_sorted(begin, begin + qsizetype(n))) {
+        order.resize(n);
+        std::iota(order.begin(), order.end(), size_t(0));
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return dates[size_t(first) + a] < dates[size_t(first) + b];
+        });
+    }
     auto take = [&](int field) {
         const std::vector<double> &v = columns.values(field);
+        if (order.empty())
+            return std::vector<double>(v.begin() + first, v.begin() + first + qsizetype(n));
         std::vector<double> out(n);
         for (size_t i = 0; i < n; ++i)
             out[i] = v[size_t(first) + order[i]];
@@ -148,28 +155,33 @@ StatisticsSeries ReadStatisticsSeries(TableColumns &columns, int generation, int
     s.radon = take(radonField);
     if (filter)
         SpikeFilter(s.radon);
-    for (const QuantityField &f : fields)
+    for (const QuantityField &f : fields) {
+        if (keptFields && !keptFields->contains(f.field))
+            continue;
         s.others.push_back({f.quantity, take(f.field)});
+    }
 
     const double usual = UsualPeriodMinutes(s.dates);
     s.periods.assign(n, usual);
     if (periodField >= 0) {
-        const std::vector<double> periods = take(periodField);
-        for (size_t i = 0; i < n; ++i)
-            if (std::isfinite(periods[i]) && periods[i] > 0)
-                s.periods[i] = periods[i];
+        const std::vector<double> &v = columns.values(periodField);
+        for (size_t i = 0; i < n; ++i) {
+            const double period = v[size_t(first) + (order.empty() ? i : order[i])];
+            if (std::isfinite(period) && period > 0)
+                s.periods[i] = period;
+        }
     }
     return s;
 }
 
 namespace {
 
-// Weighted mean of values[i] for the indices given.
+// Weighted mean of values[i] for i in [begin, end).
 double weightedMean(const std::vector<double> &values, const std::vector<double> &weights,
-                    const std::vector<size_t> &indices)
+                    size_t begin, size_t end)
 {
     double sum = 0, total = 0;
-    for (size_t i : indices) {
+    for (size_t i = begin; i < end; ++i) {
         sum += values[i] * weights[i];
         total += weights[i];
     }
@@ -188,70 +200,76 @@ SeriesStatistics ComputeStatistics(const StatisticsSeries &series, double refere
 {
     SeriesStatistics st;
     st.referenceBq = referenceBq;
-    std::vector<size_t> in;
-    for (size_t i = 0; i < series.dates.size(); ++i)
-        if (series.dates[i] >= from && series.dates[i] <= to)
-            in.push_back(i);
+    // The series is in ascending time: the records within [from, to] are one run of it.
+    const std::vector<double> &dates = series.dates;
+    const size_t begin = size_t(std::lower_bound(dates.begin(), dates.end(), from) - dates.begin());
+    const size_t end = size_t(std::upper_bound(dates.begin() + qsizetype(begin), dates.end(), to)
+                              - dates.begin());
     for (const StatisticsSeries::Column &c : series.others)
         st.others.push_back({c.quantity});
-    if (in.empty())
+    if (begin >= end)
         return st;
 
     const std::vector<double> &w = series.periods;
     const std::vector<double> &radon = series.radon;
-    st.count = int(in.size());
-    st.first = series.dates[in.front()];
-    st.last = series.dates[in.back()];
+    st.count = int(end - begin);
+    st.first = dates[begin];
+    st.last = dates[end - 1];
     st.durationDays = st.last - st.first;
 
     double above = 0;
-    std::vector<double> sorted;
-    sorted.reserve(in.size());
-    st.radonMinimum = st.radonMaximum = radon[in.front()];
-    for (size_t i : in) {
+    st.radonMinimum = st.radonMaximum = radon[begin];
+    for (size_t i = begin; i < end; ++i) {
         st.coveredMinutes += w[i];
         if (radon[i] > referenceBq)
             above += w[i];
-        sorted.push_back(radon[i]);
         st.radonMinimum = std::min(st.radonMinimum, radon[i]);
         st.radonMaximum = std::max(st.radonMaximum, radon[i]);
     }
     st.shareAboveReference = st.coveredMinutes > 0 ? above / st.coveredMinutes : 0;
-    st.radonMean = weightedMean(radon, w, in);
+    st.radonMean = weightedMean(radon, w, begin, end);
 
-    std::sort(sorted.begin(), sorted.end());
-    const size_t half = sorted.size() / 2;
-    st.radonMedian = sorted.size() % 2 ? sorted[half] : (sorted[half - 1] + sorted[half]) / 2;
+    // The median by selection: the middle value, and for an even count the largest of the
+    // lower half beside it.
+    std::vector<double> values(radon.begin() + qsizetype(begin), radon.begin() + qsizetype(end));
+    const size_t half = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + qsizetype(half), values.end());
+    const double upperMiddle = values[half];
+    st.radonMedian = values.size() % 2
+                         ? upperMiddle
+                         : (*std::max_element(values.begin(), values.begin() + qsizetype(half)) + upperMiddle) / 2;
+    values = std::vector<double>();
 
     double squares = 0;
-    for (size_t i : in)
+    for (size_t i = begin; i < end; ++i)
         squares += w[i] * (radon[i] - st.radonMean) * (radon[i] - st.radonMean);
     st.radonStdDev = st.coveredMinutes > 0 ? std::sqrt(squares / st.coveredMinutes) : 0;
 
     // Records are in ascending time, so each day's records follow one another.
-    std::vector<size_t> day;
-    auto closeDay = [&] {
-        if (day.empty())
-            return;
-        const DailyMean d{dayOf(series.dates[day.front()]), weightedMean(radon, w, day)};
+    size_t dayBegin = begin;
+    auto closeDay = [&](size_t dayEnd) {
+        const DailyMean d{dayOf(dates[dayBegin]), weightedMean(radon, w, dayBegin, dayEnd)};
         st.dailyMeans.push_back(d);
         if (st.dailyMeans.size() == 1 || d.mean > st.highestDailyMean.mean)
             st.highestDailyMean = d;
-        day.clear();
+        dayBegin = dayEnd;
     };
-    for (size_t i : in) {
-        if (!day.empty() && dayKey(series.dates[i]) != dayKey(series.dates[day.front()]))
-            closeDay();
-        day.push_back(i);
+    double currentDay = dayKey(dates[begin]);
+    for (size_t i = begin + 1; i < end; ++i) {
+        const double key = dayKey(dates[i]);
+        if (key != currentDay) {
+            closeDay(i);
+            currentDay = key;
+        }
     }
-    closeDay();
+    closeDay(end);
 
     for (size_t k = 0; k < series.others.size(); ++k) {
         const std::vector<double> &v = series.others[k].values;
         QuantityStatistics &q = st.others[k];
-        q.mean = weightedMean(v, w, in);
-        q.minimum = q.maximum = v[in.front()];
-        for (size_t i : in) {
+        q.mean = weightedMean(v, w, begin, end);
+        q.minimum = q.maximum = v[begin];
+        for (size_t i = begin; i < end; ++i) {
             q.minimum = std::min(q.minimum, v[i]);
             q.maximum = std::max(q.maximum, v[i]);
         }

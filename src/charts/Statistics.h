@@ -58,9 +58,10 @@ struct StatisticsSeries {
 // Reads table lines first .. last of a table of `generation` (1 or 2), preparing the fields it
 // needs; with `filter` the radon values go through the charts' spike filter. The date-time, radon
 // and quantity fields raise the conversion or index error of the first line that does not read,
-// as the chart windows do; the period field raises nothing (see above).
+// as the chart windows do; the period field raises nothing (see above). With `keptFields`, only
+// the quantities of those fields are kept in `others` (all are still read and checked).
 StatisticsSeries ReadStatisticsSeries(TableColumns &columns, int generation, int first, int last,
-                                      bool filter);
+                                      bool filter, const QList<int> *keptFields = nullptr);
 
 // The usual interval of a series in whole minutes: the median of the intervals between
 // consecutive records, at least 1; 60 for a series of fewer than two records.

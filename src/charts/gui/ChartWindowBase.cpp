@@ -1059,18 +1059,38 @@ double ChartWindowBase::referenceLineLevel(int n) const
     return m_levelLine[n - 1]->point1->coords().y();
 }
 
-void ChartWindowBase::readStatistics(int index, bool filtrage)
+ChartWindowBase::PanelStatistics ChartWindowBase::ReadPanelStatistics(TableColumns &columns,
+                                                                      const QList<int> &starts,
+                                                                      int generation, int index,
+                                                                      bool filtrage,
+                                                                      const QList<int> &fields)
 {
     // The visible figures come from the statistics of the measurement report; a quantity that
     // does not read (which the panels may not show) leaves them out rather than the drawing.
+    // Only the quantities of the panels are kept.
+    PanelStatistics prepared;
     try {
-        const auto [first, last] = AcquisitionRange(m_starts, index, m_columns.lineCount());
-        m_statistics = ReadStatisticsSeries(m_columns, generation(), first, last, filtrage);
-        m_statisticsValid = true;
+        const auto [first, last] = AcquisitionRange(starts, index, columns.lineCount());
+        prepared.series = ReadStatisticsSeries(columns, generation, first, last, filtrage, &fields);
+        prepared.valid = true;
     } catch (const VroError &) {
-        m_statistics = StatisticsSeries{};
-        m_statisticsValid = false;
+        prepared = PanelStatistics{};
     }
+    return prepared;
+}
+
+void ChartWindowBase::readStatistics(int index, bool filtrage)
+{
+    QList<int> fields;
+    for (int n = 1; n <= 3; ++n)
+        fields.append(panelField(n));
+    useStatistics(ReadPanelStatistics(m_columns, m_starts, generation(), index, filtrage, fields));
+}
+
+void ChartWindowBase::useStatistics(PanelStatistics statistics)
+{
+    m_statistics = std::move(statistics.series);
+    m_statisticsValid = statistics.valid;
     scheduleVisibleFigures();
 }
 
@@ -1222,15 +1242,20 @@ void ChartWindowBase::applyPanel(int n, PanelSeries series)
 {
     const int i = n - 1;
     m_panels[i] = std::move(series);
-    const PanelSeries &p = m_panels[i];
     SeriesWindow[i]->data()->clear();
     m_measuredDirty[i] = true;
     syncCurves(n);
     // Long curves are drawn without antialiasing, which costs most of a repaint there.
-    Chart[i]->setNotAntialiasedElement(QCP::aePlottables, p.x.size() > kAntialiasedPoints);
-    AvgW[i]->setText(p.average);
+    Chart[i]->setNotAntialiasedElement(QCP::aePlottables, m_panels[i].x.size() > kAntialiasedPoints);
+    reapplyPanel(n);
+}
+
+void ChartWindowBase::reapplyPanel(int n)
+{
+    const int i = n - 1;
+    AvgW[i]->setText(m_panels[i].average);
     showRadonUnit(n);
-    setValueAxis(n, p.axis);
+    setValueAxis(n, m_panels[i].axis);
     if (m_timeAuto[i])
         setTimeAxisAutomatic(n);
     applyReferenceLine(n);
@@ -1253,13 +1278,18 @@ void ChartWindowBase::setValueAxis(int n, ValueAxis axis)
 
 void ChartWindowBase::smoothAll()
 {
-    for (int i = 0; i < 3; ++i) {
-        SeriesWindowSmooth[i]->data()->clear();
-        m_smoothed[i] = Lissage(m_panels[i].y);
-        m_smoothDirty[i] = true;
-        syncCurves(i + 1);
-        Chart[i]->replot(QCustomPlot::rpQueuedReplot);
-    }
+    for (int n = 1; n <= 3; ++n)
+        smoothPanel(n);
+}
+
+void ChartWindowBase::smoothPanel(int n)
+{
+    const int i = n - 1;
+    SeriesWindowSmooth[i]->data()->clear();
+    m_smoothed[i] = Lissage(m_panels[i].y);
+    m_smoothDirty[i] = true;
+    syncCurves(n);
+    Chart[i]->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void ChartWindowBase::clearAllSeries()

@@ -189,6 +189,16 @@ protected:
     virtual QString panelUnit(int n) const { return UnitOfCaption(panelTitle(n)); }
     // The statistics of the acquisition drawn are read again (after every full redraw).
     void readStatistics(int index, bool filtrage);
+    // The same, read apart from the window (no widget is touched, so it may run on another
+    // thread): `fields` are the panels' fields, the quantities kept for the visible figures.
+    struct PanelStatistics {
+        StatisticsSeries series;
+        bool valid = false;
+    };
+    static PanelStatistics ReadPanelStatistics(TableColumns &columns, const QList<int> &starts,
+                                               int generation, int index, bool filtrage,
+                                               const QList<int> &fields);
+    void useStatistics(PanelStatistics statistics);
 
     // Empties the window's series and makes `columns` / `starts` the table shown.
     void setTable(TableColumns columns, const QList<int> &starts, const QStringList &entries);
@@ -199,9 +209,12 @@ protected:
     // Shows a computed curve in panel n: data, average, value axis, and the time axis when it is
     // automatic.
     void applyPanel(int n, PanelSeries series);
+    // Shows panel n's curve as it stands again: average, value axis, automatic time axis.
+    void reapplyPanel(int n);
     void setValueAxis(int n, ValueAxis axis);
     // Rebuilds the three smoothed curves from the measured ones.
     void smoothAll();
+    void smoothPanel(int n);
     void clearAllSeries();
     void setTimeAxisAutomatic(int n);
     // Selected acquisition, 0 when none is selected.

@@ -88,6 +88,7 @@ void TFormGraphes::showTable(AppState &state, const QString &fichier)
     QList<int> starts;
     QStringList entries;
     std::array<PanelSeries, 3> panels;
+    PanelStatistics statistics;
     runPreparation(columns.lineCount(), [&] {
         columns.prepare({{0, TableColumns::Kind::DateTime},
                          {1, TableColumns::Kind::Integer},
@@ -96,6 +97,8 @@ void TFormGraphes::showTable(AppState &state, const QString &fichier)
         starts = ::RechercheAcquisitions(columns);
         entries = ::ListeAcquisitions(columns.table(), starts);
         panels = buildAcquisition(columns, starts, 0, true);
+        statistics = ReadPanelStatistics(columns, starts, 1, 0, true,
+                                         {kPanels[0].field, kPanels[1].field, kPanels[2].field});
     });
 
     state.AcquisitionStarts = starts;
@@ -105,7 +108,7 @@ void TFormGraphes::showTable(AppState &state, const QString &fichier)
     for (int i = 0; i < 3; ++i)
         applyPanel(i + 1, std::move(panels[i]));
     updateReferenceLines();
-    readStatistics(0, true);
+    useStatistics(std::move(statistics));
     AfficheAcquisitionLissage();
     CheckBoxSmooth->setChecked(true);
     setWindowTitle(fichier);
@@ -161,9 +164,18 @@ void TFormGraphes::ComboBoxAcquisitionsChange()
 
 void TFormGraphes::CheckBoxFilterClick()
 {
+    // The spike filter changes the radon curve only: the other two panels keep theirs.
     try {
-        AfficheAcquisition(selectedAcquisition(), CheckBoxFilter->isChecked());
-        AfficheAcquisitionLissage();
+        const int index = selectedAcquisition();
+        const auto [first, last] = AcquisitionRange(m_starts, index, m_columns.lineCount());
+        m_columns.checkRange({0, 1, 2, 3}, first, last);
+        const bool filtrage = CheckBoxFilter->isChecked();
+        PanelSeries radon = BuildPanel(m_columns, first, last, kPanels[0].field, kPanels[0].rule, filtrage);
+        applyPanel(1, std::move(radon));
+        reapplyPanel(2);
+        reapplyPanel(3);
+        readStatistics(index, filtrage);
+        smoothPanel(1);
     } catch (const VroError &e) {
         reportError(e);
     }

@@ -114,6 +114,7 @@ void TFormGraphesV2::showTable(AppState &state, const QString &fichier)
     QList<int> starts;
     QStringList entries;
     std::array<PanelSeries, 3> panels;
+    PanelStatistics statistics;
     runPreparation(columns.lineCount(), [&] {
         columns.prepare({{0, TableColumns::Kind::DateTime},
                          {1, TableColumns::Kind::Integer},
@@ -124,6 +125,7 @@ void TFormGraphesV2::showTable(AppState &state, const QString &fichier)
         entries = ::ListeAcquisitionsV2(columns.table(), starts);
         for (int i = 0; i < 3; ++i)
             panels[i] = buildPanel(columns, starts, 0, true, captions[i], fields[i]);
+        statistics = ReadPanelStatistics(columns, starts, 2, 0, true, {fields[0], fields[1], fields[2]});
     });
 
     setGammaUnitLabel(state.GammaUnitLabel);
@@ -141,7 +143,7 @@ void TFormGraphesV2::showTable(AppState &state, const QString &fichier)
         applyPanel(i + 1, std::move(panels[i]));
     }
     updateReferenceLines();
-    readStatistics(0, true);
+    useStatistics(std::move(statistics));
     AfficheAcquisitionLissageV2();
     CheckBoxSmooth->setChecked(true);
     setWindowTitle(fichier);
@@ -211,7 +213,8 @@ void TFormGraphesV2::PopUpItemClick(QAction *item)
     ButtonW[n - 1]->setText(item->text());
     try {
         AfficheAcquisitionV2(selectedAcquisition(), CheckBoxFilter->isChecked(), n, kItemFields[k]);
-        AfficheAcquisitionLissageV2();
+        // Only this panel's curve changed.
+        smoothPanel(n);
     } catch (const VroError &e) {
         reportError(e);
     }
@@ -231,14 +234,19 @@ void TFormGraphesV2::ButtonZoomPlusClick(int n)
     setValueAxis(n, ZoomInV2(ButtonW[n - 1]->text(), valueAxis(n), p.smallest, p.largest));
 }
 
-void TFormGraphesV2::redrawAll(bool filtrage)
+void TFormGraphesV2::redrawAll(bool filtrage, bool radonPanelsOnly)
 {
     try {
         // The three panels are read before any is redrawn, so a failing line leaves the
-        // window as it was.
+        // window as it was. The spike filter changes radon curves only: when it alone changed,
+        // the other panels keep their curves.
         const int index = selectedAcquisition();
         std::array<PanelSeries, 3> panels;
+        std::array<bool, 3> rebuilt{};
         for (int i = 0; i < 3; ++i) {
+            rebuilt[i] = !radonPanelsOnly || panelShowsRadon(i + 1);
+            if (!rebuilt[i])
+                continue;
             m_columns.prepare({{0, TableColumns::Kind::DateTime},
                                {m_chartTag[i], TableColumns::Kind::Decimal}});
             panels[i] = buildPanel(m_columns, m_starts, index, filtrage, ButtonW[i]->text(),
@@ -246,10 +254,15 @@ void TFormGraphesV2::redrawAll(bool filtrage)
         }
         for (int i = 0; i < 3; ++i) {
             setTimeAxisAutomatic(i + 1);
-            applyPanel(i + 1, std::move(panels[i]));
+            if (rebuilt[i])
+                applyPanel(i + 1, std::move(panels[i]));
+            else
+                reapplyPanel(i + 1);
         }
         readStatistics(index, filtrage);
-        AfficheAcquisitionLissageV2();
+        for (int i = 0; i < 3; ++i)
+            if (rebuilt[i])
+                smoothPanel(i + 1);
     } catch (const VroError &e) {
         reportError(e);
     }
@@ -258,12 +271,12 @@ void TFormGraphesV2::redrawAll(bool filtrage)
 void TFormGraphesV2::ComboBoxAcquisitionsChange()
 {
     CheckBoxFilter->setChecked(true);
-    redrawAll(CheckBoxFilter->isChecked());
+    redrawAll(CheckBoxFilter->isChecked(), false);
 }
 
 void TFormGraphesV2::CheckBoxFilterClick()
 {
-    redrawAll(CheckBoxFilter->isChecked());
+    redrawAll(CheckBoxFilter->isChecked(), true);
 }
 
 void TFormGraphesV2::reportError(const VroError &e)

@@ -70,7 +70,7 @@ private:
     void FormCreate();
     PanelSeries buildPanel(const TableColumns &columns, const QList<int> &starts, int index,
                            bool filtrage, const QString &caption, int idxData) const;
-    void redrawAll(bool filtrage);
+    void redrawAll(bool filtrage, bool radonPanelsOnly);
     void reportError(const VroError &e);
 
     std::array<int, 3> m_chartTag{2, 3, 5};
