@@ -183,6 +183,28 @@ TEST(Statistics, SeriesIsSortedByTimeAndFilteredOnRequest)
     EXPECT_DOUBLE_EQ(ComputeStatistics(filtered, 300).radonMaximum, 70);
 }
 
+TEST(Statistics, KeptFieldsLimitTheQuantitiesButEveryFieldIsStillChecked)
+{
+    // Temperature (field 3) and IAQ (field 6) kept; their figures as with every quantity read.
+    TableColumns columns(kTableV2, RegionalSettings{});
+    const QList<int> kept{3, 6};
+    const StatisticsSeries some = ReadStatisticsSeries(columns, 2, 1, 4, false, &kept);
+    ASSERT_EQ(some.others.size(), 2u);
+    EXPECT_EQ(some.others[0].quantity, Quantity::Temperature);
+    EXPECT_EQ(some.others[1].quantity, Quantity::IAQ);
+    const SeriesStatistics st = ComputeStatistics(some, 300);
+    EXPECT_NEAR(st.others[0].mean, 20.8, 1e-9);
+    EXPECT_NEAR(st.others[1].mean, 36, 1e-9);
+    EXPECT_DOUBLE_EQ(st.radonMedian, ComputeStatistics(readAll(kTableV2, 2), 300).radonMedian);
+
+    // A battery value that does not read refuses the series, though battery is not kept.
+    QStringList bad = kTableV2;
+    bad[2].replace(QStringLiteral("3.50"), QStringLiteral("3.5x"));
+    ASSERT_NE(bad[2], kTableV2[2]);
+    TableColumns badColumns(bad, RegionalSettings{});
+    EXPECT_THROW(ReadStatisticsSeries(badColumns, 2, 1, 4, false, &kept), ConversionError);
+}
+
 TEST(Statistics, ErrorsAndEmptyRanges)
 {
     QStringList bad = kTableV2;
