@@ -1184,6 +1184,14 @@ void ChartWindowBase::CheckBoxSmoothChange()
     }
 }
 
+void ChartWindowBase::showSmoothedCurves()
+{
+    for (int i = 0; i < 3; ++i) {
+        SeriesWindow[i]->setVisible(false);
+        SeriesWindowSmooth[i]->setVisible(true);
+    }
+}
+
 void ChartWindowBase::ButtonImprimerClick()
 {
     hideValues();

@@ -214,6 +214,9 @@ protected:
     void setValueAxis(int n, ValueAxis axis);
     // Rebuilds the three smoothed curves from the measured ones.
     void smoothAll();
+    // A table opens with its smoothed curves shown: the measured curves, hidden, are then given
+    // their points only when the smoothing is unticked.
+    void showSmoothedCurves();
     void smoothPanel(int n);
     void clearAllSeries();
     void setTimeAxisAutomatic(int n);

@@ -105,6 +105,7 @@ void TFormGraphes::showTable(AppState &state, const QString &fichier)
     setTable(std::move(columns), starts, entries);
     CheckBoxFilter->setChecked(true);
     ComboBoxAcquisitions->setCurrentIndex(0);
+    showSmoothedCurves();
     for (int i = 0; i < 3; ++i)
         applyPanel(i + 1, std::move(panels[i]));
     updateReferenceLines();

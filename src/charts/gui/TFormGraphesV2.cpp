@@ -137,6 +137,7 @@ void TFormGraphesV2::showTable(AppState &state, const QString &fichier)
         ButtonW[i]->setText(captions[i]);
         LabelAvg[i]->setText(averages[i]);
     }
+    showSmoothedCurves();
     for (int i = 0; i < 3; ++i) {
         m_chartTag[i] = fields[i];
         setTimeAxisAutomatic(i + 1);
