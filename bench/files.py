@@ -34,8 +34,13 @@ def write(path, lines):
 def pandas_read(path):
     import pandas as pd
     begin = time.perf_counter()
+    # pandas 2 infers the date format from the first date and reads every date with it; pandas 1
+    # does so only when asked (otherwise it parses each date on its own, ten times slower).
+    options = {"dayfirst": True}
+    if int(pd.__version__.split(".")[0]) < 2:
+        options["infer_datetime_format"] = True
     frame = pd.read_csv(path, sep="\t", encoding="cp1252", decimal=",")
-    frame.iloc[:, 0] = pd.to_datetime(frame.iloc[:, 0], dayfirst=True)
+    frame[frame.columns[0]] = pd.to_datetime(frame.iloc[:, 0], **options)
     print("%.3f" % (time.perf_counter() - begin))
 
 
