@@ -107,6 +107,19 @@ double UsualPeriodMinutes(const std::vector<double> &dates)
     return std::max(1.0, *middle);
 }
 
+QList<TableColumns::Request> StatisticsRequests(const MeasurementLines &table, int generation)
+{
+    QList<TableColumns::Request> requests{
+        {0, TableColumns::Kind::DateTime},
+        {RadonField(generation), generation == 1 ? TableColumns::Kind::Integer : TableColumns::Kind::Decimal}};
+    for (const QuantityField &f : QuantityFields(generation))
+        requests.append({f.field, f.kind});
+    const int periodField = PeriodField(table, generation);
+    if (periodField >= 0)
+        requests.append({periodField, TableColumns::Kind::Decimal});
+    return requests;
+}
+
 StatisticsSeries ReadStatisticsSeries(TableColumns &columns, int generation, int first, int last,
                                       bool filter, const QList<int> *keptFields)
 {
@@ -114,17 +127,10 @@ StatisticsSeries ReadStatisticsSeries(TableColumns &columns, int generation, int
     const QList<QuantityField> fields = QuantityFields(generation);
     const int periodField = PeriodField(columns.table(), generation);
 
-    QList<TableColumns::Request> requests{
-        {0, TableColumns::Kind::DateTime},
-        {radonField, generation == 1 ? TableColumns::Kind::Integer : TableColumns::Kind::Decimal}};
     QList<int> checked{0, radonField};
-    for (const QuantityField &f : fields) {
-        requests.append({f.field, f.kind});
+    for (const QuantityField &f : fields)
         checked.append(f.field);
-    }
-    if (periodField >= 0)
-        requests.append({periodField, TableColumns::Kind::Decimal});
-    columns.prepare(requests);
+    columns.prepare(StatisticsRequests(columns.table(), generation));
     columns.checkRange(checked, first, last);
 
     StatisticsSeries s;

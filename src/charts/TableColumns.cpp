@@ -179,7 +179,9 @@ void TableColumns::prepare(const QList<Request> &requests)
     QList<Request> todo;
     int maxField = -1;
     for (const Request &r : requests) {
-        if (isPrepared(r.field))
+        const bool listed = std::any_of(todo.begin(), todo.end(),
+                                        [&](const Request &t) { return t.field == r.field; });
+        if (listed || isPrepared(r.field))
             continue;
         todo.append(r);
         maxField = std::max(maxField, r.field);

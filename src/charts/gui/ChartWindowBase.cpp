@@ -1246,6 +1246,27 @@ void ChartWindowBase::runPreparation(int lines, const std::function<void()> &wor
         std::rethrow_exception(error);
 }
 
+void ChartWindowBase::runBeside(const std::function<void()> &other, const std::function<void()> &work)
+{
+    std::exception_ptr otherError;
+    std::thread beside([&] {
+        try {
+            other();
+        } catch (...) {
+            otherError = std::current_exception();
+        }
+    });
+    try {
+        work();
+    } catch (...) {
+        beside.join();
+        throw;
+    }
+    beside.join();
+    if (otherError)
+        std::rethrow_exception(otherError);
+}
+
 void ChartWindowBase::applyPanel(int n, PanelSeries series)
 {
     const int i = n - 1;
@@ -1294,7 +1315,6 @@ void ChartWindowBase::smoothPanel(int n)
 {
     const int i = n - 1;
     SeriesWindowSmooth[i]->data()->clear();
-    m_smoothed[i] = Lissage(m_panels[i].y);
     m_smoothDirty[i] = true;
     syncCurves(n);
     Chart[i]->replot(QCustomPlot::rpQueuedReplot);
@@ -1309,7 +1329,6 @@ void ChartWindowBase::clearAllSeries()
         SeriesWindow[i]->data()->clear();
         SeriesWindowSmooth[i]->data()->clear();
         m_panels[i] = PanelSeries{};
-        m_smoothed[i].clear();
         LabelVisible[i]->clear();
         LabelVisible[i]->setToolTip(QString());
         LabelVisible[i]->setProperty("figures", QString());
@@ -1328,7 +1347,7 @@ void ChartWindowBase::syncCurves(int n)
         m_measuredDirty[i] = false;
     }
     if (m_smoothDirty[i] && SeriesWindowSmooth[i]->visible()) {
-        setCurve(SeriesWindowSmooth[i], m_panels[i].x, m_smoothed[i], m_panels[i].gaps);
+        setCurve(SeriesWindowSmooth[i], m_panels[i].x, Lissage(m_panels[i].y), m_panels[i].gaps);
         m_smoothDirty[i] = false;
     }
 }

@@ -157,8 +157,9 @@ public:
     bool zoomAnimating() const;
     // Time axis range of chart n, in days since 30 December 1899.
     std::pair<double, double> timeAxisDays(int n) const;
-    // The smoothed curve of panel n.
-    const std::vector<double> &smoothedValues(int n) const { return m_smoothed[n - 1]; }
+    // The smoothed curve of panel n (computed from the measured one when asked for: the curve
+    // shown holds the only stored copy).
+    std::vector<double> smoothedValues(int n) const { return Lissage(m_panels[n - 1].y); }
     // Figures of the visible part of panel n are computed again (they are otherwise updated
     // when the event loop next runs).
     void updateVisibleFigures();
@@ -206,6 +207,9 @@ protected:
     // has `lines` lines or more than a short wait's worth, the user interface kept alive meanwhile
     // behind a modal progress box; its exception, if any, is raised here once it has ended.
     void runPreparation(int lines, const std::function<void()> &work);
+    // Runs `other` on another thread while `work` runs on this one (both only reading what they
+    // share); `work`'s exception, else `other`'s, is raised once both have ended.
+    static void runBeside(const std::function<void()> &other, const std::function<void()> &work);
     // Shows a computed curve in panel n: data, average, value axis, and the time axis when it is
     // automatic.
     void applyPanel(int n, PanelSeries series);
@@ -233,7 +237,6 @@ protected:
     TableColumns m_columns;
     QList<int> m_starts;
     std::array<PanelSeries, 3> m_panels;
-    std::array<std::vector<double>, 3> m_smoothed;
     std::array<ValueAxis, 3> m_valueAxis;
     std::array<bool, 3> m_timeAuto{true, true, true};
     std::array<bool, 3> m_measuredDirty{};

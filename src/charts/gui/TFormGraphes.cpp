@@ -90,15 +90,21 @@ void TFormGraphes::showTable(AppState &state, const QString &fichier)
     std::array<PanelSeries, 3> panels;
     PanelStatistics statistics;
     runPreparation(columns.lineCount(), [&] {
-        columns.prepare({{0, TableColumns::Kind::DateTime},
-                         {1, TableColumns::Kind::Integer},
-                         {2, TableColumns::Kind::Decimal},
-                         {3, TableColumns::Kind::Integer}});
+        // Every field the window and its statistics read, in one pass over the lines; then the
+        // statistics are read beside the panels.
+        columns.prepare(QList<TableColumns::Request>{{0, TableColumns::Kind::DateTime},
+                                                     {1, TableColumns::Kind::Integer},
+                                                     {2, TableColumns::Kind::Decimal},
+                                                     {3, TableColumns::Kind::Integer}}
+                        + StatisticsRequests(columns.table(), 1));
         starts = ::RechercheAcquisitions(columns);
         entries = ::ListeAcquisitions(columns.table(), starts);
-        panels = buildAcquisition(columns, starts, 0, true);
-        statistics = ReadPanelStatistics(columns, starts, 1, 0, true,
-                                         {kPanels[0].field, kPanels[1].field, kPanels[2].field});
+        runBeside(
+            [&] {
+                statistics = ReadPanelStatistics(columns, starts, 1, 0, true,
+                                                 {kPanels[0].field, kPanels[1].field, kPanels[2].field});
+            },
+            [&] { panels = buildAcquisition(columns, starts, 0, true); });
     });
 
     state.AcquisitionStarts = starts;

@@ -116,16 +116,22 @@ void TFormGraphesV2::showTable(AppState &state, const QString &fichier)
     std::array<PanelSeries, 3> panels;
     PanelStatistics statistics;
     runPreparation(columns.lineCount(), [&] {
-        columns.prepare({{0, TableColumns::Kind::DateTime},
-                         {1, TableColumns::Kind::Integer},
-                         {2, TableColumns::Kind::Decimal},
-                         {3, TableColumns::Kind::Decimal},
-                         {5, TableColumns::Kind::Decimal}});
+        // Every field the window and its statistics read, in one pass over the lines; then the
+        // statistics are read beside the panels.
+        columns.prepare(QList<TableColumns::Request>{{0, TableColumns::Kind::DateTime},
+                                                     {1, TableColumns::Kind::Integer},
+                                                     {2, TableColumns::Kind::Decimal},
+                                                     {3, TableColumns::Kind::Decimal},
+                                                     {5, TableColumns::Kind::Decimal}}
+                        + StatisticsRequests(columns.table(), 2));
         starts = ::RechercheAcquisitionsV2(columns);
         entries = ::ListeAcquisitionsV2(columns.table(), starts);
-        for (int i = 0; i < 3; ++i)
-            panels[i] = buildPanel(columns, starts, 0, true, captions[i], fields[i]);
-        statistics = ReadPanelStatistics(columns, starts, 2, 0, true, {fields[0], fields[1], fields[2]});
+        runBeside(
+            [&] { statistics = ReadPanelStatistics(columns, starts, 2, 0, true, {fields[0], fields[1], fields[2]}); },
+            [&] {
+                for (int i = 0; i < 3; ++i)
+                    panels[i] = buildPanel(columns, starts, 0, true, captions[i], fields[i]);
+            });
     });
 
     setGammaUnitLabel(state.GammaUnitLabel);
