@@ -12,6 +12,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <cstring>
 
 QStringList SplitLines(QStringView text)
 {
@@ -66,6 +67,46 @@ void checkLineLimits(const Char *data, qsizetype n, const QString &path)
         if (!end && data[i] == Char('\r') && i + 1 < n && data[i + 1] == Char('\n'))
             ++i;
         start = i + 1;
+    }
+}
+
+// The same for bytes, a line at a time: memchr finds each LF, and the CRs before it (a CR alone
+// ends a line too) are looked for in that line only.
+void checkLineLimits(const char *data, qsizetype n, const QString &path)
+{
+    qsizetype lines = 0;
+    auto line = [&](qsizetype start, qsizetype end) {
+        if (end - start > MaxMeasurementLineChars)
+            throw VroError(QCoreApplication::translate("MeasurementFile",
+                                                       "Ligne %1 du fichier \"%2\" : plus de %3 "
+                                                       "caractères. Ce n'est pas un fichier de mesures.")
+                               .arg(lines + 1)
+                               .arg(path)
+                               .arg(MaxMeasurementLineChars));
+        if (++lines > MaxMeasurementFileLines)
+            throw VroError(QCoreApplication::translate("MeasurementFile",
+                                                       "Le fichier \"%1\" a plus de %2 lignes. Ce "
+                                                       "n'est pas un fichier de mesures.")
+                               .arg(path)
+                               .arg(MaxMeasurementFileLines));
+    };
+    qsizetype start = 0;
+    while (start < n) {
+        const void *found = std::memchr(data + start, '\n', size_t(n - start));
+        const qsizetype lf = found ? static_cast<const char *>(found) - data : n;
+        const char *cr = static_cast<const char *>(std::memchr(data + start, '\r', size_t(lf - start)));
+        while (cr) {
+            const qsizetype at = cr - data;
+            if (at + 1 == lf)
+                break; // CR LF, or a final CR
+            line(start, at);
+            start = at + 1;
+            cr = static_cast<const char *>(std::memchr(data + start, '\r', size_t(lf - start)));
+        }
+        if (lf == n && start == n)
+            break;
+        line(start, lf > start && data[lf - 1] == '\r' ? lf - 1 : lf);
+        start = lf + 1;
     }
 }
 

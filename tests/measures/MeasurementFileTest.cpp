@@ -127,6 +127,57 @@ TEST_F(MeasurementFileTest, FileErrorsNameTheFile)
     }
 }
 
+// The limits hold exactly at their bounds, whatever ends the lines, in Windows-1252 files and in
+// UTF-8 ones (read as text).
+TEST_F(MeasurementFileTest, LineCountAndLineLengthLimitsHoldAtTheirBounds)
+{
+    struct Case {
+        const char *name;
+        qsizetype lines;
+        qsizetype lineChars;
+        bool finalBreak;
+        const char *refusal; // empty: read
+    } cases[] = {
+        {"most lines", MaxMeasurementFileLines, 1, true, ""},
+        {"one line too many", MaxMeasurementFileLines + 1, 1, true, "lignes"},
+        {"one line too many, no final break", MaxMeasurementFileLines + 1, 1, false, "lignes"},
+        {"longest line", 3, MaxMeasurementLineChars, true, ""},
+        {"longest line, no final break", 3, MaxMeasurementLineChars, false, ""},
+        {"line one character too long", 3, MaxMeasurementLineChars + 1, true, "caractères"},
+        {"last line too long, no final break", 3, MaxMeasurementLineChars + 1, false, "caractères"},
+    };
+    for (const char *lineEnd : {"\n", "\r\n", "\r"}) {
+        for (const QByteArray bom : {QByteArray(), QByteArray("\xEF\xBB\xBF")}) {
+            for (const Case &c : cases) {
+                SCOPED_TRACE(std::string(c.name) + (bom.isEmpty() ? " ansi " : " utf-8 ")
+                             + (lineEnd[0] == '\n' ? "LF" : lineEnd[1] ? "CRLF" : "CR"));
+                QByteArray bytes = bom;
+                const QByteArray line = QByteArray(c.lineChars, '7');
+                bytes.reserve(bom.size() + c.lines * (line.size() + 2));
+                for (qsizetype i = 0; i < c.lines; ++i) {
+                    bytes += line;
+                    if (i + 1 < c.lines || c.finalBreak)
+                        bytes += lineEnd;
+                }
+                const QString file = path("limites.txt");
+                WriteBytes(file, bytes);
+                if (!*c.refusal) {
+                    const MeasurementLines read = ReadMeasurementLines(file);
+                    EXPECT_EQ(read.size(), c.lines);
+                    EXPECT_EQ(read.last(), QString::fromLatin1(line));
+                    continue;
+                }
+                try {
+                    ReadMeasurementLines(file);
+                    ADD_FAILURE() << "read";
+                } catch (const VroError &e) {
+                    EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.refusal))) << e.message().toStdString();
+                }
+            }
+        }
+    }
+}
+
 TEST_F(MeasurementFileTest, FailedSaveLeavesTheExistingFileWholeAndNoTemporary)
 {
     WriteMeasurementFile(path("keep.csv"), {QStringLiteral("old")});

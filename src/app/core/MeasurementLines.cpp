@@ -2,6 +2,7 @@
 
 #include "Windows1252.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -135,6 +136,24 @@ QStringView MeasurementLines::view(qsizetype i, QString &buffer) const
     for (qsizetype k = 0; k < length; ++k)
         d[k] = QChar(DecodeWindows1252Byte(static_cast<unsigned char>(s[k])));
     return QStringView(d, length);
+}
+
+bool MeasurementLines::consistsOf(qsizetype i, QChar c) const
+{
+    if (!m_text || m_listBuilt || m_text->wide) {
+        QString unused;
+        const QStringView line = m_text && !m_listBuilt ? view(i, unused) : QStringView(m_list.at(i));
+        return !line.isEmpty() && std::all_of(line.begin(), line.end(), [c](QChar k) { return k == c; });
+    }
+    const qsizetype start = m_text->starts[i];
+    const qsizetype end = m_text->end(i);
+    if (end == start)
+        return false;
+    const char *s = m_text->bytes.constData();
+    for (qsizetype k = start; k < end; ++k)
+        if (QChar(DecodeWindows1252Byte(static_cast<unsigned char>(s[k]))) != c)
+            return false;
+    return true;
 }
 
 const QStringList &MeasurementLines::list() const

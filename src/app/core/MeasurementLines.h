@@ -41,6 +41,9 @@ public:
     // once, each with its own buffer.
     QStringView view(qsizetype i, QString &buffer) const;
 
+    // Whether line i is not empty and holds `c` alone, repeated (read without building the line).
+    bool consistsOf(qsizetype i, QChar c) const;
+
     // Every line as a QStringList (built once for a table read from a file).
     const QStringList &list() const;
     operator const QStringList &() const { return list(); }

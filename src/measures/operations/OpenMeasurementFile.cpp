@@ -15,10 +15,8 @@ namespace {
 void RefuseSeparatorOnlyLines(const MeasurementLines &table, const QString &fichier)
 {
     const QChar separator = TableSeparator(table);
-    QString buffer;
     for (qsizetype i = 1; i < table.size(); ++i) {
-        const QStringView line = table.view(i, buffer);
-        if (!line.isEmpty() && line.count(separator) == line.size())
+        if (table.consistsOf(i, separator))
             throw VroError(QCoreApplication::translate("OpenMeasurementFile",
                                                        "Ligne %1 du fichier \"%2\" : aucune valeur, "
                                                        "seulement des séparateurs. Supprimer cette "
