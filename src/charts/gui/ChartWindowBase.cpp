@@ -261,8 +261,8 @@ QCPGraph *addLineSeries(QCustomPlot *chart, const QColor &colour, const QString 
 }
 
 // The curve's points; a point without value (NaN) in the middle of each gap breaks the line there.
-void setCurve(QCPGraph *graph, const std::vector<double> &days, const std::vector<double> &values,
-              const std::vector<size_t> &gaps)
+QVector<QCPGraphData> curvePoints(const std::vector<double> &days, const std::vector<double> &values,
+                                  const std::vector<size_t> &gaps)
 {
     QVector<QCPGraphData> data;
     data.reserve(qsizetype(days.size() + gaps.size()));
@@ -275,7 +275,14 @@ void setCurve(QCPGraph *graph, const std::vector<double> &days, const std::vecto
             ++g;
         }
     }
-    graph->data()->set(data, true);
+    return data;
+}
+
+void setCurve(QCPGraph *graph, const std::vector<double> &days, const std::vector<double> &values,
+              const std::vector<size_t> &gaps)
+{
+    // The container takes the points without copying them (implicitly shared).
+    graph->data()->set(curvePoints(days, values, gaps), true);
 }
 
 QString figureText(double value, int decimals)
@@ -1305,6 +1312,22 @@ void ChartWindowBase::setValueAxis(int n, ValueAxis axis)
     Chart[i]->replot(QCustomPlot::rpQueuedReplot);
 }
 
+struct ChartWindowBase::PreparedCurve {
+    QVector<QCPGraphData> points;
+};
+
+std::shared_ptr<ChartWindowBase::PreparedCurve> ChartWindowBase::PrepareSmoothedCurve(const PanelSeries &series)
+{
+    auto curve = std::make_shared<PreparedCurve>();
+    curve->points = curvePoints(series.x, Lissage(series.y), series.gaps);
+    return curve;
+}
+
+void ChartWindowBase::usePreparedSmoothedCurves(std::array<std::shared_ptr<PreparedCurve>, 3> curves)
+{
+    m_preparedSmooth = std::move(curves);
+}
+
 void ChartWindowBase::smoothAll()
 {
     for (int n = 1; n <= 3; ++n)
@@ -1325,6 +1348,7 @@ void ChartWindowBase::clearAllSeries()
     hideValues();
     m_statistics = StatisticsSeries{};
     m_statisticsValid = false;
+    m_preparedSmooth = {};
     for (int i = 0; i < 3; ++i) {
         SeriesWindow[i]->data()->clear();
         SeriesWindowSmooth[i]->data()->clear();
@@ -1347,7 +1371,11 @@ void ChartWindowBase::syncCurves(int n)
         m_measuredDirty[i] = false;
     }
     if (m_smoothDirty[i] && SeriesWindowSmooth[i]->visible()) {
-        setCurve(SeriesWindowSmooth[i], m_panels[i].x, Lissage(m_panels[i].y), m_panels[i].gaps);
+        if (m_preparedSmooth[i])
+            SeriesWindowSmooth[i]->data()->set(std::exchange(m_preparedSmooth[i]->points, {}), true);
+        else
+            setCurve(SeriesWindowSmooth[i], m_panels[i].x, Lissage(m_panels[i].y), m_panels[i].gaps);
+        m_preparedSmooth[i].reset();
         m_smoothDirty[i] = false;
     }
 }

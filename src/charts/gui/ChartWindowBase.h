@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -218,6 +219,12 @@ protected:
     void setValueAxis(int n, ValueAxis axis);
     // Rebuilds the three smoothed curves from the measured ones.
     void smoothAll();
+    // The points of a smoothed curve, computed apart from the window (no widget touched, so on
+    // the reading thread); given to the window, the next smoothing of each panel takes them
+    // instead of computing them again.
+    struct PreparedCurve;
+    static std::shared_ptr<PreparedCurve> PrepareSmoothedCurve(const PanelSeries &series);
+    void usePreparedSmoothedCurves(std::array<std::shared_ptr<PreparedCurve>, 3> curves);
     // A table opens with its smoothed curves shown: the measured curves, hidden, are then given
     // their points only when the smoothing is unticked.
     void showSmoothedCurves();
@@ -241,6 +248,7 @@ protected:
     std::array<bool, 3> m_timeAuto{true, true, true};
     std::array<bool, 3> m_measuredDirty{};
     std::array<bool, 3> m_smoothDirty{};
+    std::array<std::shared_ptr<PreparedCurve>, 3> m_preparedSmooth;
 
 private:
     void applyRadonSettings(const RadonSettings &settings);

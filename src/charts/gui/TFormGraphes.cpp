@@ -89,6 +89,7 @@ void TFormGraphes::showTable(AppState &state, const QString &fichier)
     QStringList entries;
     std::array<PanelSeries, 3> panels;
     PanelStatistics statistics;
+    std::array<std::shared_ptr<PreparedCurve>, 3> smoothed;
     runPreparation(columns.lineCount(), [&] {
         // Every field the window and its statistics read, in one pass over the lines; then the
         // statistics are read beside the panels.
@@ -105,6 +106,12 @@ void TFormGraphes::showTable(AppState &state, const QString &fichier)
                                                  {kPanels[0].field, kPanels[1].field, kPanels[2].field});
             },
             [&] { panels = buildAcquisition(columns, starts, 0, true); });
+        // The window opens with the smoothed curves shown.
+        runBeside([&] { smoothed[0] = PrepareSmoothedCurve(panels[0]); },
+                  [&] {
+                      smoothed[1] = PrepareSmoothedCurve(panels[1]);
+                      smoothed[2] = PrepareSmoothedCurve(panels[2]);
+                  });
     });
 
     state.AcquisitionStarts = starts;
@@ -116,6 +123,7 @@ void TFormGraphes::showTable(AppState &state, const QString &fichier)
         applyPanel(i + 1, std::move(panels[i]));
     updateReferenceLines();
     useStatistics(std::move(statistics));
+    usePreparedSmoothedCurves(std::move(smoothed));
     AfficheAcquisitionLissage();
     CheckBoxSmooth->setChecked(true);
     setWindowTitle(fichier);

@@ -115,6 +115,7 @@ void TFormGraphesV2::showTable(AppState &state, const QString &fichier)
     QStringList entries;
     std::array<PanelSeries, 3> panels;
     PanelStatistics statistics;
+    std::array<std::shared_ptr<PreparedCurve>, 3> smoothed;
     runPreparation(columns.lineCount(), [&] {
         // Every field the window and its statistics read, in one pass over the lines; then the
         // statistics are read beside the panels.
@@ -132,6 +133,12 @@ void TFormGraphesV2::showTable(AppState &state, const QString &fichier)
                 for (int i = 0; i < 3; ++i)
                     panels[i] = buildPanel(columns, starts, 0, true, captions[i], fields[i]);
             });
+        // The window opens with the smoothed curves shown.
+        runBeside([&] { smoothed[0] = PrepareSmoothedCurve(panels[0]); },
+                  [&] {
+                      smoothed[1] = PrepareSmoothedCurve(panels[1]);
+                      smoothed[2] = PrepareSmoothedCurve(panels[2]);
+                  });
     });
 
     setGammaUnitLabel(state.GammaUnitLabel);
@@ -151,6 +158,7 @@ void TFormGraphesV2::showTable(AppState &state, const QString &fichier)
     }
     updateReferenceLines();
     useStatistics(std::move(statistics));
+    usePreparedSmoothedCurves(std::move(smoothed));
     AfficheAcquisitionLissageV2();
     CheckBoxSmooth->setChecked(true);
     setWindowTitle(fichier);
