@@ -1,5 +1,6 @@
 #include "ChartMath.h"
 
+#include "LargeBuffers.h"
 #include "Regional.h"
 
 #include <algorithm>
@@ -33,7 +34,7 @@ std::vector<double> Lissage(const std::vector<double> &y)
 {
     const long n = long(y.size());
     std::vector<double> out;
-    out.reserve(y.size());
+    ReserveLarge(out, y.size());
     for (long i = 0; i < n; ++i) {
         double sum = 0;
         int count = 0;
@@ -183,6 +184,8 @@ PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int fie
     const std::vector<double> &values = columns.values(field);
     if (last < first)
         return p;
+    ReserveLarge(p.x, size_t(last - first + 2));
+    ReserveLarge(p.y, size_t(last - first + 2));
     p.x.assign(dates.begin() + first, dates.begin() + last + 1);
     p.y.assign(values.begin() + first, values.begin() + last + 1);
     if (first == last) {

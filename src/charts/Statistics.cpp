@@ -1,5 +1,6 @@
 #include "Statistics.h"
 
+#include "LargeBuffers.h"
 #include "ChartMath.h"
 #include "MeasurementFile.h"
 #include "Regional.h"
@@ -150,9 +151,13 @@ StatisticsSeries ReadStatisticsSeries(TableColumns &columns, int generation, int
     }
     auto take = [&](int field) {
         const std::vector<double> &v = columns.values(field);
-        if (order.empty())
-            return std::vector<double>(v.begin() + first, v.begin() + first + qsizetype(n));
-        std::vector<double> out(n);
+        std::vector<double> out;
+        ReserveLarge(out, n);
+        if (order.empty()) {
+            out.assign(v.begin() + first, v.begin() + first + qsizetype(n));
+            return out;
+        }
+        out.resize(n);
         for (size_t i = 0; i < n; ++i)
             out[i] = v[size_t(first) + order[i]];
         return out;

@@ -1,5 +1,6 @@
 #include "TableColumns.h"
 
+#include "LargeBuffers.h"
 #include "VroError.h"
 
 #include <QCoreApplication>
@@ -197,6 +198,7 @@ void TableColumns::prepare(const QList<Request> &requests)
     for (const Request &r : todo) {
         Column &c = m_columns[r.field];
         c.kind = r.kind;
+        ReserveLarge(c.values, size_t(std::max(count, 1)));
         c.values.assign(std::max(count, 1), 0.0);
         c.errors.clear();
     }

@@ -1,6 +1,7 @@
 #include "MeasurementFile.h"
 
 #include "AppState.h"
+#include "LargeBuffers.h"
 #include "VroError.h"
 #include "WholeFile.h"
 
@@ -129,10 +130,24 @@ MeasurementLines ReadMeasurementLines(const QString &path, FileEncoding *encodin
     if (info.size() > MaxMeasurementFileBytes)
         throw VroError(tooLarge);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible d'ouvrir le fichier \"%1\". %2").arg(path, file.errorString()));
-    // Read one byte beyond the limit: a file that grew since is refused all the same.
-    QByteArray bytes = file.read(MaxMeasurementFileBytes + 1);
+    // The bytes go straight into a buffer of the file's size and one byte more, advised before it
+    // is written. When that byte arrives the file grew since: it is read on up to one byte beyond
+    // the limit, and refused all the same beyond it.
+    const qint64 expected = std::min<qint64>(info.size(), MaxMeasurementFileBytes) + 1;
+    QByteArray bytes(expected, Qt::Uninitialized);
+    AdviseLargeBuffer(bytes.data(), size_t(bytes.size()));
+    qint64 got = 0;
+    while (got < expected) {
+        const qint64 read = file.read(bytes.data() + got, expected - got);
+        if (read <= 0)
+            break;
+        got += read;
+    }
+    bytes.truncate(got);
+    if (got == expected && expected <= MaxMeasurementFileBytes)
+        bytes += file.read(MaxMeasurementFileBytes + 1 - got);
     if (file.error() != QFileDevice::NoError)
         throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible de lire le fichier \"%1\". %2").arg(path, file.errorString()));
     if (bytes.size() > MaxMeasurementFileBytes)

@@ -1,5 +1,6 @@
 #include "MeasurementLines.h"
 
+#include "LargeBuffers.h"
 #include "Windows1252.h"
 
 #include <algorithm>
@@ -52,7 +53,7 @@ qsizetype lineEnd(const Char *data, qsizetype n, const std::vector<qsizetype> &s
 std::vector<qsizetype> lineStarts(const char *data, qsizetype n)
 {
     std::vector<qsizetype> starts;
-    starts.reserve(size_t(n / 48 + 1));
+    ReserveLarge(starts, size_t(n / 48 + 1));
     if (n == 0)
         return starts;
     starts.push_back(0);

@@ -1,6 +1,7 @@
 #include "ChartWindowBase.h"
 
 #include "Acquisitions.h"
+#include "LargeBuffers.h"
 #include "MeasurementFile.h"
 #include "Regional.h"
 #include "VroError.h"
@@ -266,6 +267,7 @@ QVector<QCPGraphData> curvePoints(const std::vector<double> &days, const std::ve
 {
     QVector<QCPGraphData> data;
     data.reserve(qsizetype(days.size() + gaps.size()));
+    AdviseLargeBuffer(data.data(), size_t(data.capacity()) * sizeof(QCPGraphData));
     size_t g = 0;
     for (size_t i = 0; i < days.size(); ++i) {
         const double key = DaysToChartKey(days[i]);
