@@ -1,5 +1,7 @@
 #include "ParamWindowBase.h"
 
+#include "WindowPlacement.h"
+
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QShowEvent>
