@@ -1,6 +1,7 @@
 #include "ChartWindowBase.h"
 
 #include "Acquisitions.h"
+#include "MessageDlgCaptions.h"
 #include "MeasurementFile.h"
 #include "Regional.h"
 #include "VroError.h"
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPdfWriter>
@@ -617,8 +617,13 @@ void ChartWindowBase::ButtonRapportClick()
         QApplication::restoreOverrideCursor();
     } catch (const VroError &e) {
         QApplication::restoreOverrideCursor();
-        QMessageBox::warning(this, windowTitle(), e.message());
+        reportError(e.message());
     }
+}
+
+void ChartWindowBase::reportError(const QString &message)
+{
+    MessageDlgCaptions(message, MsgKind::Warning, MsgButton::Ok, windowTitle(), {}, this);
 }
 
 void ChartWindowBase::resizeEvent(QResizeEvent *event)
@@ -1160,9 +1165,9 @@ void ChartWindowBase::ButtonImprimerClick()
         if (printAction)
             printAction(*this);
     } catch (const VroError &e) {
-        QMessageBox::warning(this, windowTitle(), e.message());
+        reportError(e.message());
     } catch (const std::exception &e) {
-        QMessageBox::warning(this, windowTitle(), QString::fromLocal8Bit(e.what()));
+        reportError(QString::fromLocal8Bit(e.what()));
     }
 }
 
@@ -1406,6 +1411,6 @@ void ChartWindowBase::exportTo(int kind)
             break;
         }
     } catch (const VroError &e) {
-        QMessageBox::warning(this, windowTitle(), e.message());
+        reportError(e.message());
     }
 }

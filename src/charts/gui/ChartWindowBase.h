@@ -207,6 +207,9 @@ protected:
     // receives them when it is shown (a million points cost a noticeable time to hand over).
     void syncCurves(int n);
 
+    // A warning titled with the window's title, centred on the screen.
+    void reportError(const QString &message);
+
     void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;
 

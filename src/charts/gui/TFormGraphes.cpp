@@ -3,13 +3,12 @@
 #include "Acquisitions.h"
 #include "AppState.h"
 #include "VroError.h"
+#include "WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <qcustomplot.h>
 
 namespace {
@@ -104,8 +103,8 @@ void TFormGraphes::showTable(AppState &state, const QString &fichier)
     AfficheAcquisitionLissage();
     CheckBoxSmooth->setChecked(true);
     setWindowTitle(fichier);
-    if (!isVisible() && screen())
-        move(screen()->availableGeometry().center() - rect().center());
+    if (!isVisible())
+        CentreOnScreen(this);
     show();
     raise();
 }
@@ -138,11 +137,6 @@ void TFormGraphes::AfficheAcquisitionLissage()
     smoothAll();
 }
 
-void TFormGraphes::reportError(const VroError &e)
-{
-    QMessageBox::warning(this, windowTitle(), e.message());
-}
-
 void TFormGraphes::ComboBoxAcquisitionsChange()
 {
     CheckBoxFilter->setChecked(true);
@@ -150,7 +144,7 @@ void TFormGraphes::ComboBoxAcquisitionsChange()
         AfficheAcquisition(selectedAcquisition(), true);
         AfficheAcquisitionLissage();
     } catch (const VroError &e) {
-        reportError(e);
+        reportError(e.message());
     }
 }
 
@@ -160,7 +154,7 @@ void TFormGraphes::CheckBoxFilterClick()
         AfficheAcquisition(selectedAcquisition(), CheckBoxFilter->isChecked());
         AfficheAcquisitionLissage();
     } catch (const VroError &e) {
-        reportError(e);
+        reportError(e.message());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Acquisitions.h"
 #include "AppState.h"
 #include "VroError.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -10,9 +11,7 @@
 #include <QCursor>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <qcustomplot.h>
 
 namespace {
@@ -141,8 +140,8 @@ void TFormGraphesV2::showTable(AppState &state, const QString &fichier)
     AfficheAcquisitionLissageV2();
     CheckBoxSmooth->setChecked(true);
     setWindowTitle(fichier);
-    if (!isVisible() && screen())
-        move(screen()->availableGeometry().center() - rect().center());
+    if (!isVisible())
+        CentreOnScreen(this);
     show();
     raise();
 }
@@ -209,7 +208,7 @@ void TFormGraphesV2::PopUpItemClick(QAction *item)
         AfficheAcquisitionV2(selectedAcquisition(), CheckBoxFilter->isChecked(), n, kItemFields[k]);
         AfficheAcquisitionLissageV2();
     } catch (const VroError &e) {
-        reportError(e);
+        reportError(e.message());
     }
     UpdateAvgCaptions();
 }
@@ -247,7 +246,7 @@ void TFormGraphesV2::redrawAll(bool filtrage)
         readStatistics(index, filtrage);
         AfficheAcquisitionLissageV2();
     } catch (const VroError &e) {
-        reportError(e);
+        reportError(e.message());
     }
 }
 
@@ -260,9 +259,4 @@ void TFormGraphesV2::ComboBoxAcquisitionsChange()
 void TFormGraphesV2::CheckBoxFilterClick()
 {
     redrawAll(CheckBoxFilter->isChecked());
-}
-
-void TFormGraphesV2::reportError(const VroError &e)
-{
-    QMessageBox::warning(this, windowTitle(), e.message());
 }

@@ -486,6 +486,38 @@ TEST_F(ChartWindowTest, TablesThatDoNotReadLeaveTheWindowAsItWas)
     EXPECT_EQ(measured(v1, 1).size(), 48u);
 }
 
+// A chart window's warning (here a print that fails) is centred on the screen, not on the window
+// it comes from, and carries the window's title.
+TEST_F(ChartWindowTest, WarningBoxIsCentredOnTheScreenNotOnTheWindow)
+{
+    showV1File();
+    showV2File();
+    for (ChartWindowBase *w : {static_cast<ChartWindowBase *>(&v1), static_cast<ChartWindowBase *>(&v2)}) {
+        w->move(0, 0);
+        const QPoint screenCentre = w->screen()->availableGeometry().center();
+        ASSERT_GT((w->frameGeometry().center() - screenCentre).manhattanLength(), 20)
+            << "the window must stand off the screen's centre for the test to tell them apart";
+        w->printAction = [](QWidget &) { throw VroError("Impression impossible"); };
+        QString title, text;
+        QPoint boxCentre;
+        QTimer::singleShot(0, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                title = box->windowTitle();
+                text = box->text();
+                boxCentre = box->frameGeometry().center();
+                grab(*box, w == &v1 ? "warning-TFormGraphes" : "warning-TFormGraphesV2");
+                box->accept();
+            }
+        });
+        w->ButtonImprimer->click();
+        EXPECT_EQ(text, "Impression impossible");
+        EXPECT_EQ(title, w->windowTitle());
+        EXPECT_LE((boxCentre - screenCentre).manhattanLength(), 2)
+            << boxCentre.x() << "," << boxCentre.y() << " vs " << screenCentre.x() << ","
+            << screenCentre.y();
+    }
+}
+
 TEST_F(ChartWindowTest, ReadOutEmptiesTheFirstGenerationSeries)
 {
     showV1File();
