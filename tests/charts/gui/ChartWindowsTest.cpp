@@ -18,6 +18,8 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QPainter>
+#include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <numeric>
@@ -505,7 +507,19 @@ TEST_F(ChartWindowTest, WarningBoxIsCentredOnTheScreenNotOnTheWindow)
                 title = box->windowTitle();
                 text = box->text();
                 boxCentre = box->frameGeometry().center();
-                grab(*box, w == &v1 ? "warning-TFormGraphes" : "warning-TFormGraphesV2");
+                // A picture of the screen: the window in its corner, the box where it stands.
+                if (!qEnvironmentVariable("VRO_GRAB_DIR").isEmpty()) {
+                    QPixmap screen(w->screen()->geometry().size());
+                    screen.fill(Qt::darkGray);
+                    QPainter p(&screen);
+                    p.drawPixmap(w->geometry().topLeft(), w->grab());
+                    p.drawPixmap(box->geometry().topLeft(), box->grab());
+                    p.setPen(QPen(Qt::red, 2));
+                    p.drawRect(box->geometry());
+                    p.end();
+                    screen.save(qEnvironmentVariable("VRO_GRAB_DIR")
+                                + (w == &v1 ? "/warning-screen-v1.png" : "/warning-screen-v2.png"));
+                }
                 box->accept();
             }
         });
