@@ -2,6 +2,7 @@
 
 #include "Acquisitions.h"
 #include "MessageDlgCaptions.h"
+#include "WindowPlacement.h"
 #include "MeasurementFile.h"
 #include "Regional.h"
 #include "VroError.h"
@@ -619,6 +620,15 @@ void ChartWindowBase::ButtonRapportClick()
         QApplication::restoreOverrideCursor();
         reportError(e.message());
     }
+}
+
+void ChartWindowBase::presentFile(const QString &fichier)
+{
+    setWindowTitle(fichier);
+    if (!isVisible())
+        CentreOnScreen(this);
+    show();
+    raise();
 }
 
 void ChartWindowBase::reportError(const QString &message)

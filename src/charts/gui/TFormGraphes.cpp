@@ -3,7 +3,6 @@
 #include "Acquisitions.h"
 #include "AppState.h"
 #include "VroError.h"
-#include "WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -102,11 +101,7 @@ void TFormGraphes::showTable(AppState &state, const QString &fichier)
     readStatistics(0, true);
     AfficheAcquisitionLissage();
     CheckBoxSmooth->setChecked(true);
-    setWindowTitle(fichier);
-    if (!isVisible())
-        CentreOnScreen(this);
-    show();
-    raise();
+    presentFile(fichier);
 }
 
 void TFormGraphes::RechercheAcquisitions()

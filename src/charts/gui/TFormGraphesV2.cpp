@@ -3,7 +3,6 @@
 #include "Acquisitions.h"
 #include "AppState.h"
 #include "VroError.h"
-#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -139,11 +138,7 @@ void TFormGraphesV2::showTable(AppState &state, const QString &fichier)
     readStatistics(0, true);
     AfficheAcquisitionLissageV2();
     CheckBoxSmooth->setChecked(true);
-    setWindowTitle(fichier);
-    if (!isVisible())
-        CentreOnScreen(this);
-    show();
-    raise();
+    presentFile(fichier);
 }
 
 void TFormGraphesV2::RechercheAcquisitionsV2()
