@@ -580,13 +580,19 @@ void ChartWindowBase::showRadonUnit(int n)
 void ChartWindowBase::chooseReferenceLevel()
 {
     const RadonUnit unit = m_radon.unit;
-    bool ok = false;
-    const double value = QInputDialog::getDouble(
-        this, tr("Niveau de référence"),
-        tr("Niveau de référence du radon (%1) :").arg(RadonUnitSymbol(unit)),
-        RadonFromBq(m_radon.referenceBq, unit), unit == RadonUnit::PicoCurie ? 0.1 : 1, 1000000,
-        RadonDecimals(unit), &ok);
-    if (!ok || !(value > 0))
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("ReferenceLevelDialog"));
+    dialog.setInputMode(QInputDialog::DoubleInput);
+    dialog.setWindowTitle(tr("Niveau de référence"));
+    dialog.setLabelText(tr("Niveau de référence du radon (%1) :").arg(RadonUnitSymbol(unit)));
+    dialog.setDoubleDecimals(RadonDecimals(unit));
+    dialog.setDoubleRange(unit == RadonUnit::PicoCurie ? 0.1 : 1, 1000000);
+    dialog.setDoubleValue(RadonFromBq(m_radon.referenceBq, unit));
+    CentreOnScreenWhenShown(&dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const double value = dialog.doubleValue();
+    if (!(value > 0))
         return;
     RadonSettings s = m_radon;
     s.referenceBq = RadonToBq(value, unit);

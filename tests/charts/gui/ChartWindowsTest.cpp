@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <numeric>
 #include <qcustomplot.h>
@@ -488,47 +489,68 @@ TEST_F(ChartWindowTest, TablesThatDoNotReadLeaveTheWindowAsItWas)
     EXPECT_EQ(measured(v1, 1).size(), 48u);
 }
 
-// A chart window's warning (here a print that fails) is centred on the screen, not on the window
-// it comes from, and carries the window's title.
-TEST_F(ChartWindowTest, WarningBoxIsCentredOnTheScreenNotOnTheWindow)
+// A chart window's boxes, its warnings (here a print that fails) and the reference level's
+// question, are centred on the screen, not on the window they come from.
+TEST_F(ChartWindowTest, BoxesAreCentredOnTheScreenNotOnTheWindow)
 {
     showV1File();
     showV2File();
     for (ChartWindowBase *w : {static_cast<ChartWindowBase *>(&v1), static_cast<ChartWindowBase *>(&v2)}) {
+        const std::string window = w->metaObject()->className();
         w->move(0, 0);
         const QPoint screenCentre = w->screen()->availableGeometry().center();
         ASSERT_GT((w->frameGeometry().center() - screenCentre).manhattanLength(), 20)
             << "the window must stand off the screen's centre for the test to tell them apart";
         w->printAction = [](QWidget &) { throw VroError("Impression impossible"); };
-        QString title, text;
-        QPoint boxCentre;
-        QTimer::singleShot(0, [&] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                title = box->windowTitle();
-                text = box->text();
-                boxCentre = box->frameGeometry().center();
+        QAction *reference = nullptr;
+        for (QAction *action : w->ButtonRapport->menu()->actions()) {
+            if (action->text() == "Niveau de référence...")
+                reference = action;
+        }
+        ASSERT_NE(reference, nullptr);
+        const double referenceBq = w->radonSettings().referenceBq;
+        const struct {
+            const char *name;
+            std::function<void()> open;
+            QString title, text;
+        } boxes[] = {
+            {"warning", [&] { w->ButtonImprimer->click(); }, w->windowTitle(), "Impression impossible"},
+            {"reference", [&] { reference->trigger(); }, "Niveau de référence", QString()},
+        };
+        for (const auto &b : boxes) {
+            QString title = "none", text;
+            QPoint centre;
+            QTimer::singleShot(0, [&] {
+                QWidget *modal = QApplication::activeModalWidget();
+                if (!modal)
+                    return;
+                title = modal->windowTitle();
+                if (auto *box = qobject_cast<QMessageBox *>(modal))
+                    text = box->text();
+                centre = modal->frameGeometry().center();
                 // A picture of the screen: the window in its corner, the box where it stands.
                 if (!qEnvironmentVariable("VRO_GRAB_DIR").isEmpty()) {
                     QPixmap screen(w->screen()->geometry().size());
                     screen.fill(Qt::darkGray);
                     QPainter p(&screen);
                     p.drawPixmap(w->geometry().topLeft(), w->grab());
-                    p.drawPixmap(box->geometry().topLeft(), box->grab());
+                    p.drawPixmap(modal->geometry().topLeft(), modal->grab());
                     p.setPen(QPen(Qt::red, 2));
-                    p.drawRect(box->geometry());
+                    p.drawRect(modal->geometry());
                     p.end();
-                    screen.save(qEnvironmentVariable("VRO_GRAB_DIR")
-                                + (w == &v1 ? "/warning-screen-v1.png" : "/warning-screen-v2.png"));
+                    screen.save(QStringLiteral("%1/%2-%3-screen.png")
+                                    .arg(qEnvironmentVariable("VRO_GRAB_DIR"), window.c_str(), b.name));
                 }
-                box->accept();
-            }
-        });
-        w->ButtonImprimer->click();
-        EXPECT_EQ(text, "Impression impossible");
-        EXPECT_EQ(title, w->windowTitle());
-        EXPECT_LE((boxCentre - screenCentre).manhattanLength(), 2)
-            << boxCentre.x() << "," << boxCentre.y() << " vs " << screenCentre.x() << ","
-            << screenCentre.y();
+                modal->close();
+            });
+            b.open();
+            EXPECT_EQ(title, b.title) << window << " " << b.name;
+            EXPECT_EQ(text, b.text) << window << " " << b.name;
+            EXPECT_LE((centre - screenCentre).manhattanLength(), 2)
+                << window << " " << b.name << ": " << centre.x() << "," << centre.y() << " vs "
+                << screenCentre.x() << "," << screenCentre.y();
+        }
+        EXPECT_EQ(w->radonSettings().referenceBq, referenceBq) << "the question was closed";
     }
 }
 
