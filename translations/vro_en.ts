@@ -179,13 +179,6 @@
     </message>
 </context>
 <context>
-    <name>Conversion</name>
-    <message>
-        <source>&apos;%1&apos; n&apos;est pas une valeur entière correcte</source>
-        <translation type="vanished">&apos;%1&apos; is not a valid integer value</translation>
-    </message>
-</context>
-<context>
     <name>Conversions</name>
     <message>
         <source>Division par zéro en virgule flottante</source>
@@ -450,25 +443,6 @@
     </message>
 </context>
 <context>
-    <name>MessageDlg</name>
-    <message>
-        <source>Avertissement</source>
-        <translation type="vanished">Warning</translation>
-    </message>
-    <message>
-        <source>Erreur</source>
-        <translation type="vanished">Error</translation>
-    </message>
-    <message>
-        <source>Information</source>
-        <translation type="vanished">Information</translation>
-    </message>
-    <message>
-        <source>Confirmation</source>
-        <translation type="vanished">Confirmation</translation>
-    </message>
-</context>
-<context>
     <name>MessageDlgCaptions</name>
     <message>
         <source>&amp;Oui</source>
@@ -489,10 +463,6 @@
     <message>
         <source>&amp;Abandonner</source>
         <translation>&amp;Abort</translation>
-    </message>
-    <message>
-        <source>&amp;Rພssayer</source>
-        <translation type="vanished">&amp;Retry</translation>
     </message>
     <message>
         <source>&amp;Ignorer</source>
@@ -792,10 +762,6 @@ Do you want to replace it?</translation>
         <translation>Reading the measurements...</translation>
     </message>
     <message>
-        <source>Les mesures lues n&apos;ont pas été enregistrées.</source>
-        <translation type="vanished">The measurements read have not been saved.</translation>
-    </message>
-    <message>
         <source>Les mesures lues sont gardées sans conversion dans le fichier %1.</source>
         <translation>The measurements read are kept unconverted in the file %1.</translation>
     </message>
@@ -865,22 +831,8 @@ Do you want to replace it?</translation>
         <translation>Where does the monitor&apos;s name come from?</translation>
     </message>
     <message>
-        <source>VRO est un nom court, facile à lire sur l&apos;appareil comme sur ses fichiers de mesures.
-Le radon, qu&apos;il mesure, doit le sien au radium : il naît de sa désintégration.</source>
-        <translation type="vanished">VRO is a short name, easy to read on the device as well as in its measurement files.
-Radon, which it measures, owes its own name to radium: it is born from its decay.</translation>
-    </message>
-    <message>
         <source>Que représente le logo ?</source>
         <translation>What does the logo stand for?</translation>
-    </message>
-    <message>
-        <source>Les quatre éléments des Anciens, avec leurs symboles :
-le radon sort de la terre, se dissout dans l&apos;eau,
-se répand dans l&apos;air, et sa radioactivité est un feu qui ne s&apos;éteint qu&apos;au fil des jours.</source>
-        <translation type="vanished">The four elements of the Ancients, with their symbols:
-radon comes out of the earth, dissolves in water,
-spreads through the air, and its radioactivity is a fire that dies down only over the days.</translation>
     </message>
     <message>
         <source>La terre</source>
@@ -1060,16 +1012,8 @@ that dies down only over the days.</translation>
         <translation>VRO Radon Monitor</translation>
     </message>
     <message>
-        <source>Version</source>
-        <translation type="vanished">Version</translation>
-    </message>
-    <message>
         <source>&amp;Lire</source>
         <translation>&amp;Read</translation>
-    </message>
-    <message>
-        <source>Lire les mesures enregistrພs</source>
-        <translation type="vanished">Read the stored measurements</translation>
     </message>
     <message>
         <source>Afficher des graphes</source>
@@ -1263,10 +1207,6 @@ that dies down only over the days.</translation>
         <translation>Choose a measurement period before writing the parameters.</translation>
     </message>
     <message>
-        <source>Connexion en cours...</source>
-        <translation type="vanished">Connecting...</translation>
-    </message>
-    <message>
         <source>Ecrire les paramètres dans l&apos;instrument?</source>
         <translation>Write the parameters to the instrument?</translation>
     </message>
@@ -1287,10 +1227,6 @@ that dies down only over the days.</translation>
         <translation>Parameters written</translation>
     </message>
     <message>
-        <source>Erreur de communication avec VRO</source>
-        <translation type="vanished">Communication error with VRO</translation>
-    </message>
-    <message>
         <source>Etes-vous sûr de vouloir continuer ?</source>
         <translation>Are you sure you want to continue?</translation>
     </message>
@@ -1303,16 +1239,8 @@ that dies down only over the days.</translation>
         <translation>Reading the parameters...</translation>
     </message>
     <message>
-        <source>Recherche VRO...</source>
-        <translation type="vanished">Searching for VRO...</translation>
-    </message>
-    <message>
         <source>Redémarrage...</source>
         <translation>Restarting...</translation>
-    </message>
-    <message>
-        <source>VRO introuvable</source>
-        <translation type="vanished">VRO not found</translation>
     </message>
     <message>
         <source>toutes les mesures en mémoire seront effacées.</source>
@@ -1574,14 +1502,6 @@ that dies down only over the days.</translation>
         <translation>None</translation>
     </message>
     <message>
-        <source>Choisir une valeur dans chaque liste (période, langue, unité gamma, mémoire) avant d&apos;écrire les paramètres.</source>
-        <translation type="vanished">Choose a value in each list (period, language, gamma unit, memory) before writing the parameters.</translation>
-    </message>
-    <message>
-        <source>Connexion en cours...</source>
-        <translation type="vanished">Connecting...</translation>
-    </message>
-    <message>
         <source>Ecrire les paramètres dans l&apos;instrument?</source>
         <translation>Write the parameters to the instrument?</translation>
     </message>
@@ -1616,14 +1536,6 @@ that dies down only over the days.</translation>
     <message>
         <source>Lecture des paramètres...</source>
         <translation>Reading the parameters...</translation>
-    </message>
-    <message>
-        <source>Recherche VRO...</source>
-        <translation type="vanished">Searching for VRO...</translation>
-    </message>
-    <message>
-        <source>VRO introuvable</source>
-        <translation type="vanished">VRO not found</translation>
     </message>
     <message>
         <source>Choisir une période de mesure dans la liste avant d&apos;écrire les paramètres.</source>
@@ -1787,10 +1699,6 @@ Record no. %2: %3</translation>
     <message>
         <source>Fichier introuvable : %1</source>
         <translation>File not found: %1</translation>
-    </message>
-    <message>
-        <source>Impossible d&apos;enregistrer l&apos;image %1</source>
-        <translation type="vanished">Cannot save the picture %1</translation>
     </message>
     <message>
         <source>Impossible d&apos;enregistrer le fichier %1</source>
@@ -1962,13 +1870,6 @@ Exit status:
     </message>
 </context>
 <context>
-    <name>WireText</name>
-    <message>
-        <source>« %1 » (%2)</source>
-        <translation>“%1” (%2)</translation>
-    </message>
-</context>
-<context>
     <name>VroProgram</name>
     <message>
         <source>Aide : vro --help</source>
@@ -2029,6 +1930,13 @@ Reads, charts and configures the VRO radon monitor.
 
 The operations without windows (scripts, scheduled read-outs): vro-cli --help.
 </translation>
+    </message>
+</context>
+<context>
+    <name>WireText</name>
+    <message>
+        <source>« %1 » (%2)</source>
+        <translation>“%1” (%2)</translation>
     </message>
 </context>
 </TS>

@@ -124,3 +124,89 @@ void ApplyOptionsWordV2(ParamFieldsV2 &f, unsigned word)
     for (int i = 0; i < 12; ++i)
         *bits[i] = word & (1u << i);
 }
+
+SharedParamFields SharedFields(const ParamFieldsV1 &f)
+{
+    return {f.numero,      f.radonCoef,   f.radonBdf,       f.period,
+            f.dateLancement, f.dateMaint, f.seuilSmiley1,   f.seuilSmiley2,
+            f.seuilSortie, f.seuilChauffage, f.seuilHumidite, f.seuilPile};
+}
+
+SharedParamFields SharedFields(const ParamFieldsV2 &f)
+{
+    return {f.numero,      f.radonCoef,   f.radonBdf,       f.period,
+            f.dateLancement, f.dateMaint, f.seuilSmiley,    f.seuil10V,
+            f.seuilSortie, f.seuilChauffage, f.seuilHumidite, f.seuilPile};
+}
+
+namespace {
+
+// The fields both generations name alike.
+template <class Fields>
+void setAlikeFields(Fields &f, const SharedParamFields &s)
+{
+    f.numero = s.numero;
+    f.radonCoef = s.radonCoef;
+    f.radonBdf = s.radonBdf;
+    f.period = s.period;
+    f.dateLancement = s.dateLancement;
+    f.dateMaint = s.dateMaint;
+    f.seuilSortie = s.seuilSortie;
+    f.seuilChauffage = s.seuilChauffage;
+    f.seuilHumidite = s.seuilHumidite;
+    f.seuilPile = s.seuilPile;
+}
+
+} // namespace
+
+void SetSharedFields(ParamFieldsV1 &f, const SharedParamFields &shared)
+{
+    setAlikeFields(f, shared);
+    f.seuilSmiley1 = shared.smiley1;
+    f.seuilSmiley2 = shared.smiley2;
+}
+
+void SetSharedFields(ParamFieldsV2 &f, const SharedParamFields &shared)
+{
+    setAlikeFields(f, shared);
+    f.seuilSmiley = shared.smiley1;
+    f.seuil10V = shared.smiley2;
+}
+
+QMap<int, QString> SharedParamValues(const SharedParamFields &s)
+{
+    QMap<int, QString> v;
+    v[ParamIndex::Numero] = s.numero;
+    v[ParamIndex::RadonCoef] = s.radonCoef;
+    v[ParamIndex::RadonBdf] = s.radonBdf;
+    v[ParamIndex::Period] = PeriodText(s.period);
+    v[ParamIndex::DateLancement] = s.dateLancement;
+    v[ParamIndex::DateMaint] = s.dateMaint;
+    v[ParamIndex::SeuilSmiley1] = s.smiley1;
+    v[ParamIndex::SeuilSmiley2] = s.smiley2;
+    for (int i = 0; i < 4; ++i)
+        v[ParamIndex::SeuilSortie1 + i] = s.seuilSortie[i];
+    v[ParamIndex::SeuilChauffage] = s.seuilChauffage;
+    v[ParamIndex::SeuilHumidite] = s.seuilHumidite;
+    v[ParamIndex::SeuilPile] = s.seuilPile;
+    return v;
+}
+
+SharedParamFields SharedParamsFromValues(const QMap<int, QString> &v)
+{
+    SharedParamFields s;
+    s.numero = v.value(ParamIndex::Numero);
+    s.radonCoef = v.value(ParamIndex::RadonCoef);
+    s.radonBdf = v.value(ParamIndex::RadonBdf);
+    s.period = PeriodIndex(v.value(ParamIndex::Period));
+    s.dateLancement = v.value(ParamIndex::DateLancement);
+    s.dateMaint = v.value(ParamIndex::DateMaint);
+    s.smiley1 = v.value(ParamIndex::SeuilSmiley1);
+    s.smiley2 = v.value(ParamIndex::SeuilSmiley2);
+    for (int i = 0; i < 4; ++i)
+        s.seuilSortie[i] = v.value(ParamIndex::SeuilSortie1 + i);
+    s.seuilChauffage = v.value(ParamIndex::SeuilChauffage);
+    s.seuilHumidite = v.value(ParamIndex::SeuilHumidite);
+    s.seuilPile = v.value(ParamIndex::SeuilPile);
+    return s;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -114,6 +115,25 @@ struct ParamFieldsV2 {
 // Options word of the second generation: bits 0 to 11; higher bits are ignored.
 unsigned OptionsWordV2(const ParamFieldsV2 &fields);
 void ApplyOptionsWordV2(ParamFieldsV2 &fields, unsigned word);
+
+// The parameters both generations keep under the same index and the same file key: indices 0
+// to 7 and 9 to 15. At 6 and 7 the first generation keeps its two smiley thresholds, the second
+// its smiley threshold and the maximum of the 0-10 V output.
+struct SharedParamFields {
+    QString numero, radonCoef, radonBdf;
+    int period = -1;
+    QString dateLancement, dateMaint, smiley1, smiley2;
+    std::array<QString, 4> seuilSortie;
+    QString seuilChauffage, seuilHumidite, seuilPile;
+};
+SharedParamFields SharedFields(const ParamFieldsV1 &fields);
+SharedParamFields SharedFields(const ParamFieldsV2 &fields);
+void SetSharedFields(ParamFieldsV1 &fields, const SharedParamFields &shared);
+void SetSharedFields(ParamFieldsV2 &fields, const SharedParamFields &shared);
+// The shared parameters as the monitor reads and writes them, by parameter index; the period
+// as the text of its item.
+QMap<int, QString> SharedParamValues(const SharedParamFields &shared);
+SharedParamFields SharedParamsFromValues(const QMap<int, QString> &values);
 
 // Items of the language, gamma unit and memory boxes (captions; the monitor gets the index).
 const QStringList &LanguageItems();

@@ -52,15 +52,7 @@ const char *const kSortieKeys[4] = {"PARAM_SEUILSORTIE1", "PARAM_SEUILSORTIE2",
                                     "PARAM_SEUILSORTIE3", "PARAM_SEUILSORTIE4"};
 
 // The fifteen keys both generations write first, up to "PARAM_SEUILPILE".
-struct CommonFields {
-    QString numero, radonCoef, radonBdf;
-    int period;
-    QString dateLancement, dateMaint, smiley1, smiley2;
-    std::array<QString, 4> sortie;
-    QString chauffage, humidite, pile;
-};
-
-void storeCommon(Writer &w, const CommonFields &c)
+void storeCommon(Writer &w, const SharedParamFields &c)
 {
     w.text("PARAM_NUMERO", c.numero);
     w.text("PARAM_RADONCOEF", c.radonCoef);
@@ -71,15 +63,15 @@ void storeCommon(Writer &w, const CommonFields &c)
     w.text("PARAM_SEUILSMILEY1", c.smiley1);
     w.text("PARAM_SEUILSMILEY2", c.smiley2);
     for (int i = 0; i < 4; ++i)
-        w.text(kSortieKeys[i], c.sortie[i]);
-    w.text("PARAM_SEUILCHAUFFAGE", c.chauffage);
-    w.text("PARAM_SEUILHUMIDITE", c.humidite);
-    w.text("PARAM_SEUILPILE", c.pile);
+        w.text(kSortieKeys[i], c.seuilSortie[i]);
+    w.text("PARAM_SEUILCHAUFFAGE", c.seuilChauffage);
+    w.text("PARAM_SEUILHUMIDITE", c.seuilHumidite);
+    w.text("PARAM_SEUILPILE", c.seuilPile);
 }
 
-CommonFields loadCommon(const Reader &r)
+SharedParamFields loadCommon(const Reader &r)
 {
-    CommonFields c;
+    SharedParamFields c;
     c.numero = r.text("PARAM_NUMERO");
     c.radonCoef = r.text("PARAM_RADONCOEF");
     c.radonBdf = r.text("PARAM_RADONBDF");
@@ -89,10 +81,10 @@ CommonFields loadCommon(const Reader &r)
     c.smiley1 = r.text("PARAM_SEUILSMILEY1");
     c.smiley2 = r.text("PARAM_SEUILSMILEY2");
     for (int i = 0; i < 4; ++i)
-        c.sortie[i] = r.text(kSortieKeys[i]);
-    c.chauffage = r.text("PARAM_SEUILCHAUFFAGE");
-    c.humidite = r.text("PARAM_SEUILHUMIDITE");
-    c.pile = r.text("PARAM_SEUILPILE");
+        c.seuilSortie[i] = r.text(kSortieKeys[i]);
+    c.seuilChauffage = r.text("PARAM_SEUILCHAUFFAGE");
+    c.seuilHumidite = r.text("PARAM_SEUILHUMIDITE");
+    c.seuilPile = r.text("PARAM_SEUILPILE");
     return c;
 }
 
@@ -101,9 +93,7 @@ CommonFields loadCommon(const Reader &r)
 void StoreParamsV1(ProfileFile &file, const ParamFieldsV1 &f)
 {
     Writer w(file);
-    storeCommon(w, {f.numero, f.radonCoef, f.radonBdf, f.period, f.dateLancement, f.dateMaint,
-                    f.seuilSmiley1, f.seuilSmiley2, f.seuilSortie, f.seuilChauffage,
-                    f.seuilHumidite, f.seuilPile});
+    storeCommon(w, SharedFields(f));
     w.flag("PARAM_MODEM", f.modem);
     w.flag("PARAM_BLIND", f.blind);
     w.flag("PARAM_HIDELOWRN", f.hideLowRn);
@@ -113,20 +103,8 @@ void StoreParamsV1(ProfileFile &file, const ParamFieldsV1 &f)
 ParamFieldsV1 LoadParamsV1(const ProfileFile &file)
 {
     Reader r(file);
-    const CommonFields c = loadCommon(r);
     ParamFieldsV1 f;
-    f.numero = c.numero;
-    f.radonCoef = c.radonCoef;
-    f.radonBdf = c.radonBdf;
-    f.period = c.period;
-    f.dateLancement = c.dateLancement;
-    f.dateMaint = c.dateMaint;
-    f.seuilSmiley1 = c.smiley1;
-    f.seuilSmiley2 = c.smiley2;
-    f.seuilSortie = c.sortie;
-    f.seuilChauffage = c.chauffage;
-    f.seuilHumidite = c.humidite;
-    f.seuilPile = c.pile;
+    SetSharedFields(f, loadCommon(r));
     f.modem = r.flag("PARAM_MODEM");
     f.blind = r.flag("PARAM_BLIND");
     f.hideLowRn = r.flag("PARAM_HIDELOWRN");
@@ -137,9 +115,7 @@ ParamFieldsV1 LoadParamsV1(const ProfileFile &file)
 void StoreParamsV2(ProfileFile &file, const ParamFieldsV2 &f)
 {
     Writer w(file);
-    storeCommon(w, {f.numero, f.radonCoef, f.radonBdf, f.period, f.dateLancement, f.dateMaint,
-                    f.seuilSmiley, f.seuil10V, f.seuilSortie, f.seuilChauffage,
-                    f.seuilHumidite, f.seuilPile});
+    storeCommon(w, SharedFields(f));
     w.index("PARAM_LANGUE", f.langue);
     w.index("PARAM_GAMMAUNITE", f.gammaUnite);
     w.text("PARAM_GAMMACOEF", f.gammaCoef);
@@ -169,20 +145,8 @@ void StoreParamsV2(ProfileFile &file, const ParamFieldsV2 &f)
 ParamFieldsV2 LoadParamsV2(const ProfileFile &file)
 {
     Reader r(file);
-    const CommonFields c = loadCommon(r);
     ParamFieldsV2 f;
-    f.numero = c.numero;
-    f.radonCoef = c.radonCoef;
-    f.radonBdf = c.radonBdf;
-    f.period = c.period;
-    f.dateLancement = c.dateLancement;
-    f.dateMaint = c.dateMaint;
-    f.seuilSmiley = c.smiley1;
-    f.seuil10V = c.smiley2;
-    f.seuilSortie = c.sortie;
-    f.seuilChauffage = c.chauffage;
-    f.seuilHumidite = c.humidite;
-    f.seuilPile = c.pile;
+    SetSharedFields(f, loadCommon(r));
     f.langue = r.index("PARAM_LANGUE", 0, LanguageItems().size());
     f.enableSigfox = r.flag("PARAM_MODEMSIGFOX");
     f.enableLora = r.flag("PARAM_MODEMLORA");

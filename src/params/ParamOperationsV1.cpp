@@ -9,18 +9,6 @@
 
 #include <QCoreApplication>
 
-namespace {
-
-// Temperature and humidity answers longer than this are shown as "0".
-constexpr int kMaxThresholdAnswer = 24;
-
-QString limitedThreshold(const QString &answer)
-{
-    return answer.size() > kMaxThresholdAnswer ? QStringLiteral("0") : answer;
-}
-
-} // namespace
-
 bool FactoryThresholdsEnabledV1(int accessLevel, const QString &numero)
 {
     return accessLevel == 2 || (accessLevel == 1 && numero.left(3) == QLatin1String("103"));
@@ -33,16 +21,11 @@ bool ReadParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, ParamV
     if (ok) {
         prompt.status(QCoreApplication::translate("TFormParam", "Lecture des paramètres..."));
         static const int order[] = {0, 1, 2, 3, 4, 5, 10, 6, 7, 11, 12, 13, 14, 9, 15, 8};
-        QMap<int, QString> answers;
-        for (int index : order)
-            answers[index] = link.VROLireParametreV1(index);
+        QMap<int, QString> answers = session.readParameters(order);
         // A never-written smiley threshold 2 reads as erased flash (code 255).
         if (answers[7].startsWith(QChar(0xFF)))
             answers[7] = answers[6];
-        answers[9] = limitedThreshold(answers[9]);
-        answers[15] = limitedThreshold(answers[15]);
-        for (auto it = answers.cbegin(); it != answers.cend(); ++it)
-            state.ParameterTexts[it.key()] = it.value();
+        state.ParameterTexts.insert(answers);
 
         if (session.linkLost()) {
             session.communicationError();
@@ -50,19 +33,7 @@ bool ReadParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, ParamV
         } else try {
             const unsigned options = static_cast<unsigned>(StrToInt(answers[8]));
             ParamFieldsV1 f;
-            f.numero = answers[0];
-            f.radonCoef = answers[1];
-            f.radonBdf = answers[2];
-            f.period = PeriodIndex(answers[3]);
-            f.dateLancement = answers[4];
-            f.dateMaint = answers[5];
-            f.seuilPile = answers[10];
-            f.seuilSmiley1 = answers[6];
-            f.seuilSmiley2 = answers[7];
-            for (int i = 0; i < 4; ++i)
-                f.seuilSortie[i] = answers[11 + i];
-            f.seuilChauffage = answers[9];
-            f.seuilHumidite = answers[15];
+            SetSharedFields(f, SharedParamsFromValues(answers));
             ApplyOptionsWordV1(f, options);
             view.showFieldsV1(f);
 
@@ -91,21 +62,8 @@ bool WriteParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, Param
                        MsgKind::Warning, MsgButton::Ok);
         return false;
     }
-    QMap<int, QString> values;
-    values[0] = f.numero;
-    values[1] = f.radonCoef;
-    values[2] = f.radonBdf;
-    values[3] = PeriodText(f.period);
-    values[4] = f.dateLancement;
-    values[5] = f.dateMaint;
-    values[6] = f.seuilSmiley1;
-    values[7] = f.seuilSmiley2;
-    values[8] = QString::number(OptionsWordV1(f));
-    for (int i = 0; i < 4; ++i)
-        values[11 + i] = f.seuilSortie[i];
-    values[9] = f.seuilChauffage;
-    values[15] = f.seuilHumidite;
-    values[10] = f.seuilPile;
+    QMap<int, QString> values = SharedParamValues(SharedFields(f));
+    values[ParamIndex::Options] = QString::number(OptionsWordV1(f));
     if (RefuseUnsendableValues(prompt, 1, values))
         return false;
     if (prompt.message(QCoreApplication::translate("TFormParam", "Ecrire les paramètres dans l'instrument?"), MsgKind::Warning,
@@ -161,21 +119,16 @@ bool WriteParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, Param
 
     prompt.status(QCoreApplication::translate("TFormParam", "Ecriture des paramètres..."));
     static const int order[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 9, 15, 10};
-    for (int index : order) {
-        link.VROEcrireParametreV1(index, values[index]);
-        state.ParameterTexts[index] = values[index];
-    }
+    session.writeParameters(order, values);
+    state.ParameterTexts.insert(values);
     if (erase) {
         prompt.status(QCoreApplication::translate("TFormParam", "Effacement des mesures..."));
         link.VROEffacerMemoireV1();
         prompt.status(QCoreApplication::translate("TFormParam", "Redémarrage..."));
         link.VRORedemarrerV1();
     }
-    if (link.linkFailed()) {
-        session.communicationError();
+    if (!session.reportOutcome(QCoreApplication::translate("TFormParam", "Eriture des paramètres terminée")))
         return false;
-    }
-    prompt.message(QCoreApplication::translate("TFormParam", "Eriture des paramètres terminée"), MsgKind::Information, MsgButton::Ok);
     session.close();
     view.setWriteEnabled(state.AccessLevel == 2);
     view.setWriteHintShown(false);
@@ -190,13 +143,8 @@ bool TestSigfoxV1(Prompt &prompt, MonitorLink &link, AppState &, ParamViewV1 &vi
         ok = session.connect();
         if (ok) {
             link.VROTestSigfoxV1();
-            if (session.linkLost()) {
-                session.communicationError();
-                ok = false;
-            } else {
-                prompt.message(QCoreApplication::translate("TFormParam", "Envoi d'un message de test Sigfox terminé"),
-                               MsgKind::Information, MsgButton::Ok);
-            }
+            ok = session.reportOutcome(
+                QCoreApplication::translate("TFormParam", "Envoi d'un message de test Sigfox terminé"));
         }
     }
     view.setWriteEnabled(false);

@@ -11,13 +11,6 @@
 
 namespace {
 
-constexpr int kMaxThresholdAnswer = 24;
-
-QString limitedThreshold(const QString &answer)
-{
-    return answer.size() > kMaxThresholdAnswer ? QStringLiteral("0") : answer;
-}
-
 int listIndex(const QString &answer, qsizetype count)
 {
     const int index = StrToInt(answer);
@@ -69,13 +62,8 @@ bool ReadParametersV2(Prompt &prompt, MonitorLink &link, AppState &state, ParamV
         prompt.status(QCoreApplication::translate("TFormParamV2", "Lecture des paramètres..."));
         static const int order[] = {0,  1,  2,  3,  4,  5,  10, 6,  7,  11, 12, 13,
                                     14, 9,  15, 16, 17, 18, 19, 20, 27, 28, 8};
-        QMap<int, QString> a;
-        for (int index : order) {
-            a[index] = link.VROLireParametreV2(index);
-            if (index == ParamIndex::SeuilChauffage || index == ParamIndex::SeuilHumidite)
-                a[index] = limitedThreshold(a[index]);
-            state.ParameterTexts[index] = a[index];
-        }
+        const QMap<int, QString> a = session.readParameters(order);
+        state.ParameterTexts.insert(a);
         try {
             const ParamFieldsV2 before = view.fieldsV2();
             ParamFieldsV2 f;
@@ -89,19 +77,7 @@ bool ReadParametersV2(Prompt &prompt, MonitorLink &link, AppState &state, ParamV
             if (link.linkFailed())
                 throw ConversionError(QCoreApplication::translate("TFormParamV2", "Erreur de communication avec VRO"));
 
-            f.numero = a[0];
-            f.radonCoef = a[1];
-            f.radonBdf = a[2];
-            f.period = PeriodIndex(a[3]);
-            f.dateLancement = a[4];
-            f.dateMaint = a[5];
-            f.seuilPile = a[10];
-            f.seuilSmiley = a[6];
-            f.seuil10V = a[7];
-            for (int i = 0; i < 4; ++i)
-                f.seuilSortie[i] = a[11 + i];
-            f.seuilChauffage = a[9];
-            f.seuilHumidite = a[15];
+            SetSharedFields(f, SharedParamsFromValues(a));
             f.gammaCoef = a[18];
             f.gammaOffset = a[19];
             f.type = a[27];
@@ -135,21 +111,8 @@ bool WriteParametersV2(Prompt &prompt, MonitorLink &link, AppState &state, Param
                        MsgKind::Warning, MsgButton::Ok);
         return false;
     }
-    QMap<int, QString> v;
-    v[0] = f.numero;
-    v[1] = f.radonCoef;
-    v[2] = f.radonBdf;
-    v[3] = PeriodText(f.period);
-    v[4] = f.dateLancement;
-    v[5] = f.dateMaint;
-    v[6] = f.seuilSmiley;
-    v[7] = f.seuil10V;
+    QMap<int, QString> v = SharedParamValues(SharedFields(f));
     v[8] = QString::number(OptionsWordV2(f));
-    for (int i = 0; i < 4; ++i)
-        v[11 + i] = f.seuilSortie[i];
-    v[9] = f.seuilChauffage;
-    v[15] = f.seuilHumidite;
-    v[10] = f.seuilPile;
     v[16] = QString::number(f.langue);
     v[17] = QString::number(f.gammaUnite);
     v[18] = f.gammaCoef;
@@ -171,15 +134,10 @@ bool WriteParametersV2(Prompt &prompt, MonitorLink &link, AppState &state, Param
     prompt.status(QCoreApplication::translate("TFormParamV2", "Ecriture des paramètres..."));
     static const int order[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  11, 12, 13,
                                 14, 9,  15, 10, 16, 17, 18, 19, 20, 27, 28};
-    for (int index : order) {
-        link.VROEcrireParametreV2(index, v[index]);
-        state.ParameterTexts[index] = v[index];
-    }
-    if (session.linkLost()) {
-        session.communicationError();
+    session.writeParameters(order, v);
+    state.ParameterTexts.insert(v);
+    if (!session.reportOutcome(QCoreApplication::translate("TFormParamV2", "Eriture des paramètres terminée")))
         return false;
-    }
-    prompt.message(QCoreApplication::translate("TFormParamV2", "Eriture des paramètres terminée"), MsgKind::Information, MsgButton::Ok);
     session.close();
     view.setWriteEnabled(state.AccessLevel == 2);
     view.setWriteHintShown(false);
@@ -209,12 +167,7 @@ bool SendModemMessageV2(Prompt &prompt, MonitorLink &link, AppState &, ParamView
         }
         // The answer is not examined, but a monitor gone or streaming without end did not
         // take the command.
-        if (session.linkLost()) {
-            session.communicationError();
-        } else {
-            prompt.message(info, MsgKind::Information, MsgButton::Ok);
-            ok = true;
-        }
+        ok = session.reportOutcome(info);
     }
     session.close();
     view.setWriteEnabled(false);

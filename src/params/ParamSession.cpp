@@ -1,6 +1,7 @@
 #include "ParamSession.h"
 
 #include "MonitorLink.h"
+#include "ParamFields.h"
 
 #include <QCoreApplication>
 
@@ -42,6 +43,41 @@ bool ParamSession::connect(NoAnswer noAnswer)
 }
 
 bool ParamSession::linkLost() const { return m_link.linkFailed(); }
+
+QMap<int, QString> ParamSession::readParameters(std::span<const int> order)
+{
+    constexpr int kMaxThresholdAnswer = 24;
+    QMap<int, QString> answers;
+    for (int index : order) {
+        QString answer = m_generation == 1 ? m_link.VROLireParametreV1(index)
+                                           : m_link.VROLireParametreV2(index);
+        if ((index == ParamIndex::SeuilChauffage || index == ParamIndex::SeuilHumidite)
+            && answer.size() > kMaxThresholdAnswer)
+            answer = QStringLiteral("0");
+        answers[index] = answer;
+    }
+    return answers;
+}
+
+void ParamSession::writeParameters(std::span<const int> order, const QMap<int, QString> &values)
+{
+    for (int index : order) {
+        if (m_generation == 1)
+            m_link.VROEcrireParametreV1(index, values.value(index));
+        else
+            m_link.VROEcrireParametreV2(index, values.value(index));
+    }
+}
+
+bool ParamSession::reportOutcome(const QString &done)
+{
+    if (linkLost()) {
+        communicationError();
+        return false;
+    }
+    m_prompt.message(done, MsgKind::Information, MsgButton::Ok);
+    return true;
+}
 
 void ParamSession::communicationError()
 {

@@ -1,14 +1,13 @@
 #include "MessageDlgCaptions.h"
 
 #include "ProgramInfo.h"
+#include "WindowPlacement.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
 
@@ -69,13 +68,7 @@ protected:
         if (windowTitle().isEmpty() && windowHandle())
             windowHandle()->setTitle(QStringLiteral(" "));
         // Centred on the screen (of the owning window), not on the owning window.
-        const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
-        QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
-        if (screen) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        CentreOnScreen(this, parentWidget() ? parentWidget()->window() : nullptr);
     }
 
 private:

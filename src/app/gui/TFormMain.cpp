@@ -16,6 +16,7 @@
 #include "ProgramInfo.h"
 #include "Settings.h"
 #include "TFormAbout.h"
+#include "WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -26,11 +27,9 @@
 #include <QDir>
 #include <QFrame>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QScreen>
 #include <QToolButton>
 #include <QUrl>
 
@@ -135,8 +134,7 @@ TFormMain::TFormMain(AppState &state, Settings &settings, QWidget *parent)
     setObjectName(QStringLiteral("FormMain"));
     CreateControls();
     FormCreate();
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
 }
 
 TFormMain::~TFormMain() = default;

@@ -17,12 +17,6 @@
 
 #include <QCoreApplication>
 
-namespace {
-
-QString Tr(const char *text) { return QCoreApplication::translate("VroProgram", text); }
-
-} // namespace
-
 ProgramOptions ParseProgramArguments(const QStringList &arguments)
 {
     ProgramOptions options;
@@ -43,7 +37,7 @@ ProgramOptions ParseProgramArguments(const QStringList &arguments)
         }
         if (!argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-")) {
             if (!options.file.isEmpty())
-                return fail(Tr("Un seul fichier de mesures à la fois : %1").arg(argument));
+                return fail(QCoreApplication::translate("VroProgram", "Un seul fichier de mesures à la fois : %1").arg(argument));
             options.file = argument;
             continue;
         }
@@ -56,32 +50,32 @@ ProgramOptions ParseProgramArguments(const QStringList &arguments)
             value = argument.mid(equals + 1);
         }
         if (name != QLatin1String("--simulate") && name != QLatin1String("--language"))
-            return fail(Tr("Option inconnue : %1").arg(argument));
+            return fail(QCoreApplication::translate("VroProgram", "Option inconnue : %1").arg(argument));
         if (!inlineValue) {
             if (i + 1 >= arguments.size())
-                return fail(Tr("L'option %1 attend une valeur.").arg(name));
+                return fail(QCoreApplication::translate("VroProgram", "L'option %1 attend une valeur.").arg(name));
             value = arguments.at(++i);
         }
         if (name == QLatin1String("--simulate")) {
             if (!ParseSimulateValue(value, &options.simulate))
-                return fail(Tr("--simulate attend 1, 2 ou auto, pas « %1 ».").arg(value));
+                return fail(QCoreApplication::translate("VroProgram", "--simulate attend 1, 2 ou auto, pas « %1 ».").arg(value));
         } else if (value == QLatin1String("fr")) {
             options.language = LanguageFrench;
         } else if (value == QLatin1String("en")) {
             options.language = LanguageEnglish;
         } else {
-            return fail(Tr("--language attend fr ou en, pas « %1 ».").arg(value));
+            return fail(QCoreApplication::translate("VroProgram", "--language attend fr ou en, pas « %1 ».").arg(value));
         }
     }
     if ((options.help || options.version)
         && (options.simulate != 0 || options.language != 0 || !options.file.isEmpty()))
-        return fail(Tr("--help et --version s'emploient seuls."));
+        return fail(QCoreApplication::translate("VroProgram", "--help et --version s'emploient seuls."));
     return options;
 }
 
 QString ProgramUsage()
 {
-    return Tr("Utilisation : vro [--simulate 1|2|auto] [--language fr|en] [FICHIER]\n"
+    return QCoreApplication::translate("VroProgram", "Utilisation : vro [--simulate 1|2|auto] [--language fr|en] [FICHIER]\n"
               "Lit, affiche et configure le moniteur radon VRO.\n"
               "\n"
               "  FICHIER           fichier de mesures (.csv, .txt) à afficher en graphiques\n"

@@ -2,6 +2,8 @@
 
 #include "Acquisitions.h"
 #include "LargeBuffers.h"
+#include "MessageDlgCaptions.h"
+#include "WindowPlacement.h"
 #include "MeasurementFile.h"
 #include "Regional.h"
 #include "VroError.h"
@@ -17,7 +19,6 @@
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPdfWriter>
@@ -592,13 +593,19 @@ void ChartWindowBase::showRadonUnit(int n)
 void ChartWindowBase::chooseReferenceLevel()
 {
     const RadonUnit unit = m_radon.unit;
-    bool ok = false;
-    const double value = QInputDialog::getDouble(
-        this, tr("Niveau de référence"),
-        tr("Niveau de référence du radon (%1) :").arg(RadonUnitSymbol(unit)),
-        RadonFromBq(m_radon.referenceBq, unit), unit == RadonUnit::PicoCurie ? 0.1 : 1, 1000000,
-        RadonDecimals(unit), &ok);
-    if (!ok || !(value > 0))
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("ReferenceLevelDialog"));
+    dialog.setInputMode(QInputDialog::DoubleInput);
+    dialog.setWindowTitle(tr("Niveau de référence"));
+    dialog.setLabelText(tr("Niveau de référence du radon (%1) :").arg(RadonUnitSymbol(unit)));
+    dialog.setDoubleDecimals(RadonDecimals(unit));
+    dialog.setDoubleRange(unit == RadonUnit::PicoCurie ? 0.1 : 1, 1000000);
+    dialog.setDoubleValue(RadonFromBq(m_radon.referenceBq, unit));
+    CentreOnScreenWhenShown(&dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const double value = dialog.doubleValue();
+    if (!(value > 0))
         return;
     RadonSettings s = m_radon;
     s.referenceBq = RadonToBq(value, unit);
@@ -630,8 +637,22 @@ void ChartWindowBase::ButtonRapportClick()
         QApplication::restoreOverrideCursor();
     } catch (const VroError &e) {
         QApplication::restoreOverrideCursor();
-        QMessageBox::warning(this, windowTitle(), e.message());
+        reportError(e.message());
     }
+}
+
+void ChartWindowBase::presentFile(const QString &fichier)
+{
+    setWindowTitle(fichier);
+    if (!isVisible())
+        CentreOnScreen(this);
+    show();
+    raise();
+}
+
+void ChartWindowBase::reportError(const QString &message)
+{
+    MessageDlgCaptions(message, MsgKind::Warning, MsgButton::Ok, windowTitle(), {}, this);
 }
 
 void ChartWindowBase::resizeEvent(QResizeEvent *event)
@@ -1208,9 +1229,9 @@ void ChartWindowBase::ButtonImprimerClick()
         if (printAction)
             printAction(*this);
     } catch (const VroError &e) {
-        QMessageBox::warning(this, windowTitle(), e.message());
+        reportError(e.message());
     } catch (const std::exception &e) {
-        QMessageBox::warning(this, windowTitle(), QString::fromLocal8Bit(e.what()));
+        reportError(QString::fromLocal8Bit(e.what()));
     }
 }
 
@@ -1535,6 +1556,6 @@ void ChartWindowBase::exportTo(int kind)
             break;
         }
     } catch (const VroError &e) {
-        QMessageBox::warning(this, windowTitle(), e.message());
+        reportError(e.message());
     }
 }

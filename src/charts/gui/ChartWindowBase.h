@@ -238,6 +238,12 @@ protected:
     // receives them when it is shown (a million points cost a noticeable time to hand over).
     void syncCurves(int n);
 
+    // The window titled with the file shown, brought to the front; centred on the screen when
+    // it was hidden.
+    void presentFile(const QString &fichier);
+    // A warning titled with the window's title, centred on the screen.
+    void reportError(const QString &message);
+
     void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;
 

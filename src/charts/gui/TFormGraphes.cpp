@@ -7,9 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <qcustomplot.h>
 
 namespace {
@@ -126,11 +124,7 @@ void TFormGraphes::showTable(AppState &state, const QString &fichier)
     usePreparedSmoothedCurves(std::move(smoothed));
     AfficheAcquisitionLissage();
     CheckBoxSmooth->setChecked(true);
-    setWindowTitle(fichier);
-    if (!isVisible() && screen())
-        move(screen()->availableGeometry().center() - rect().center());
-    show();
-    raise();
+    presentFile(fichier);
 }
 
 void TFormGraphes::RechercheAcquisitions()
@@ -161,11 +155,6 @@ void TFormGraphes::AfficheAcquisitionLissage()
     smoothAll();
 }
 
-void TFormGraphes::reportError(const VroError &e)
-{
-    QMessageBox::warning(this, windowTitle(), e.message());
-}
-
 void TFormGraphes::ComboBoxAcquisitionsChange()
 {
     CheckBoxFilter->setChecked(true);
@@ -173,7 +162,7 @@ void TFormGraphes::ComboBoxAcquisitionsChange()
         AfficheAcquisition(selectedAcquisition(), true);
         AfficheAcquisitionLissage();
     } catch (const VroError &e) {
-        reportError(e);
+        reportError(e.message());
     }
 }
 
@@ -192,7 +181,7 @@ void TFormGraphes::CheckBoxFilterClick()
         readStatistics(index, filtrage);
         smoothPanel(1);
     } catch (const VroError &e) {
-        reportError(e);
+        reportError(e.message());
     }
 }
 

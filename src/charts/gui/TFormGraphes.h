@@ -5,7 +5,6 @@
 #include <QString>
 
 struct AppState;
-class VroError;
 
 // First-generation chart window: radon, temperature and relative humidity of one acquisition of
 // a layout-1 or layout-2 measurement table.
@@ -54,5 +53,4 @@ private:
                                                 const QList<int> &starts, int index,
                                                 bool filtrage) const;
     void zoom(int panel, bool zoomIn);
-    void reportError(const VroError &e);
 };

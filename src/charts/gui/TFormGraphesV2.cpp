@@ -10,9 +10,7 @@
 #include <QCursor>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <qcustomplot.h>
 
 namespace {
@@ -161,11 +159,7 @@ void TFormGraphesV2::showTable(AppState &state, const QString &fichier)
     usePreparedSmoothedCurves(std::move(smoothed));
     AfficheAcquisitionLissageV2();
     CheckBoxSmooth->setChecked(true);
-    setWindowTitle(fichier);
-    if (!isVisible() && screen())
-        move(screen()->availableGeometry().center() - rect().center());
-    show();
-    raise();
+    presentFile(fichier);
 }
 
 void TFormGraphesV2::RechercheAcquisitionsV2()
@@ -231,7 +225,7 @@ void TFormGraphesV2::PopUpItemClick(QAction *item)
         // Only this panel's curve changed.
         smoothPanel(n);
     } catch (const VroError &e) {
-        reportError(e);
+        reportError(e.message());
     }
     UpdateAvgCaptions();
 }
@@ -279,7 +273,7 @@ void TFormGraphesV2::redrawAll(bool filtrage, bool radonPanelsOnly)
             if (rebuilt[i])
                 smoothPanel(i + 1);
     } catch (const VroError &e) {
-        reportError(e);
+        reportError(e.message());
     }
 }
 
@@ -292,9 +286,4 @@ void TFormGraphesV2::ComboBoxAcquisitionsChange()
 void TFormGraphesV2::CheckBoxFilterClick()
 {
     redrawAll(CheckBoxFilter->isChecked(), true);
-}
-
-void TFormGraphesV2::reportError(const VroError &e)
-{
-    QMessageBox::warning(this, windowTitle(), e.message());
 }

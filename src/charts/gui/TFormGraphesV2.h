@@ -5,7 +5,6 @@
 #include <QString>
 
 class QAction;
-class VroError;
 class QMenu;
 struct AppState;
 
@@ -71,7 +70,6 @@ private:
     PanelSeries buildPanel(const TableColumns &columns, const QList<int> &starts, int index,
                            bool filtrage, const QString &caption, int idxData) const;
     void redrawAll(bool filtrage, bool radonPanelsOnly);
-    void reportError(const VroError &e);
 
     std::array<int, 3> m_chartTag{2, 3, 5};
     QList<QAction *> m_items;

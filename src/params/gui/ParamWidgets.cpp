@@ -5,9 +5,7 @@
 #include "WireText.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QValidator>
 
@@ -136,14 +134,4 @@ void SetWhiteBackground(QWidget *window)
     palette.setColor(QPalette::Window, Qt::white);
     window->setPalette(palette);
     window->setAutoFillBackground(true);
-}
-
-void CentreOnScreen(QWidget *window)
-{
-    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window->move(frame.topLeft());
 }

@@ -66,5 +66,3 @@ private:
 
 // White background for a window.
 void SetWhiteBackground(QWidget *window);
-// Moves a window to the centre of its screen.
-void CentreOnScreen(QWidget *window);

@@ -5,48 +5,23 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHideEvent>
-#include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 
 TFormParam::TFormParam(AppState &state, MonitorLink &link, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_state(state),
-      m_link(link),
-      m_prompt(this, [this](const QString &text) { ScreenStatus(text); },
-               [this](bool waiting) { ScreenDisable(waiting); })
+    : ParamWindowBase(state, link, QStringLiteral("FormParam"), parent)
 {
-    setObjectName(QStringLiteral("FormParam"));
-    setAttribute(Qt::WA_QuitOnClose, false);
     buildControls();
     FormCreate();
-    CloseOnEscape(*this, *ButtonLire);
 }
 
 void TFormParam::buildControls()
 {
     setWindowTitle(tr("Paramètres VRO"));
-    SetWhiteBackground(this);
+    QHBoxLayout *top = buildFrame(
+        {tr("Lire"), tr("Ecrire"), tr("Charger"), tr("Sauvegarder"), tr("Statut"),
+         tr("Cliquer d'abord sur \"Lire\" pour pouvoir modifier les paramètres")});
     QStyle *st = style();
-
-    ButtonLire = MakeBigButton(QStringLiteral("ButtonLire"), tr("Lire"),
-                               st->standardIcon(QStyle::SP_ArrowDown), this);
-    ButtonEcrire = MakeBigButton(QStringLiteral("ButtonEcrire"), tr("Ecrire"),
-                                 st->standardIcon(QStyle::SP_ArrowUp), this);
-    m_writeHint = tr("Cliquer d'abord sur \"Lire\" pour pouvoir modifier les paramètres");
-    ButtonEcrire->setToolTip(m_writeHint);
-    ButtonCharger = MakeBigButton(QStringLiteral("ButtonCharger"), tr("Charger"),
-                                  st->standardIcon(QStyle::SP_DialogOpenButton), this);
-    ButtonSauver = MakeBigButton(QStringLiteral("ButtonSauver"), tr("Sauvegarder"),
-                                 st->standardIcon(QStyle::SP_DialogSaveButton), this);
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(ButtonLire);
-    buttons->addWidget(ButtonEcrire);
-    buttons->addWidget(ButtonCharger);
-    buttons->addWidget(ButtonSauver);
-    buttons->addStretch();
 
     auto addRow = [](QGridLayout *grid, const QString &caption, QWidget *control) {
         const int row = grid->rowCount();
@@ -118,21 +93,9 @@ void TFormParam::buildControls()
     groups->addWidget(GroupBox1, 0, Qt::AlignTop);
     groups->addWidget(GroupBox2, 0, Qt::AlignTop);
 
-    LabelStatut = new QLabel(tr("Statut"), this);
-    LabelStatut->setObjectName(QStringLiteral("LabelStatut"));
-
-    auto *top = new QHBoxLayout;
-    top->addLayout(buttons);
     top->addLayout(groups);
-    auto *root = new QVBoxLayout(this);
-    root->addLayout(top);
-    root->addWidget(LabelStatut);
-    root->setSizeConstraint(QLayout::SetFixedSize);
+    setBusyWidgets({ButtonSigfox}, GroupBox1);
 
-    connect(ButtonLire, &QToolButton::clicked, this, &TFormParam::ButtonLireClick);
-    connect(ButtonEcrire, &QToolButton::clicked, this, &TFormParam::ButtonEcrireClick);
-    connect(ButtonCharger, &QToolButton::clicked, this, &TFormParam::ButtonChargerClick);
-    connect(ButtonSauver, &QToolButton::clicked, this, &TFormParam::ButtonSauverClick);
     connect(ButtonSigfox, &QPushButton::clicked, this, &TFormParam::ButtonSigfoxClick);
 
     showFieldsV1(ParamFieldsV1::designDefaults());
@@ -209,50 +172,15 @@ void TFormParam::setThresholdsEnabled(bool factory, bool climate)
     EditParamSeuilHumidite->setEnabled(climate);
 }
 
-void TFormParam::setWriteEnabled(bool enabled) { ButtonEcrire->setEnabled(enabled); }
-
-void TFormParam::setWriteHintShown(bool shown)
+void TFormParam::prepareFields(bool level2)
 {
-    ButtonEcrire->setToolTip(shown ? m_writeHint : QString());
-}
-
-void TFormParam::FormCreate() { ScreenStatus(QString()); }
-
-void TFormParam::FormShow()
-{
-    ParamFieldsV1 cleared;
-    showFieldsV1(cleared);
-    const bool level2 = m_state.AccessLevel == 2;
+    showFieldsV1(ParamFieldsV1());
     for (QWidget *w : std::initializer_list<QWidget *>{
              EditParamNumero, EditParamRadonCoef, EditParamRadonBdf, EditParamDateLancement,
              EditParamDateMaint, CheckBoxParamModem, EditParamSeuilPile, EditParamSeuilSmiley1,
              EditParamSeuilSmiley2, EditParamSeuilSortie1, EditParamSeuilSortie2,
              EditParamSeuilSortie3, EditParamSeuilSortie4, ButtonEcrire})
         w->setEnabled(level2);
-    ButtonCharger->setVisible(level2);
-    ButtonSauver->setVisible(level2);
-    CentreOnScreen(this);
-}
-
-void TFormParam::FormHide()
-{
-    if (m_mainWindow)
-        m_mainWindow->setEnabled(true);
-    emit FormHidden();
-}
-
-void TFormParam::showEvent(QShowEvent *event)
-{
-    if (!event->spontaneous())
-        FormShow();
-    QWidget::showEvent(event);
-}
-
-void TFormParam::hideEvent(QHideEvent *event)
-{
-    if (!event->spontaneous())
-        FormHide();
-    QWidget::hideEvent(event);
 }
 
 void TFormParam::ButtonLireClick() { ReadParametersV1(m_prompt, m_link, m_state, *this); }
@@ -264,20 +192,3 @@ void TFormParam::ButtonSigfoxClick() { TestSigfoxV1(m_prompt, m_link, m_state, *
 void TFormParam::ButtonChargerClick() { LoadParamFileV1(m_prompt, *this); }
 
 void TFormParam::ButtonSauverClick() { SaveParamFileV1(m_prompt, *this); }
-
-void TFormParam::ScreenDisable(bool attente)
-{
-    for (QWidget *w : std::initializer_list<QWidget *>{ButtonLire, ButtonEcrire, ButtonSigfox})
-        w->setEnabled(!attente);
-    if (attente)
-        setWriteHintShown(true);
-    for (QWidget *w : std::initializer_list<QWidget *>{ButtonLire, ButtonEcrire, ButtonSigfox,
-                                                       this, GroupBox1}) {
-        if (attente)
-            w->setCursor(Qt::WaitCursor);
-        else
-            w->unsetCursor();
-    }
-}
-
-void TFormParam::ScreenStatus(const QString &stat) { LabelStatut->setText(stat); }

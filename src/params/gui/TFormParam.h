@@ -1,48 +1,29 @@
 #pragma once
 
-#include "AppState.h"
 #include "ParamViews.h"
-#include "ParamWidgets.h"
+#include "ParamWindowBase.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QLabel>
-#include <QPointer>
 #include <QPushButton>
-#include <QToolButton>
-#include <QWidget>
 #include <array>
-
-class MonitorLink;
 
 // "Paramètres VRO": the parameter window of a first-generation monitor. Created once, hidden,
 // and shown modelessly by "Configurer"; each showing starts with empty fields.
-class TFormParam : public QWidget, public ParamViewV1 {
+class TFormParam : public ParamWindowBase, public ParamViewV1 {
     Q_OBJECT
 public:
     TFormParam(AppState &state, MonitorLink &link, QWidget *parent = nullptr);
-
-    // The main window, enabled again whenever this window is hidden.
-    void setMainWindow(QWidget *mainWindow) { m_mainWindow = mainWindow; }
-    // Message boxes and file choices answered by this prompt instead of dialogs (nullptr:
-    // dialogs). Status and busy calls are passed to it as well.
-    void setUserPrompt(Prompt *prompt) { m_prompt.setUserPrompt(prompt); }
 
     // ParamViewV1
     ParamFieldsV1 fieldsV1() const override;
     void showFieldsV1(const ParamFieldsV1 &fields) override;
     void setThresholdsEnabled(bool factory, bool climate) override;
-    void setWriteEnabled(bool enabled) override;
-    void setWriteHintShown(bool shown) override;
-    bool writeHintShown() const { return !ButtonEcrire->toolTip().isEmpty(); }
+    void setWriteEnabled(bool enabled) override { enableWrite(enabled); }
+    void setWriteHintShown(bool shown) override { showWriteHint(shown); }
 
     // Controls
-    QToolButton *ButtonLire;
-    QToolButton *ButtonEcrire;
-    QToolButton *ButtonCharger;
-    QToolButton *ButtonSauver;
-    QLabel *LabelStatut;
     QGroupBox *GroupBox1;
     QComboBox *ComboBoxParamPeriod;
     ParamEdit *EditParamSeuilSortie1;
@@ -67,32 +48,18 @@ public:
     QPushButton *ButtonSigfox;
 
 public slots:
-    void FormCreate();
-    void FormShow();
-    void FormHide();
-    void ButtonLireClick();
-    void ButtonEcrireClick();
+    void ButtonLireClick() override;
+    void ButtonEcrireClick() override;
     void ButtonSigfoxClick();
-    void ButtonChargerClick();
-    void ButtonSauverClick();
-    void ScreenDisable(bool attente);
-    void ScreenStatus(const QString &stat);
-
-signals:
-    void FormHidden();
+    void ButtonChargerClick() override;
+    void ButtonSauverClick() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
+    // Each showing starts with empty fields; the factory settings can be typed at level 2.
+    void prepareFields(bool level2) override;
 
 private:
     void buildControls();
     QList<ParamEdit *> edits() const;
     std::array<ParamEdit *, 4> sorties() const;
-
-    AppState &m_state;
-    MonitorLink &m_link;
-    QPointer<QWidget> m_mainWindow;
-    WindowPrompt m_prompt;
-    QString m_writeHint;
 };

@@ -7,9 +7,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHideEvent>
 #include <QMouseEvent>
-#include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -53,43 +51,20 @@ void addRow(QGridLayout *grid, const QString &caption, QWidget *control)
 } // namespace
 
 TFormParamV2::TFormParamV2(AppState &state, MonitorLink &link, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_state(state),
-      m_link(link),
-      m_prompt(this, [this](const QString &text) { ScreenStatus(text); },
-               [this](bool waiting) { ScreenDisable(waiting); })
+    : ParamWindowBase(state, link, QStringLiteral("FormParamV2"), parent)
 {
-    setObjectName(QStringLiteral("FormParamV2"));
-    setAttribute(Qt::WA_QuitOnClose, false);
     buildControls();
     FormCreate();
-    CloseOnEscape(*this, *ButtonLire);
 }
 
 void TFormParamV2::buildControls()
 {
     setWindowTitle(tr("Paramètres VRO 2"));
-    SetWhiteBackground(this);
-    QStyle *st = style();
-
-    ButtonLire = MakeBigButton(QStringLiteral("ButtonLire"), tr("Lire"),
-                               st->standardIcon(QStyle::SP_ArrowDown), this);
+    QHBoxLayout *top = buildFrame({tr("Lire"), tr("Ecrire"), tr("Charger"), tr("Sauvegarder"),
+                                   tr("Statut"), tr("Ecrire les paramètres dans l'appareil")});
     ButtonLire->setToolTip(tr("Lire les paramètres à partir de l'appareil"));
-    ButtonEcrire = MakeBigButton(QStringLiteral("ButtonEcrire"), tr("Ecrire"),
-                                 st->standardIcon(QStyle::SP_ArrowUp), this);
-    m_writeHint = tr("Ecrire les paramètres dans l'appareil");
-    ButtonEcrire->setToolTip(m_writeHint);
-    ButtonCharger = MakeBigButton(QStringLiteral("ButtonCharger"), tr("Charger"),
-                                  st->standardIcon(QStyle::SP_DialogOpenButton), this);
     ButtonCharger->setToolTip(tr("Charger les paramètres à partir d'un fichier"));
-    ButtonSauver = MakeBigButton(QStringLiteral("ButtonSauver"), tr("Sauvegarder"),
-                                 st->standardIcon(QStyle::SP_DialogSaveButton), this);
     ButtonSauver->setToolTip(tr("Sauvegarder les paramètres dans un fichier"));
-    auto *buttons = new QVBoxLayout;
-    for (QWidget *b : {ButtonLire, ButtonEcrire, ButtonCharger, ButtonSauver})
-        buttons->addWidget(b);
-    buttons->addStretch();
 
     PageControlTab = new QTabWidget(this);
     PageControlTab->setObjectName(QStringLiteral("PageControlTab"));
@@ -101,21 +76,9 @@ void TFormParamV2::buildControls()
     PageControlTab->addTab(TabSheet3, tr("Internet des Objets"));
     PageControlTab->setCurrentIndex(0);
 
-    LabelStatut = new QLabel(tr("Statut"), this);
-    LabelStatut->setObjectName(QStringLiteral("LabelStatut"));
-
-    auto *top = new QHBoxLayout;
-    top->addLayout(buttons);
     top->addWidget(PageControlTab);
-    auto *root = new QVBoxLayout(this);
-    root->addLayout(top);
-    root->addWidget(LabelStatut);
-    root->setSizeConstraint(QLayout::SetFixedSize);
+    setBusyWidgets({ButtonSigfoxMessage, ButtonLoraJoin, ButtonLoraMessage}, PageControlTab);
 
-    connect(ButtonLire, &QToolButton::clicked, this, &TFormParamV2::ButtonLireClick);
-    connect(ButtonEcrire, &QToolButton::clicked, this, &TFormParamV2::ButtonEcrireClick);
-    connect(ButtonCharger, &QToolButton::clicked, this, &TFormParamV2::ButtonChargerClick);
-    connect(ButtonSauver, &QToolButton::clicked, this, &TFormParamV2::ButtonSauverClick);
     connect(ButtonSigfoxMessage, &QPushButton::clicked, this,
             &TFormParamV2::ButtonSigfoxMessageClick);
     connect(ButtonLoraJoin, &QPushButton::clicked, this, &TFormParamV2::ButtonLoraJoinClick);
@@ -413,18 +376,8 @@ void TFormParamV2::showFieldsV2(const ParamFieldsV2 &f)
     PanelLora->setEnabled(f.enableLora);
 }
 
-void TFormParamV2::setWriteEnabled(bool enabled) { ButtonEcrire->setEnabled(enabled); }
-
-void TFormParamV2::setWriteHintShown(bool shown)
+void TFormParamV2::prepareFields(bool level2)
 {
-    ButtonEcrire->setToolTip(shown ? m_writeHint : QString());
-}
-
-void TFormParamV2::FormCreate() { ScreenStatus(QString()); }
-
-void TFormParamV2::FormShow()
-{
-    const bool level2 = m_state.AccessLevel == 2;
     if (level2) {
         // Empty edits, no item selected, the modem boxes and the user options unchecked and
         // "Désactivé" checked; the option boxes of the factory tab (gamma, Bluetooth, 0-10 V,
@@ -449,30 +402,6 @@ void TFormParamV2::FormShow()
         w->setEnabled(level2);
     CheckBoxParamEnableSigfox->setEnabled(level2 || CheckBoxParamAllowSigfox->isChecked());
     CheckBoxParamEnableLora->setEnabled(level2 || CheckBoxParamAllowLora->isChecked());
-    ButtonCharger->setVisible(level2);
-    ButtonSauver->setVisible(level2);
-    CentreOnScreen(this);
-}
-
-void TFormParamV2::FormHide()
-{
-    if (m_mainWindow)
-        m_mainWindow->setEnabled(true);
-    emit FormHidden();
-}
-
-void TFormParamV2::showEvent(QShowEvent *event)
-{
-    if (!event->spontaneous())
-        FormShow();
-    QWidget::showEvent(event);
-}
-
-void TFormParamV2::hideEvent(QHideEvent *event)
-{
-    if (!event->spontaneous())
-        FormHide();
-    QWidget::hideEvent(event);
 }
 
 bool TFormParamV2::eventFilter(QObject *watched, QEvent *event)
@@ -554,23 +483,3 @@ void TFormParamV2::ButtonCopySigfoxPACClick() { copyToClipboard(EditParamSigfoxP
 void TFormParamV2::ButtonCopyLoraAppEUIClick() { copyToClipboard(EditParamLoraAppEUI); }
 void TFormParamV2::ButtonCopyLoraDevEUIClick() { copyToClipboard(EditParamLoraDevEUI); }
 void TFormParamV2::ButtonCopyLoraAppKeyClick() { copyToClipboard(EditParamLoraAppKey); }
-
-void TFormParamV2::ScreenDisable(bool attente)
-{
-    const std::initializer_list<QWidget *> buttons{ButtonLire, ButtonEcrire, ButtonSigfoxMessage,
-                                                   ButtonLoraJoin, ButtonLoraMessage};
-    for (QWidget *w : buttons)
-        w->setEnabled(!attente);
-    if (attente)
-        setWriteHintShown(true);
-    QList<QWidget *> cursorOwners(buttons);
-    cursorOwners << this << PageControlTab;
-    for (QWidget *w : cursorOwners) {
-        if (attente)
-            w->setCursor(Qt::WaitCursor);
-        else
-            w->unsetCursor();
-    }
-}
-
-void TFormParamV2::ScreenStatus(const QString &stat) { LabelStatut->setText(stat); }

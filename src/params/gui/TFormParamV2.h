@@ -1,50 +1,34 @@
 #pragma once
 
-#include "AppState.h"
 #include "ParamViews.h"
-#include "ParamWidgets.h"
+#include "ParamWindowBase.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QToolButton>
-#include <QWidget>
 #include <array>
-
-class MonitorLink;
 
 // "Paramètres VRO 2": the parameter window of a second-generation monitor, with the user
 // settings, the factory settings and the IoT modem ("Internet des Objets") tabs. Created once,
 // hidden, shown modelessly by "Configurer"; it keeps its fields between showings except at
 // access level 2, where each showing empties them.
-class TFormParamV2 : public QWidget, public ParamViewV2 {
+class TFormParamV2 : public ParamWindowBase, public ParamViewV2 {
     Q_OBJECT
 public:
     TFormParamV2(AppState &state, MonitorLink &link, QWidget *parent = nullptr);
 
-    void setMainWindow(QWidget *mainWindow) { m_mainWindow = mainWindow; }
-    void setUserPrompt(Prompt *prompt) { m_prompt.setUserPrompt(prompt); }
-
     // ParamViewV2
     ParamFieldsV2 fieldsV2() const override;
     void showFieldsV2(const ParamFieldsV2 &fields) override;
-    void setWriteEnabled(bool enabled) override;
-    void setWriteHintShown(bool shown) override;
-    bool writeHintShown() const { return !ButtonEcrire->toolTip().isEmpty(); }
+    void setWriteEnabled(bool enabled) override { enableWrite(enabled); }
+    void setWriteHintShown(bool shown) override { showWriteHint(shown); }
 
-    // Frame
-    QToolButton *ButtonLire;
-    QToolButton *ButtonEcrire;
-    QToolButton *ButtonCharger;
-    QToolButton *ButtonSauver;
+    // Tabs
     QTabWidget *PageControlTab;
     QWidget *TabSheet1;
     QWidget *TabSheet2;
     QWidget *TabSheet3;
-    QLabel *LabelStatut;
     // "Configuration utilisateur"
     QComboBox *ComboBoxParamLangue;
     QComboBox *ComboBoxParamPeriod;
@@ -100,15 +84,10 @@ public:
     QPushButton *ButtonLoraMessage;
 
 public slots:
-    void FormCreate();
-    void FormShow();
-    void FormHide();
-    void ButtonLireClick();
-    void ButtonEcrireClick();
-    void ButtonChargerClick();
-    void ButtonSauverClick();
-    void ScreenDisable(bool attente);
-    void ScreenStatus(const QString &stat);
+    void ButtonLireClick() override;
+    void ButtonEcrireClick() override;
+    void ButtonChargerClick() override;
+    void ButtonSauverClick() override;
     // IoT tab
     void CheckBoxParamModemAucunMouseDown(QObject *Sender, Qt::MouseButton Button,
                                           Qt::KeyboardModifiers Shift, int X, int Y);
@@ -125,12 +104,9 @@ public slots:
     void ButtonCopyLoraDevEUIClick();
     void ButtonCopyLoraAppKeyClick();
 
-signals:
-    void FormHidden();
-
 protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
+    // At level 2 each showing empties the fields; the factory settings can be typed there.
+    void prepareFields(bool level2) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -140,10 +116,4 @@ private:
     QWidget *buildIotTab();
     std::array<ParamEdit *, 4> sorties() const;
     void copyToClipboard(const ParamEdit *edit);
-
-    AppState &m_state;
-    MonitorLink &m_link;
-    QPointer<QWidget> m_mainWindow;
-    WindowPrompt m_prompt;
-    QString m_writeHint;
 };

@@ -18,7 +18,10 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QPainter>
+#include <QScreen>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <numeric>
 #include <qcustomplot.h>
@@ -484,6 +487,71 @@ TEST_F(ChartWindowTest, TablesThatDoNotReadLeaveTheWindowAsItWas)
     emit v1.ComboBoxAcquisitions->activated(1);
     EXPECT_TRUE(shown.startsWith("Ligne 56 du fichier : '1x'")) << shown.toStdString();
     EXPECT_EQ(measured(v1, 1).size(), 48u);
+}
+
+// A chart window's boxes, its warnings (here a print that fails) and the reference level's
+// question, are centred on the screen, not on the window they come from.
+TEST_F(ChartWindowTest, BoxesAreCentredOnTheScreenNotOnTheWindow)
+{
+    showV1File();
+    showV2File();
+    for (ChartWindowBase *w : {static_cast<ChartWindowBase *>(&v1), static_cast<ChartWindowBase *>(&v2)}) {
+        const std::string window = w->metaObject()->className();
+        w->move(0, 0);
+        const QPoint screenCentre = w->screen()->availableGeometry().center();
+        ASSERT_GT((w->frameGeometry().center() - screenCentre).manhattanLength(), 20)
+            << "the window must stand off the screen's centre for the test to tell them apart";
+        w->printAction = [](QWidget &) { throw VroError("Impression impossible"); };
+        QAction *reference = nullptr;
+        for (QAction *action : w->ButtonRapport->menu()->actions()) {
+            if (action->text() == "Niveau de référence...")
+                reference = action;
+        }
+        ASSERT_NE(reference, nullptr);
+        const double referenceBq = w->radonSettings().referenceBq;
+        const struct {
+            const char *name;
+            std::function<void()> open;
+            QString title, text;
+        } boxes[] = {
+            {"warning", [&] { w->ButtonImprimer->click(); }, w->windowTitle(), "Impression impossible"},
+            {"reference", [&] { reference->trigger(); }, "Niveau de référence", QString()},
+        };
+        for (const auto &b : boxes) {
+            QString title = "none", text;
+            QPoint centre;
+            QTimer::singleShot(0, [&] {
+                QWidget *modal = QApplication::activeModalWidget();
+                if (!modal)
+                    return;
+                title = modal->windowTitle();
+                if (auto *box = qobject_cast<QMessageBox *>(modal))
+                    text = box->text();
+                centre = modal->frameGeometry().center();
+                // A picture of the screen: the window in its corner, the box where it stands.
+                if (!qEnvironmentVariable("VRO_GRAB_DIR").isEmpty()) {
+                    QPixmap screen(w->screen()->geometry().size());
+                    screen.fill(Qt::darkGray);
+                    QPainter p(&screen);
+                    p.drawPixmap(w->geometry().topLeft(), w->grab());
+                    p.drawPixmap(modal->geometry().topLeft(), modal->grab());
+                    p.setPen(QPen(Qt::red, 2));
+                    p.drawRect(modal->geometry());
+                    p.end();
+                    screen.save(QStringLiteral("%1/%2-%3-screen.png")
+                                    .arg(qEnvironmentVariable("VRO_GRAB_DIR"), window.c_str(), b.name));
+                }
+                modal->close();
+            });
+            b.open();
+            EXPECT_EQ(title, b.title) << window << " " << b.name;
+            EXPECT_EQ(text, b.text) << window << " " << b.name;
+            EXPECT_LE((centre - screenCentre).manhattanLength(), 2)
+                << window << " " << b.name << ": " << centre.x() << "," << centre.y() << " vs "
+                << screenCentre.x() << "," << screenCentre.y();
+        }
+        EXPECT_EQ(w->radonSettings().referenceBq, referenceBq) << "the question was closed";
+    }
 }
 
 TEST_F(ChartWindowTest, ReadOutEmptiesTheFirstGenerationSeries)
