@@ -593,6 +593,10 @@
         <source>Ligne %1 du fichier &quot;%2&quot; : aucune valeur, seulement des séparateurs. Supprimer cette ligne pour ouvrir le fichier.</source>
         <translation>Line %1 of the file &quot;%2&quot;: no values, separators only. Delete this line to open the file.</translation>
     </message>
+    <message>
+        <source>Lecture du fichier de mesures...</source>
+        <translation>Reading the measurement file...</translation>
+    </message>
 </context>
 <context>
     <name>ParamFile</name>

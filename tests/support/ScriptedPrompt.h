@@ -48,6 +48,13 @@ public:
     void busy(bool waiting) override;
     void setCancellable(bool on) override { cancellableCalls.append(on); }
     bool cancelRequested() override { return cancelWhen && cancelWhen(); }
+    // Recorded, then run at once.
+    void runAside(const QString &text, const std::function<void()> &work) override
+    {
+        asideTexts.append(text);
+        work();
+    }
+    QStringList asideTexts;
 
     // Texts of all messages shown, in order.
     QStringList messageTexts() const;

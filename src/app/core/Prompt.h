@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QFlags>
 #include <QString>
 #include <QStringList>
@@ -88,4 +90,14 @@ public:
     virtual void setCancellable(bool) {}
     // Whether the user asked to stop the running step.
     virtual bool cancelRequested() { return false; }
+
+    // Runs `work` (reading or converting, nothing shown to the user in it) while the user
+    // interface stays alive but takes no input, behind a box showing `text`; its exception, if
+    // any, is raised here once it has ended. The windows run it on another thread; by default it
+    // runs at once.
+    virtual void runAside(const QString &text, const std::function<void()> &work)
+    {
+        (void)text;
+        work();
+    }
 };

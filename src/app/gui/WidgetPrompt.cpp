@@ -2,6 +2,7 @@
 
 #include "FileDialogs.h"
 #include "MessageDlgCaptions.h"
+#include "ProgressBox.h"
 #include "TFormMain.h"
 
 #include <QApplication>
@@ -37,6 +38,12 @@ void WidgetPrompt::status(const QString &text) { m_form.ScreenStatus(text); }
 void WidgetPrompt::progress(int percent) { m_form.LMDProgressBar->setValue(qBound(0, percent, 100)); }
 
 void WidgetPrompt::busy(bool waiting) { m_form.ScreenDisable(waiting); }
+
+void WidgetPrompt::runAside(const QString &text, const std::function<void()> &work)
+{
+    QWidget *parent = dialogParent();
+    RunBehindProgressBox(parent, parent ? parent->windowTitle() : QString(), text, work);
+}
 
 void WidgetPrompt::setCancellable(bool on) { m_form.ShowCancel(on); }
 

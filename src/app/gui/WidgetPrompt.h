@@ -24,6 +24,8 @@ public:
     // The main window's Cancel button beside the progress bar.
     void setCancellable(bool on) override;
     bool cancelRequested() override;
+    // On another thread, behind an application-modal box over the main window.
+    void runAside(const QString &text, const std::function<void()> &work) override;
 
 private:
     QWidget *dialogParent() const;

@@ -3,6 +3,7 @@
 #include "Acquisitions.h"
 #include "LargeBuffers.h"
 #include "MessageDlgCaptions.h"
+#include "ProgressBox.h"
 #include "WindowPlacement.h"
 #include "MeasurementFile.h"
 #include "Regional.h"
@@ -1253,27 +1254,8 @@ void ChartWindowBase::runPreparation(int lines, const std::function<void()> &wor
         work();
         return;
     }
-    QProgressDialog progress(tr("Lecture du fichier de mesures..."), QString(), 0, 0,
-                             isVisible() ? this : nullptr);
-    progress.setWindowTitle(windowTitle());
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(0);
-    progress.setCancelButton(nullptr);
-    QEventLoop loop;
-    std::exception_ptr error;
-    std::thread worker([&] {
-        try {
-            work();
-        } catch (...) {
-            error = std::current_exception();
-        }
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    progress.show();
-    loop.exec();
-    worker.join();
-    if (error)
-        std::rethrow_exception(error);
+    RunBehindProgressBox(isVisible() ? this : nullptr, windowTitle(),
+                         tr("Lecture du fichier de mesures..."), work);
 }
 
 void ChartWindowBase::runBeside(const std::function<void()> &other, const std::function<void()> &work)

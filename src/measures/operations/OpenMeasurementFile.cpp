@@ -7,6 +7,7 @@
 #include "VroError.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace {
 
@@ -75,8 +76,18 @@ void ButtonOuvrirClick(Prompt &prompt, AppState &state, ChartDisplay &charts)
 void OuvrirFichier(Prompt &prompt, AppState &state, const QString &fichier, ChartDisplay &charts)
 {
     try {
-        // The file is read once; each generation's loader would read the same lines again.
-        LoadMeasurementTable(state, fichier);
+        // The file is read once; each generation's loader would read the same lines again. A
+        // large file is read aside, the user interface kept alive meanwhile.
+        if (QFileInfo(fichier).size() >= kReadAsideBytes) {
+            MeasurementLines lines;
+            FileEncoding encoding = FileEncoding::Ansi;
+            prompt.runAside(QCoreApplication::translate("OpenMeasurementFile", "Lecture du fichier de mesures..."),
+                            [&] { lines = ReadMeasurementLines(fichier, &encoding); });
+            state.MeasurementTable = std::move(lines);
+            SetMeasurementTableEncoding(state, encoding);
+        } else {
+            LoadMeasurementTable(state, fichier);
+        }
         if (showIfRecognised(state, fichier, charts, MeasurementFileKind::FirstGeneration))
             return;
         if (showIfRecognised(state, fichier, charts, MeasurementFileKind::SecondGeneration))
