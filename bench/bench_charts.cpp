@@ -3,6 +3,8 @@
 #include "ChartWindows.h"
 #include "MeasurementFile.h"
 #include "OpenMeasurementFile.h"
+#include "ProgressBox.h"
+#include "Prompt.h"
 #include "Regional.h"
 #include "TFormGraphes.h"
 #include "TFormGraphesV2.h"
@@ -11,7 +13,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <qcustomplot.h>
 
@@ -40,6 +45,24 @@ QStringList Layout3Table(int count, int perAcquisition)
     return t;
 }
 
+// What the windows' prompt does when opening a file: a large one is read behind the progress box.
+class WindowsPrompt : public Prompt {
+public:
+    int message(const QString &, MsgKind, MsgButtons, const QString &, const QStringList &) override
+    {
+        return mrOk;
+    }
+    QString chooseSaveFile(const FileRequest &) override { return {}; }
+    QString chooseOpenFile(const FileRequest &) override { return {}; }
+    void status(const QString &) override {}
+    void progress(int) override {}
+    void busy(bool) override {}
+    void runAside(const QString &text, const std::function<void()> &work) override
+    {
+        RunBehindProgressBox(nullptr, QStringLiteral("VRO"), text, work);
+    }
+};
+
 struct Windows {
     TFormGraphes v1;
     TFormGraphesV2 v2;
@@ -62,11 +85,27 @@ void BM_OpenLayout3File_1M(benchmark::State &st)
     WriteMeasurementFile(path, Layout3Table(1000000, 250000));
     Windows w;
     AppState state;
+    // The longest time the event loop did not run, from the open to the first paint: a timer
+    // due every 5 ms notes the gap since its last run (the user interface stays responsive while
+    // that gap stays short).
+    QElapsedTimer sinceTick;
+    qint64 longestStallMs = 0;
+    QTimer tick;
+    tick.setInterval(5);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longestStallMs = std::max(longestStallMs, sinceTick.restart());
+    });
+    WindowsPrompt prompt;
     for (auto _ : st) {
-        ChargerFichierV2(state, path, w.charts);
+        tick.start();
+        sinceTick.start();
+        OuvrirFichier(prompt, state, path, w.charts);
         replot(w.v2);
+        longestStallMs = std::max(longestStallMs, sinceTick.elapsed());
+        tick.stop();
     }
     st.counters["lines"] = double(state.MeasurementTable.size());
+    st.counters["longest_stall_ms"] = double(longestStallMs);
 }
 BENCHMARK(BM_OpenLayout3File_1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -113,16 +152,17 @@ void BM_Action(benchmark::State &st)
             w.v2.ChartUndoZoom();
             break;
         }
-        default: w.v2.resize(st.iterations() % 2 ? 900 : 960, 700); break;
+        case 4: w.v2.resize(st.iterations() % 2 ? 900 : 960, 700); break;
+        default: w.v2.ComboBoxAcquisitionsChange(); break;
         }
         replot(w.v2);
     }
     static const char *const names[] = {"filter click", "smoothing click", "quantity choice",
-                                        "zoom and undo", "resize"};
+                                        "zoom and undo", "resize", "series choice"};
     st.SetLabel(names[kind]);
 }
 BENCHMARK(BM_Action)
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {10000, 100000, 1000000}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {10000, 100000, 1000000}})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1283,6 +1283,8 @@ void ChartWindowBase::applyPanel(int n, PanelSeries series)
 {
     const int i = n - 1;
     m_panels[i] = std::move(series);
+    // Smoothed points prepared for an earlier curve no longer apply.
+    m_preparedSmooth[i].reset();
     SeriesWindow[i]->data()->clear();
     m_measuredDirty[i] = true;
     syncCurves(n);
@@ -1326,6 +1328,22 @@ std::shared_ptr<ChartWindowBase::PreparedCurve> ChartWindowBase::PrepareSmoothed
     auto curve = std::make_shared<PreparedCurve>();
     curve->points = curvePoints(series.x, Lissage(series.y), series.gaps);
     return curve;
+}
+
+std::array<std::shared_ptr<ChartWindowBase::PreparedCurve>, 3>
+ChartWindowBase::PrepareSmoothedCurves(const std::array<PanelSeries, 3> &panels, std::array<bool, 3> which)
+{
+    std::array<std::shared_ptr<PreparedCurve>, 3> curves;
+    const auto prepare = [&](int i) {
+        if (which[size_t(i)])
+            curves[size_t(i)] = PrepareSmoothedCurve(panels[size_t(i)]);
+    };
+    runBeside([&] { prepare(0); },
+              [&] {
+                  prepare(1);
+                  prepare(2);
+              });
+    return curves;
 }
 
 void ChartWindowBase::usePreparedSmoothedCurves(std::array<std::shared_ptr<PreparedCurve>, 3> curves)

@@ -224,6 +224,9 @@ protected:
     // instead of computing them again.
     struct PreparedCurve;
     static std::shared_ptr<PreparedCurve> PrepareSmoothedCurve(const PanelSeries &series);
+    // The smoothed curves of the panels `which` chooses, two beside the third.
+    static std::array<std::shared_ptr<PreparedCurve>, 3>
+    PrepareSmoothedCurves(const std::array<PanelSeries, 3> &panels, std::array<bool, 3> which = {true, true, true});
     void usePreparedSmoothedCurves(std::array<std::shared_ptr<PreparedCurve>, 3> curves);
     // A table opens with its smoothed curves shown: the measured curves, hidden, are then given
     // their points only when the smoothing is unticked.

@@ -105,11 +105,7 @@ void TFormGraphes::showTable(AppState &state, const QString &fichier)
             },
             [&] { panels = buildAcquisition(columns, starts, 0, true); });
         // The window opens with the smoothed curves shown.
-        runBeside([&] { smoothed[0] = PrepareSmoothedCurve(panels[0]); },
-                  [&] {
-                      smoothed[1] = PrepareSmoothedCurve(panels[1]);
-                      smoothed[2] = PrepareSmoothedCurve(panels[2]);
-                  });
+        smoothed = PrepareSmoothedCurves(panels);
     });
 
     state.AcquisitionStarts = starts;
@@ -140,10 +136,22 @@ void TFormGraphes::ListeAcquisitions()
 
 void TFormGraphes::AfficheAcquisition(int index, bool filtrage)
 {
-    std::array<PanelSeries, 3> panels = buildAcquisition(m_columns, m_starts, index, filtrage);
+    // The statistics are read beside the panels, and the smoothed curves (shown by the smoothing
+    // that follows) computed two beside the third.
+    m_columns.prepare(StatisticsRequests(m_columns.table(), 1));
+    std::array<PanelSeries, 3> panels;
+    PanelStatistics statistics;
+    runBeside(
+        [&] {
+            statistics = ReadPanelStatistics(m_columns, m_starts, 1, index, filtrage,
+                                             {kPanels[0].field, kPanels[1].field, kPanels[2].field});
+        },
+        [&] { panels = buildAcquisition(m_columns, m_starts, index, filtrage); });
+    std::array<std::shared_ptr<PreparedCurve>, 3> smoothed = PrepareSmoothedCurves(panels);
     for (int i = 0; i < 3; ++i)
         applyPanel(i + 1, std::move(panels[i]));
-    readStatistics(index, filtrage);
+    useStatistics(std::move(statistics));
+    usePreparedSmoothedCurves(std::move(smoothed));
 }
 
 QString TFormGraphes::panelTitle(int n) const { return LabelMesureW[n - 1]->text(); }

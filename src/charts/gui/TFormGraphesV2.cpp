@@ -132,11 +132,7 @@ void TFormGraphesV2::showTable(AppState &state, const QString &fichier)
                     panels[i] = buildPanel(columns, starts, 0, true, captions[i], fields[i]);
             });
         // The window opens with the smoothed curves shown.
-        runBeside([&] { smoothed[0] = PrepareSmoothedCurve(panels[0]); },
-                  [&] {
-                      smoothed[1] = PrepareSmoothedCurve(panels[1]);
-                      smoothed[2] = PrepareSmoothedCurve(panels[2]);
-                  });
+        smoothed = PrepareSmoothedCurves(panels);
     });
 
     setGammaUnitLabel(state.GammaUnitLabel);
@@ -248,19 +244,31 @@ void TFormGraphesV2::redrawAll(bool filtrage, bool radonPanelsOnly)
     try {
         // The three panels are read before any is redrawn, so a failing line leaves the
         // window as it was. The spike filter changes radon curves only: when it alone changed,
-        // the other panels keep their curves.
+        // the other panels keep their curves. The statistics are read beside the panels, and
+        // the smoothed curves computed two beside the third.
         const int index = selectedAcquisition();
-        std::array<PanelSeries, 3> panels;
         std::array<bool, 3> rebuilt{};
+        QList<TableColumns::Request> requests = StatisticsRequests(m_columns.table(), 2);
+        QString captions[3];
         for (int i = 0; i < 3; ++i) {
             rebuilt[i] = !radonPanelsOnly || panelShowsRadon(i + 1);
-            if (!rebuilt[i])
-                continue;
-            m_columns.prepare({{0, TableColumns::Kind::DateTime},
-                               {m_chartTag[i], TableColumns::Kind::Decimal}});
-            panels[i] = buildPanel(m_columns, m_starts, index, filtrage, ButtonW[i]->text(),
-                                   m_chartTag[i]);
+            requests.append({m_chartTag[i], TableColumns::Kind::Decimal});
+            captions[i] = ButtonW[i]->text();
         }
+        m_columns.prepare(requests);
+        std::array<PanelSeries, 3> panels;
+        PanelStatistics statistics;
+        runBeside(
+            [&] {
+                statistics = ReadPanelStatistics(m_columns, m_starts, 2, index, filtrage,
+                                                 {m_chartTag[0], m_chartTag[1], m_chartTag[2]});
+            },
+            [&] {
+                for (int i = 0; i < 3; ++i)
+                    if (rebuilt[i])
+                        panels[i] = buildPanel(m_columns, m_starts, index, filtrage, captions[i], m_chartTag[i]);
+            });
+        std::array<std::shared_ptr<PreparedCurve>, 3> smoothed = PrepareSmoothedCurves(panels, rebuilt);
         for (int i = 0; i < 3; ++i) {
             setTimeAxisAutomatic(i + 1);
             if (rebuilt[i])
@@ -268,7 +276,8 @@ void TFormGraphesV2::redrawAll(bool filtrage, bool radonPanelsOnly)
             else
                 reapplyPanel(i + 1);
         }
-        readStatistics(index, filtrage);
+        useStatistics(std::move(statistics));
+        usePreparedSmoothedCurves(std::move(smoothed));
         for (int i = 0; i < 3; ++i)
             if (rebuilt[i])
                 smoothPanel(i + 1);
