@@ -176,7 +176,7 @@ ValueAxis ZoomInV2(const QString &q, ValueAxis a, double smallest, double larges
 }
 
 PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int field,
-                       QuantityRule rule, bool filter)
+                       QuantityRule rule, bool filter, const std::vector<size_t> *sameRangeGaps)
 {
     columns.checkRange({0, field}, first, last);
     PanelSeries p;
@@ -209,7 +209,7 @@ PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int fie
     }
     if (filter)
         SpikeFilter(p.y);
-    p.gaps = FindGaps(p.x);
+    p.gaps = sameRangeGaps ? *sameRangeGaps : FindGaps(p.x);
     double sum = 0;
     p.smallest = p.y.front();
     p.largest = p.y.front();

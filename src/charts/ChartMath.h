@@ -72,8 +72,11 @@ struct PanelSeries {
 // Reads field `field` (and the date-times) of lines first .. last; a one-line acquisition gets a
 // second point one minute later; the spike filter runs when `filter` is true. Raises the
 // conversion or index error of the first line that does not read. The fields must be prepared.
+// `sameRangeGaps`: the gaps of a curve built from the same lines (they depend on the dates only),
+// taken instead of being found again.
 PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int field,
-                       QuantityRule rule, bool filter);
+                       QuantityRule rule, bool filter,
+                       const std::vector<size_t> *sameRangeGaps = nullptr);
 
 // The measuring period of a curve: the median of its positive steps (0 without any).
 double MeasuringPeriod(const std::vector<double> &x);

@@ -94,11 +94,11 @@ void TFormGraphesV2::setGammaUnitLabel(const QString &unitLabel)
 
 PanelSeries TFormGraphesV2::buildPanel(const TableColumns &columns, const QList<int> &starts,
                                        int index, bool filtrage, const QString &caption,
-                                       int idxData) const
+                                       int idxData, const std::vector<size_t> *sameRangeGaps) const
 {
     const auto [first, last] = AcquisitionRange(starts, index, columns.lineCount());
     return BuildPanel(columns, first, last, idxData, RuleForCaption(caption),
-                      filtrage && caption.contains(QLatin1String("Radon")));
+                      filtrage && caption.contains(QLatin1String("Radon")), sameRangeGaps);
 }
 
 void TFormGraphesV2::showTable(AppState &state, const QString &fichier)
@@ -128,8 +128,10 @@ void TFormGraphesV2::showTable(AppState &state, const QString &fichier)
         runBeside(
             [&] { statistics = ReadPanelStatistics(columns, starts, 2, 0, true, {fields[0], fields[1], fields[2]}); },
             [&] {
+                // The three curves share their dates, and so their gaps.
                 for (int i = 0; i < 3; ++i)
-                    panels[i] = buildPanel(columns, starts, 0, true, captions[i], fields[i]);
+                    panels[i] = buildPanel(columns, starts, 0, true, captions[i], fields[i],
+                                           i > 0 ? &panels[0].gaps : nullptr);
             });
         // The window opens with the smoothed curves shown.
         smoothed = PrepareSmoothedCurves(panels);
@@ -264,9 +266,15 @@ void TFormGraphesV2::redrawAll(bool filtrage, bool radonPanelsOnly)
                                                  {m_chartTag[0], m_chartTag[1], m_chartTag[2]});
             },
             [&] {
-                for (int i = 0; i < 3; ++i)
-                    if (rebuilt[i])
-                        panels[i] = buildPanel(m_columns, m_starts, index, filtrage, captions[i], m_chartTag[i]);
+                // The curves share their dates, and so their gaps.
+                const std::vector<size_t> *gaps = nullptr;
+                for (int i = 0; i < 3; ++i) {
+                    if (!rebuilt[i])
+                        continue;
+                    panels[i] = buildPanel(m_columns, m_starts, index, filtrage, captions[i], m_chartTag[i], gaps);
+                    if (!gaps)
+                        gaps = &panels[i].gaps;
+                }
             });
         std::array<std::shared_ptr<PreparedCurve>, 3> smoothed = PrepareSmoothedCurves(panels, rebuilt);
         for (int i = 0; i < 3; ++i) {

@@ -805,17 +805,24 @@ TEST_F(ChartWindowTest, MissingRecordsBreakTheCurve)
     showV2(v2Table(QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC), 48, 1, 23, 7 * 24));
     settle(v2);
     grab(v2, "TFormGraphesV2-gap");
-    EXPECT_EQ(v2.panelSeries(1).gaps, (std::vector<size_t>{23}));
-    for (QCPGraph *graph : {v2.SeriesWindowSmooth[0], v2.SeriesWindowSmooth[2]}) {
-        ASSERT_EQ(graph->data()->size(), 49);
-        int breaks = 0;
-        for (auto it = graph->data()->constBegin(); it != graph->data()->constEnd(); ++it)
-            if (std::isnan(it->value)) {
-                ++breaks;
-                EXPECT_GT(it->key, DaysToChartKey(v2.panelSeries(1).x[23]));
-                EXPECT_LT(it->key, DaysToChartKey(v2.panelSeries(1).x[24]));
-            }
-        EXPECT_EQ(breaks, 1);
+    // Every panel breaks there, when the file opens and when the series is chosen again.
+    for (const char *when : {"opened", "series chosen"}) {
+        SCOPED_TRACE(when);
+        if (std::string(when) != "opened")
+            v2.ComboBoxAcquisitionsChange();
+        for (int n = 1; n <= 3; ++n)
+            EXPECT_EQ(v2.panelSeries(n).gaps, (std::vector<size_t>{23})) << n;
+        for (QCPGraph *graph : {v2.SeriesWindowSmooth[0], v2.SeriesWindowSmooth[1], v2.SeriesWindowSmooth[2]}) {
+            ASSERT_EQ(graph->data()->size(), 49);
+            int breaks = 0;
+            for (auto it = graph->data()->constBegin(); it != graph->data()->constEnd(); ++it)
+                if (std::isnan(it->value)) {
+                    ++breaks;
+                    EXPECT_GT(it->key, DaysToChartKey(v2.panelSeries(1).x[23]));
+                    EXPECT_LT(it->key, DaysToChartKey(v2.panelSeries(1).x[24]));
+                }
+            EXPECT_EQ(breaks, 1);
+        }
     }
     // The average knows nothing of the break: (4 x 550 + 360) / 48.
     EXPECT_EQ(v2.AvgW[0]->text(), "53");
