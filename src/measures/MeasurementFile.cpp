@@ -37,6 +37,24 @@ QStringList SplitLines(QStringView text)
 
 namespace {
 
+[[noreturn]] void refuseLongLine(qsizetype line, const QString &path)
+{
+    throw VroError(QCoreApplication::translate("MeasurementFile",
+                                               "Ligne %1 du fichier \"%2\" : plus de %3 "
+                                               "caractères. Ce n'est pas un fichier de mesures.")
+                       .arg(line)
+                       .arg(path)
+                       .arg(MaxMeasurementLineChars));
+}
+
+[[noreturn]] void refuseLineCount(const QString &path)
+{
+    throw VroError(QCoreApplication::translate("MeasurementFile",
+                                               "Le fichier \"%1\" a plus de %2 lignes. Ce "
+                                               "n'est pas un fichier de mesures.")
+                       .arg(path)
+                       .arg(MaxMeasurementFileLines));
+}
 
 // Checks the line count and line lengths of a text (bytes or UTF-16 units) before it is split,
 // so that a file of millions of empty lines or of one huge line is refused without building its
@@ -53,18 +71,9 @@ void checkLineLimits(const Char *data, qsizetype n, const QString &path)
         if (end && start == n)
             break;
         if (i - start > MaxMeasurementLineChars)
-            throw VroError(QCoreApplication::translate("MeasurementFile",
-                                                       "Ligne %1 du fichier \"%2\" : plus de %3 "
-                                                       "caractères. Ce n'est pas un fichier de mesures.")
-                               .arg(lines + 1)
-                               .arg(path)
-                               .arg(MaxMeasurementLineChars));
+            refuseLongLine(lines + 1, path);
         if (++lines > MaxMeasurementFileLines)
-            throw VroError(QCoreApplication::translate("MeasurementFile",
-                                                       "Le fichier \"%1\" a plus de %2 lignes. Ce "
-                                                       "n'est pas un fichier de mesures.")
-                               .arg(path)
-                               .arg(MaxMeasurementFileLines));
+            refuseLineCount(path);
         if (!end && data[i] == Char('\r') && i + 1 < n && data[i + 1] == Char('\n'))
             ++i;
         start = i + 1;
@@ -78,18 +87,9 @@ void checkLineLimits(const char *data, qsizetype n, const QString &path)
     qsizetype lines = 0;
     auto line = [&](qsizetype start, qsizetype end) {
         if (end - start > MaxMeasurementLineChars)
-            throw VroError(QCoreApplication::translate("MeasurementFile",
-                                                       "Ligne %1 du fichier \"%2\" : plus de %3 "
-                                                       "caractères. Ce n'est pas un fichier de mesures.")
-                               .arg(lines + 1)
-                               .arg(path)
-                               .arg(MaxMeasurementLineChars));
+            refuseLongLine(lines + 1, path);
         if (++lines > MaxMeasurementFileLines)
-            throw VroError(QCoreApplication::translate("MeasurementFile",
-                                                       "Le fichier \"%1\" a plus de %2 lignes. Ce "
-                                                       "n'est pas un fichier de mesures.")
-                               .arg(path)
-                               .arg(MaxMeasurementFileLines));
+            refuseLineCount(path);
     };
     qsizetype start = 0;
     while (start < n) {

@@ -1258,6 +1258,27 @@ void ChartWindowBase::runPreparation(int lines, const std::function<void()> &wor
                          tr("Lecture du fichier de mesures..."), work);
 }
 
+ChartWindowBase::OpenedTable ChartWindowBase::readOpenedTable(TableColumns &columns,
+                                                              QList<TableColumns::Request> requests,
+                                                              int generation, const QList<int> &fields,
+                                                              const TableReaders &readers)
+{
+    OpenedTable opened;
+    runPreparation(columns.lineCount(), [&] {
+        columns.prepare(requests + StatisticsRequests(columns.table(), generation));
+        opened.starts = readers.search(columns);
+        opened.entries = readers.list(columns.table(), opened.starts);
+        runBeside(
+            [&] {
+                opened.statistics = ReadPanelStatistics(columns, opened.starts, generation, 0, true, fields);
+            },
+            [&] { opened.panels = readers.build(columns, opened.starts); });
+        // The window opens with the smoothed curves shown.
+        opened.smoothed = PrepareSmoothedCurves(opened.panels);
+    });
+    return opened;
+}
+
 void ChartWindowBase::runBeside(const std::function<void()> &other, const std::function<void()> &work)
 {
     std::exception_ptr otherError;

@@ -202,6 +202,30 @@ protected:
                                                const QList<int> &fields);
     void useStatistics(PanelStatistics statistics);
 
+    // What a window shows of a table it opens, read apart from the window (see runPreparation):
+    // the acquisitions and their list, the panels of the first one, their statistics and their
+    // smoothed curves.
+    struct PreparedCurve;
+    struct OpenedTable {
+        QList<int> starts;
+        QStringList entries;
+        std::array<PanelSeries, 3> panels;
+        PanelStatistics statistics;
+        std::array<std::shared_ptr<PreparedCurve>, 3> smoothed;
+    };
+    struct TableReaders {
+        QList<int> (*search)(TableColumns &);
+        QStringList (*list)(const MeasurementLines &, const QList<int> &);
+        // The three panels of an acquisition (lines first .. last), from prepared columns.
+        std::function<std::array<PanelSeries, 3>(const TableColumns &, const QList<int> &starts)> build;
+    };
+    // Converts the `requests` and the statistics' fields of `generation` in one pass over the
+    // lines, finds and lists the acquisitions, then builds the first one's panels beside its
+    // statistics (of the panels' `fields`) and smooths their curves; behind the progress box for a
+    // large table.
+    OpenedTable readOpenedTable(TableColumns &columns, QList<TableColumns::Request> requests,
+                                int generation, const QList<int> &fields, const TableReaders &readers);
+
     // Empties the window's series and makes `columns` / `starts` the table shown.
     void setTable(TableColumns columns, const QList<int> &starts, const QStringList &entries);
     // Runs `work` (reading and converting a table, no widget) on another thread when the table
@@ -222,7 +246,6 @@ protected:
     // The points of a smoothed curve, computed apart from the window (no widget touched, so on
     // the reading thread); given to the window, the next smoothing of each panel takes them
     // instead of computing them again.
-    struct PreparedCurve;
     static std::shared_ptr<PreparedCurve> PrepareSmoothedCurve(const PanelSeries &series);
     // The smoothed curves of the panels `which` chooses, two beside the third.
     static std::array<std::shared_ptr<PreparedCurve>, 3>

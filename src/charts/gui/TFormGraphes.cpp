@@ -84,41 +84,27 @@ std::array<PanelSeries, 3> TFormGraphes::buildAcquisition(const TableColumns &co
 void TFormGraphes::showTable(AppState &state, const QString &fichier)
 {
     TableColumns columns(state.MeasurementTable, fichier);
-    QList<int> starts;
-    QStringList entries;
-    std::array<PanelSeries, 3> panels;
-    PanelStatistics statistics;
-    std::array<std::shared_ptr<PreparedCurve>, 3> smoothed;
-    runPreparation(columns.lineCount(), [&] {
-        // Every field the window and its statistics read, in one pass over the lines; then the
-        // statistics are read beside the panels.
-        columns.prepare(QList<TableColumns::Request>{{0, TableColumns::Kind::DateTime},
-                                                     {1, TableColumns::Kind::Integer},
-                                                     {2, TableColumns::Kind::Decimal},
-                                                     {3, TableColumns::Kind::Integer}}
-                        + StatisticsRequests(columns.table(), 1));
-        starts = ::RechercheAcquisitions(columns);
-        entries = ::ListeAcquisitions(columns.table(), starts);
-        runBeside(
-            [&] {
-                statistics = ReadPanelStatistics(columns, starts, 1, 0, true,
-                                                 {kPanels[0].field, kPanels[1].field, kPanels[2].field});
-            },
-            [&] { panels = buildAcquisition(columns, starts, 0, true); });
-        // The window opens with the smoothed curves shown.
-        smoothed = PrepareSmoothedCurves(panels);
-    });
+    TableReaders readers{::RechercheAcquisitions, ::ListeAcquisitions,
+                         [this](const TableColumns &prepared, const QList<int> &starts) {
+                             return buildAcquisition(prepared, starts, 0, true);
+                         }};
+    OpenedTable opened = readOpenedTable(columns,
+                                         {{0, TableColumns::Kind::DateTime},
+                                          {1, TableColumns::Kind::Integer},
+                                          {2, TableColumns::Kind::Decimal},
+                                          {3, TableColumns::Kind::Integer}},
+                                         1, {kPanels[0].field, kPanels[1].field, kPanels[2].field}, readers);
 
-    state.AcquisitionStarts = starts;
-    setTable(std::move(columns), starts, entries);
+    state.AcquisitionStarts = opened.starts;
+    setTable(std::move(columns), opened.starts, opened.entries);
     CheckBoxFilter->setChecked(true);
     ComboBoxAcquisitions->setCurrentIndex(0);
     showSmoothedCurves();
     for (int i = 0; i < 3; ++i)
-        applyPanel(i + 1, std::move(panels[i]));
+        applyPanel(i + 1, std::move(opened.panels[i]));
     updateReferenceLines();
-    useStatistics(std::move(statistics));
-    usePreparedSmoothedCurves(std::move(smoothed));
+    useStatistics(std::move(opened.statistics));
+    usePreparedSmoothedCurves(std::move(opened.smoothed));
     AfficheAcquisitionLissage();
     CheckBoxSmooth->setChecked(true);
     presentFile(fichier);

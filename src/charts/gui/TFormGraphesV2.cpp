@@ -109,37 +109,26 @@ void TFormGraphesV2::showTable(AppState &state, const QString &fichier)
     const QString averages[3] = {tr("Moyenne ") + tr("Radon"), tr("Moyenne ") + tr("Température"),
                                  tr("Moyenne ") + tr("Humidité")};
     const int fields[3] = {2, 3, 5};
-    QList<int> starts;
-    QStringList entries;
-    std::array<PanelSeries, 3> panels;
-    PanelStatistics statistics;
-    std::array<std::shared_ptr<PreparedCurve>, 3> smoothed;
-    runPreparation(columns.lineCount(), [&] {
-        // Every field the window and its statistics read, in one pass over the lines; then the
-        // statistics are read beside the panels.
-        columns.prepare(QList<TableColumns::Request>{{0, TableColumns::Kind::DateTime},
-                                                     {1, TableColumns::Kind::Integer},
-                                                     {2, TableColumns::Kind::Decimal},
-                                                     {3, TableColumns::Kind::Decimal},
-                                                     {5, TableColumns::Kind::Decimal}}
-                        + StatisticsRequests(columns.table(), 2));
-        starts = ::RechercheAcquisitionsV2(columns);
-        entries = ::ListeAcquisitionsV2(columns.table(), starts);
-        runBeside(
-            [&] { statistics = ReadPanelStatistics(columns, starts, 2, 0, true, {fields[0], fields[1], fields[2]}); },
-            [&] {
-                // The three curves share their dates, and so their gaps.
-                for (int i = 0; i < 3; ++i)
-                    panels[i] = buildPanel(columns, starts, 0, true, captions[i], fields[i],
-                                           i > 0 ? &panels[0].gaps : nullptr);
-            });
-        // The window opens with the smoothed curves shown.
-        smoothed = PrepareSmoothedCurves(panels);
-    });
+    TableReaders readers{::RechercheAcquisitionsV2, ::ListeAcquisitionsV2,
+                         [&](const TableColumns &prepared, const QList<int> &starts) {
+                             // The three curves share their dates, and so their gaps.
+                             std::array<PanelSeries, 3> panels;
+                             for (int i = 0; i < 3; ++i)
+                                 panels[i] = buildPanel(prepared, starts, 0, true, captions[i], fields[i],
+                                                        i > 0 ? &panels[0].gaps : nullptr);
+                             return panels;
+                         }};
+    OpenedTable opened = readOpenedTable(columns,
+                                         {{0, TableColumns::Kind::DateTime},
+                                          {1, TableColumns::Kind::Integer},
+                                          {2, TableColumns::Kind::Decimal},
+                                          {3, TableColumns::Kind::Decimal},
+                                          {5, TableColumns::Kind::Decimal}},
+                                         2, {fields[0], fields[1], fields[2]}, readers);
 
     setGammaUnitLabel(state.GammaUnitLabel);
-    state.AcquisitionStarts = starts;
-    setTable(std::move(columns), starts, entries);
+    state.AcquisitionStarts = opened.starts;
+    setTable(std::move(columns), opened.starts, opened.entries);
     CheckBoxFilter->setChecked(true);
     ComboBoxAcquisitions->setCurrentIndex(0);
     for (int i = 0; i < 3; ++i) {
@@ -150,11 +139,11 @@ void TFormGraphesV2::showTable(AppState &state, const QString &fichier)
     for (int i = 0; i < 3; ++i) {
         m_chartTag[i] = fields[i];
         setTimeAxisAutomatic(i + 1);
-        applyPanel(i + 1, std::move(panels[i]));
+        applyPanel(i + 1, std::move(opened.panels[i]));
     }
     updateReferenceLines();
-    useStatistics(std::move(statistics));
-    usePreparedSmoothedCurves(std::move(smoothed));
+    useStatistics(std::move(opened.statistics));
+    usePreparedSmoothedCurves(std::move(opened.smoothed));
     AfficheAcquisitionLissageV2();
     CheckBoxSmooth->setChecked(true);
     presentFile(fichier);
