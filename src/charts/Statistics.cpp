@@ -121,68 +121,102 @@ QList<TableColumns::Request> StatisticsRequests(const MeasurementLines &table, i
     return requests;
 }
 
-StatisticsSeries ReadStatisticsSeries(TableColumns &columns, int generation, int first, int last,
-                                      bool filter, const QList<int> *keptFields)
-{
-    const int radonField = RadonField(generation);
-    const QList<QuantityField> fields = QuantityFields(generation);
-    const int periodField = PeriodField(columns.table(), generation);
+namespace {
 
-    QList<int> checked{0, radonField};
-    for (const QuantityField &f : fields)
+// Prepares every field the statistics read and raises the first error over lines first .. last.
+void checkStatisticsFields(TableColumns &columns, int generation, int first, int last)
+{
+    QList<int> checked{0, RadonField(generation)};
+    for (const QuantityField &f : QuantityFields(generation))
         checked.append(f.field);
     columns.prepare(StatisticsRequests(columns.table(), generation));
     columns.checkRange(checked, first, last);
+}
 
-    StatisticsSeries s;
-    if (last < first)
-        return s;
-    const size_t n = size_t(last - first + 1);
-    const std::vector<double> &dates = columns.values(0);
+// Records in ascending time: the order of the n lines from `first` (empty when they already are
+// in that order); equal times keep the table order.
+std::vector<size_t> timeOrder(const std::vector<double> &dates, int first, size_t n)
+{
     const auto begin = dates.begin() + first;
-    // Records are almost always in time order already: then they are taken as they stand.
     std::vector<size_t> order;
-    if (!std::is_sorted(begin, begin + qsizetype(n))) {
-        order.resize(n);
-        std::iota(order.begin(), order.end(), size_t(0));
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-            return dates[size_t(first) + a] < dates[size_t(first) + b];
-        });
-    }
-    auto take = [&](int field) {
-        const std::vector<double> &v = columns.values(field);
-        std::vector<double> out;
-        ReserveLarge(out, n);
-        if (order.empty()) {
-            out.assign(v.begin() + first, v.begin() + first + qsizetype(n));
-            return out;
-        }
-        out.resize(n);
-        for (size_t i = 0; i < n; ++i)
-            out[i] = v[size_t(first) + order[i]];
-        return out;
-    };
-    s.dates = take(0);
-    s.radon = take(radonField);
-    if (filter)
-        SpikeFilter(s.radon);
-    for (const QuantityField &f : fields) {
-        if (keptFields && !keptFields->contains(f.field))
-            continue;
-        s.others.push_back({f.quantity, take(f.field)});
-    }
+    if (std::is_sorted(begin, begin + qsizetype(n)))
+        return order;
+    order.resize(n);
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return dates[size_t(first) + a] < dates[size_t(first) + b];
+    });
+    return order;
+}
 
-    const double usual = UsualPeriodMinutes(s.dates);
-    s.periods.assign(n, usual);
+std::vector<double> takeInOrder(const std::vector<double> &v, int first, size_t n,
+                                const std::vector<size_t> &order)
+{
+    std::vector<double> out;
+    ReserveLarge(out, n);
+    if (order.empty()) {
+        out.assign(v.begin() + first, v.begin() + first + qsizetype(n));
+        return out;
+    }
+    out.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        out[i] = v[size_t(first) + order[i]];
+    return out;
+}
+
+// The period of each record (see the top of Statistics.h), from the records' dates in ascending
+// time.
+std::vector<double> periodsInOrder(const TableColumns &columns, int generation, int first, size_t n,
+                                   const std::vector<size_t> &order, const std::vector<double> &dates)
+{
+    std::vector<double> periods;
+    ReserveLarge(periods, n);
+    periods.assign(n, UsualPeriodMinutes(dates));
+    const int periodField = PeriodField(columns.table(), generation);
     if (periodField >= 0) {
         const std::vector<double> &v = columns.values(periodField);
         for (size_t i = 0; i < n; ++i) {
             const double period = v[size_t(first) + (order.empty() ? i : order[i])];
             if (std::isfinite(period) && period > 0)
-                s.periods[i] = period;
+                periods[i] = period;
         }
     }
+    return periods;
+}
+
+} // namespace
+
+StatisticsSeries ReadStatisticsSeries(TableColumns &columns, int generation, int first, int last,
+                                      bool filter, const QList<int> *keptFields)
+{
+    checkStatisticsFields(columns, generation, first, last);
+    StatisticsSeries s;
+    if (last < first)
+        return s;
+    const size_t n = size_t(last - first + 1);
+    const std::vector<size_t> order = timeOrder(columns.values(0), first, n);
+    s.dates = takeInOrder(columns.values(0), first, n, order);
+    s.radon = takeInOrder(columns.values(RadonField(generation)), first, n, order);
+    if (filter)
+        SpikeFilter(s.radon);
+    for (const QuantityField &f : QuantityFields(generation)) {
+        if (keptFields && !keptFields->contains(f.field))
+            continue;
+        s.others.push_back({f.quantity, takeInOrder(columns.values(f.field), first, n, order)});
+    }
+    s.periods = periodsInOrder(columns, generation, first, n, order, s.dates);
     return s;
+}
+
+std::vector<double> ReadStatisticsPeriods(TableColumns &columns, int generation, int first, int last)
+{
+    checkStatisticsFields(columns, generation, first, last);
+    if (last < first)
+        return {};
+    const size_t n = size_t(last - first + 1);
+    const std::vector<size_t> order = timeOrder(columns.values(0), first, n);
+    return periodsInOrder(columns, generation, first, n, order,
+                          takeInOrder(columns.values(0), first, n, order));
 }
 
 namespace {
@@ -199,6 +233,30 @@ double weightedMean(const std::vector<double> &values, const std::vector<double>
     return total > 0 ? sum / total : 0;
 }
 
+// Time-weighted mean, minimum and maximum of values[begin .. end), which is not empty.
+RangeFigures figuresOver(const std::vector<double> &values, const std::vector<double> &weights,
+                         size_t begin, size_t end)
+{
+    RangeFigures f;
+    f.count = int(end - begin);
+    f.mean = weightedMean(values, weights, begin, end);
+    f.minimum = f.maximum = values[begin];
+    for (size_t i = begin; i < end; ++i) {
+        f.minimum = std::min(f.minimum, values[i]);
+        f.maximum = std::max(f.maximum, values[i]);
+    }
+    return f;
+}
+
+// The run of ascending `dates` (its first n) within [from, to].
+std::pair<size_t, size_t> rangeOf(const std::vector<double> &dates, size_t n, double from, double to)
+{
+    const auto last = dates.begin() + qsizetype(n);
+    const size_t begin = size_t(std::lower_bound(dates.begin(), last, from) - dates.begin());
+    const size_t end = size_t(std::upper_bound(dates.begin() + qsizetype(begin), last, to) - dates.begin());
+    return {begin, std::max(begin, end)};
+}
+
 QDate dayOf(double days) { return DaysToDateTime(days).date(); }
 // Whole days since 30 December 1899 (dates after it have a non-negative days value), rounded to
 // the millisecond first as the date-time texts are.
@@ -213,9 +271,7 @@ SeriesStatistics ComputeStatistics(const StatisticsSeries &series, double refere
     st.referenceBq = referenceBq;
     // The series is in ascending time: the records within [from, to] are one run of it.
     const std::vector<double> &dates = series.dates;
-    const size_t begin = size_t(std::lower_bound(dates.begin(), dates.end(), from) - dates.begin());
-    const size_t end = size_t(std::upper_bound(dates.begin() + qsizetype(begin), dates.end(), to)
-                              - dates.begin());
+    const auto [begin, end] = rangeOf(dates, dates.size(), from, to);
     for (const StatisticsSeries::Column &c : series.others)
         st.others.push_back({c.quantity});
     if (begin >= end)
@@ -229,16 +285,16 @@ SeriesStatistics ComputeStatistics(const StatisticsSeries &series, double refere
     st.durationDays = st.last - st.first;
 
     double above = 0;
-    st.radonMinimum = st.radonMaximum = radon[begin];
     for (size_t i = begin; i < end; ++i) {
         st.coveredMinutes += w[i];
         if (radon[i] > referenceBq)
             above += w[i];
-        st.radonMinimum = std::min(st.radonMinimum, radon[i]);
-        st.radonMaximum = std::max(st.radonMaximum, radon[i]);
     }
     st.shareAboveReference = st.coveredMinutes > 0 ? above / st.coveredMinutes : 0;
-    st.radonMean = weightedMean(radon, w, begin, end);
+    const RangeFigures radonFigures = figuresOver(radon, w, begin, end);
+    st.radonMean = radonFigures.mean;
+    st.radonMinimum = radonFigures.minimum;
+    st.radonMaximum = radonFigures.maximum;
 
     // The median by selection: the middle value, and for an even count the largest of the
     // lower half beside it.
@@ -276,14 +332,19 @@ SeriesStatistics ComputeStatistics(const StatisticsSeries &series, double refere
     closeDay(end);
 
     for (size_t k = 0; k < series.others.size(); ++k) {
-        const std::vector<double> &v = series.others[k].values;
+        const RangeFigures f = figuresOver(series.others[k].values, w, begin, end);
         QuantityStatistics &q = st.others[k];
-        q.mean = weightedMean(v, w, begin, end);
-        q.minimum = q.maximum = v[begin];
-        for (size_t i = begin; i < end; ++i) {
-            q.minimum = std::min(q.minimum, v[i]);
-            q.maximum = std::max(q.maximum, v[i]);
-        }
+        q.mean = f.mean;
+        q.minimum = f.minimum;
+        q.maximum = f.maximum;
     }
     return st;
+}
+
+RangeFigures FiguresInRange(const std::vector<double> &dates, const std::vector<double> &values,
+                            const std::vector<double> &periods, double from, double to)
+{
+    const size_t n = std::min({dates.size(), values.size(), periods.size()});
+    const auto [begin, end] = rangeOf(dates, n, from, to);
+    return begin < end ? figuresOver(values, periods, begin, end) : RangeFigures{};
 }

@@ -66,6 +66,10 @@ struct StatisticsSeries {
 StatisticsSeries ReadStatisticsSeries(TableColumns &columns, int generation, int first, int last,
                                       bool filter, const QList<int> *keptFields = nullptr);
 
+// The periods of ReadStatisticsSeries alone (minutes, records in ascending time), after the same
+// checks of every field it reads.
+std::vector<double> ReadStatisticsPeriods(TableColumns &columns, int generation, int first, int last);
+
 // The usual interval of a series in whole minutes: the median of the intervals between
 // consecutive records, at least 1; 60 for a series of fewer than two records.
 double UsualPeriodMinutes(const std::vector<double> &dates);
@@ -102,7 +106,21 @@ struct SeriesStatistics {
     std::vector<QuantityStatistics> others; // in the order of the series' columns
 };
 
+// Count, time-weighted mean, minimum and maximum of one quantity.
+struct RangeFigures {
+    int count = 0; // the figures below are 0 without records
+    double mean = 0;
+    double minimum = 0;
+    double maximum = 0;
+};
+
 // Statistics of the records whose date-time lies within [from, to] (the whole series by default).
 SeriesStatistics ComputeStatistics(const StatisticsSeries &series, double referenceBq,
                                    double from = -std::numeric_limits<double>::infinity(),
                                    double to = std::numeric_limits<double>::infinity());
+
+// The figures of `values` over the records whose date lies within [from, to]: `dates` ascending,
+// `periods` the weights, records beyond the shortest of the three left out. The same figures as
+// ComputeStatistics gives for a quantity of the same records.
+RangeFigures FiguresInRange(const std::vector<double> &dates, const std::vector<double> &values,
+                            const std::vector<double> &periods, double from, double to);

@@ -1092,36 +1092,31 @@ double ChartWindowBase::referenceLineLevel(int n) const
 
 ChartWindowBase::PanelStatistics ChartWindowBase::ReadPanelStatistics(TableColumns &columns,
                                                                       const QList<int> &starts,
-                                                                      int generation, int index,
-                                                                      bool filtrage,
-                                                                      const QList<int> &fields)
+                                                                      int generation, int index)
 {
-    // The visible figures come from the statistics of the measurement report; a quantity that
-    // does not read (which the panels may not show) leaves them out rather than the drawing.
-    // Only the quantities of the panels are kept.
     PanelStatistics prepared;
+    prepared.index = index;
     try {
         const auto [first, last] = AcquisitionRange(starts, index, columns.lineCount());
-        prepared.series = ReadStatisticsSeries(columns, generation, first, last, filtrage, &fields);
+        prepared.periods = ReadStatisticsPeriods(columns, generation, first, last);
         prepared.valid = true;
     } catch (const VroError &) {
-        prepared = PanelStatistics{};
+        prepared.periods.clear();
     }
     return prepared;
 }
 
-void ChartWindowBase::readStatistics(int index, bool filtrage)
+void ChartWindowBase::readStatistics(int index)
 {
-    QList<int> fields;
-    for (int n = 1; n <= 3; ++n)
-        fields.append(panelField(n));
-    useStatistics(ReadPanelStatistics(m_columns, m_starts, generation(), index, filtrage, fields));
+    if (index != m_statisticsIndex)
+        useStatistics(ReadPanelStatistics(m_columns, m_starts, generation(), index));
 }
 
 void ChartWindowBase::useStatistics(PanelStatistics statistics)
 {
-    m_statistics = std::move(statistics.series);
+    m_periods = std::move(statistics.periods);
     m_statisticsValid = statistics.valid;
+    m_statisticsIndex = statistics.index;
     scheduleVisibleFigures();
 }
 
@@ -1136,44 +1131,31 @@ void ChartWindowBase::updateVisibleFigures()
     const int gen = generation();
     const QString header = m_columns.lineCount() > 0 ? m_columns.table().first() : QString();
     const QList<QuantityField> fields = QuantityFields(gen);
-    QCPRange computedRange;
-    SeriesStatistics st;
-    bool computed = false;
     for (int n = 1; n <= 3; ++n) {
         const int i = n - 1;
         QString figures;
         if (m_statisticsValid && !m_panels[i].x.empty()) {
+            // The panel's curve holds the acquisition's records in ascending time, as the
+            // statistics read them (its radon through the same spike filter): weighed by their
+            // periods they give the report's figures. Half a second either side: date-times are
+            // kept to the second.
             const QCPRange r = Chart[i]->xAxis->range();
-            if (!computed || r != computedRange) {
-                // Half a second either side: date-times are kept to the second.
-                const double margin = 0.5 / 86400;
-                st = ComputeStatistics(m_statistics, m_radon.referenceBq,
-                                       ChartKeyToDays(r.lower) - margin,
-                                       ChartKeyToDays(r.upper) + margin);
-                computedRange = r;
-                computed = true;
-            }
+            const double margin = 0.5 / 86400;
+            const RangeFigures st = FiguresInRange(m_panels[i].x, m_panels[i].y, m_periods,
+                                                   ChartKeyToDays(r.lower) - margin,
+                                                   ChartKeyToDays(r.upper) + margin);
             const int field = panelField(n);
             bool found = false;
-            double mean = 0, minimum = 0, maximum = 0;
+            double mean = st.mean, minimum = st.minimum, maximum = st.maximum;
             int decimals = 0;
             if (field == RadonField(gen)) {
                 found = true;
-                mean = st.radonMean;
-                minimum = st.radonMinimum;
-                maximum = st.radonMaximum;
             } else {
                 for (const QuantityField &f : fields) {
                     if (f.field != field)
                         continue;
-                    for (const QuantityStatistics &q : st.others)
-                        if (q.quantity == f.quantity) {
-                            found = true;
-                            mean = q.mean;
-                            minimum = q.minimum;
-                            maximum = q.maximum;
-                            decimals = QuantityDecimals(f.quantity, header);
-                        }
+                    found = true;
+                    decimals = QuantityDecimals(f.quantity, header);
                 }
             }
             // Radon in the unit shown; the others with the decimals of the report.
@@ -1260,8 +1242,7 @@ void ChartWindowBase::runPreparation(int lines, const std::function<void()> &wor
 
 ChartWindowBase::OpenedTable ChartWindowBase::readOpenedTable(TableColumns &columns,
                                                               QList<TableColumns::Request> requests,
-                                                              int generation, const QList<int> &fields,
-                                                              const TableReaders &readers)
+                                                              int generation, const TableReaders &readers)
 {
     OpenedTable opened;
     runPreparation(columns.lineCount(), [&] {
@@ -1270,7 +1251,7 @@ ChartWindowBase::OpenedTable ChartWindowBase::readOpenedTable(TableColumns &colu
         opened.entries = readers.list(columns.table(), opened.starts);
         runBeside(
             [&] {
-                opened.statistics = ReadPanelStatistics(columns, opened.starts, generation, 0, true, fields);
+                opened.statistics = ReadPanelStatistics(columns, opened.starts, generation, 0);
             },
             [&] { opened.panels = readers.build(columns, opened.starts); });
         // The window opens with the smoothed curves shown.
@@ -1390,8 +1371,9 @@ void ChartWindowBase::smoothPanel(int n)
 void ChartWindowBase::clearAllSeries()
 {
     hideValues();
-    m_statistics = StatisticsSeries{};
+    m_periods.clear();
     m_statisticsValid = false;
+    m_statisticsIndex = -1;
     m_preparedSmooth = {};
     for (int i = 0; i < 3; ++i) {
         SeriesWindow[i]->data()->clear();

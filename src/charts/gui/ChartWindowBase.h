@@ -189,17 +189,21 @@ protected:
     virtual int generation() const = 0;
     // Unit of the values of panel n: that of its title.
     virtual QString panelUnit(int n) const { return UnitOfCaption(panelTitle(n)); }
-    // The statistics of the acquisition drawn are read again (after every full redraw).
-    void readStatistics(int index, bool filtrage);
+    // The periods of the records of acquisition `index`, which weigh the visible figures, read
+    // again when the acquisition drawn is another one.
+    void readStatistics(int index);
+    // The acquisition whose periods the window holds (-1: none).
+    int statisticsIndex() const { return m_statisticsIndex; }
     // The same, read apart from the window (no widget is touched, so it may run on another
-    // thread): `fields` are the panels' fields, the quantities kept for the visible figures.
+    // thread). Reading them checks every quantity of the table over the acquisition: a quantity
+    // that does not read (which the panels may not show) leaves the figures out.
     struct PanelStatistics {
-        StatisticsSeries series;
+        std::vector<double> periods;
         bool valid = false;
+        int index = -1;
     };
     static PanelStatistics ReadPanelStatistics(TableColumns &columns, const QList<int> &starts,
-                                               int generation, int index, bool filtrage,
-                                               const QList<int> &fields);
+                                               int generation, int index);
     void useStatistics(PanelStatistics statistics);
 
     // What a window shows of a table it opens, read apart from the window (see runPreparation):
@@ -221,10 +225,9 @@ protected:
     };
     // Converts the `requests` and the statistics' fields of `generation` in one pass over the
     // lines, finds and lists the acquisitions, then builds the first one's panels beside its
-    // statistics (of the panels' `fields`) and smooths their curves; behind the progress box for a
-    // large table.
+    // statistics and smooths their curves; behind the progress box for a large table.
     OpenedTable readOpenedTable(TableColumns &columns, QList<TableColumns::Request> requests,
-                                int generation, const QList<int> &fields, const TableReaders &readers);
+                                int generation, const TableReaders &readers);
 
     // Empties the window's series and makes `columns` / `starts` the table shown.
     void setTable(TableColumns columns, const QList<int> &starts, const QStringList &entries);
@@ -331,8 +334,11 @@ private:
     static constexpr int kZoomSteps = 16;
     static constexpr int kZoomStepMs = 15;
     QTimer *m_zoomTimer = nullptr;
-    StatisticsSeries m_statistics;
+    // Periods of the records of the acquisition drawn (index m_statisticsIndex), in ascending time
+    // as the panels' curves.
+    std::vector<double> m_periods;
     bool m_statisticsValid = false;
+    int m_statisticsIndex = -1;
     RadonSettings m_radon;
     QAction *m_unitBq = nullptr;
     QAction *m_unitPci = nullptr;

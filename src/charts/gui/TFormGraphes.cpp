@@ -93,7 +93,7 @@ void TFormGraphes::showTable(AppState &state, const QString &fichier)
                                           {1, TableColumns::Kind::Integer},
                                           {2, TableColumns::Kind::Decimal},
                                           {3, TableColumns::Kind::Integer}},
-                                         1, {kPanels[0].field, kPanels[1].field, kPanels[2].field}, readers);
+                                         1, readers);
 
     state.AcquisitionStarts = opened.starts;
     setTable(std::move(columns), opened.starts, opened.entries);
@@ -128,16 +128,19 @@ void TFormGraphes::AfficheAcquisition(int index, bool filtrage)
     m_columns.prepare(StatisticsRequests(m_columns.table(), 1));
     std::array<PanelSeries, 3> panels;
     PanelStatistics statistics;
+    // The periods weighing the figures depend on the acquisition only.
+    const bool newSeries = index != statisticsIndex();
     runBeside(
         [&] {
-            statistics = ReadPanelStatistics(m_columns, m_starts, 1, index, filtrage,
-                                             {kPanels[0].field, kPanels[1].field, kPanels[2].field});
+            if (newSeries)
+                statistics = ReadPanelStatistics(m_columns, m_starts, 1, index);
         },
         [&] { panels = buildAcquisition(m_columns, m_starts, index, filtrage); });
     std::array<std::shared_ptr<PreparedCurve>, 3> smoothed = PrepareSmoothedCurves(panels);
     for (int i = 0; i < 3; ++i)
         applyPanel(i + 1, std::move(panels[i]));
-    useStatistics(std::move(statistics));
+    if (newSeries)
+        useStatistics(std::move(statistics));
     usePreparedSmoothedCurves(std::move(smoothed));
 }
 
@@ -173,7 +176,7 @@ void TFormGraphes::CheckBoxFilterClick()
         applyPanel(1, std::move(radon));
         reapplyPanel(2);
         reapplyPanel(3);
-        readStatistics(index, filtrage);
+        readStatistics(index);
         smoothPanel(1);
     } catch (const VroError &e) {
         reportError(e.message());

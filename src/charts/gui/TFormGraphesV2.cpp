@@ -124,7 +124,7 @@ void TFormGraphesV2::showTable(AppState &state, const QString &fichier)
                                           {2, TableColumns::Kind::Decimal},
                                           {3, TableColumns::Kind::Decimal},
                                           {5, TableColumns::Kind::Decimal}},
-                                         2, {fields[0], fields[1], fields[2]}, readers);
+                                         2, readers);
 
     setGammaUnitLabel(state.GammaUnitLabel);
     state.AcquisitionStarts = opened.starts;
@@ -168,7 +168,7 @@ void TFormGraphesV2::AfficheAcquisitionV2(int index, bool filtrage, int idxChart
     PanelSeries p = buildPanel(m_columns, m_starts, index, filtrage, ButtonW[i]->text(), idxData);
     setTimeAxisAutomatic(idxChart);
     applyPanel(idxChart, std::move(p));
-    readStatistics(index, filtrage);
+    readStatistics(index);
 }
 
 QString TFormGraphesV2::panelTitle(int n) const { return ButtonW[n - 1]->text(); }
@@ -249,10 +249,12 @@ void TFormGraphesV2::redrawAll(bool filtrage, bool radonPanelsOnly)
         m_columns.prepare(requests);
         std::array<PanelSeries, 3> panels;
         PanelStatistics statistics;
+        // The periods weighing the figures depend on the acquisition only.
+        const bool newSeries = index != statisticsIndex();
         runBeside(
             [&] {
-                statistics = ReadPanelStatistics(m_columns, m_starts, 2, index, filtrage,
-                                                 {m_chartTag[0], m_chartTag[1], m_chartTag[2]});
+                if (newSeries)
+                    statistics = ReadPanelStatistics(m_columns, m_starts, 2, index);
             },
             [&] {
                 // The curves share their dates, and so their gaps.
@@ -273,7 +275,8 @@ void TFormGraphesV2::redrawAll(bool filtrage, bool radonPanelsOnly)
             else
                 reapplyPanel(i + 1);
         }
-        useStatistics(std::move(statistics));
+        if (newSeries)
+            useStatistics(std::move(statistics));
         usePreparedSmoothedCurves(std::move(smoothed));
         for (int i = 0; i < 3; ++i)
             if (rebuilt[i])

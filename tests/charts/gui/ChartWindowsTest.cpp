@@ -2,6 +2,7 @@
 #include "ChartWindows.h"
 #include "MeasurementFile.h"
 #include "Regional.h"
+#include "Statistics.h"
 #include "TFormGraphes.h"
 #include "TFormGraphesV2.h"
 #include "VroError.h"
@@ -22,6 +23,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <functional>
+#include <limits>
 #include <gtest/gtest.h>
 #include <numeric>
 #include <qcustomplot.h>
@@ -926,6 +928,49 @@ TEST_F(ChartWindowTest, VisibleFiguresFollowTheZoom)
     EXPECT_EQ(v2.LabelVisible[0]->toolTip(), "Zone visible : aucune mesure");
     settle(v2);
     grab(v2, "TFormGraphesV2-visible");
+}
+
+// The visible figures are the report's: weighed by the records' periods, in ascending time when
+// the clock was set back, through the spike filter while it is ticked, whatever the quantity
+// chosen, and over the zoomed range.
+TEST_F(ChartWindowTest, VisibleFiguresAreTheReportsStatistics)
+{
+    v2.radonSettingsSource = [] { return RadonSettings{}; };
+    const QStringList table{
+        QString::fromUtf8("Heure/Date (VRO2)\tNuméro de mesure\tRadon (Bq/m³)\tTempérature (°C)\t"
+                          "Pression (mbar)\tHumidité (%)\tIAQ (0-500)\tGamma (c/mn)\tBatterie (V)\tPériode(mn)"),
+        "01/03/2024 10:00\t1\t100\t20.0\t1000\t40\t20\t2\t3.60\t60",
+        "01/03/2024 11:00\t2\t9000\t21.0\t1002\t42\t30\t4\t3.50\t10",
+        "01/03/2024 12:00\t3\t300\t22.0\t1004\t44\t40\t6\t3.40\t120",
+        "01/03/2024 09:00\t4\t50\t19.0\t998\t46\t50\t8\t3.30\t60",
+        "01/03/2024 13:00\t5\t200\t23.0\t1006\t48\t60\t10\t3.20\t30",
+    };
+    showV2(table);
+    const auto expected = [&](bool filter, double from, double to) {
+        TableColumns columns(table);
+        const SeriesStatistics st =
+            ComputeStatistics(ReadStatisticsSeries(columns, 2, 1, 5, filter), 300, from, to);
+        return QStringLiteral("Zone visible : moy. %1, min. %2, max. %3")
+            .arg(FormatRadon(st.radonMean, RadonUnit::Becquerel), FormatRadon(st.radonMinimum, RadonUnit::Becquerel),
+                 FormatRadon(st.radonMaximum, RadonUnit::Becquerel));
+    };
+    const double all = std::numeric_limits<double>::infinity();
+    v2.updateVisibleFigures();
+    EXPECT_EQ(v2.LabelVisible[0]->toolTip(), expected(true, -all, all));
+    v2.CheckBoxFilter->click();
+    v2.updateVisibleFigures();
+    EXPECT_EQ(v2.LabelVisible[0]->toolTip(), expected(false, -all, all));
+    EXPECT_NE(expected(false, -all, all), expected(true, -all, all));
+
+    // Radon chosen for the third panel too; then a zoom on the middle three records.
+    v2.LabelMesureClick(3);
+    v2.PopupMenu->hide();
+    v2.PopUpItemRadon->trigger();
+    const std::vector<double> &x = v2.panelSeries(1).x;
+    v2.ChartZoom(1, DaysToChartKey(x[1]), DaysToChartKey(x[3]));
+    v2.updateVisibleFigures();
+    EXPECT_EQ(v2.LabelVisible[0]->toolTip(), expected(false, x[1] - 1e-6, x[3] + 1e-6));
+    EXPECT_EQ(v2.LabelVisible[2]->toolTip(), expected(false, x[1] - 1e-6, x[3] + 1e-6));
 }
 
 TEST_F(ChartWindowTest, ReferenceLevelOnRadonPanels)
