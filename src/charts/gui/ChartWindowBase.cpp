@@ -1260,6 +1260,34 @@ ChartWindowBase::OpenedTable ChartWindowBase::readOpenedTable(TableColumns &colu
     return opened;
 }
 
+ChartWindowBase::RebuiltPanels ChartWindowBase::rebuildPanels(int index, std::array<bool, 3> which,
+                                                              const std::function<std::array<PanelSeries, 3>()> &build)
+{
+    const int gen = generation();
+    m_columns.prepare(StatisticsRequests(m_columns.table(), gen));
+    RebuiltPanels rebuilt;
+    // The periods weighing the visible figures depend on the acquisition only.
+    const bool newSeries = index != m_statisticsIndex;
+    PanelStatistics statistics;
+    runBeside(
+        [&] {
+            if (newSeries)
+                statistics = ReadPanelStatistics(m_columns, m_starts, gen, index);
+        },
+        [&] { rebuilt.panels = build(); });
+    if (newSeries)
+        rebuilt.statistics = std::move(statistics);
+    rebuilt.smoothed = PrepareSmoothedCurves(rebuilt.panels, which);
+    return rebuilt;
+}
+
+void ChartWindowBase::useRebuilt(RebuiltPanels &rebuilt)
+{
+    if (rebuilt.statistics)
+        useStatistics(std::move(*rebuilt.statistics));
+    usePreparedSmoothedCurves(std::move(rebuilt.smoothed));
+}
+
 void ChartWindowBase::runBeside(const std::function<void()> &other, const std::function<void()> &work)
 {
     std::exception_ptr otherError;

@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -223,6 +224,19 @@ protected:
         // The three panels of an acquisition (lines first .. last), from prepared columns.
         std::function<std::array<PanelSeries, 3>(const TableColumns &, const QList<int> &starts)> build;
     };
+    // The panels of acquisition `index` drawn again: `build` makes them from the prepared columns
+    // beside the reading of that acquisition's periods (only when it is another series than the
+    // one drawn), then the smoothed curves of the panels `which` are computed two beside the third.
+    struct RebuiltPanels {
+        std::array<PanelSeries, 3> panels;
+        std::optional<PanelStatistics> statistics;
+        std::array<std::shared_ptr<PreparedCurve>, 3> smoothed;
+    };
+    RebuiltPanels rebuildPanels(int index, std::array<bool, 3> which,
+                                const std::function<std::array<PanelSeries, 3>()> &build);
+    // Gives the window what rebuildPanels read besides the panels (after they are applied).
+    void useRebuilt(RebuiltPanels &rebuilt);
+
     // Converts the `requests` and the statistics' fields of `generation` in one pass over the
     // lines, finds and lists the acquisitions, then builds the first one's panels beside its
     // statistics and smooths their curves; behind the progress box for a large table.

@@ -123,25 +123,13 @@ void TFormGraphes::ListeAcquisitions()
 
 void TFormGraphes::AfficheAcquisition(int index, bool filtrage)
 {
-    // The statistics are read beside the panels, and the smoothed curves (shown by the smoothing
-    // that follows) computed two beside the third.
-    m_columns.prepare(StatisticsRequests(m_columns.table(), 1));
-    std::array<PanelSeries, 3> panels;
-    PanelStatistics statistics;
-    // The periods weighing the figures depend on the acquisition only.
-    const bool newSeries = index != statisticsIndex();
-    runBeside(
-        [&] {
-            if (newSeries)
-                statistics = ReadPanelStatistics(m_columns, m_starts, 1, index);
-        },
-        [&] { panels = buildAcquisition(m_columns, m_starts, index, filtrage); });
-    std::array<std::shared_ptr<PreparedCurve>, 3> smoothed = PrepareSmoothedCurves(panels);
+    // The smoothed curves are prepared for the smoothing that follows.
+    RebuiltPanels rebuilt = rebuildPanels(index, {true, true, true}, [&] {
+        return buildAcquisition(m_columns, m_starts, index, filtrage);
+    });
     for (int i = 0; i < 3; ++i)
-        applyPanel(i + 1, std::move(panels[i]));
-    if (newSeries)
-        useStatistics(std::move(statistics));
-    usePreparedSmoothedCurves(std::move(smoothed));
+        applyPanel(i + 1, std::move(rebuilt.panels[i]));
+    useRebuilt(rebuilt);
 }
 
 QString TFormGraphes::panelTitle(int n) const { return LabelMesureW[n - 1]->text(); }

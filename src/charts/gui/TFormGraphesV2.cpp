@@ -235,51 +235,40 @@ void TFormGraphesV2::redrawAll(bool filtrage, bool radonPanelsOnly)
     try {
         // The three panels are read before any is redrawn, so a failing line leaves the
         // window as it was. The spike filter changes radon curves only: when it alone changed,
-        // the other panels keep their curves. The statistics are read beside the panels, and
-        // the smoothed curves computed two beside the third.
+        // the other panels keep their curves.
         const int index = selectedAcquisition();
-        std::array<bool, 3> rebuilt{};
-        QList<TableColumns::Request> requests = StatisticsRequests(m_columns.table(), 2);
+        std::array<bool, 3> which{};
+        QList<TableColumns::Request> requests;
         QString captions[3];
         for (int i = 0; i < 3; ++i) {
-            rebuilt[i] = !radonPanelsOnly || panelShowsRadon(i + 1);
+            which[i] = !radonPanelsOnly || panelShowsRadon(i + 1);
             requests.append({m_chartTag[i], TableColumns::Kind::Decimal});
             captions[i] = ButtonW[i]->text();
         }
         m_columns.prepare(requests);
-        std::array<PanelSeries, 3> panels;
-        PanelStatistics statistics;
-        // The periods weighing the figures depend on the acquisition only.
-        const bool newSeries = index != statisticsIndex();
-        runBeside(
-            [&] {
-                if (newSeries)
-                    statistics = ReadPanelStatistics(m_columns, m_starts, 2, index);
-            },
-            [&] {
-                // The curves share their dates, and so their gaps.
-                const std::vector<size_t> *gaps = nullptr;
-                for (int i = 0; i < 3; ++i) {
-                    if (!rebuilt[i])
-                        continue;
-                    panels[i] = buildPanel(m_columns, m_starts, index, filtrage, captions[i], m_chartTag[i], gaps);
-                    if (!gaps)
-                        gaps = &panels[i].gaps;
-                }
-            });
-        std::array<std::shared_ptr<PreparedCurve>, 3> smoothed = PrepareSmoothedCurves(panels, rebuilt);
+        RebuiltPanels rebuilt = rebuildPanels(index, which, [&] {
+            // The curves share their dates, and so their gaps.
+            std::array<PanelSeries, 3> panels;
+            const std::vector<size_t> *gaps = nullptr;
+            for (int i = 0; i < 3; ++i) {
+                if (!which[i])
+                    continue;
+                panels[i] = buildPanel(m_columns, m_starts, index, filtrage, captions[i], m_chartTag[i], gaps);
+                if (!gaps)
+                    gaps = &panels[i].gaps;
+            }
+            return panels;
+        });
         for (int i = 0; i < 3; ++i) {
             setTimeAxisAutomatic(i + 1);
-            if (rebuilt[i])
-                applyPanel(i + 1, std::move(panels[i]));
+            if (which[i])
+                applyPanel(i + 1, std::move(rebuilt.panels[i]));
             else
                 reapplyPanel(i + 1);
         }
-        if (newSeries)
-            useStatistics(std::move(statistics));
-        usePreparedSmoothedCurves(std::move(smoothed));
+        useRebuilt(rebuilt);
         for (int i = 0; i < 3; ++i)
-            if (rebuilt[i])
+            if (which[i])
                 smoothPanel(i + 1);
     } catch (const VroError &e) {
         reportError(e.message());
