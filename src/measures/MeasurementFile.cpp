@@ -13,7 +13,6 @@
 #include <QStringEncoder>
 
 #include <algorithm>
-#include <cstring>
 
 QStringList SplitLines(QStringView text)
 {
@@ -56,59 +55,22 @@ namespace {
                        .arg(MaxMeasurementFileLines));
 }
 
-// Checks the line count and line lengths of a text (bytes or UTF-16 units) before it is split,
-// so that a file of millions of empty lines or of one huge line is refused without building its
-// lines. Lines end as SplitLines ends them.
-template <typename Char>
-void checkLineLimits(const Char *data, qsizetype n, const QString &path)
+// Splits the file's text into its lines, refusing a file of more lines than the limit or with a
+// line longer than the limit, whichever comes first. Lines beyond the limit are not split, so
+// that a file of millions of empty lines costs no more than the limit allows.
+template <typename Text>
+MeasurementLines limitedLines(MeasurementLines (*split)(Text, qsizetype), Text text, const QString &path)
 {
-    qsizetype lines = 0;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= n; ++i) {
-        const bool end = i == n;
-        if (!end && data[i] != Char('\r') && data[i] != Char('\n'))
-            continue;
-        if (end && start == n)
-            break;
-        if (i - start > MaxMeasurementLineChars)
-            refuseLongLine(lines + 1, path);
-        if (++lines > MaxMeasurementFileLines)
-            refuseLineCount(path);
-        if (!end && data[i] == Char('\r') && i + 1 < n && data[i + 1] == Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-}
-
-// The same for bytes, a line at a time: memchr finds each LF, and the CRs before it (a CR alone
-// ends a line too) are looked for in that line only.
-void checkLineLimits(const char *data, qsizetype n, const QString &path)
-{
-    qsizetype lines = 0;
-    auto line = [&](qsizetype start, qsizetype end) {
-        if (end - start > MaxMeasurementLineChars)
-            refuseLongLine(lines + 1, path);
-        if (++lines > MaxMeasurementFileLines)
-            refuseLineCount(path);
-    };
-    qsizetype start = 0;
-    while (start < n) {
-        const void *found = std::memchr(data + start, '\n', size_t(n - start));
-        const qsizetype lf = found ? static_cast<const char *>(found) - data : n;
-        const char *cr = static_cast<const char *>(std::memchr(data + start, '\r', size_t(lf - start)));
-        while (cr) {
-            const qsizetype at = cr - data;
-            if (at + 1 == lf)
-                break; // CR LF, or a final CR
-            line(start, at);
-            start = at + 1;
-            cr = static_cast<const char *>(std::memchr(data + start, '\r', size_t(lf - start)));
-        }
-        if (lf == n && start == n)
-            break;
-        line(start, lf > start && data[lf - 1] == '\r' ? lf - 1 : lf);
-        start = lf + 1;
-    }
+    // One line more than the limit, whole, tells a file that has too many; the one after it runs
+    // to the end of the text.
+    const MeasurementLines lines = split(std::move(text), MaxMeasurementFileLines + 2);
+    const qsizetype whole = std::min(lines.size(), MaxMeasurementFileLines + 1);
+    for (qsizetype i = 0; i < whole; ++i)
+        if (lines.length(i) > MaxMeasurementLineChars)
+            refuseLongLine(i + 1, path);
+    if (lines.size() > MaxMeasurementFileLines)
+        refuseLineCount(path);
+    return lines;
 }
 
 } // namespace
@@ -166,16 +128,17 @@ MeasurementLines ReadMeasurementLines(const QString &path, FileEncoding *encodin
         found = FileEncoding::Utf16BE;
         QStringDecoder decoder(QStringConverter::Utf16BE, QStringConverter::Flag::Stateless);
         text = decoder.decode(QByteArrayView(bytes).sliced(2));
-    } else {
-        checkLineLimits(bytes.constData(), bytes.size(), path);
     }
-    checkLineLimits(text.constData(), text.size(), path);
+    MeasurementLines lines;
+    if (found == FileEncoding::Ansi) {
+        lines = limitedLines(&MeasurementLines::fromWindows1252, std::move(bytes), path);
+    } else {
+        bytes = QByteArray();
+        lines = limitedLines(&MeasurementLines::fromText, std::move(text), path);
+    }
     if (encoding)
         *encoding = found;
-    if (found == FileEncoding::Ansi)
-        return MeasurementLines::fromWindows1252(std::move(bytes));
-    bytes = QByteArray();
-    return MeasurementLines::fromText(std::move(text));
+    return lines;
 }
 
 QStringList ReadMeasurementFile(const QString &path, FileEncoding *encoding)

@@ -8,16 +8,16 @@
 
 namespace {
 
-// Starts of the lines of `n` characters at `data`, split at CR LF, CR or LF.
+// Starts of the lines of `n` characters at `data`, split at CR LF, CR or LF; at most `maxLines`.
 template <typename Char>
-std::vector<qsizetype> lineStarts(const Char *data, qsizetype n)
+std::vector<qsizetype> lineStarts(const Char *data, qsizetype n, size_t maxLines)
 {
     std::vector<qsizetype> starts;
-    starts.reserve(size_t(n / 48 + 1));
+    starts.reserve(std::min(size_t(n / 48 + 1), maxLines));
     if (n == 0)
         return starts;
     starts.push_back(0);
-    for (qsizetype i = 0; i < n; ++i) {
+    for (qsizetype i = 0; i < n && starts.size() < maxLines; ++i) {
         const Char c = data[i];
         if (c > Char('\r') || (c != Char('\r') && c != Char('\n')))
             continue;
@@ -50,15 +50,15 @@ qsizetype lineEnd(const Char *data, qsizetype n, const std::vector<qsizetype> &s
 
 // The same for bytes, a line at a time: memchr finds each LF, and the CRs before it (rare: a
 // CR alone ends a line too) are looked for in that line only.
-std::vector<qsizetype> lineStarts(const char *data, qsizetype n)
+std::vector<qsizetype> lineStarts(const char *data, qsizetype n, size_t maxLines)
 {
     std::vector<qsizetype> starts;
-    ReserveLarge(starts, size_t(n / 48 + 1));
+    ReserveLarge(starts, std::min(size_t(n / 48 + 1), maxLines));
     if (n == 0)
         return starts;
     starts.push_back(0);
     qsizetype pos = 0;
-    while (pos < n) {
+    while (pos < n && starts.size() < maxLines) {
         const void *found = std::memchr(data + pos, '\n', size_t(n - pos));
         const qsizetype lf = found ? static_cast<const char *>(found) - data : n;
         const char *cr = static_cast<const char *>(std::memchr(data + pos, '\r', size_t(lf - pos)));
@@ -67,6 +67,8 @@ std::vector<qsizetype> lineStarts(const char *data, qsizetype n)
             if (at + 1 == lf || at + 1 >= n)
                 break; // CR LF, or a final CR
             starts.push_back(at + 1);
+            if (starts.size() == maxLines)
+                return starts;
             cr = static_cast<const char *>(std::memchr(cr + 1, '\r', size_t(lf - at - 1)));
         }
         if (lf + 1 >= n)
@@ -85,21 +87,21 @@ qsizetype MeasurementLines::Text::end(qsizetype i) const
                 : lineEnd(bytes.constData(), bytes.size(), starts, i);
 }
 
-MeasurementLines MeasurementLines::fromWindows1252(QByteArray bytes)
+MeasurementLines MeasurementLines::fromWindows1252(QByteArray bytes, qsizetype maxLines)
 {
     auto text = std::make_shared<Text>();
-    text->starts = lineStarts(bytes.constData(), bytes.size());
+    text->starts = lineStarts(bytes.constData(), bytes.size(), size_t(maxLines));
     text->bytes = std::move(bytes);
     MeasurementLines lines;
     lines.m_text = std::move(text);
     return lines;
 }
 
-MeasurementLines MeasurementLines::fromText(QString source)
+MeasurementLines MeasurementLines::fromText(QString source, qsizetype maxLines)
 {
     auto text = std::make_shared<Text>();
     text->wide = true;
-    text->starts = lineStarts(source.constData(), source.size());
+    text->starts = lineStarts(source.constData(), source.size(), size_t(maxLines));
     text->text = std::move(source);
     MeasurementLines lines;
     lines.m_text = std::move(text);
@@ -120,6 +122,13 @@ QString MeasurementLines::at(qsizetype i) const
         return m_text->text.mid(m_text->starts[i], m_text->end(i) - m_text->starts[i]);
     QString line;
     return view(i, line).toString();
+}
+
+qsizetype MeasurementLines::length(qsizetype i) const
+{
+    if (!m_text || m_listBuilt)
+        return m_list.at(i).size();
+    return m_text->end(i) - m_text->starts[i];
 }
 
 QStringView MeasurementLines::view(qsizetype i, QString &buffer) const

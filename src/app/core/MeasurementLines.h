@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -25,13 +26,17 @@ public:
 
     // Lines split at CR LF, CR or LF; empty lines kept; a final line break adds no empty line.
     // Bytes are Windows-1252.
-    static MeasurementLines fromWindows1252(QByteArray bytes);
-    static MeasurementLines fromText(QString text);
+    // With `maxLines`, the lines after the first maxLines are not split: the last line kept then
+    // runs to the end of the text (its length says nothing), the others are whole.
+    static MeasurementLines fromWindows1252(QByteArray bytes, qsizetype maxLines = std::numeric_limits<qsizetype>::max());
+    static MeasurementLines fromText(QString text, qsizetype maxLines = std::numeric_limits<qsizetype>::max());
 
     qsizetype size() const;
     qsizetype count() const { return size(); }
     bool isEmpty() const { return size() == 0; }
     QString at(qsizetype i) const;
+    // Characters of line i, without its line break.
+    qsizetype length(qsizetype i) const;
     QString operator[](qsizetype i) const { return at(i); }
     QString first() const { return at(0); }
     QString last() const { return at(size() - 1); }

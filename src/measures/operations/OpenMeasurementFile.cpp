@@ -78,16 +78,15 @@ void OuvrirFichier(Prompt &prompt, AppState &state, const QString &fichier, Char
     try {
         // The file is read once; each generation's loader would read the same lines again. A
         // large file is read aside, the user interface kept alive meanwhile.
-        if (QFileInfo(fichier).size() >= kReadAsideBytes) {
-            MeasurementLines lines;
-            FileEncoding encoding = FileEncoding::Ansi;
-            prompt.runAside(QCoreApplication::translate("OpenMeasurementFile", "Lecture du fichier de mesures..."),
-                            [&] { lines = ReadMeasurementLines(fichier, &encoding); });
-            state.MeasurementTable = std::move(lines);
-            SetMeasurementTableEncoding(state, encoding);
-        } else {
-            LoadMeasurementTable(state, fichier);
-        }
+        MeasurementLines lines;
+        FileEncoding encoding = FileEncoding::Ansi;
+        const auto read = [&] { lines = ReadMeasurementLines(fichier, &encoding); };
+        if (QFileInfo(fichier).size() >= kReadAsideBytes)
+            prompt.runAside(QCoreApplication::translate("OpenMeasurementFile", "Lecture du fichier de mesures..."), read);
+        else
+            read();
+        state.MeasurementTable = std::move(lines);
+        SetMeasurementTableEncoding(state, encoding);
         if (showIfRecognised(state, fichier, charts, MeasurementFileKind::FirstGeneration))
             return;
         if (showIfRecognised(state, fichier, charts, MeasurementFileKind::SecondGeneration))
