@@ -30,7 +30,7 @@ void SpikeFilter(std::vector<double> &y)
     }
 }
 
-std::vector<double> Lissage(const std::vector<double> &y)
+std::vector<double> Lissage(std::span<const double> y)
 {
     const long n = long(y.size());
     std::vector<double> out;
@@ -180,35 +180,48 @@ PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int fie
 {
     columns.checkRange({0, field}, first, last);
     PanelSeries p;
-    const std::vector<double> &dates = columns.values(0);
-    const std::vector<double> &values = columns.values(field);
     if (last < first)
         return p;
-    ReserveLarge(p.x, size_t(last - first + 2));
-    ReserveLarge(p.y, size_t(last - first + 2));
-    p.x.assign(dates.begin() + first, dates.begin() + last + 1);
-    p.y.assign(values.begin() + first, values.begin() + last + 1);
+    const std::shared_ptr<const std::vector<double>> dates = columns.sharedValues(0);
+    const std::shared_ptr<const std::vector<double>> values = columns.sharedValues(field);
+    const size_t count = size_t(last - first + 1);
+    const auto datesBegin = dates->begin() + first, datesEnd = datesBegin + qsizetype(count);
+    const auto valuesBegin = values->begin() + first, valuesEnd = valuesBegin + qsizetype(count);
     if (first == last) {
-        p.x.push_back(p.x.front() + 1.0 / 1440);
-        p.y.push_back(p.y.front());
-    }
-    // The curves keep their points in ascending time (a clock set back within an acquisition
-    // moves its lines); equal times keep the table order.
-    if (!std::is_sorted(p.x.begin(), p.x.end())) {
-        std::vector<size_t> order(p.x.size());
+        p.x = std::vector<double>{dates->at(size_t(first)), dates->at(size_t(first)) + 1.0 / 1440};
+        std::vector<double> y{values->at(size_t(first)), values->at(size_t(first))};
+        if (filter)
+            SpikeFilter(y);
+        p.y = std::move(y);
+    } else if (std::is_sorted(datesBegin, datesEnd)) {
+        // The usual case: the curve is the columns' own run of lines.
+        p.x = CurveValues(dates, size_t(first), count);
+        if (filter) {
+            std::vector<double> y;
+            ReserveLarge(y, count);
+            y.assign(valuesBegin, valuesEnd);
+            SpikeFilter(y);
+            p.y = std::move(y);
+        } else {
+            p.y = CurveValues(values, size_t(first), count);
+        }
+    } else {
+        // The curves keep their points in ascending time (a clock set back within an acquisition
+        // moves its lines); equal times keep the table order.
+        std::vector<size_t> order(count);
         std::iota(order.begin(), order.end(), size_t(0));
         std::stable_sort(order.begin(), order.end(),
-                         [&](size_t a, size_t b) { return p.x[a] < p.x[b]; });
-        std::vector<double> x(order.size()), y(order.size());
-        for (size_t i = 0; i < order.size(); ++i) {
-            x[i] = p.x[order[i]];
-            y[i] = p.y[order[i]];
+                         [&](size_t a, size_t b) { return datesBegin[qsizetype(a)] < datesBegin[qsizetype(b)]; });
+        std::vector<double> x(count), y(count);
+        for (size_t i = 0; i < count; ++i) {
+            x[i] = datesBegin[qsizetype(order[i])];
+            y[i] = valuesBegin[qsizetype(order[i])];
         }
-        p.x.swap(x);
-        p.y.swap(y);
+        if (filter)
+            SpikeFilter(y);
+        p.x = std::move(x);
+        p.y = std::move(y);
     }
-    if (filter)
-        SpikeFilter(p.y);
     p.gaps = sameRangeGaps ? *sameRangeGaps : FindGaps(p.x);
     double sum = 0;
     p.smallest = p.y.front();
@@ -246,7 +259,7 @@ QString ValueAxisLabel(double value, const RegionalSettings &rs)
     return out;
 }
 
-double MeasuringPeriod(const std::vector<double> &x)
+double MeasuringPeriod(std::span<const double> x)
 {
     std::vector<double> steps;
     steps.reserve(x.size());
@@ -260,7 +273,7 @@ double MeasuringPeriod(const std::vector<double> &x)
     return *middle;
 }
 
-std::vector<size_t> FindGaps(const std::vector<double> &x)
+std::vector<size_t> FindGaps(std::span<const double> x)
 {
     std::vector<size_t> gaps;
     const double period = MeasuringPeriod(x);
@@ -274,7 +287,7 @@ std::vector<size_t> FindGaps(const std::vector<double> &x)
     return gaps;
 }
 
-size_t NearestIndex(const std::vector<double> &x, double key)
+size_t NearestIndex(std::span<const double> x, double key)
 {
     const auto after = std::lower_bound(x.begin(), x.end(), key);
     if (after == x.begin())

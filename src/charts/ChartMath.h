@@ -1,9 +1,11 @@
 #pragma once
 
+#include "CurveValues.h"
 #include "Regional.h"
 #include "TableColumns.h"
 
 #include <QString>
+#include <span>
 #include <vector>
 
 // Spike filter of the radon curves: a value more than kSpikeFactor times its neighbours (a
@@ -15,7 +17,7 @@ constexpr double kSpikeZeroReplacement = 80.0;
 void SpikeFilter(std::vector<double> &y);
 
 // Centred five-point moving average; the window shrinks at the ends (3, 4, 5 points).
-std::vector<double> Lissage(const std::vector<double> &y);
+std::vector<double> Lissage(std::span<const double> y);
 
 // How a panel computes its average and value axis, from the quantity's caption:
 // "Radon", "IAQ", "Batt": integer mean, axis 0 .. 1.05 x largest;
@@ -57,9 +59,11 @@ ValueAxis ZoomInV2(const QString &caption, ValueAxis axis, double smallest, doub
 QString ValueAxisLabel(double value, const RegionalSettings &rs = CurrentRegional());
 
 // One panel's curve of an acquisition, ready to show. X in days since 30 December 1899.
+// The curve's values are those of the table's columns where it shows them as they stand (no copy);
+// its own where they were sorted, filtered or completed.
 struct PanelSeries {
-    std::vector<double> x;
-    std::vector<double> y;
+    CurveValues x;
+    CurveValues y;
     // Indices i after which records are missing (x[i + 1] - x[i] more than twice the period).
     std::vector<size_t> gaps;
     double mean = 0;
@@ -79,14 +83,14 @@ PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int fie
                        const std::vector<size_t> *sameRangeGaps = nullptr);
 
 // The measuring period of a curve: the median of its positive steps (0 without any).
-double MeasuringPeriod(const std::vector<double> &x);
+double MeasuringPeriod(std::span<const double> x);
 // Indices i where the step x[i + 1] - x[i] is longer than twice the period: records are missing
 // there and the curve is broken instead of joining the two sides.
-std::vector<size_t> FindGaps(const std::vector<double> &x);
+std::vector<size_t> FindGaps(std::span<const double> x);
 
 // Index of the point nearest to `key` in the ascending x (the earlier one on a tie); x must not
 // be empty.
-size_t NearestIndex(const std::vector<double> &x, double key);
+size_t NearestIndex(std::span<const double> x, double key);
 
 // Unit of a quantity caption: the text inside its last parentheses ("Radon (Bq/m³)" gives
 // "Bq/m³"); empty without parentheses.

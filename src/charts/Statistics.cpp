@@ -222,7 +222,7 @@ std::vector<double> ReadStatisticsPeriods(TableColumns &columns, int generation,
 namespace {
 
 // Weighted mean of values[i] for i in [begin, end).
-double weightedMean(const std::vector<double> &values, const std::vector<double> &weights,
+double weightedMean(std::span<const double> values, std::span<const double> weights,
                     size_t begin, size_t end)
 {
     double sum = 0, total = 0;
@@ -234,7 +234,7 @@ double weightedMean(const std::vector<double> &values, const std::vector<double>
 }
 
 // Time-weighted mean, minimum and maximum of values[begin .. end), which is not empty.
-RangeFigures figuresOver(const std::vector<double> &values, const std::vector<double> &weights,
+RangeFigures figuresOver(std::span<const double> values, std::span<const double> weights,
                          size_t begin, size_t end)
 {
     RangeFigures f;
@@ -249,7 +249,7 @@ RangeFigures figuresOver(const std::vector<double> &values, const std::vector<do
 }
 
 // The run of ascending `dates` (its first n) within [from, to].
-std::pair<size_t, size_t> rangeOf(const std::vector<double> &dates, size_t n, double from, double to)
+std::pair<size_t, size_t> rangeOf(std::span<const double> dates, size_t n, double from, double to)
 {
     const auto last = dates.begin() + qsizetype(n);
     const size_t begin = size_t(std::lower_bound(dates.begin(), last, from) - dates.begin());
@@ -341,8 +341,8 @@ SeriesStatistics ComputeStatistics(const StatisticsSeries &series, double refere
     return st;
 }
 
-RangeFigures FiguresInRange(const std::vector<double> &dates, const std::vector<double> &values,
-                            const std::vector<double> &periods, double from, double to)
+RangeFigures FiguresInRange(std::span<const double> dates, std::span<const double> values,
+                            std::span<const double> periods, double from, double to)
 {
     const size_t n = std::min({dates.size(), values.size(), periods.size()});
     const auto [begin, end] = rangeOf(dates, n, from, to);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <limits>
+#include <span>
 #include <vector>
 
 // Statistics of one acquisition (or a time range of it) of a measurement table: what a radon
@@ -122,5 +123,5 @@ SeriesStatistics ComputeStatistics(const StatisticsSeries &series, double refere
 // The figures of `values` over the records whose date lies within [from, to]: `dates` ascending,
 // `periods` the weights, records beyond the shortest of the three left out. The same figures as
 // ComputeStatistics gives for a quantity of the same records.
-RangeFigures FiguresInRange(const std::vector<double> &dates, const std::vector<double> &values,
-                            const std::vector<double> &periods, double from, double to);
+RangeFigures FiguresInRange(std::span<const double> dates, std::span<const double> values,
+                            std::span<const double> periods, double from, double to);

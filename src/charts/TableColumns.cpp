@@ -198,8 +198,10 @@ void TableColumns::prepare(const QList<Request> &requests)
     for (const Request &r : todo) {
         Column &c = m_columns[r.field];
         c.kind = r.kind;
-        ReserveLarge(c.values, size_t(std::max(count, 1)));
-        c.values.assign(std::max(count, 1), 0.0);
+        // A new vector: the one of an earlier conversion may be shared with curves or copies.
+        c.values = std::make_shared<std::vector<double>>();
+        ReserveLarge(*c.values, size_t(std::max(count, 1)));
+        c.values->assign(std::max(count, 1), 0.0);
         c.errors.clear();
     }
 
@@ -248,7 +250,7 @@ void TableColumns::convertLines(const QList<Request> &requests, int maxField, in
     std::vector<QStringView> fields(maxField + 1);
     std::vector<double *> values;
     for (const Request &r : requests)
-        values.push_back(m_columns[r.field].values.data());
+        values.push_back(m_columns[r.field].values->data());
     QString buffer;
     for (int line = from; line < to; ++line) {
         const QStringView text = m_table.view(line, buffer);
@@ -288,7 +290,12 @@ void TableColumns::convertLines(const QList<Request> &requests, int maxField, in
 const std::vector<double> &TableColumns::values(int field) const
 {
     static const std::vector<double> none;
-    return isPrepared(field) ? m_columns[field].values : none;
+    return isPrepared(field) ? *m_columns[field].values : none;
+}
+
+std::shared_ptr<const std::vector<double>> TableColumns::sharedValues(int field) const
+{
+    return isPrepared(field) ? m_columns[field].values : nullptr;
 }
 
 void TableColumns::checkRange(const QList<int> &fields, int first, int last) const

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <memory>
 #include <vector>
 
 // TableSeparator (";" when the header line contains one, otherwise a tab) is the measurement
@@ -30,7 +31,7 @@ double ReadTableDecimal(QStringView text, const RegionalSettings &rs);
 // every requested field converted; values are kept by table line, and a field that does not
 // convert (or is missing) is kept as an error of that line, raised only when a reader asks for a
 // range of lines that contains it. The table is held by value (implicitly shared), so later
-// changes to the caller's list do not reach it.
+// changes to the caller's list do not reach it; copies share the converted columns.
 //
 // The table is read in its own format, whatever the regional settings it was written under:
 // the date order and separators of its first column and the decimal separator of its
@@ -66,6 +67,9 @@ public:
     // Values of a prepared field, indexed by table line (entry 0, the header, is unused; lines with
     // an error hold 0).
     const std::vector<double> &values(int field) const;
+    // The same values, shared (a prepared column is never changed afterwards, so curves may keep
+    // parts of it; null when the field is not prepared).
+    std::shared_ptr<const std::vector<double>> sharedValues(int field) const;
 
     // Raises the error of the first line in [first, last] at which reading `fields` in the given
     // order fails: ConversionError or ListIndexError, with a text naming the file line.
@@ -80,7 +84,7 @@ private:
     struct Column {
         bool prepared = false;
         Kind kind = Kind::Decimal;
-        std::vector<double> values;
+        std::shared_ptr<std::vector<double>> values;
         std::vector<LineError> errors; // ascending lines
     };
 

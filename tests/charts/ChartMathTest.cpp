@@ -254,7 +254,7 @@ TEST(Gaps, StepsLongerThanTwiceThePeriodBreakTheCurve)
     };
     for (const auto &c : cases)
         EXPECT_EQ(FindGaps(c.x), c.gaps) << c.name;
-    EXPECT_NEAR(MeasuringPeriod({0, hour, 2 * hour, 2 * hour + 7, 3 * hour + 7}), hour, 1e-9);
+    EXPECT_NEAR(MeasuringPeriod(Values{0, hour, 2 * hour, 2 * hour + 7, 3 * hour + 7}), hour, 1e-9);
 }
 
 TEST(NearestPoints, NearestIndexOnEitherSide)

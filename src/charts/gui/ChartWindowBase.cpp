@@ -53,7 +53,6 @@ const std::array<QColor, 3> kPanelColours = {QColor(0, 206, 0), QColor(255, 119,
 
 namespace {
 
-constexpr double kEpochDays = 25569; // 1 January 1970 in days since 30 December 1899
 constexpr int kStripHeight = 34;
 constexpr size_t kAntialiasedPoints = 5000;
 // Zoom buttons (left of the value labels), then the value labels' width of 30 pixels and their
@@ -252,41 +251,13 @@ void setupChart(QCustomPlot *chart)
     chart->selectionRect()->setBrush(Qt::NoBrush);
 }
 
-QCPGraph *addLineSeries(QCustomPlot *chart, const QColor &colour, const QString &name)
+CurvePlottable *addLineSeries(QCustomPlot *chart, const QColor &colour, const QString &name)
 {
-    QCPGraph *graph = chart->addGraph();
-    graph->setObjectName(name);
-    graph->setPen(QPen(colour, 2));
-    graph->setLineStyle(QCPGraph::lsLine);
-    graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
-    graph->setAdaptiveSampling(true);
-    return graph;
-}
-
-// The curve's points; a point without value (NaN) in the middle of each gap breaks the line there.
-QVector<QCPGraphData> curvePoints(const std::vector<double> &days, const std::vector<double> &values,
-                                  const std::vector<size_t> &gaps)
-{
-    QVector<QCPGraphData> data;
-    data.reserve(qsizetype(days.size() + gaps.size()));
-    AdviseLargeBuffer(data.data(), size_t(data.capacity()) * sizeof(QCPGraphData));
-    size_t g = 0;
-    for (size_t i = 0; i < days.size(); ++i) {
-        const double key = DaysToChartKey(days[i]);
-        data.append(QCPGraphData(key, values[i]));
-        if (g < gaps.size() && gaps[g] == i) {
-            data.append(QCPGraphData((key + DaysToChartKey(days[i + 1])) / 2, qQNaN()));
-            ++g;
-        }
-    }
-    return data;
-}
-
-void setCurve(QCPGraph *graph, const std::vector<double> &days, const std::vector<double> &values,
-              const std::vector<size_t> &gaps)
-{
-    // The container takes the points without copying them (implicitly shared).
-    graph->data()->set(curvePoints(days, values, gaps), true);
+    auto *curve = new CurvePlottable(chart->xAxis, chart->yAxis);
+    curve->setObjectName(name);
+    curve->setName(name);
+    curve->setPen(QPen(colour, 2));
+    return curve;
 }
 
 QString figureText(double value, int decimals)
@@ -296,8 +267,6 @@ QString figureText(double value, int decimals)
 
 } // namespace
 
-double DaysToChartKey(double days) { return (days - kEpochDays) * 86400.0; }
-double ChartKeyToDays(double key) { return key / 86400.0 + kEpochDays; }
 
 ChartWindowBase::ChartWindowBase(QWidget *parent, int comboWidth, int zoomButtonX,
                                  const char *stripName, const char *stripLabelName,
@@ -1185,12 +1154,11 @@ void ChartWindowBase::CheckBoxSmoothChange()
     for (int i = 0; i < 3; ++i) {
         SeriesWindow[i]->setVisible(!smooth);
         SeriesWindowSmooth[i]->setVisible(smooth);
-        // The hidden curve gives its points back (the window keeps the values and rebuilds it
-        // when shown): on long acquisitions the curves' points are most of the window's memory.
-        QCPGraph *hidden = smooth ? SeriesWindow[i] : SeriesWindowSmooth[i];
-        if (!hidden->data()->isEmpty()) {
-            hidden->data()->clear();
-            (smooth ? m_measuredDirty[i] : m_smoothDirty[i]) = true;
+        // The hidden smoothed curve gives its values back (computed again when shown); the
+        // measured one shares the panel's.
+        if (!smooth && !SeriesWindowSmooth[i]->isEmpty()) {
+            SeriesWindowSmooth[i]->clearCurve();
+            m_smoothDirty[i] = true;
         }
         syncCurves(i + 1);
         Chart[i]->replot(QCustomPlot::rpQueuedReplot);
@@ -1315,8 +1283,7 @@ void ChartWindowBase::applyPanel(int n, PanelSeries series)
     m_panels[i] = std::move(series);
     // Smoothed points prepared for an earlier curve no longer apply.
     m_preparedSmooth[i].reset();
-    SeriesWindow[i]->data()->clear();
-    m_measuredDirty[i] = true;
+    SeriesWindow[i]->setCurve(m_panels[i].x, m_panels[i].y, m_panels[i].gaps);
     syncCurves(n);
     // Long curves are drawn without antialiasing, which costs most of a repaint there.
     Chart[i]->setNotAntialiasedElement(QCP::aePlottables, m_panels[i].x.size() > kAntialiasedPoints);
@@ -1350,13 +1317,13 @@ void ChartWindowBase::setValueAxis(int n, ValueAxis axis)
 }
 
 struct ChartWindowBase::PreparedCurve {
-    QVector<QCPGraphData> points;
+    std::vector<double> values;
 };
 
 std::shared_ptr<ChartWindowBase::PreparedCurve> ChartWindowBase::PrepareSmoothedCurve(const PanelSeries &series)
 {
     auto curve = std::make_shared<PreparedCurve>();
-    curve->points = curvePoints(series.x, Lissage(series.y), series.gaps);
+    curve->values = Lissage(series.y);
     return curve;
 }
 
@@ -1390,7 +1357,7 @@ void ChartWindowBase::smoothAll()
 void ChartWindowBase::smoothPanel(int n)
 {
     const int i = n - 1;
-    SeriesWindowSmooth[i]->data()->clear();
+    SeriesWindowSmooth[i]->clearCurve();
     m_smoothDirty[i] = true;
     syncCurves(n);
     Chart[i]->replot(QCustomPlot::rpQueuedReplot);
@@ -1404,15 +1371,15 @@ void ChartWindowBase::clearAllSeries()
     m_statisticsIndex = -1;
     m_preparedSmooth = {};
     for (int i = 0; i < 3; ++i) {
-        SeriesWindow[i]->data()->clear();
-        SeriesWindowSmooth[i]->data()->clear();
+        SeriesWindow[i]->clearCurve();
+        SeriesWindowSmooth[i]->clearCurve();
         m_panels[i] = PanelSeries{};
         LabelVisible[i]->clear();
         LabelVisible[i]->setToolTip(QString());
         LabelVisible[i]->setProperty("figures", QString());
         m_levelLine[i]->setVisible(false);
         m_levelText[i]->setVisible(false);
-        m_measuredDirty[i] = m_smoothDirty[i] = false;
+        m_smoothDirty[i] = false;
         Chart[i]->replot(QCustomPlot::rpQueuedReplot);
     }
 }
@@ -1420,15 +1387,10 @@ void ChartWindowBase::clearAllSeries()
 void ChartWindowBase::syncCurves(int n)
 {
     const int i = n - 1;
-    if (m_measuredDirty[i] && SeriesWindow[i]->visible()) {
-        setCurve(SeriesWindow[i], m_panels[i].x, m_panels[i].y, m_panels[i].gaps);
-        m_measuredDirty[i] = false;
-    }
     if (m_smoothDirty[i] && SeriesWindowSmooth[i]->visible()) {
-        if (m_preparedSmooth[i])
-            SeriesWindowSmooth[i]->data()->set(std::exchange(m_preparedSmooth[i]->points, {}), true);
-        else
-            setCurve(SeriesWindowSmooth[i], m_panels[i].x, Lissage(m_panels[i].y), m_panels[i].gaps);
+        const PanelSeries &p = m_panels[i];
+        SeriesWindowSmooth[i]->setCurve(
+            p.x, m_preparedSmooth[i] ? std::move(m_preparedSmooth[i]->values) : Lissage(p.y), p.gaps);
         m_preparedSmooth[i].reset();
         m_smoothDirty[i] = false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChartMath.h"
+#include "CurvePlottable.h"
 #include "RadonUnits.h"
 #include "Statistics.h"
 #include "TableColumns.h"
@@ -17,7 +18,6 @@
 class QCheckBox;
 class QComboBox;
 class QCustomPlot;
-class QCPGraph;
 class QCPItemStraightLine;
 class QCPItemText;
 class QCPItemTracer;
@@ -70,8 +70,8 @@ public:
     std::array<QCustomPlot *, 3> Chart{};
     std::array<QPushButton *, 3> ButtonZoomPlusW{};
     std::array<QPushButton *, 3> ButtonZoomMoinsW{};
-    std::array<QCPGraph *, 3> SeriesWindow{};
-    std::array<QCPGraph *, 3> SeriesWindowSmooth{};
+    std::array<CurvePlottable *, 3> SeriesWindow{};
+    std::array<CurvePlottable *, 3> SeriesWindowSmooth{};
     // The hidden strip panel (Window4 / Window0) and its two charts.
     QWidget *StripWindow = nullptr;
     std::array<QCustomPlot *, 2> StripChart{};
@@ -277,8 +277,8 @@ protected:
     // Selected acquisition, 0 when none is selected.
     int selectedAcquisition() const;
     void replotAll();
-    // Gives the visible curves of panel n their points when they changed; a hidden curve
-    // receives them when it is shown (a million points cost a noticeable time to hand over).
+    // Gives the smoothed curve of panel n its values when they changed and it is shown (hidden,
+    // it holds none: computing them costs a noticeable time on a million points).
     void syncCurves(int n);
 
     // The window titled with the file shown, brought to the front; centred on the screen when
@@ -295,7 +295,6 @@ protected:
     std::array<PanelSeries, 3> m_panels;
     std::array<ValueAxis, 3> m_valueAxis;
     std::array<bool, 3> m_timeAuto{true, true, true};
-    std::array<bool, 3> m_measuredDirty{};
     std::array<bool, 3> m_smoothDirty{};
     std::array<std::shared_ptr<PreparedCurve>, 3> m_preparedSmooth;
 
@@ -359,6 +358,3 @@ private:
     QAction *m_referenceLine = nullptr;
 };
 
-// Chart keys are seconds since 1 January 1970 (UTC), the X values days since 30 December 1899.
-double DaysToChartKey(double days);
-double ChartKeyToDays(double key);

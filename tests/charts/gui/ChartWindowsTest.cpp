@@ -32,15 +32,9 @@ namespace {
 
 const QString kDataDir = QStringLiteral(VRO_TEST_DATA_DIR);
 
-std::vector<double> curveValues(QCPGraph *graph)
-{
-    std::vector<double> v;
-    for (auto it = graph->data()->constBegin(); it != graph->data()->constEnd(); ++it)
-        v.push_back(it->value);
-    return v;
-}
+std::vector<double> curveValues(const CurvePlottable *curve) { return curve->values().toVector(); }
 
-std::vector<double> measured(const ChartWindowBase &w, int n) { return w.panelSeries(n).y; }
+std::vector<double> measured(const ChartWindowBase &w, int n) { return w.panelSeries(n).y.toVector(); }
 std::vector<double> smoothed(const ChartWindowBase &w, int n) { return w.smoothedValues(n); }
 
 // A left-button drag in `w` from `from` to `to`.
@@ -171,9 +165,12 @@ TEST_F(ChartWindowTest, FirstGenerationFileOpensFilteredAndSmoothed)
     }
     EXPECT_EQ(smoothed(v1, 1), Lissage(radon));
     EXPECT_EQ(curveValues(v1.SeriesWindowSmooth[0]), Lissage(radon));
-    ASSERT_FALSE(v1.SeriesWindowSmooth[1]->data()->isEmpty());
-    EXPECT_NEAR(ChartKeyToDays(v1.SeriesWindowSmooth[1]->data()->constBegin()->key), v1.panelSeries(2).x[0], 1e-9);
-    // The measured curves receive their points when shown.
+    ASSERT_FALSE(v1.SeriesWindowSmooth[1]->isEmpty());
+    // The curves share the panel's dates, which are the table's own column.
+    EXPECT_TRUE(v1.SeriesWindowSmooth[1]->days().sharesWith(v1.panelSeries(2).x));
+    EXPECT_TRUE(v1.panelSeries(2).x.sharesWith(v1.panelSeries(3).x));
+    EXPECT_EQ(v1.panelSeries(2).x.data(), v1.columns().values(0).data() + 1);
+    // The measured curves show the panels' values.
     v1.CheckBoxSmooth->setChecked(false);
     EXPECT_EQ(curveValues(v1.SeriesWindow[0]), radon);
     EXPECT_EQ(curveValues(v1.SeriesWindow[2]), hum);
@@ -434,7 +431,7 @@ TEST_F(ChartWindowTest, OneLineAcquisitionShowsAShortSegment)
     EXPECT_EQ(v2.ComboBoxAcquisitions->count(), 2);
     v2.ComboBoxAcquisitions->setCurrentIndex(1);
     emit v2.ComboBoxAcquisitions->activated(1);
-    const std::vector<double> days = v2.panelSeries(1).x;
+    const std::vector<double> days = v2.panelSeries(1).x.toVector();
     ASSERT_EQ(days.size(), 2u);
     EXPECT_NEAR(days[1] - days[0], 1.0 / 1440, 1e-9);
     EXPECT_EQ(measured(v2, 1), (std::vector<double>{120, 120}));
@@ -561,8 +558,8 @@ TEST_F(ChartWindowTest, ReadOutEmptiesTheFirstGenerationSeries)
     showV1File();
     charts.clearV1Series();
     for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(v1.SeriesWindow[i]->data()->isEmpty());
-        EXPECT_TRUE(v1.SeriesWindowSmooth[i]->data()->isEmpty());
+        EXPECT_TRUE(v1.SeriesWindow[i]->isEmpty());
+        EXPECT_TRUE(v1.SeriesWindowSmooth[i]->isEmpty());
     }
 }
 
@@ -814,16 +811,16 @@ TEST_F(ChartWindowTest, MissingRecordsBreakTheCurve)
             v2.ComboBoxAcquisitionsChange();
         for (int n = 1; n <= 3; ++n)
             EXPECT_EQ(v2.panelSeries(n).gaps, (std::vector<size_t>{23})) << n;
-        for (QCPGraph *graph : {v2.SeriesWindowSmooth[0], v2.SeriesWindowSmooth[1], v2.SeriesWindowSmooth[2]}) {
-            ASSERT_EQ(graph->data()->size(), 49);
-            int breaks = 0;
-            for (auto it = graph->data()->constBegin(); it != graph->data()->constEnd(); ++it)
-                if (std::isnan(it->value)) {
-                    ++breaks;
-                    EXPECT_GT(it->key, DaysToChartKey(v2.panelSeries(1).x[23]));
-                    EXPECT_LT(it->key, DaysToChartKey(v2.panelSeries(1).x[24]));
-                }
-            EXPECT_EQ(breaks, 1);
+        for (int i = 0; i < 3; ++i) {
+            const CurvePlottable *curve = v2.SeriesWindowSmooth[size_t(i)];
+            ASSERT_EQ(curve->pointCount(), 48u);
+            EXPECT_EQ(curve->gaps(), (std::vector<size_t>{23}));
+            // Drawn as two lines, the first ending at record 23 and the second starting at 24.
+            const QList<QPolygonF> lines = curve->visibleLines();
+            ASSERT_EQ(lines.size(), 2);
+            QCPAxis *time = v2.Chart[size_t(i)]->xAxis;
+            EXPECT_NEAR(lines[0].last().x(), time->coordToPixel(DaysToChartKey(v2.panelSeries(1).x[23])), 1e-6);
+            EXPECT_NEAR(lines[1].first().x(), time->coordToPixel(DaysToChartKey(v2.panelSeries(1).x[24])), 1e-6);
         }
     }
     // The average knows nothing of the break: (4 x 550 + 360) / 48.
@@ -911,7 +908,7 @@ TEST_F(ChartWindowTest, VisibleFiguresFollowTheZoom)
     EXPECT_EQ(v2.LabelVisible[0]->toolTip(), "Zone visible : moy. 55, min. 10, max. 100");
     EXPECT_EQ(v2.LabelVisible[1]->toolTip(), "Zone visible : moy. 21,5, min. 21,5, max. 21,5");
     EXPECT_EQ(v2.AvgW[0]->text(), "55");
-    const std::vector<double> &x = v2.panelSeries(1).x;
+    const CurveValues &x = v2.panelSeries(1).x;
     v2.ChartZoom(1, DaysToChartKey(x[0]), DaysToChartKey(x[2]));
     QApplication::processEvents();
     EXPECT_EQ(v2.LabelVisible[0]->toolTip(), "Zone visible : moy. 20, min. 10, max. 30");
@@ -966,7 +963,7 @@ TEST_F(ChartWindowTest, VisibleFiguresAreTheReportsStatistics)
     v2.LabelMesureClick(3);
     v2.PopupMenu->hide();
     v2.PopUpItemRadon->trigger();
-    const std::vector<double> &x = v2.panelSeries(1).x;
+    const CurveValues &x = v2.panelSeries(1).x;
     v2.ChartZoom(1, DaysToChartKey(x[1]), DaysToChartKey(x[3]));
     v2.updateVisibleFigures();
     EXPECT_EQ(v2.LabelVisible[0]->toolTip(), expected(false, x[1] - 1e-6, x[3] + 1e-6));
@@ -1021,7 +1018,7 @@ TEST_F(ChartWindowTest, ExportsTheVisiblePart)
     QTemporaryDir dir;
     showV1File();
     settle(v1);
-    const std::vector<double> &x = v1.panelSeries(1).x;
+    const CurveValues &x = v1.panelSeries(1).x;
     v1.ChartZoom(1, DaysToChartKey(x[4]), DaysToChartKey(x[9]));
     const QStringList table = ReadMeasurementFile(kDataDir + "/vro1_two_series.csv");
 
