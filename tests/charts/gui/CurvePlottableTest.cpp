@@ -1,0 +1,150 @@
+#include "CurvePlottable.h"
+
+#include <QImage>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <qcustomplot.h>
+
+namespace {
+
+constexpr double kDay0 = 45000; // days since 30 December 1899 (3 March 2023)
+
+struct Plot {
+    QCustomPlot chart;
+    CurvePlottable *curve;
+
+    Plot()
+    {
+        chart.resize(500, 300);
+        curve = new CurvePlottable(chart.xAxis, chart.yAxis);
+        curve->setPen(QPen(Qt::red, 1));
+        chart.setNotAntialiasedElement(QCP::aePlottables);
+    }
+    void show(std::vector<double> days, std::vector<double> values, std::vector<size_t> gaps,
+              double fromDays, double toDays, double lower, double upper)
+    {
+        curve->setCurve(std::move(days), std::move(values), std::move(gaps));
+        chart.xAxis->setRange(DaysToChartKey(fromDays), DaysToChartKey(toDays));
+        chart.yAxis->setRange(lower, upper);
+        chart.replot();
+    }
+};
+
+std::vector<int> lineSizes(const QList<QPolygonF> &lines)
+{
+    std::vector<int> sizes;
+    for (const QPolygonF &line : lines)
+        sizes.push_back(int(line.size()));
+    return sizes;
+}
+
+} // namespace
+
+TEST(CurvePlottable, DenseCurveKeepsEveryColumnsHighestAndLowestValue)
+{
+    // 200,000 records over one day: a slow wave, one spike and one dip.
+    const size_t n = 200000;
+    std::vector<double> days(n), values(n);
+    for (size_t i = 0; i < n; ++i) {
+        days[i] = kDay0 + double(i) / double(n);
+        values[i] = 100 + 20 * std::sin(double(i) / 5000.0);
+    }
+    values[123457] = 900;
+    values[54321] = 5;
+    Plot plot;
+    plot.show(days, values, {}, days.front(), days.back(), 0, 1000);
+
+    const QList<QPolygonF> lines = plot.curve->visibleLines();
+    ASSERT_EQ(lines.size(), 1);
+    const QPolygonF &line = lines[0];
+    const int width = plot.chart.axisRect()->rect().width();
+    EXPECT_LE(line.size(), 4 * width + 8);
+    double top = line[0].y(), bottom = line[0].y();
+    for (const QPointF &p : line) {
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    EXPECT_NEAR(top, plot.chart.yAxis->coordToPixel(900), 1e-6);
+    EXPECT_NEAR(bottom, plot.chart.yAxis->coordToPixel(5), 1e-6);
+    EXPECT_NEAR(line.first().x(), plot.chart.xAxis->coordToPixel(DaysToChartKey(days.front())), 1.0);
+    EXPECT_NEAR(line.last().x(), plot.chart.xAxis->coordToPixel(DaysToChartKey(days.back())), 1.0);
+
+    // The spike is painted.
+    const QImage image = plot.chart.toPixmap().toImage();
+    const int spikeX = int(plot.chart.xAxis->coordToPixel(DaysToChartKey(days[123457])));
+    const int spikeY = int(std::lround(plot.chart.yAxis->coordToPixel(900)));
+    bool painted = false;
+    for (int x = spikeX - 1; x <= spikeX + 1; ++x)
+        for (int y = spikeY - 1; y <= spikeY + 2; ++y)
+            painted = painted || image.pixelColor(x, y) == QColor(Qt::red);
+    EXPECT_TRUE(painted);
+}
+
+TEST(CurvePlottable, FarNeighboursAreBroughtToTheEdgeAlongTheirSegments)
+{
+    // Zoomed on two seconds around the middle record of three a day apart: the neighbours lie
+    // tens of millions of pixels away.
+    Plot plot;
+    const double second = 1.0 / 86400;
+    plot.show({kDay0, kDay0 + 1, kDay0 + 2}, {0, 10, 20}, {}, kDay0 + 1 - second, kDay0 + 1 + second, 0, 20);
+    const QList<QPolygonF> lines = plot.curve->visibleLines();
+    ASSERT_EQ(lines.size(), 1);
+    const QPolygonF &line = lines[0];
+    ASSERT_EQ(line.size(), 3);
+    const QRect area = plot.chart.axisRect()->rect();
+    EXPECT_NEAR(line[0].x(), area.left() - 16, 1e-6);
+    EXPECT_NEAR(line[2].x(), area.right() + 16, 1e-6);
+    // Still on the line through the records: 10 per day.
+    const double perPixel = (DaysToChartKey(kDay0 + 1 + second) - DaysToChartKey(kDay0 + 1 - second))
+                            / 86400 / double(area.width());
+    for (int k : {0, 2}) {
+        const double value = plot.chart.yAxis->pixelToCoord(line[k].y());
+        const double day = (line[k].x() - line[1].x()) * perPixel;
+        EXPECT_NEAR(value, 10 + 10 * day, 1e-6) << k;
+    }
+}
+
+TEST(CurvePlottable, LinesBreakAtGapsAndMissingValues)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char *name;
+        std::vector<double> values;
+        std::vector<size_t> gaps;
+        std::vector<int> sizes;
+    };
+    const Case cases[] = {
+        {"Unbroken", {1, 2, 3, 4}, {}, {4}},
+        {"Gap", {1, 2, 3, 4}, {1}, {2, 2}},
+        {"MissingValue", {1, 2, nan, 4, 5}, {}, {2, 2}},
+        {"LonePointsAreNotLines", {1, nan, 3, 4, 5, 6}, {3}, {2, 2}},
+        {"GapAtTheEnd", {1, 2, 3}, {1}, {2}},
+    };
+    for (const Case &c : cases) {
+        std::vector<double> days;
+        for (size_t i = 0; i < c.values.size(); ++i)
+            days.push_back(kDay0 + double(i) / 24);
+        Plot plot;
+        plot.show(days, c.values, c.gaps, days.front(), days.back(), 0, 10);
+        EXPECT_EQ(lineSizes(plot.curve->visibleLines()), c.sizes) << c.name;
+    }
+}
+
+TEST(CurvePlottable, RangesAreThoseOfTheCurve)
+{
+    Plot plot;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    plot.curve->setCurve(std::vector<double>{kDay0, kDay0 + 1, kDay0 + 2}, std::vector<double>{4, nan, -3}, {});
+    bool found = false;
+    const QCPRange keys = plot.curve->getKeyRange(found);
+    EXPECT_TRUE(found);
+    EXPECT_DOUBLE_EQ(keys.lower, DaysToChartKey(kDay0));
+    EXPECT_DOUBLE_EQ(keys.upper, DaysToChartKey(kDay0 + 2));
+    const QCPRange values = plot.curve->getValueRange(found);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(values, QCPRange(-3, 4));
+    plot.curve->clearCurve();
+    plot.curve->getKeyRange(found);
+    EXPECT_FALSE(found);
+}
