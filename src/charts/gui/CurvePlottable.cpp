@@ -194,8 +194,22 @@ void CurvePlottable::draw(QCPPainter *painter)
     applyDefaultAntialiasingHint(painter);
     painter->setPen(mPen);
     painter->setBrush(Qt::NoBrush);
-    for (const QPolygonF &line : lines)
-        painter->drawPolyline(line);
+    // On screen the lines are stroked one segment at a time: stroking a long polyline as one outline
+    // costs the raster engine far more (a dense curve's outline overlaps itself everywhere). In a
+    // vector document one polyline per run is smaller and joins its segments properly.
+    if (painter->modes().testFlag(QCPPainter::pmVectorized)) {
+        for (const QPolygonF &line : lines)
+            painter->drawPolyline(line);
+        return;
+    }
+    QVector<QLineF> segments;
+    for (const QPolygonF &line : lines) {
+        segments.clear();
+        segments.reserve(line.size() - 1);
+        for (qsizetype k = 1; k < line.size(); ++k)
+            segments.append(QLineF(line[k - 1], line[k]));
+        painter->drawLines(segments);
+    }
 }
 
 void CurvePlottable::drawLegendIcon(QCPPainter *painter, const QRectF &rect) const
