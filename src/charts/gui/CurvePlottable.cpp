@@ -82,6 +82,50 @@ QCPRange CurvePlottable::getValueRange(bool &foundRange, QCP::SignDomain inSignD
     return foundRange ? QCPRange(lower, upper) : QCPRange();
 }
 
+namespace {
+
+// Appends the pixel columns of points [from, to) of one unbroken run to `line`: each column's
+// lowest and highest values in the order met (one point when they are equal). Pixel x of a point:
+// left + (days - fromDays) * keyScale, whose whole part is its column.
+void appendColumns(QPolygonF &line, const double *days, const double *values, size_t from, size_t to,
+                   double fromDays, double keyScale, double left, double valueOrigin, double valueScale)
+{
+    if (from >= to)
+        return;
+    long column = long((days[from] - fromDays) * keyScale);
+    double low = values[from], high = low;
+    size_t lowAt = from, highAt = from;
+    const auto close = [&line, left, valueOrigin, valueScale](long c, double lo, double hi, bool lowFirst) {
+        const double x = left + double(c);
+        const double yLow = valueOrigin + lo * valueScale, yHigh = valueOrigin + hi * valueScale;
+        if (lo == hi)
+            line << QPointF(x, yLow);
+        else if (lowFirst)
+            line << QPointF(x, yLow) << QPointF(x, yHigh);
+        else
+            line << QPointF(x, yHigh) << QPointF(x, yLow);
+    };
+    for (size_t i = from + 1; i < to; ++i) {
+        const long c = long((days[i] - fromDays) * keyScale);
+        const double v = values[i];
+        if (c != column) {
+            close(column, low, high, lowAt < highAt);
+            column = c;
+            low = high = v;
+            lowAt = highAt = i;
+        } else if (v < low) {
+            low = v;
+            lowAt = i;
+        } else if (v > high) {
+            high = v;
+            highAt = i;
+        }
+    }
+    close(column, low, high, lowAt < highAt);
+}
+
+} // namespace
+
 QList<QPolygonF> CurvePlottable::visibleLines() const
 {
     QList<QPolygonF> lines;
@@ -95,6 +139,7 @@ QList<QPolygonF> CurvePlottable::visibleLines() const
     const QCPRange keys = keyAxis->range();
     const double fromDays = ChartKeyToDays(keys.lower), toDays = ChartKeyToDays(keys.upper);
     const double *days = m_days.data();
+    const double *values = m_values.data();
     size_t begin = size_t(std::lower_bound(days, days + n, fromDays) - days);
     size_t end = size_t(std::upper_bound(days + begin, days + n, toDays) - days);
     begin = begin > 0 ? begin - 1 : 0;
@@ -107,80 +152,58 @@ QList<QPolygonF> CurvePlottable::visibleLines() const
     const double keyScale = (keyAxis->coordToPixel(keys.upper) - keyOrigin) / (toDays - fromDays);
     const double valueOrigin = valueAxis->coordToPixel(0);
     const double valueScale = valueAxis->coordToPixel(1) - valueOrigin;
-    if (!std::isfinite(keyScale) || !std::isfinite(valueScale))
+    if (!std::isfinite(keyScale) || !std::isfinite(valueScale) || keyScale <= 0)
         return lines;
     const QRect area = keyAxis->axisRect()->rect();
+    // Whole pixels, so that the columns are those of the chart.
     const double left = area.left() - kOutsidePixels, right = area.right() + kOutsidePixels;
     const bool byColumn = end - begin > size_t(4 * std::max(1, area.width()));
-
-    QPolygonF line;
-    line.reserve(byColumn ? 4 * area.width() + 8 : qsizetype(end - begin));
-    // The pixel column being gathered (byColumn): its first, lowest, highest and last values.
-    bool columnOpen = false;
-    double columnX = 0, firstY = 0, lowY = 0, highY = 0, lastY = 0;
-    const auto closeColumn = [&] {
-        if (!columnOpen)
-            return;
-        line << QPointF(columnX, firstY);
-        if (lowY < highY)
-            line << QPointF(columnX, lowY) << QPointF(columnX, highY);
-        line << QPointF(columnX, lastY);
-        columnOpen = false;
+    const auto pixel = [&](size_t i) {
+        return QPointF(keyOrigin + (days[i] - fromDays) * keyScale, valueOrigin + values[i] * valueScale);
     };
-    // A point left of the chart waits for the next one, towards which it is moved.
-    bool leftPending = false;
-    QPointF pending;
-    const auto breakLine = [&] {
-        closeColumn();
-        if (line.size() >= 2)
-            lines.append(line);
-        line.clear();
-        leftPending = false;
-    };
+    // Days from which a point lies right of `left`, in the column counting of appendColumns.
+    const double columnsFrom = fromDays + (left - keyOrigin) / keyScale;
 
+    // Runs of points without a break: split at the gaps and at values that are not numbers.
     auto gap = std::lower_bound(m_gaps.begin(), m_gaps.end(), begin);
-    for (size_t i = begin; i < end; ++i) {
-        const double v = m_values[i];
-        if (std::isnan(v)) {
-            breakLine();
-        } else {
-            const QPointF p(keyOrigin + (days[i] - fromDays) * keyScale, valueOrigin + v * valueScale);
-            if (p.x() < left) {
-                breakLine();
-                leftPending = true;
-                pending = p;
-            } else {
-                if (leftPending) {
-                    line << alongTo(pending, p, left);
-                    leftPending = false;
-                }
-                if (p.x() > right) {
-                    closeColumn();
-                    if (!line.isEmpty())
-                        line << alongTo(line.last(), p, right);
-                } else if (!byColumn) {
-                    line << p;
-                } else {
-                    const double x = std::floor(p.x());
-                    if (columnOpen && x != columnX)
-                        closeColumn();
-                    if (!columnOpen) {
-                        columnOpen = true;
-                        columnX = x;
-                        firstY = lowY = highY = p.y();
-                    }
-                    lowY = std::min(lowY, p.y());
-                    highY = std::max(highY, p.y());
-                    lastY = p.y();
-                }
-            }
-        }
-        while (gap != m_gaps.end() && *gap < i)
+    size_t runStart = begin;
+    while (runStart < end) {
+        while (runStart < end && std::isnan(values[runStart]))
+            ++runStart;
+        size_t runEnd = runStart;
+        while (gap != m_gaps.end() && *gap < runStart)
             ++gap;
-        if (gap != m_gaps.end() && *gap == i)
-            breakLine();
+        const size_t runLimit = gap != m_gaps.end() ? std::min(end, *gap + 1) : end;
+        while (runEnd < runLimit && !std::isnan(values[runEnd]))
+            ++runEnd;
+        if (runEnd - runStart >= 2) {
+            QPolygonF line;
+            size_t first = runStart, last = runEnd;
+            // Only the run's end points can lie outside (days ascend): they are moved along their
+            // segments to just outside the chart.
+            if (pixel(first).x() < left) {
+                line << alongTo(pixel(first), pixel(first + 1), left);
+                ++first;
+            }
+            const bool rightOut = pixel(last - 1).x() > right;
+            if (rightOut)
+                --last;
+            if (byColumn) {
+                line.reserve(2 * area.width() + 8);
+                appendColumns(line, days, values, first, last, columnsFrom, keyScale, left, valueOrigin,
+                              valueScale);
+            } else {
+                line.reserve(qsizetype(last - first) + 2);
+                for (size_t i = first; i < last; ++i)
+                    line << pixel(i);
+            }
+            if (rightOut && !line.isEmpty())
+                line << alongTo(last > first ? pixel(last - 1) : line.last(), pixel(runEnd - 1), right);
+            if (line.size() >= 2)
+                lines.append(line);
+        }
+        runStart = runEnd;
     }
-    breakLine();
     return lines;
 }
 

@@ -16,8 +16,8 @@ double ChartKeyToDays(double key);
 // any value that is not a number. The key axis is the horizontal one, in chart keys.
 //
 // Where more points are visible than the chart has pixels, each pixel column is drawn as the
-// vertical stroke between its lowest and highest values, joined to its neighbours by its first
-// and last ones: the same picture for a fraction of the lines.
+// vertical stroke between its lowest and highest values, taken in the order they were met: the
+// same picture for a fraction of the lines.
 class CurvePlottable : public QCPAbstractPlottable {
     Q_OBJECT
 public:

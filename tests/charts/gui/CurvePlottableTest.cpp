@@ -59,7 +59,7 @@ TEST(CurvePlottable, DenseCurveKeepsEveryColumnsHighestAndLowestValue)
     ASSERT_EQ(lines.size(), 1);
     const QPolygonF &line = lines[0];
     const int width = plot.chart.axisRect()->rect().width();
-    EXPECT_LE(line.size(), 4 * width + 8);
+    EXPECT_LE(line.size(), 2 * width + 8);
     double top = line[0].y(), bottom = line[0].y();
     for (const QPointF &p : line) {
         top = std::min(top, p.y());
