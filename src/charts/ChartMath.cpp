@@ -182,20 +182,20 @@ PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int fie
     PanelSeries p;
     if (last < first)
         return p;
-    const std::shared_ptr<const std::vector<double>> dates = columns.sharedValues(0);
-    const std::shared_ptr<const std::vector<double>> values = columns.sharedValues(field);
     const size_t count = size_t(last - first + 1);
-    const auto datesBegin = dates->begin() + first, datesEnd = datesBegin + qsizetype(count);
-    const auto valuesBegin = values->begin() + first, valuesEnd = valuesBegin + qsizetype(count);
+    const CurveValues dates = columns.run(0, first, count);
+    const CurveValues values = columns.run(field, first, count);
+    const double *datesBegin = dates.begin(), *datesEnd = dates.end();
+    const double *valuesBegin = values.begin(), *valuesEnd = values.end();
     if (first == last) {
-        p.x = std::vector<double>{dates->at(size_t(first)), dates->at(size_t(first)) + 1.0 / 1440};
-        std::vector<double> y{values->at(size_t(first)), values->at(size_t(first))};
+        p.x = std::vector<double>{dates[0], dates[0] + 1.0 / 1440};
+        std::vector<double> y{values[0], values[0]};
         if (filter)
             SpikeFilter(y);
         p.y = std::move(y);
     } else if (std::is_sorted(datesBegin, datesEnd)) {
         // The usual case: the curve is the columns' own run of lines.
-        p.x = CurveValues(dates, size_t(first), count);
+        p.x = dates;
         if (filter) {
             std::vector<double> y;
             ReserveLarge(y, count);
@@ -203,7 +203,7 @@ PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int fie
             SpikeFilter(y);
             p.y = std::move(y);
         } else {
-            p.y = CurveValues(values, size_t(first), count);
+            p.y = values;
         }
     } else {
         // The curves keep their points in ascending time (a clock set back within an acquisition
@@ -211,11 +211,11 @@ PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int fie
         std::vector<size_t> order(count);
         std::iota(order.begin(), order.end(), size_t(0));
         std::stable_sort(order.begin(), order.end(),
-                         [&](size_t a, size_t b) { return datesBegin[qsizetype(a)] < datesBegin[qsizetype(b)]; });
+                         [&](size_t a, size_t b) { return datesBegin[a] < datesBegin[b]; });
         std::vector<double> x(count), y(count);
         for (size_t i = 0; i < count; ++i) {
-            x[i] = datesBegin[qsizetype(order[i])];
-            y[i] = valuesBegin[qsizetype(order[i])];
+            x[i] = datesBegin[order[i]];
+            y[i] = valuesBegin[order[i]];
         }
         if (filter)
             SpikeFilter(y);

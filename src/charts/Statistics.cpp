@@ -114,10 +114,10 @@ QList<TableColumns::Request> StatisticsRequests(const MeasurementLines &table, i
         {0, TableColumns::Kind::DateTime},
         {RadonField(generation), generation == 1 ? TableColumns::Kind::Integer : TableColumns::Kind::Decimal}};
     for (const QuantityField &f : QuantityFields(generation))
-        requests.append({f.field, f.kind});
+        requests.append({f.field, f.kind, true});
     const int periodField = PeriodField(table, generation);
     if (periodField >= 0)
-        requests.append({periodField, TableColumns::Kind::Decimal});
+        requests.append({periodField, TableColumns::Kind::Decimal, true});
     return requests;
 }
 
@@ -149,18 +149,20 @@ std::vector<size_t> timeOrder(const std::vector<double> &dates, int first, size_
     return order;
 }
 
-std::vector<double> takeInOrder(const std::vector<double> &v, int first, size_t n,
+// The n values of `field` from line `first`, in `order`.
+std::vector<double> takeInOrder(const TableColumns &columns, int field, int first, size_t n,
                                 const std::vector<size_t> &order)
 {
+    const CurveValues v = columns.run(field, first, n);
     std::vector<double> out;
     ReserveLarge(out, n);
     if (order.empty()) {
-        out.assign(v.begin() + first, v.begin() + first + qsizetype(n));
+        out.assign(v.begin(), v.end());
         return out;
     }
     out.resize(n);
     for (size_t i = 0; i < n; ++i)
-        out[i] = v[size_t(first) + order[i]];
+        out[i] = v[order[i]];
     return out;
 }
 
@@ -174,9 +176,9 @@ std::vector<double> periodsInOrder(const TableColumns &columns, int generation, 
     periods.assign(n, UsualPeriodMinutes(dates));
     const int periodField = PeriodField(columns.table(), generation);
     if (periodField >= 0) {
-        const std::vector<double> &v = columns.values(periodField);
+        const CurveValues v = columns.run(periodField, first, n);
         for (size_t i = 0; i < n; ++i) {
-            const double period = v[size_t(first) + (order.empty() ? i : order[i])];
+            const double period = v[order.empty() ? i : order[i]];
             if (std::isfinite(period) && period > 0)
                 periods[i] = period;
         }
@@ -195,14 +197,14 @@ StatisticsSeries ReadStatisticsSeries(TableColumns &columns, int generation, int
         return s;
     const size_t n = size_t(last - first + 1);
     const std::vector<size_t> order = timeOrder(columns.values(0), first, n);
-    s.dates = takeInOrder(columns.values(0), first, n, order);
-    s.radon = takeInOrder(columns.values(RadonField(generation)), first, n, order);
+    s.dates = takeInOrder(columns, 0, first, n, order);
+    s.radon = takeInOrder(columns, RadonField(generation), first, n, order);
     if (filter)
         SpikeFilter(s.radon);
     for (const QuantityField &f : QuantityFields(generation)) {
         if (keptFields && !keptFields->contains(f.field))
             continue;
-        s.others.push_back({f.quantity, takeInOrder(columns.values(f.field), first, n, order)});
+        s.others.push_back({f.quantity, takeInOrder(columns, f.field, first, n, order)});
     }
     s.periods = periodsInOrder(columns, generation, first, n, order, s.dates);
     return s;
@@ -215,8 +217,7 @@ std::vector<double> ReadStatisticsPeriods(TableColumns &columns, int generation,
         return {};
     const size_t n = size_t(last - first + 1);
     const std::vector<size_t> order = timeOrder(columns.values(0), first, n);
-    return periodsInOrder(columns, generation, first, n, order,
-                          takeInOrder(columns.values(0), first, n, order));
+    return periodsInOrder(columns, generation, first, n, order, takeInOrder(columns, 0, first, n, order));
 }
 
 namespace {

@@ -43,7 +43,8 @@ QList<QuantityField> QuantityFields(int generation);
 // (layout 2), 9 in the second generation, -1 for layout 1.
 int PeriodField(const MeasurementLines &table, int generation);
 
-// The fields the statistics read, with their kinds (to prepare them with other fields in one pass).
+// The fields the statistics read, with their kinds (to prepare them with other fields in one pass);
+// the quantities and the period compact (read for the figures only, unless a panel shows them).
 QList<TableColumns::Request> StatisticsRequests(const MeasurementLines &table, int generation);
 
 // One acquisition as the statistics see it: records in ascending time (a clock set back within

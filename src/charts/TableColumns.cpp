@@ -65,6 +65,20 @@ std::vector<QStringView> viewsOf(const QStringList &texts)
 // Lines below which one thread reads the whole table (starting a thread costs more).
 constexpr int kParallelLines = 20000;
 
+// Compact columns hold value x kCompactScale: exact for texts of up to three decimals within
+// about +-2.1 million, which covers every quantity the monitors write.
+constexpr double kCompactScale = 1000;
+
+// `v` as whole thousandths when they give it back exactly.
+inline bool compactValue(double v, qint32 &scaled)
+{
+    const double m = v * kCompactScale;
+    if (!(m > -2147483647.0 && m < 2147483647.0) || (v == 0 && std::signbit(v)))
+        return false;
+    scaled = qint32(m < 0 ? m - 0.5 : m + 0.5);
+    return double(scaled) / kCompactScale == v;
+}
+
 } // namespace
 
 int ReadTableInteger(QStringView text)
@@ -175,16 +189,41 @@ bool TableColumns::isPrepared(int field) const
     return field >= 0 && field < int(m_columns.size()) && m_columns[field].prepared;
 }
 
+bool TableColumns::isCompact(int field) const
+{
+    return isPrepared(field) && m_columns[field].scaled;
+}
+
+void TableColumns::expand(Column &column)
+{
+    auto values = std::make_shared<std::vector<double>>();
+    const std::vector<qint32> &scaled = *column.scaled;
+    ReserveLarge(*values, scaled.size());
+    for (qint32 s : scaled)
+        values->push_back(double(s) / kCompactScale);
+    column.values = std::move(values);
+    column.scaled.reset();
+}
+
 void TableColumns::prepare(const QList<Request> &requests)
 {
     QList<Request> todo;
     int maxField = -1;
     for (const Request &r : requests) {
-        const bool listed = std::any_of(todo.begin(), todo.end(),
-                                        [&](const Request &t) { return t.field == r.field; });
-        if (listed || isPrepared(r.field))
+        if (!r.compact && isCompact(r.field))
+            expand(m_columns[r.field]);
+        const auto listed = std::find_if(todo.begin(), todo.end(),
+                                         [&](const Request &t) { return t.field == r.field; });
+        if (listed != todo.end()) {
+            // Asked for both ways: doubles.
+            listed->compact = listed->compact && r.compact;
             continue;
-        todo.append(r);
+        }
+        if (isPrepared(r.field))
+            continue;
+        Request request = r;
+        request.compact = r.compact && r.kind != Kind::DateTime;
+        todo.append(request);
         maxField = std::max(maxField, r.field);
     }
     if (todo.isEmpty())
@@ -198,10 +237,18 @@ void TableColumns::prepare(const QList<Request> &requests)
     for (const Request &r : todo) {
         Column &c = m_columns[r.field];
         c.kind = r.kind;
-        // A new vector: the one of an earlier conversion may be shared with curves or copies.
-        c.values = std::make_shared<std::vector<double>>();
-        ReserveLarge(*c.values, size_t(std::max(count, 1)));
-        c.values->assign(std::max(count, 1), 0.0);
+        // New vectors: those of an earlier conversion may be shared with curves or copies.
+        c.values.reset();
+        c.scaled.reset();
+        if (r.compact) {
+            c.scaled = std::make_shared<std::vector<qint32>>();
+            ReserveLarge(*c.scaled, size_t(std::max(count, 1)));
+            c.scaled->assign(std::max(count, 1), 0);
+        } else {
+            c.values = std::make_shared<std::vector<double>>();
+            ReserveLarge(*c.values, size_t(std::max(count, 1)));
+            c.values->assign(std::max(count, 1), 0.0);
+        }
         c.errors.clear();
     }
 
@@ -211,12 +258,13 @@ void TableColumns::prepare(const QList<Request> &requests)
                             ? int(std::clamp(std::thread::hardware_concurrency(), 1u, 2u))
                             : 1;
     std::vector<std::vector<std::vector<LineError>>> errors(threads);
+    std::vector<std::vector<char>> inexact(threads);
     if (threads == 1) {
-        convertLines(todo, maxField, 1, count, errors[0]);
+        convertLines(todo, maxField, 1, count, errors[0], inexact[0]);
     } else {
         const int middle = 1 + (count - 1) / 2;
-        std::thread second([&] { convertLines(todo, maxField, middle, count, errors[1]); });
-        convertLines(todo, maxField, 1, middle, errors[0]);
+        std::thread second([&] { convertLines(todo, maxField, middle, count, errors[1], inexact[1]); });
+        convertLines(todo, maxField, 1, middle, errors[0], inexact[0]);
         second.join();
     }
     for (qsizetype k = 0; k < todo.size(); ++k) {
@@ -227,6 +275,16 @@ void TableColumns::prepare(const QList<Request> &requests)
     }
     for (const Request &r : todo)
         m_columns[r.field].prepared = true;
+    // A compact column with a value that does not keep in thousandths is read again as doubles.
+    QList<Request> again;
+    for (qsizetype k = 0; k < todo.size(); ++k) {
+        if (std::any_of(inexact.begin(), inexact.end(), [&](const std::vector<char> &part) { return part[size_t(k)]; })) {
+            m_columns[todo[k].field].prepared = false;
+            again.append({todo[k].field, todo[k].kind, false});
+        }
+    }
+    if (!again.isEmpty())
+        prepare(again);
 
     // A day/month order found from the first lines alone is checked against the whole table:
     // when later lines do not read with it, the order is found again from every line.
@@ -244,13 +302,18 @@ void TableColumns::prepare(const QList<Request> &requests)
 }
 
 void TableColumns::convertLines(const QList<Request> &requests, int maxField, int from, int to,
-                                std::vector<std::vector<LineError>> &errors)
+                                std::vector<std::vector<LineError>> &errors, std::vector<char> &inexact)
 {
     errors.assign(size_t(requests.size()), {});
+    inexact.assign(size_t(requests.size()), 0);
     std::vector<QStringView> fields(maxField + 1);
     std::vector<double *> values;
-    for (const Request &r : requests)
-        values.push_back(m_columns[r.field].values->data());
+    std::vector<qint32 *> scaled;
+    for (const Request &r : requests) {
+        const Column &c = m_columns[r.field];
+        values.push_back(c.values ? c.values->data() : nullptr);
+        scaled.push_back(c.scaled ? c.scaled->data() : nullptr);
+    }
     QString buffer;
     for (int line = from; line < to; ++line) {
         const QStringView text = m_table.view(line, buffer);
@@ -275,11 +338,16 @@ void TableColumns::convertLines(const QList<Request> &requests, int maxField, in
                 continue;
             }
             try {
+                double v = 0;
                 switch (r.kind) {
-                case Kind::DateTime: values[k][line] = ReadFileDateTime(fields[r.field], m_format); break;
-                case Kind::Integer: values[k][line] = ReadTableInteger(fields[r.field]); break;
-                case Kind::Decimal: values[k][line] = ReadTableDecimal(fields[r.field], m_readRs); break;
+                case Kind::DateTime: v = ReadFileDateTime(fields[r.field], m_format); break;
+                case Kind::Integer: v = ReadTableInteger(fields[r.field]); break;
+                case Kind::Decimal: v = ReadTableDecimal(fields[r.field], m_readRs); break;
                 }
+                if (!scaled[k])
+                    values[k][line] = v;
+                else if (!inexact[k] && !compactValue(v, scaled[k][line]))
+                    inexact[k] = 1;
             } catch (const VroError &e) {
                 errors[k].push_back({line, false, e.message()});
             }
@@ -290,12 +358,21 @@ void TableColumns::convertLines(const QList<Request> &requests, int maxField, in
 const std::vector<double> &TableColumns::values(int field) const
 {
     static const std::vector<double> none;
-    return isPrepared(field) ? *m_columns[field].values : none;
+    return isPrepared(field) && m_columns[field].values ? *m_columns[field].values : none;
 }
 
-std::shared_ptr<const std::vector<double>> TableColumns::sharedValues(int field) const
+CurveValues TableColumns::run(int field, int first, size_t count) const
 {
-    return isPrepared(field) ? m_columns[field].values : nullptr;
+    if (!isPrepared(field))
+        return {};
+    const Column &c = m_columns[field];
+    if (c.values)
+        return CurveValues(c.values, size_t(first), count);
+    std::vector<double> values;
+    ReserveLarge(values, count);
+    for (size_t i = 0; i < count; ++i)
+        values.push_back(double((*c.scaled)[size_t(first) + i]) / kCompactScale);
+    return values;
 }
 
 void TableColumns::checkRange(const QList<int> &fields, int first, int last) const

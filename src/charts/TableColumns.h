@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CurveValues.h"
 #include "MeasurementFile.h"
 #include "MeasurementTexts.h"
 #include "Regional.h"
@@ -44,6 +45,10 @@ public:
     struct Request {
         int field;
         Kind kind;
+        // Values read rarely (checked, or read for a report): kept as whole thousandths in four
+        // bytes where that gives every value back exactly, as doubles otherwise. A request that is
+        // not compact turns a compact column into doubles.
+        bool compact = false;
     };
 
     TableColumns() = default;
@@ -64,12 +69,14 @@ public:
     void prepare(const QList<Request> &requests);
     bool isPrepared(int field) const;
 
-    // Values of a prepared field, indexed by table line (entry 0, the header, is unused; lines with
-    // an error hold 0).
+    // Values of a prepared field held as doubles, indexed by table line (entry 0, the header, is
+    // unused; lines with an error hold 0); empty for a compact column.
     const std::vector<double> &values(int field) const;
-    // The same values, shared (a prepared column is never changed afterwards, so curves may keep
-    // parts of it; null when the field is not prepared).
-    std::shared_ptr<const std::vector<double>> sharedValues(int field) const;
+    bool isCompact(int field) const;
+    // Values of lines [first, first + count) of a prepared field, compact or not: the column's own
+    // run when it holds doubles (shared: a column is never changed once converted, so curves may
+    // keep parts of it), a copy otherwise.
+    CurveValues run(int field, int first, size_t count) const;
 
     // Raises the error of the first line in [first, last] at which reading `fields` in the given
     // order fails: ConversionError or ListIndexError, with a text naming the file line.
@@ -85,6 +92,8 @@ private:
         bool prepared = false;
         Kind kind = Kind::Decimal;
         std::shared_ptr<std::vector<double>> values;
+        // Compact: value x 1000 (kCompactScale), values null.
+        std::shared_ptr<std::vector<qint32>> scaled;
         std::vector<LineError> errors; // ascending lines
     };
 
@@ -94,8 +103,11 @@ private:
 
     // Converts the requested fields of lines [from, to) into the columns, noting errors in
     // `errors` (one list per request, ascending lines).
+    // `inexact[k]` is set when a value of compact request k does not keep exactly in thousandths.
     void convertLines(const QList<Request> &requests, int maxField, int from, int to,
-                      std::vector<std::vector<LineError>> &errors);
+                      std::vector<std::vector<LineError>> &errors, std::vector<char> &inexact);
+    // A compact column turned into doubles.
+    void expand(Column &column);
 
     MeasurementLines m_table;
     RegionalSettings m_rs;

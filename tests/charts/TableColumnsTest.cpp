@@ -2,6 +2,7 @@
 #include "TableColumns.h"
 #include "VroError.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -116,6 +117,55 @@ TEST(TableColumns, LargeTableReadInHalvesKeepsLineOrder)
     EXPECT_THROW(columns.checkRange({1, 3}, 20001, lines), ConversionError) << "then 40000";
     EXPECT_NO_THROW(columns.checkRange({1, 3}, 40001, lines));
     EXPECT_NO_THROW(columns.checkRange({1, 3}, 1, 19999));
+}
+
+TEST(TableColumns, CompactColumnsGiveEveryValueBackExactly)
+{
+    ScopedRegional fr(French());
+    struct Case {
+        const char *name;
+        std::vector<QByteArray> texts;
+        bool compact;
+    };
+    const Case cases[] = {
+        {"UsualValues", {"21,5", "-5,3", "1013,25", "0,125", "2000000", "3,6", "18,10"}, true},
+        {"FourDecimals", {"21,5", "0,0001"}, false},
+        {"BeyondTwoMillion", {"12", "3000000"}, false},
+        {"NegativeZero", {"1", "-0,0"}, false},
+        {"ManyDecimalsLate", {}, false}, // built below: two halves, the inexact value in the second
+    };
+    for (const Case &c : cases) {
+        std::vector<QByteArray> texts = c.texts;
+        if (texts.empty())
+            for (int i = 0; i < 30000; ++i)
+                texts.push_back(i == 25000 ? "7,0625" : QByteArray::number(i % 400) + ",5");
+        QByteArray bytes = "Heure/Date VRO;T\r\n";
+        for (const QByteArray &t : texts)
+            bytes += "25/03/2023 14:30:00;" + t + "\r\n";
+        TableColumns columns(MeasurementLines::fromWindows1252(bytes));
+        columns.prepare({{1, TableColumns::Kind::Decimal, true}});
+        EXPECT_EQ(columns.isCompact(1), c.compact) << c.name;
+        const CurveValues run = columns.run(1, 1, texts.size());
+        ASSERT_EQ(run.size(), texts.size()) << c.name;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const double expected = ReadTableDecimal(QString::fromLatin1(texts[i]), French());
+            ASSERT_EQ(run[i], expected) << c.name << " line " << i + 1;
+            ASSERT_EQ(std::signbit(run[i]), std::signbit(expected)) << c.name << " line " << i + 1;
+        }
+        // Asked for as doubles, the column turns into doubles with the same values.
+        columns.prepare({{1, TableColumns::Kind::Decimal}});
+        EXPECT_FALSE(columns.isCompact(1)) << c.name;
+        EXPECT_EQ(columns.run(1, 1, texts.size()), run) << c.name;
+        EXPECT_EQ(columns.values(1).size(), texts.size() + 1) << c.name;
+    }
+
+    // A line that does not read is an error of that line, compact or not.
+    TableColumns columns(MeasurementLines::fromWindows1252("Heure/Date VRO;T\r\n25/03/2023 14:30:00;x\r\n"
+                                                           "25/03/2023 14:40:00;21,5\r\n"));
+    columns.prepare({{1, TableColumns::Kind::Decimal, true}});
+    EXPECT_TRUE(columns.isCompact(1));
+    EXPECT_THROW(columns.checkRange({1}, 1, 2), ConversionError);
+    EXPECT_EQ(columns.run(1, 2, 1)[0], 21.5);
 }
 
 } // namespace
