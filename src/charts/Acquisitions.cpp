@@ -98,9 +98,10 @@ QList<int> RechercheAcquisitionsV2(TableColumns &columns)
     QList<int> starts{1};
     if (count < 3)
         return starts;
-    columns.prepare({{1, TableColumns::Kind::Integer}});
+    // Read only here: compact.
+    columns.prepare({{1, TableColumns::Kind::Integer, true}});
     columns.checkRange({1}, 1, count - 1);
-    const std::vector<double> &number = columns.values(1);
+    const CurveValues number = columns.run(1, 0, size_t(count));
     for (int b = 2; b < count; ++b)
         if (number[b] <= number[b - 1])
             starts.append(b);

@@ -32,20 +32,10 @@ void SpikeFilter(std::vector<double> &y)
 
 std::vector<double> Lissage(std::span<const double> y)
 {
-    const long n = long(y.size());
     std::vector<double> out;
     ReserveLarge(out, y.size());
-    for (long i = 0; i < n; ++i) {
-        double sum = 0;
-        int count = 0;
-        for (long j = i - 2; j <= i + 2; ++j) {
-            if (j >= 0 && j < n) {
-                sum += y[j];
-                ++count;
-            }
-        }
-        out.push_back(sum / count);
-    }
+    for (size_t i = 0; i < y.size(); ++i)
+        out.push_back(LissageAt(y, i));
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include "TableColumns.h"
 
 #include <QString>
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -18,6 +19,16 @@ void SpikeFilter(std::vector<double> &y);
 
 // Centred five-point moving average; the window shrinks at the ends (3, 4, 5 points).
 std::vector<double> Lissage(std::span<const double> y);
+// Its value at point i (the same number, summed in the same order).
+inline double LissageAt(std::span<const double> y, size_t i)
+{
+    const size_t from = i >= 2 ? i - 2 : 0;
+    const size_t to = std::min(y.size(), i + 3);
+    double sum = 0;
+    for (size_t j = from; j < to; ++j)
+        sum += y[j];
+    return sum / double(to - from);
+}
 
 // How a panel computes its average and value axis, from the quantity's caption:
 // "Radon", "IAQ", "Batt": integer mean, axis 0 .. 1.05 x largest;

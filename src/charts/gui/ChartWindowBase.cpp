@@ -337,6 +337,7 @@ ChartWindowBase::ChartWindowBase(QWidget *parent, int comboWidth, int zoomButton
         SeriesWindow[i] = addLineSeries(chart, kPanelColours[i], QStringLiteral("SeriesWindow%1").arg(n));
         SeriesWindowSmooth[i] =
             addLineSeries(chart, kPanelColours[i], QStringLiteral("SeriesWindow%1Smooth").arg(n));
+        SeriesWindowSmooth[i]->setSmoothed(true);
         connect(chart->selectionRect(), &QCPSelectionRect::accepted, this,
                 [this, n](const QRect &rect, QMouseEvent *) { rectDragged(n, rect); });
         // One left edge and one right edge for the three plots: one instant, one x.
@@ -1154,13 +1155,6 @@ void ChartWindowBase::CheckBoxSmoothChange()
     for (int i = 0; i < 3; ++i) {
         SeriesWindow[i]->setVisible(!smooth);
         SeriesWindowSmooth[i]->setVisible(smooth);
-        // The hidden smoothed curve gives its values back (computed again when shown); the
-        // measured one shares the panel's.
-        if (!smooth && !SeriesWindowSmooth[i]->isEmpty()) {
-            SeriesWindowSmooth[i]->clearCurve();
-            m_smoothDirty[i] = true;
-        }
-        syncCurves(i + 1);
         Chart[i]->replot(QCustomPlot::rpQueuedReplot);
     }
 }
@@ -1222,13 +1216,11 @@ ChartWindowBase::OpenedTable ChartWindowBase::readOpenedTable(TableColumns &colu
                 opened.statistics = ReadPanelStatistics(columns, opened.starts, generation, 0);
             },
             [&] { opened.panels = readers.build(columns, opened.starts); });
-        // The window opens with the smoothed curves shown.
-        opened.smoothed = PrepareSmoothedCurves(opened.panels);
     });
     return opened;
 }
 
-ChartWindowBase::RebuiltPanels ChartWindowBase::rebuildPanels(int index, std::array<bool, 3> which,
+ChartWindowBase::RebuiltPanels ChartWindowBase::rebuildPanels(int index,
                                                               const std::function<std::array<PanelSeries, 3>()> &build)
 {
     const int gen = generation();
@@ -1245,7 +1237,6 @@ ChartWindowBase::RebuiltPanels ChartWindowBase::rebuildPanels(int index, std::ar
         [&] { rebuilt.panels = build(); });
     if (newSeries)
         rebuilt.statistics = std::move(statistics);
-    rebuilt.smoothed = PrepareSmoothedCurves(rebuilt.panels, which);
     return rebuilt;
 }
 
@@ -1253,7 +1244,6 @@ void ChartWindowBase::useRebuilt(RebuiltPanels &rebuilt)
 {
     if (rebuilt.statistics)
         useStatistics(std::move(*rebuilt.statistics));
-    usePreparedSmoothedCurves(std::move(rebuilt.smoothed));
 }
 
 void ChartWindowBase::runBeside(const std::function<void()> &other, const std::function<void()> &work)
@@ -1281,10 +1271,9 @@ void ChartWindowBase::applyPanel(int n, PanelSeries series)
 {
     const int i = n - 1;
     m_panels[i] = std::move(series);
-    // Smoothed points prepared for an earlier curve no longer apply.
-    m_preparedSmooth[i].reset();
+    // Both curves draw the panel's own values (the smoothed one their moving average).
     SeriesWindow[i]->setCurve(m_panels[i].x, m_panels[i].y, m_panels[i].gaps);
-    syncCurves(n);
+    SeriesWindowSmooth[i]->setCurve(m_panels[i].x, m_panels[i].y, m_panels[i].gaps);
     // Long curves are drawn without antialiasing, which costs most of a repaint there.
     Chart[i]->setNotAntialiasedElement(QCP::aePlottables, m_panels[i].x.size() > kAntialiasedPoints);
     reapplyPanel(n);
@@ -1316,38 +1305,6 @@ void ChartWindowBase::setValueAxis(int n, ValueAxis axis)
     Chart[i]->replot(QCustomPlot::rpQueuedReplot);
 }
 
-struct ChartWindowBase::PreparedCurve {
-    std::vector<double> values;
-};
-
-std::shared_ptr<ChartWindowBase::PreparedCurve> ChartWindowBase::PrepareSmoothedCurve(const PanelSeries &series)
-{
-    auto curve = std::make_shared<PreparedCurve>();
-    curve->values = Lissage(series.y);
-    return curve;
-}
-
-std::array<std::shared_ptr<ChartWindowBase::PreparedCurve>, 3>
-ChartWindowBase::PrepareSmoothedCurves(const std::array<PanelSeries, 3> &panels, std::array<bool, 3> which)
-{
-    std::array<std::shared_ptr<PreparedCurve>, 3> curves;
-    const auto prepare = [&](int i) {
-        if (which[size_t(i)])
-            curves[size_t(i)] = PrepareSmoothedCurve(panels[size_t(i)]);
-    };
-    runBeside([&] { prepare(0); },
-              [&] {
-                  prepare(1);
-                  prepare(2);
-              });
-    return curves;
-}
-
-void ChartWindowBase::usePreparedSmoothedCurves(std::array<std::shared_ptr<PreparedCurve>, 3> curves)
-{
-    m_preparedSmooth = std::move(curves);
-}
-
 void ChartWindowBase::smoothAll()
 {
     for (int n = 1; n <= 3; ++n)
@@ -1357,9 +1314,8 @@ void ChartWindowBase::smoothAll()
 void ChartWindowBase::smoothPanel(int n)
 {
     const int i = n - 1;
-    SeriesWindowSmooth[i]->clearCurve();
-    m_smoothDirty[i] = true;
-    syncCurves(n);
+    const PanelSeries &p = m_panels[i];
+    SeriesWindowSmooth[i]->setCurve(p.x, p.y, p.gaps);
     Chart[i]->replot(QCustomPlot::rpQueuedReplot);
 }
 
@@ -1369,7 +1325,6 @@ void ChartWindowBase::clearAllSeries()
     m_periods.clear();
     m_statisticsValid = false;
     m_statisticsIndex = -1;
-    m_preparedSmooth = {};
     for (int i = 0; i < 3; ++i) {
         SeriesWindow[i]->clearCurve();
         SeriesWindowSmooth[i]->clearCurve();
@@ -1379,20 +1334,7 @@ void ChartWindowBase::clearAllSeries()
         LabelVisible[i]->setProperty("figures", QString());
         m_levelLine[i]->setVisible(false);
         m_levelText[i]->setVisible(false);
-        m_smoothDirty[i] = false;
         Chart[i]->replot(QCustomPlot::rpQueuedReplot);
-    }
-}
-
-void ChartWindowBase::syncCurves(int n)
-{
-    const int i = n - 1;
-    if (m_smoothDirty[i] && SeriesWindowSmooth[i]->visible()) {
-        const PanelSeries &p = m_panels[i];
-        SeriesWindowSmooth[i]->setCurve(
-            p.x, m_preparedSmooth[i] ? std::move(m_preparedSmooth[i]->values) : Lissage(p.y), p.gaps);
-        m_preparedSmooth[i].reset();
-        m_smoothDirty[i] = false;
     }
 }
 

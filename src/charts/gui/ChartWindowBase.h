@@ -160,7 +160,7 @@ public:
     // Time axis range of chart n, in days since 30 December 1899.
     std::pair<double, double> timeAxisDays(int n) const;
     // The smoothed curve of panel n (computed from the measured one when asked for: the curve
-    // shown holds the only stored copy).
+    // shown computes it as it draws).
     std::vector<double> smoothedValues(int n) const { return Lissage(m_panels[n - 1].y); }
     // Figures of the visible part of panel n are computed again (they are otherwise updated
     // when the event loop next runs).
@@ -208,15 +208,12 @@ protected:
     void useStatistics(PanelStatistics statistics);
 
     // What a window shows of a table it opens, read apart from the window (see runPreparation):
-    // the acquisitions and their list, the panels of the first one, their statistics and their
-    // smoothed curves.
-    struct PreparedCurve;
+    // the acquisitions and their list, the panels of the first one and their statistics.
     struct OpenedTable {
         QList<int> starts;
         QStringList entries;
         std::array<PanelSeries, 3> panels;
         PanelStatistics statistics;
-        std::array<std::shared_ptr<PreparedCurve>, 3> smoothed;
     };
     struct TableReaders {
         QList<int> (*search)(TableColumns &);
@@ -226,20 +223,18 @@ protected:
     };
     // The panels of acquisition `index` drawn again: `build` makes them from the prepared columns
     // beside the reading of that acquisition's periods (only when it is another series than the
-    // one drawn), then the smoothed curves of the panels `which` are computed two beside the third.
+    // one drawn).
     struct RebuiltPanels {
         std::array<PanelSeries, 3> panels;
         std::optional<PanelStatistics> statistics;
-        std::array<std::shared_ptr<PreparedCurve>, 3> smoothed;
     };
-    RebuiltPanels rebuildPanels(int index, std::array<bool, 3> which,
-                                const std::function<std::array<PanelSeries, 3>()> &build);
+    RebuiltPanels rebuildPanels(int index, const std::function<std::array<PanelSeries, 3>()> &build);
     // Gives the window what rebuildPanels read besides the panels (after they are applied).
     void useRebuilt(RebuiltPanels &rebuilt);
 
     // Converts the `requests` and the statistics' fields of `generation` in one pass over the
     // lines, finds and lists the acquisitions, then builds the first one's panels beside its
-    // statistics and smooths their curves; behind the progress box for a large table.
+    // statistics; behind the progress box for a large table.
     OpenedTable readOpenedTable(TableColumns &columns, QList<TableColumns::Request> requests,
                                 int generation, const TableReaders &readers);
 
@@ -258,28 +253,16 @@ protected:
     // Shows panel n's curve as it stands again: average, value axis, automatic time axis.
     void reapplyPanel(int n);
     void setValueAxis(int n, ValueAxis axis);
-    // Rebuilds the three smoothed curves from the measured ones.
+    // The smoothed curves follow the measured ones (of all three panels, of panel n).
     void smoothAll();
-    // The points of a smoothed curve, computed apart from the window (no widget touched, so on
-    // the reading thread); given to the window, the next smoothing of each panel takes them
-    // instead of computing them again.
-    static std::shared_ptr<PreparedCurve> PrepareSmoothedCurve(const PanelSeries &series);
-    // The smoothed curves of the panels `which` chooses, two beside the third.
-    static std::array<std::shared_ptr<PreparedCurve>, 3>
-    PrepareSmoothedCurves(const std::array<PanelSeries, 3> &panels, std::array<bool, 3> which = {true, true, true});
-    void usePreparedSmoothedCurves(std::array<std::shared_ptr<PreparedCurve>, 3> curves);
-    // A table opens with its smoothed curves shown: the measured curves, hidden, are then given
-    // their points only when the smoothing is unticked.
-    void showSmoothedCurves();
     void smoothPanel(int n);
+    // A table opens with its smoothed curves shown.
+    void showSmoothedCurves();
     void clearAllSeries();
     void setTimeAxisAutomatic(int n);
     // Selected acquisition, 0 when none is selected.
     int selectedAcquisition() const;
     void replotAll();
-    // Gives the smoothed curve of panel n its values when they changed and it is shown (hidden,
-    // it holds none: computing them costs a noticeable time on a million points).
-    void syncCurves(int n);
 
     // The window titled with the file shown, brought to the front; centred on the screen when
     // it was hidden.
@@ -295,8 +278,6 @@ protected:
     std::array<PanelSeries, 3> m_panels;
     std::array<ValueAxis, 3> m_valueAxis;
     std::array<bool, 3> m_timeAuto{true, true, true};
-    std::array<bool, 3> m_smoothDirty{};
-    std::array<std::shared_ptr<PreparedCurve>, 3> m_preparedSmooth;
 
 private:
     void applyRadonSettings(const RadonSettings &settings);

@@ -1,5 +1,7 @@
 #include "CurvePlottable.h"
 
+#include "ChartMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -69,7 +71,7 @@ QCPRange CurvePlottable::getValueRange(bool &foundRange, QCP::SignDomain inSignD
     const bool anyKey = inKeyRange == QCPRange();
     double lower = std::numeric_limits<double>::infinity(), upper = -lower;
     for (size_t i = 0; i < pointCount(); ++i) {
-        const double v = m_values[i];
+        const double v = drawnValue(i);
         if (std::isnan(v) || (inSignDomain == QCP::sdPositive && v <= 0)
             || (inSignDomain == QCP::sdNegative && v >= 0))
             continue;
@@ -87,13 +89,14 @@ namespace {
 // Appends the pixel columns of points [from, to) of one unbroken run to `line`: each column's
 // lowest and highest values in the order met (one point when they are equal). Pixel x of a point:
 // left + (days - fromDays) * keyScale, whose whole part is its column.
-void appendColumns(QPolygonF &line, const double *days, const double *values, size_t from, size_t to,
+template <typename Value>
+void appendColumns(QPolygonF &line, const double *days, const Value &value, size_t from, size_t to,
                    double fromDays, double keyScale, double left, double valueOrigin, double valueScale)
 {
     if (from >= to)
         return;
     long column = long((days[from] - fromDays) * keyScale);
-    double low = values[from], high = low;
+    double low = value(from), high = low;
     size_t lowAt = from, highAt = from;
     const auto close = [&line, left, valueOrigin, valueScale](long c, double lo, double hi, bool lowFirst) {
         const double x = left + double(c);
@@ -107,7 +110,7 @@ void appendColumns(QPolygonF &line, const double *days, const double *values, si
     };
     for (size_t i = from + 1; i < to; ++i) {
         const long c = long((days[i] - fromDays) * keyScale);
-        const double v = values[i];
+        const double v = value(i);
         if (c != column) {
             close(column, low, high, lowAt < highAt);
             column = c;
@@ -126,7 +129,23 @@ void appendColumns(QPolygonF &line, const double *days, const double *values, si
 
 } // namespace
 
+double CurvePlottable::drawnValue(size_t i) const
+{
+    return m_smoothed ? LissageAt(m_values.span(), i) : m_values[i];
+}
+
 QList<QPolygonF> CurvePlottable::visibleLines() const
+{
+    if (m_smoothed) {
+        const std::span<const double> y = m_values.span();
+        return linesOf([y](size_t i) { return LissageAt(y, i); });
+    }
+    const double *values = m_values.data();
+    return linesOf([values](size_t i) { return values[i]; });
+}
+
+template <typename Value>
+QList<QPolygonF> CurvePlottable::linesOf(const Value &value) const
 {
     QList<QPolygonF> lines;
     QCPAxis *keyAxis = mKeyAxis.data();
@@ -139,7 +158,6 @@ QList<QPolygonF> CurvePlottable::visibleLines() const
     const QCPRange keys = keyAxis->range();
     const double fromDays = ChartKeyToDays(keys.lower), toDays = ChartKeyToDays(keys.upper);
     const double *days = m_days.data();
-    const double *values = m_values.data();
     size_t begin = size_t(std::lower_bound(days, days + n, fromDays) - days);
     size_t end = size_t(std::upper_bound(days + begin, days + n, toDays) - days);
     begin = begin > 0 ? begin - 1 : 0;
@@ -159,7 +177,7 @@ QList<QPolygonF> CurvePlottable::visibleLines() const
     const double left = area.left() - kOutsidePixels, right = area.right() + kOutsidePixels;
     const bool byColumn = end - begin > size_t(4 * std::max(1, area.width()));
     const auto pixel = [&](size_t i) {
-        return QPointF(keyOrigin + (days[i] - fromDays) * keyScale, valueOrigin + values[i] * valueScale);
+        return QPointF(keyOrigin + (days[i] - fromDays) * keyScale, valueOrigin + value(i) * valueScale);
     };
     // Days from which a point lies right of `left`, in the column counting of appendColumns.
     const double columnsFrom = fromDays + (left - keyOrigin) / keyScale;
@@ -168,13 +186,13 @@ QList<QPolygonF> CurvePlottable::visibleLines() const
     auto gap = std::lower_bound(m_gaps.begin(), m_gaps.end(), begin);
     size_t runStart = begin;
     while (runStart < end) {
-        while (runStart < end && std::isnan(values[runStart]))
+        while (runStart < end && std::isnan(value(runStart)))
             ++runStart;
         size_t runEnd = runStart;
         while (gap != m_gaps.end() && *gap < runStart)
             ++gap;
         const size_t runLimit = gap != m_gaps.end() ? std::min(end, *gap + 1) : end;
-        while (runEnd < runLimit && !std::isnan(values[runEnd]))
+        while (runEnd < runLimit && !std::isnan(value(runEnd)))
             ++runEnd;
         if (runEnd - runStart >= 2) {
             QPolygonF line;
@@ -190,7 +208,7 @@ QList<QPolygonF> CurvePlottable::visibleLines() const
                 --last;
             if (byColumn) {
                 line.reserve(2 * area.width() + 8);
-                appendColumns(line, days, values, first, last, columnsFrom, keyScale, left, valueOrigin,
+                appendColumns(line, days, value, first, last, columnsFrom, keyScale, left, valueOrigin,
                               valueScale);
             } else {
                 line.reserve(qsizetype(last - first) + 2);

@@ -13,7 +13,9 @@ double ChartKeyToDays(double key);
 // A line series drawn straight from a curve's values, which it shares (a chart's own line series
 // would hold a copy of every point): the points (days[i], values[i]), days ascending, joined in
 // order; the line is broken after each index listed in `gaps` (records missing there) and around
-// any value that is not a number. The key axis is the horizontal one, in chart keys.
+// any value that is not a number. The key axis is the horizontal one, in chart keys. A smoothed
+// curve draws the centred five-point moving average of the values (Lissage), computed as it is
+// drawn: it shares the measured curve's values rather than holding its own.
 //
 // Where more points are visible than the chart has pixels, each pixel column is drawn as the
 // vertical stroke between its lowest and highest values, taken in the order they were met: the
@@ -25,11 +27,15 @@ public:
 
     void setCurve(CurveValues days, CurveValues values, std::vector<size_t> gaps);
     void clearCurve();
+    void setSmoothed(bool smoothed) { m_smoothed = smoothed; }
+    bool smoothed() const { return m_smoothed; }
 
     bool isEmpty() const { return pointCount() == 0; }
     size_t pointCount() const { return std::min(m_days.size(), m_values.size()); }
     const CurveValues &days() const { return m_days; }
     const CurveValues &values() const { return m_values; }
+    // The value drawn at point i: values()[i], or their moving average for a smoothed curve.
+    double drawnValue(size_t i) const;
     const std::vector<size_t> &gaps() const { return m_gaps; }
 
     // Not selectable: the charts take mouse drags as zoom rectangles.
@@ -46,6 +52,10 @@ protected:
     void drawLegendIcon(QCPPainter *painter, const QRectF &rect) const override;
 
 private:
+    template <typename Value>
+    QList<QPolygonF> linesOf(const Value &value) const;
+
+    bool m_smoothed = false;
     CurveValues m_days;
     CurveValues m_values;
     std::vector<size_t> m_gaps;

@@ -104,7 +104,6 @@ void TFormGraphes::showTable(AppState &state, const QString &fichier)
         applyPanel(i + 1, std::move(opened.panels[i]));
     updateReferenceLines();
     useStatistics(std::move(opened.statistics));
-    usePreparedSmoothedCurves(std::move(opened.smoothed));
     AfficheAcquisitionLissage();
     CheckBoxSmooth->setChecked(true);
     presentFile(fichier);
@@ -123,8 +122,7 @@ void TFormGraphes::ListeAcquisitions()
 
 void TFormGraphes::AfficheAcquisition(int index, bool filtrage)
 {
-    // The smoothed curves are prepared for the smoothing that follows.
-    RebuiltPanels rebuilt = rebuildPanels(index, {true, true, true}, [&] {
+    RebuiltPanels rebuilt = rebuildPanels(index, [&] {
         return buildAcquisition(m_columns, m_starts, index, filtrage);
     });
     for (int i = 0; i < 3; ++i)

@@ -143,7 +143,6 @@ void TFormGraphesV2::showTable(AppState &state, const QString &fichier)
     }
     updateReferenceLines();
     useStatistics(std::move(opened.statistics));
-    usePreparedSmoothedCurves(std::move(opened.smoothed));
     AfficheAcquisitionLissageV2();
     CheckBoxSmooth->setChecked(true);
     presentFile(fichier);
@@ -246,7 +245,7 @@ void TFormGraphesV2::redrawAll(bool filtrage, bool radonPanelsOnly)
             captions[i] = ButtonW[i]->text();
         }
         m_columns.prepare(requests);
-        RebuiltPanels rebuilt = rebuildPanels(index, which, [&] {
+        RebuiltPanels rebuilt = rebuildPanels(index, [&] {
             // The curves share their dates, and so their gaps.
             std::array<PanelSeries, 3> panels;
             const std::vector<size_t> *gaps = nullptr;

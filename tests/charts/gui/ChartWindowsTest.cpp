@@ -32,7 +32,14 @@ namespace {
 
 const QString kDataDir = QStringLiteral(VRO_TEST_DATA_DIR);
 
-std::vector<double> curveValues(const CurvePlottable *curve) { return curve->values().toVector(); }
+// The values a curve draws.
+std::vector<double> curveValues(const CurvePlottable *curve)
+{
+    std::vector<double> v;
+    for (size_t i = 0; i < curve->pointCount(); ++i)
+        v.push_back(curve->drawnValue(i));
+    return v;
+}
 
 std::vector<double> measured(const ChartWindowBase &w, int n) { return w.panelSeries(n).y.toVector(); }
 std::vector<double> smoothed(const ChartWindowBase &w, int n) { return w.smoothedValues(n); }

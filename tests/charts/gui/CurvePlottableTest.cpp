@@ -1,3 +1,4 @@
+#include "ChartMath.h"
 #include "CurvePlottable.h"
 
 #include <QImage>
@@ -147,4 +148,26 @@ TEST(CurvePlottable, RangesAreThoseOfTheCurve)
     plot.curve->clearCurve();
     plot.curve->getKeyRange(found);
     EXPECT_FALSE(found);
+}
+
+TEST(CurvePlottable, SmoothedCurveDrawsTheMovingAverageOfTheSharedValues)
+{
+    Plot plot;
+    const std::vector<double> values{0, 10, 0, 10, 0, 10, 40};
+    std::vector<double> days;
+    for (size_t i = 0; i < values.size(); ++i)
+        days.push_back(kDay0 + double(i) / 24);
+    const CurveValues shared(values);
+    plot.curve->setSmoothed(true);
+    plot.show(days, values, {}, days.front(), days.back(), 0, 40);
+    plot.curve->setCurve(days, shared, {});
+    EXPECT_TRUE(plot.curve->values().sharesWith(shared));
+    const std::vector<double> expected = Lissage(values);
+    const QList<QPolygonF> lines = plot.curve->visibleLines();
+    ASSERT_EQ(lines.size(), 1);
+    ASSERT_EQ(lines[0].size(), qsizetype(values.size()));
+    for (size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(plot.curve->drawnValue(i), expected[i]) << i;
+        EXPECT_NEAR(lines[0][qsizetype(i)].y(), plot.chart.yAxis->coordToPixel(expected[i]), 1e-6) << i;
+    }
 }
