@@ -36,6 +36,7 @@ void CurvePlottable::setCurve(CurveValues days, CurveValues values, std::vector<
     m_days = std::move(days);
     m_values = std::move(values);
     m_gaps = std::move(gaps);
+    m_anyMissing = std::any_of(m_values.begin(), m_values.end(), [](double v) { return std::isnan(v); });
 }
 
 void CurvePlottable::clearCurve() { setCurve({}, {}, {}); }
@@ -86,45 +87,44 @@ QCPRange CurvePlottable::getValueRange(bool &foundRange, QCP::SignDomain inSignD
 
 namespace {
 
-// Appends the pixel columns of points [from, to) of one unbroken run to `line`: each column's
-// lowest and highest values in the order met (one point when they are equal). Pixel x of a point:
-// left + (days - fromDays) * keyScale, whose whole part is its column.
+// One pixel column at x: the stroke between its lowest and highest pixels, from the end nearer its
+// first value (one point when they are equal).
+void appendColumn(QPolygonF &line, double x, double first, double low, double high)
+{
+    if (low == high)
+        line << QPointF(x, low);
+    else if (std::fabs(first - low) <= std::fabs(high - first))
+        line << QPointF(x, low) << QPointF(x, high);
+    else
+        line << QPointF(x, high) << QPointF(x, low);
+}
+
+// Appends the pixel columns of points [from, to) of one unbroken run to `line`. Pixel x of a
+// point: left + (days - fromDays) * keyScale, whose whole part is its column.
 template <typename Value>
 void appendColumns(QPolygonF &line, const double *days, const Value &value, size_t from, size_t to,
                    double fromDays, double keyScale, double left, double valueOrigin, double valueScale)
 {
     if (from >= to)
         return;
+    // Values are compared as they are and turned into pixels once per column.
     long column = long((days[from] - fromDays) * keyScale);
-    double low = value(from), high = low;
-    size_t lowAt = from, highAt = from;
-    const auto close = [&line, left, valueOrigin, valueScale](long c, double lo, double hi, bool lowFirst) {
-        const double x = left + double(c);
-        const double yLow = valueOrigin + lo * valueScale, yHigh = valueOrigin + hi * valueScale;
-        if (lo == hi)
-            line << QPointF(x, yLow);
-        else if (lowFirst)
-            line << QPointF(x, yLow) << QPointF(x, yHigh);
-        else
-            line << QPointF(x, yHigh) << QPointF(x, yLow);
-    };
+    double first = value(from), low = first, high = first;
     for (size_t i = from + 1; i < to; ++i) {
         const long c = long((days[i] - fromDays) * keyScale);
         const double v = value(i);
         if (c != column) {
-            close(column, low, high, lowAt < highAt);
+            appendColumn(line, left + double(column), valueOrigin + first * valueScale,
+                         valueOrigin + low * valueScale, valueOrigin + high * valueScale);
             column = c;
-            low = high = v;
-            lowAt = highAt = i;
-        } else if (v < low) {
-            low = v;
-            lowAt = i;
-        } else if (v > high) {
-            high = v;
-            highAt = i;
+            first = low = high = v;
+        } else {
+            low = std::min(low, v);
+            high = std::max(high, v);
         }
     }
-    close(column, low, high, lowAt < highAt);
+    appendColumn(line, left + double(column), valueOrigin + first * valueScale, valueOrigin + low * valueScale,
+                 valueOrigin + high * valueScale);
 }
 
 } // namespace
@@ -138,7 +138,12 @@ QList<QPolygonF> CurvePlottable::visibleLines() const
 {
     if (m_smoothed) {
         const std::span<const double> y = m_values.span();
-        return linesOf([y](size_t i) { return LissageAt(y, i); });
+        const size_t n = y.size();
+        // Away from the ends, LissageAt's sum written out, times a fifth (for the picture, the last
+        // bit of a division does not matter; its time does).
+        return linesOf([y, n](size_t i) {
+            return i >= 2 && i + 2 < n ? (y[i - 2] + y[i - 1] + y[i] + y[i + 1] + y[i + 2]) * 0.2 : LissageAt(y, i);
+        });
     }
     const double *values = m_values.data();
     return linesOf([values](size_t i) { return values[i]; });
@@ -186,12 +191,13 @@ QList<QPolygonF> CurvePlottable::linesOf(const Value &value) const
     auto gap = std::lower_bound(m_gaps.begin(), m_gaps.end(), begin);
     size_t runStart = begin;
     while (runStart < end) {
-        while (runStart < end && std::isnan(value(runStart)))
+        // Values that are not numbers are looked for only in a curve that has some.
+        while (m_anyMissing && runStart < end && std::isnan(value(runStart)))
             ++runStart;
-        size_t runEnd = runStart;
         while (gap != m_gaps.end() && *gap < runStart)
             ++gap;
         const size_t runLimit = gap != m_gaps.end() ? std::min(end, *gap + 1) : end;
+        size_t runEnd = m_anyMissing ? runStart : runLimit;
         while (runEnd < runLimit && !std::isnan(value(runEnd)))
             ++runEnd;
         if (runEnd - runStart >= 2) {

@@ -18,8 +18,8 @@ double ChartKeyToDays(double key);
 // drawn: it shares the measured curve's values rather than holding its own.
 //
 // Where more points are visible than the chart has pixels, each pixel column is drawn as the
-// vertical stroke between its lowest and highest values, taken in the order they were met: the
-// same picture for a fraction of the lines.
+// vertical stroke between its lowest and highest values, joined to its neighbours: the same
+// picture for a fraction of the lines.
 class CurvePlottable : public QCPAbstractPlottable {
     Q_OBJECT
 public:
@@ -56,6 +56,8 @@ private:
     QList<QPolygonF> linesOf(const Value &value) const;
 
     bool m_smoothed = false;
+    // Whether a value is not a number (the line breaks there).
+    bool m_anyMissing = false;
     CurveValues m_days;
     CurveValues m_values;
     std::vector<size_t> m_gaps;
