@@ -14,6 +14,8 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -69,6 +71,18 @@ struct Windows {
     ChartWindows charts{v1, v2};
 };
 
+// Resident memory of this process (0 where /proc is not there to tell).
+double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024; // kB
+    return 0;
+}
+
 void replot(TFormGraphesV2 &w)
 {
     for (QCustomPlot *c : w.Chart)
@@ -96,16 +110,27 @@ void BM_OpenLayout3File_1M(benchmark::State &st)
         longestStallMs = std::max(longestStallMs, sinceTick.restart());
     });
     WindowsPrompt prompt;
+    const double residentBefore = residentMegabytes();
+    double residentOpen = 0;
     for (auto _ : st) {
         tick.start();
         sinceTick.start();
         OuvrirFichier(prompt, state, path, w.charts);
         replot(w.v2);
+        if (residentOpen == 0)
+            residentOpen = residentMegabytes();
         longestStallMs = std::max(longestStallMs, sinceTick.elapsed());
         tick.stop();
     }
     st.counters["lines"] = double(state.MeasurementTable.size());
     st.counters["longest_stall_ms"] = double(longestStallMs);
+    // What the window holds once it has opened the file the first time, beside the file's size.
+    const double fileMegabytes = double(QFileInfo(path).size()) / (1024 * 1024);
+    if (residentBefore > 0) {
+        st.counters["window_mb"] = residentOpen - residentBefore;
+        st.counters["file_mb"] = fileMegabytes;
+        st.counters["window_x_file"] = (residentOpen - residentBefore) / fileMegabytes;
+    }
 }
 BENCHMARK(BM_OpenLayout3File_1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 
