@@ -3,6 +3,7 @@
 #include "CliArguments.h"
 #include "CliCommands.h"
 #include "CliSession.h"
+#include "LargeBuffers.h"
 #include "ProgramInfo.h"
 #include "ReportCommand.h"
 #include "VroError.h"
@@ -61,6 +62,9 @@ int main(int argc, char *argv[])
     // Only the chart command draws windows, and the report its PDF, always offscreen; the others
     // need no display.
     std::unique_ptr<QCoreApplication> app;
+    if (arguments.command == CliCommand::Chart
+        || (arguments.command == CliCommand::Report && !arguments.pdf.isEmpty()))
+        ReserveHugePageHeap(32 * 1024 * 1024);
     if (arguments.command == CliCommand::Chart) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qInstallMessageHandler(quietOffscreenMessages);
