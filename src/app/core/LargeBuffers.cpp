@@ -9,13 +9,18 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #include <unistd.h>
+#if defined(MADV_HUGEPAGE) && __GLIBC_PREREQ(2, 33) // mallinfo2()
+#define VRO_HUGE_PAGE_HEAP 1
+#endif
 #endif
 
 namespace {
 
 constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
+#if defined(VRO_HUGE_PAGE_HEAP)
 // The part of the heap's reserve below its first huge page, held for the life of the process.
 void *volatile g_reserveHead = nullptr;
+#endif
 
 } // namespace
 
@@ -36,7 +41,7 @@ void AdviseLargeBuffer(void *data, std::size_t bytes)
 
 void ReserveHugePageHeap(std::size_t bytes)
 {
-#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
+#if defined(VRO_HUGE_PAGE_HEAP)
     // Fixed thresholds (the dynamic ones would move them): up to 4 MB from the heap, and the heap
     // keeps up to twice the reserve free at its top instead of giving it back.
     mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);

@@ -51,6 +51,8 @@ TEST(ReserveHugePageHeap, PictureBuffersComeFromHugePagedMemory)
 {
 #if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the reserve is made with the GNU C library's own allocator";
+#elif !__GLIBC_PREREQ(2, 33)
+    GTEST_SKIP() << "the reserve needs mallinfo2()";
 #endif
     if (!QFileInfo::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled")))
         GTEST_SKIP() << "this kernel has no transparent huge pages";
