@@ -62,10 +62,11 @@ int main(int argc, char *argv[])
     // Only the chart command draws windows, and the report its PDF, always offscreen; the others
     // need no display.
     std::unique_ptr<QCoreApplication> app;
-    if (arguments.command == CliCommand::Chart
-        || (arguments.command == CliCommand::Report && !arguments.pdf.isEmpty()))
-        ReserveHugePageHeap(32 * 1024 * 1024);
     if (arguments.command == CliCommand::Chart) {
+        // The window, its plots' layers and the picture are drawn into huge pages. 12 MB holds
+        // those of a window of the usual size; a larger reserve makes the process larger (a huge
+        // page is resident whole) without sparing more page faults.
+        ReserveHugePageHeap(12 * 1024 * 1024);
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qInstallMessageHandler(quietOffscreenMessages);
         app = std::make_unique<QApplication>(argc, argv);

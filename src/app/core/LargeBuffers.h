@@ -10,7 +10,7 @@
 // written; elsewhere, and under 2 MB, nothing is done.
 void AdviseLargeBuffer(void *data, std::size_t bytes);
 
-// For a short process that draws windows and pictures (vro-cli's chart and report commands):
+// For a short process that draws a window and its picture (vro-cli's chart command):
 // the heap grows once by `bytes` of address space whose pages are huge pages, and buffers up to
 // 4 MB (a window's backing store, the layers of a plot, a grabbed picture) come from the heap
 // instead of a mapping of their own. A page is paid for when it is first written, and on virtual
