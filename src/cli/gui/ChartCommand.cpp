@@ -1,7 +1,6 @@
 #include "ChartCommand.h"
 
 #include "ChartPrint.h"
-#include "ChartWindows.h"
 #include "CliCommands.h"
 #include "CliSession.h"
 #include "OpenMeasurementFile.h"
@@ -25,6 +24,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace {
 
@@ -47,6 +47,33 @@ protected:
         }
         return QObject::eventFilter(watched, event);
     }
+};
+
+// The chart display of the command: only the window of the file's generation is built, when the
+// file calls for it (a window costs its construction, its plots' first drawing and its teardown).
+class OnDemandChartWindows : public ChartDisplay {
+public:
+    void showV1(AppState &state, const QString &fichier) override { v1().showTable(state, fichier); }
+    void showV2(AppState &state, const QString &fichier) override { v2().showTable(state, fichier); }
+    void clearV1Series() override { v1().clearSeries(); }
+    void setGammaUnitLabel(const QString &unitLabel) override { v2().setGammaUnitLabel(unitLabel); }
+
+    TFormGraphes &v1()
+    {
+        if (!m_v1)
+            m_v1 = std::make_unique<TFormGraphes>();
+        return *m_v1;
+    }
+    TFormGraphesV2 &v2()
+    {
+        if (!m_v2)
+            m_v2 = std::make_unique<TFormGraphesV2>();
+        return *m_v2;
+    }
+
+private:
+    std::unique_ptr<TFormGraphesV2> m_v2;
+    std::unique_ptr<TFormGraphes> m_v1;
 };
 
 void settle()
@@ -114,9 +141,7 @@ int RunChart(CliSession &session, const CliArguments &arguments)
 {
     CliPrompt &prompt = session.prompt;
     MessageBoxCatcher catcher;
-    TFormGraphesV2 formV2;
-    TFormGraphes formV1;
-    ChartWindows windows(formV1, formV2);
+    OnDemandChartWindows windows;
     RecordingChartDisplay charts(&windows);
 
     // The picture never replaces the measurement file, and another file only with --yes.
@@ -140,8 +165,8 @@ int RunChart(CliSession &session, const CliArguments &arguments)
     if (charts.shownGeneration() == 0)
         return ExitFailure;
 
-    ChartWindowBase &window = charts.shownGeneration() == 1 ? static_cast<ChartWindowBase &>(formV1)
-                                                            : static_cast<ChartWindowBase &>(formV2);
+    ChartWindowBase &window = charts.shownGeneration() == 1 ? static_cast<ChartWindowBase &>(windows.v1())
+                                                            : static_cast<ChartWindowBase &>(windows.v2());
     if (arguments.size.isValid())
         window.resize(arguments.size);
     settle();
@@ -153,9 +178,9 @@ int RunChart(CliSession &session, const CliArguments &arguments)
     if (arguments.acquisition > 1) {
         window.ComboBoxAcquisitions->setCurrentIndex(arguments.acquisition - 1);
         if (charts.shownGeneration() == 1)
-            formV1.ComboBoxAcquisitionsChange();
+            windows.v1().ComboBoxAcquisitionsChange();
         else
-            formV2.ComboBoxAcquisitionsChange();
+            windows.v2().ComboBoxAcquisitionsChange();
     }
     if (!arguments.filter && window.CheckBoxFilter->isChecked())
         window.CheckBoxFilter->click();
@@ -190,8 +215,8 @@ int RunChart(CliSession &session, const CliArguments &arguments)
     QJsonArray averages;
     for (int n = 1; n <= 3; ++n) {
         const QWidget *title = charts.shownGeneration() == 1
-                                   ? static_cast<const QWidget *>(formV1.LabelMesureW[n - 1])
-                                   : static_cast<const QWidget *>(formV2.ButtonW[n - 1]);
+                                   ? static_cast<const QWidget *>(windows.v1().LabelMesureW[n - 1])
+                                   : static_cast<const QWidget *>(windows.v2().ButtonW[n - 1]);
         const QString titleText = title->property("text").toString();
         if (arguments.json)
             averages.append(QJsonObject{{"title", titleText}, {"average", window.AvgW[n - 1]->text()}});

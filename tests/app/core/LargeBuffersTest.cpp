@@ -1,0 +1,63 @@
+#include "LargeBuffers.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Whether the mapping that holds [data, data + bytes) asks for huge pages ("hg" among the
+// VmFlags of /proc/self/smaps).
+bool InHugePagedMapping(const void *data, std::size_t bytes)
+{
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    // Read whole: a /proc file tells no size, and atEnd() holds from the start.
+    bool inside = false;
+    for (const QByteArray &line : smaps.readAll().split('\n')) {
+        unsigned long long low = 0, high = 0;
+        if (std::sscanf(line.constData(), "%llx-%llx ", &low, &high) == 2)
+            inside = begin >= low && begin + bytes <= high;
+        else if (inside && line.startsWith("VmFlags:"))
+            return line.contains(" hg");
+    }
+    return false;
+}
+
+// Run in a process of its own: the reserve sets the allocator of the whole process, and the
+// heap of a process that already ran other tests may hand out blocks it freed earlier.
+void ReserveThenAllocatePictureBuffers()
+{
+    ReserveHugePageHeap(32 * 1024 * 1024);
+    // A plot layer of an 872 x 612 window, then a grab of the whole window.
+    const std::size_t sizes[] = {872 * 118 * 4, 872 * 612 * 4};
+    for (std::size_t bytes : sizes) {
+        void *buffer = std::malloc(bytes);
+        if (!InHugePagedMapping(buffer, bytes)) {
+            std::fprintf(stderr, "a buffer of %zu bytes is not in huge-paged memory\n", bytes);
+            std::exit(1);
+        }
+    }
+    std::exit(0);
+}
+
+TEST(ReserveHugePageHeap, PictureBuffersComeFromHugePagedMemory)
+{
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the reserve is made with the GNU C library's own allocator";
+#elif !__GLIBC_PREREQ(2, 33)
+    GTEST_SKIP() << "the reserve needs mallinfo2()";
+#endif
+    if (!QFileInfo::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled")))
+        GTEST_SKIP() << "this kernel has no transparent huge pages";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ReserveThenAllocatePictureBuffers(), ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace
