@@ -101,9 +101,8 @@ QList<int> RechercheAcquisitionsV2(TableColumns &columns)
     // Read only here: compact.
     columns.prepare({{1, TableColumns::Kind::Integer, true}});
     columns.checkRange({1}, 1, count - 1);
-    const CurveValues number = columns.run(1, 0, size_t(count));
     for (int b = 2; b < count; ++b)
-        if (number[b] <= number[b - 1])
+        if (columns.value(1, b) <= columns.value(1, b - 1))
             starts.append(b);
     return starts;
 }

@@ -95,7 +95,7 @@ int PeriodField(const MeasurementLines &table, int generation)
     return found ? 5 : -1;
 }
 
-double UsualPeriodMinutes(const std::vector<double> &dates)
+double UsualPeriodMinutes(std::span<const double> dates)
 {
     if (dates.size() < 2)
         return 60;
@@ -169,16 +169,15 @@ std::vector<double> takeInOrder(const TableColumns &columns, int field, int firs
 // The period of each record (see the top of Statistics.h), from the records' dates in ascending
 // time.
 std::vector<double> periodsInOrder(const TableColumns &columns, int generation, int first, size_t n,
-                                   const std::vector<size_t> &order, const std::vector<double> &dates)
+                                   const std::vector<size_t> &order, std::span<const double> dates)
 {
     std::vector<double> periods;
     ReserveLarge(periods, n);
     periods.assign(n, UsualPeriodMinutes(dates));
     const int periodField = PeriodField(columns.table(), generation);
     if (periodField >= 0) {
-        const CurveValues v = columns.run(periodField, first, n);
         for (size_t i = 0; i < n; ++i) {
-            const double period = v[order.empty() ? i : order[i]];
+            const double period = columns.value(periodField, first + int(order.empty() ? i : order[i]));
             if (std::isfinite(period) && period > 0)
                 periods[i] = period;
         }
@@ -217,6 +216,9 @@ std::vector<double> ReadStatisticsPeriods(TableColumns &columns, int generation,
         return {};
     const size_t n = size_t(last - first + 1);
     const std::vector<size_t> order = timeOrder(columns.values(0), first, n);
+    // Dates already in ascending time are read where they are.
+    if (order.empty())
+        return periodsInOrder(columns, generation, first, n, order, columns.run(0, first, n));
     return periodsInOrder(columns, generation, first, n, order, takeInOrder(columns, 0, first, n, order));
 }
 

@@ -74,7 +74,7 @@ std::vector<double> ReadStatisticsPeriods(TableColumns &columns, int generation,
 
 // The usual interval of a series in whole minutes: the median of the intervals between
 // consecutive records, at least 1; 60 for a series of fewer than two records.
-double UsualPeriodMinutes(const std::vector<double> &dates);
+double UsualPeriodMinutes(std::span<const double> dates);
 
 struct QuantityStatistics {
     Quantity quantity;

@@ -361,6 +361,12 @@ const std::vector<double> &TableColumns::values(int field) const
     return isPrepared(field) && m_columns[field].values ? *m_columns[field].values : none;
 }
 
+double TableColumns::value(int field, int line) const
+{
+    const Column &c = m_columns[field];
+    return c.values ? (*c.values)[size_t(line)] : double((*c.scaled)[size_t(line)]) / kCompactScale;
+}
+
 CurveValues TableColumns::run(int field, int first, size_t count) const
 {
     if (!isPrepared(field))

@@ -77,6 +77,8 @@ public:
     // run when it holds doubles (shared: a column is never changed once converted, so curves may
     // keep parts of it), a copy otherwise.
     CurveValues run(int field, int first, size_t count) const;
+    // Value of a prepared field at table line `line`, compact or not (no copy of the column).
+    double value(int field, int line) const;
 
     // Raises the error of the first line in [first, last] at which reading `fields` in the given
     // order fails: ConversionError or ListIndexError, with a text naming the file line.

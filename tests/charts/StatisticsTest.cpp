@@ -167,7 +167,7 @@ TEST(Statistics, PeriodsComeFromTheRecordsOrFromTheUsualInterval)
 
     EXPECT_EQ(readAll(kTableV2, 2).periods, (std::vector<double>{60, 60, 120, 60}));
     EXPECT_EQ(UsualPeriodMinutes({}), 60);
-    EXPECT_EQ(UsualPeriodMinutes({45000.0}), 60);
+    EXPECT_EQ(UsualPeriodMinutes(std::vector<double>{45000.0}), 60);
 }
 
 TEST(Statistics, SeriesIsSortedByTimeAndFilteredOnRequest)
