@@ -153,16 +153,11 @@ std::vector<size_t> timeOrder(const std::vector<double> &dates, int first, size_
 std::vector<double> takeInOrder(const TableColumns &columns, int field, int first, size_t n,
                                 const std::vector<size_t> &order)
 {
-    const CurveValues v = columns.run(field, first, n);
     std::vector<double> out;
     ReserveLarge(out, n);
-    if (order.empty()) {
-        out.assign(v.begin(), v.end());
-        return out;
-    }
-    out.resize(n);
+    // Read in place, compact or not: one pass, no intermediate copy of the run.
     for (size_t i = 0; i < n; ++i)
-        out[i] = v[order[i]];
+        out.push_back(columns.value(field, first + int(order.empty() ? i : order[i])));
     return out;
 }
 

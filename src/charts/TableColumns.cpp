@@ -79,6 +79,9 @@ inline bool compactValue(double v, qint32 &scaled)
     return double(scaled) / kCompactScale == v;
 }
 
+// The value a compact column holds as `scaled`.
+inline double fromCompact(qint32 scaled) { return double(scaled) / kCompactScale; }
+
 } // namespace
 
 int ReadTableInteger(QStringView text)
@@ -200,7 +203,7 @@ void TableColumns::expand(Column &column)
     const std::vector<qint32> &scaled = *column.scaled;
     ReserveLarge(*values, scaled.size());
     for (qint32 s : scaled)
-        values->push_back(double(s) / kCompactScale);
+        values->push_back(fromCompact(s));
     column.values = std::move(values);
     column.scaled.reset();
 }
@@ -364,7 +367,7 @@ const std::vector<double> &TableColumns::values(int field) const
 double TableColumns::value(int field, int line) const
 {
     const Column &c = m_columns[field];
-    return c.values ? (*c.values)[size_t(line)] : double((*c.scaled)[size_t(line)]) / kCompactScale;
+    return c.values ? (*c.values)[size_t(line)] : fromCompact((*c.scaled)[size_t(line)]);
 }
 
 CurveValues TableColumns::run(int field, int first, size_t count) const
@@ -377,7 +380,7 @@ CurveValues TableColumns::run(int field, int first, size_t count) const
     std::vector<double> values;
     ReserveLarge(values, count);
     for (size_t i = 0; i < count; ++i)
-        values.push_back(double((*c.scaled)[size_t(first) + i]) / kCompactScale);
+        values.push_back(fromCompact((*c.scaled)[size_t(first) + i]));
     return values;
 }
 

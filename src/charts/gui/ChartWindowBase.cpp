@@ -1313,10 +1313,9 @@ void ChartWindowBase::smoothAll()
 
 void ChartWindowBase::smoothPanel(int n)
 {
-    const int i = n - 1;
-    const PanelSeries &p = m_panels[i];
-    SeriesWindowSmooth[i]->setCurve(p.x, p.y, p.gaps);
-    Chart[i]->replot(QCustomPlot::rpQueuedReplot);
+    // applyPanel gave the smoothed curve the panel's values, whose average it draws: the curve
+    // follows as soon as it is drawn again.
+    Chart[n - 1]->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void ChartWindowBase::clearAllSeries()

@@ -253,7 +253,7 @@ protected:
     // Shows panel n's curve as it stands again: average, value axis, automatic time axis.
     void reapplyPanel(int n);
     void setValueAxis(int n, ValueAxis axis);
-    // The smoothed curves follow the measured ones (of all three panels, of panel n).
+    // The smoothed curves drawn again from the measured ones (of all three panels, of panel n).
     void smoothAll();
     void smoothPanel(int n);
     // A table opens with its smoothed curves shown.

@@ -45,25 +45,16 @@ double CurvePlottable::selectTest(const QPointF &, bool, QVariant *) const { ret
 
 QCPRange CurvePlottable::getKeyRange(bool &foundRange, QCP::SignDomain inSignDomain) const
 {
-    foundRange = false;
-    QCPRange range;
-    for (size_t i = 0; i < pointCount(); ++i) {
-        const double key = DaysToChartKey(m_days[i]);
-        if ((inSignDomain == QCP::sdPositive && key <= 0) || (inSignDomain == QCP::sdNegative && key >= 0))
-            continue;
-        // Days ascend: the first key kept is the lower end; the last one is found from the end.
-        range.lower = key;
-        for (size_t j = pointCount(); j-- > i;) {
-            const double last = DaysToChartKey(m_days[j]);
-            if ((inSignDomain == QCP::sdPositive && last <= 0) || (inSignDomain == QCP::sdNegative && last >= 0))
-                continue;
-            range.upper = last;
-            break;
-        }
-        foundRange = true;
-        break;
-    }
-    return range;
+    // Days ascend: the keys of a sign are a run at one end (key 0 is kEpochDays).
+    const double *days = m_days.data();
+    const size_t n = pointCount();
+    size_t begin = 0, end = n;
+    if (inSignDomain == QCP::sdPositive)
+        begin = size_t(std::upper_bound(days, days + n, kEpochDays) - days);
+    else if (inSignDomain == QCP::sdNegative)
+        end = size_t(std::lower_bound(days, days + n, kEpochDays) - days);
+    foundRange = begin < end;
+    return foundRange ? QCPRange(DaysToChartKey(days[begin]), DaysToChartKey(days[end - 1])) : QCPRange();
 }
 
 QCPRange CurvePlottable::getValueRange(bool &foundRange, QCP::SignDomain inSignDomain,
