@@ -233,6 +233,13 @@
     </message>
 </context>
 <context>
+    <name>MeasurementLines</name>
+    <message>
+        <source>Le fichier &quot;%1&quot; a été modifié depuis sa lecture. L&apos;ouvrir à nouveau.</source>
+        <translation>The file &quot;%1&quot; has changed since it was read. Open it again.</translation>
+    </message>
+</context>
+<context>
     <name>MeasurementReport</name>
     <message>
         <source>%1 j %2 h %3 min</source>

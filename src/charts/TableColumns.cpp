@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <thread>
 
 QStringView TableField(QStringView line, QChar separator, int index, bool *found)
@@ -163,10 +164,10 @@ QStringList TableColumns::sampleField(int field, int lines) const
     QStringList out;
     const int last = std::min(lineCount() - 1, lines);
     out.reserve(std::max(last, 0));
-    QString buffer;
+    MeasurementLines::Scanner scanner(m_table, 1);
     for (int line = 1; line <= last; ++line) {
         bool found = false;
-        const QStringView text = TableField(m_table.view(line, buffer), m_separator, field, &found);
+        const QStringView text = TableField(scanner.next(), m_separator, field, &found);
         if (found)
             out.append(text.toString());
     }
@@ -265,10 +266,26 @@ void TableColumns::prepare(const QList<Request> &requests)
     if (threads == 1) {
         convertLines(todo, maxField, 1, count, errors[0], inexact[0]);
     } else {
+        // A table left on disk may fail to be read again (the file changed): the error of either
+        // half is raised once both are done.
         const int middle = 1 + (count - 1) / 2;
-        std::thread second([&] { convertLines(todo, maxField, middle, count, errors[1], inexact[1]); });
-        convertLines(todo, maxField, 1, middle, errors[0], inexact[0]);
+        std::exception_ptr failed;
+        std::thread second([&] {
+            try {
+                convertLines(todo, maxField, middle, count, errors[1], inexact[1]);
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        });
+        try {
+            convertLines(todo, maxField, 1, middle, errors[0], inexact[0]);
+        } catch (...) {
+            second.join();
+            throw;
+        }
         second.join();
+        if (failed)
+            std::rethrow_exception(failed);
     }
     for (qsizetype k = 0; k < todo.size(); ++k) {
         Column &c = m_columns[todo[k].field];
@@ -317,9 +334,9 @@ void TableColumns::convertLines(const QList<Request> &requests, int maxField, in
         values.push_back(c.values ? c.values->data() : nullptr);
         scaled.push_back(c.scaled ? c.scaled->data() : nullptr);
     }
-    QString buffer;
+    MeasurementLines::Scanner scanner(m_table, from);
     for (int line = from; line < to; ++line) {
-        const QStringView text = m_table.view(line, buffer);
+        const QStringView text = scanner.next();
         const QChar *p = text.data();
         const QChar *const end = p + text.size();
         int found = 0;

@@ -75,7 +75,7 @@ MeasurementLines limitedLines(MeasurementLines (*split)(Text, qsizetype), Text t
 
 } // namespace
 
-MeasurementLines ReadMeasurementLines(const QString &path, FileEncoding *encoding)
+MeasurementLines ReadMeasurementLines(const QString &path, FileEncoding *encoding, TableText keep)
 {
     // A pipe or a device would block the open or never end; a folder is not a file either.
     const QFileInfo info(path);
@@ -94,6 +94,33 @@ MeasurementLines ReadMeasurementLines(const QString &path, FileEncoding *encodin
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible d'ouvrir le fichier \"%1\". %2").arg(path, file.errorString()));
+    const auto refuseReadError = [&] {
+        if (file.error() != QFileDevice::NoError)
+            throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible de lire le fichier \"%1\". %2").arg(path, file.errorString()));
+    };
+    if (keep == TableText::OnDisk) {
+        char mark[3] = {};
+        const qint64 got = file.read(mark, sizeof mark);
+        const QByteArrayView start(mark, std::max<qint64>(got, 0));
+        if (!file.seek(0))
+            throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible de lire le fichier \"%1\". %2").arg(path, file.errorString()));
+        if (!start.startsWith("\xEF\xBB\xBF") && !start.startsWith("\xFF\xFE") && !start.startsWith("\xFE\xFF")) {
+            // The same refusals as limitedLines, in the same order, line by line.
+            MeasurementLines lines = MeasurementLines::onDisk(
+                file, path, MaxMeasurementFileBytes, [&](qsizetype line, qsizetype length) {
+                    if (length > MaxMeasurementLineChars)
+                        refuseLongLine(line + 1, path);
+                    if (line == MaxMeasurementFileLines)
+                        refuseLineCount(path);
+                });
+            refuseReadError();
+            if (lines.totalBytes() > MaxMeasurementFileBytes)
+                throw VroError(tooLarge);
+            if (encoding)
+                *encoding = FileEncoding::Ansi;
+            return lines;
+        }
+    }
     // The bytes go straight into a buffer of the file's size and one byte more, advised before it
     // is written. When that byte arrives the file grew since: it is read on up to one byte beyond
     // the limit, and refused all the same beyond it.
@@ -110,8 +137,7 @@ MeasurementLines ReadMeasurementLines(const QString &path, FileEncoding *encodin
     bytes.truncate(got);
     if (got == expected && expected <= MaxMeasurementFileBytes)
         bytes += file.read(MaxMeasurementFileBytes + 1 - got);
-    if (file.error() != QFileDevice::NoError)
-        throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible de lire le fichier \"%1\". %2").arg(path, file.errorString()));
+    refuseReadError();
     if (bytes.size() > MaxMeasurementFileBytes)
         throw VroError(tooLarge);
 
@@ -209,7 +235,8 @@ void SetMeasurementTableEncoding(AppState &state, FileEncoding encoding)
 void LoadMeasurementTable(AppState &state, const QString &path)
 {
     FileEncoding encoding = FileEncoding::Ansi;
-    state.MeasurementTable = ReadMeasurementLines(path, &encoding);
+    state.MeasurementTable = ReadMeasurementLines(
+        path, &encoding, state.KeepOpenedTableText ? TableText::InMemory : TableText::OnDisk);
     SetMeasurementTableEncoding(state, encoding);
 }
 

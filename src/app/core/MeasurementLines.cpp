@@ -1,10 +1,16 @@
 #include "MeasurementLines.h"
 
 #include "LargeBuffers.h"
+#include "VroError.h"
 #include "Windows1252.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -79,6 +85,108 @@ std::vector<qsizetype> lineStarts(const char *data, qsizetype n, size_t maxLines
     return starts;
 }
 
+// Bytes read this many at a time from a table left on disk.
+constexpr qsizetype kBlockBytes = 256 * 1024;
+
+// A file's lines read a block at a time, split as lineStarts and lineEnd split them.
+class LineReader {
+public:
+    LineReader(QFile &file, qint64 offset, qint64 maxBytes = std::numeric_limits<qint64>::max())
+        : m_file(file), m_offset(offset), m_left(maxBytes)
+    {
+        m_block.resize(kBlockBytes);
+    }
+
+    // The next line (its bytes and its place in the file); false at the end of the file.
+    bool next(const char *&line, qsizetype &length, qint64 &offset)
+    {
+        for (;;) {
+            const char *data = m_block.constData();
+            const void *lf = std::memchr(data + m_pos, '\n', size_t(m_end - m_pos));
+            qsizetype stop = lf ? static_cast<const char *>(lf) - data : m_end;
+            if (const void *cr = std::memchr(data + m_pos, '\r', size_t(stop - m_pos)))
+                stop = static_cast<const char *>(cr) - data;
+            if (stop < m_end) {
+                qsizetype after = stop + 1;
+                if (data[stop] == '\r') {
+                    // Whether an LF follows is known only once the next byte is read.
+                    if (after == m_end && !m_eof) {
+                        refill();
+                        continue;
+                    }
+                    if (after < m_end && data[after] == '\n')
+                        ++after;
+                }
+                return take(stop, after, line, length, offset);
+            }
+            if (!m_eof) {
+                refill();
+                continue;
+            }
+            return m_pos < m_end && take(m_end, m_end, line, length, offset);
+        }
+    }
+
+    qint64 bytesRead() const { return m_read; }
+
+private:
+    bool take(qsizetype stop, qsizetype after, const char *&line, qsizetype &length, qint64 &offset)
+    {
+        line = m_block.constData() + m_pos;
+        length = stop - m_pos;
+        offset = m_offset + m_pos;
+        m_pos = after;
+        return true;
+    }
+
+    // Keeps the bytes not yet split at the front of the block and reads more after them; a line
+    // longer than the block makes it grow.
+    void refill()
+    {
+        const qsizetype kept = m_end - m_pos;
+        char *data = m_block.data();
+        std::memmove(data, data + m_pos, size_t(kept));
+        m_offset += m_pos;
+        m_pos = 0;
+        m_end = kept;
+        if (kept == m_block.size()) {
+            m_block.resize(m_block.size() * 2);
+            data = m_block.data();
+        }
+        const qint64 want = std::min<qint64>(m_block.size() - kept, m_left);
+        const qint64 got = want > 0 ? m_file.read(data + kept, want) : 0;
+        if (got <= 0) {
+            m_eof = true;
+            return;
+        }
+        m_end += got;
+        m_left -= got;
+        m_read += got;
+    }
+
+    QFile &m_file;
+    QByteArray m_block;
+    qsizetype m_pos = 0, m_end = 0;
+    qint64 m_offset; // of m_block[0] in the file
+    qint64 m_left;
+    qint64 m_read = 0;
+    bool m_eof = false;
+};
+
+inline void decodeWindows1252(const char *s, qsizetype length, QChar *d)
+{
+    for (qsizetype k = 0; k < length; ++k)
+        d[k] = QChar(DecodeWindows1252Byte(static_cast<unsigned char>(s[k])));
+}
+
+[[noreturn]] void refuseChangedFile(const QString &path)
+{
+    throw VroError(QCoreApplication::translate("MeasurementLines",
+                                               "Le fichier \"%1\" a été modifié depuis sa lecture. "
+                                               "L'ouvrir à nouveau.")
+                       .arg(path));
+}
+
 } // namespace
 
 qsizetype MeasurementLines::Text::end(qsizetype i) const
@@ -97,6 +205,38 @@ MeasurementLines MeasurementLines::fromWindows1252(QByteArray bytes, qsizetype m
     return lines;
 }
 
+MeasurementLines MeasurementLines::onDisk(QFile &file, const QString &path, qint64 maxBytes,
+                                          const std::function<void(qsizetype, qsizetype)> &check)
+{
+    auto text = std::make_shared<Text>();
+    text->onDisk = true;
+    text->path = path;
+    LineReader reader(file, file.pos(), maxBytes + 1);
+    const char *line = nullptr;
+    qsizetype length = 0;
+    qint64 offset = 0;
+    while (reader.next(line, length, offset)) {
+        if (text->lines % kIndexStep == 0)
+            text->starts.push_back(offset);
+        if (text->lines == 0) {
+            text->header.resize(length);
+            decodeWindows1252(line, length, text->header.data());
+        }
+        check(text->lines, length);
+        ++text->lines;
+    }
+    text->fileBytes = reader.bytesRead();
+    text->modified = QFileInfo(path).lastModified();
+    MeasurementLines lines;
+    lines.m_text = std::move(text);
+    return lines;
+}
+
+qint64 MeasurementLines::totalBytes() const
+{
+    return m_text && m_text->onDisk ? m_text->fileBytes : 0;
+}
+
 MeasurementLines MeasurementLines::fromText(QString source, qsizetype maxLines)
 {
     auto text = std::make_shared<Text>();
@@ -110,7 +250,9 @@ MeasurementLines MeasurementLines::fromText(QString source, qsizetype maxLines)
 
 qsizetype MeasurementLines::size() const
 {
-    return m_text ? qsizetype(m_text->starts.size()) : m_list.size();
+    if (!m_text)
+        return m_list.size();
+    return m_text->onDisk ? m_text->lines : qsizetype(m_text->starts.size());
 }
 
 QString MeasurementLines::at(qsizetype i) const
@@ -118,6 +260,8 @@ QString MeasurementLines::at(qsizetype i) const
     if (!m_text || m_listBuilt)
         return m_list.at(i);
     Q_ASSERT(i >= 0 && i < size());
+    if (m_text->onDisk && i == 0)
+        return m_text->header;
     if (m_text->wide)
         return m_text->text.mid(m_text->starts[i], m_text->end(i) - m_text->starts[i]);
     QString line;
@@ -128,6 +272,8 @@ qsizetype MeasurementLines::length(qsizetype i) const
 {
     if (!m_text || m_listBuilt)
         return m_list.at(i).size();
+    if (m_text->onDisk)
+        return Scanner(*this, i).next().size();
     return m_text->end(i) - m_text->starts[i];
 }
 
@@ -135,21 +281,28 @@ QStringView MeasurementLines::view(qsizetype i, QString &buffer) const
 {
     if (!m_text || m_listBuilt)
         return m_list.at(i);
+    if (m_text->onDisk) {
+        Scanner scanner(*this, i);
+        const QStringView line = scanner.next();
+        if (buffer.size() < line.size())
+            buffer.resize(std::max<qsizetype>(line.size(), 256));
+        std::copy(line.begin(), line.end(), buffer.data());
+        return QStringView(buffer.constData(), line.size());
+    }
     const qsizetype start = m_text->starts[i];
     const qsizetype length = m_text->end(i) - start;
     if (m_text->wide)
         return QStringView(m_text->text).sliced(start, length);
     if (buffer.size() < length)
         buffer.resize(std::max<qsizetype>(length, 256));
-    QChar *d = buffer.data();
-    const char *s = m_text->bytes.constData() + start;
-    for (qsizetype k = 0; k < length; ++k)
-        d[k] = QChar(DecodeWindows1252Byte(static_cast<unsigned char>(s[k])));
-    return QStringView(d, length);
+    decodeWindows1252(m_text->bytes.constData() + start, length, buffer.data());
+    return QStringView(buffer.constData(), length);
 }
 
 bool MeasurementLines::consistsOf(qsizetype i, QChar c) const
 {
+    if (m_text && !m_listBuilt && m_text->onDisk)
+        return Scanner(*this, i).nextConsistsOf(c);
     if (!m_text || m_listBuilt || m_text->wide) {
         QString unused;
         const QStringView line = m_text && !m_listBuilt ? view(i, unused) : QStringView(m_list.at(i));
@@ -172,9 +325,9 @@ const QStringList &MeasurementLines::list() const
         QStringList built;
         const qsizetype n = size();
         built.reserve(n);
-        QString buffer;
+        Scanner scanner(*this, 0);
         for (qsizetype i = 0; i < n; ++i)
-            built.append(view(i, buffer).toString());
+            built.append(scanner.next().toString());
         m_list = std::move(built);
         m_listBuilt = true;
     }
@@ -203,9 +356,80 @@ bool operator==(const MeasurementLines &a, const MeasurementLines &b)
         return false;
     if (a.m_text && a.m_text == b.m_text)
         return true;
-    QString ba, bb;
+    MeasurementLines::Scanner sa(a, 0), sb(b, 0);
     for (qsizetype i = 0; i < n; ++i)
-        if (a.view(i, ba) != b.view(i, bb))
+        if (sa.next() != sb.next())
+            return false;
+    return true;
+}
+
+struct MeasurementLines::Scanner::Block {
+    QFile file;
+    std::optional<LineReader> reader;
+};
+
+MeasurementLines::Scanner::Scanner(const MeasurementLines &lines, qsizetype from)
+    : m_lines(lines), m_line(from)
+{
+    const Text *text = lines.m_text.get();
+    if (!text || !text->onDisk || lines.m_listBuilt || from >= text->lines)
+        return;
+    // The file is read again: it must be the one whose lines were counted.
+    const QFileInfo info(text->path);
+    if (info.size() != text->fileBytes || info.lastModified() != text->modified)
+        refuseChangedFile(text->path);
+    m_block = std::make_unique<Block>();
+    m_block->file.setFileName(text->path);
+    if (!m_block->file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible d'ouvrir le fichier \"%1\". %2")
+                           .arg(text->path, m_block->file.errorString()));
+    const qint64 start = text->starts[size_t(from / kIndexStep)];
+    if (!m_block->file.seek(start))
+        refuseChangedFile(text->path);
+    m_block->reader.emplace(m_block->file, start);
+    for (qsizetype skip = from % kIndexStep; skip > 0; --skip)
+        nextBytes();
+}
+
+MeasurementLines::Scanner::~Scanner() = default;
+
+std::pair<const char *, qsizetype> MeasurementLines::Scanner::nextBytes()
+{
+    const char *line = nullptr;
+    qsizetype length = 0;
+    qint64 offset = 0;
+    if (!m_block->reader->next(line, length, offset)) {
+        if (m_block->file.error() != QFileDevice::NoError)
+            throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible de lire le fichier \"%1\". %2")
+                               .arg(m_lines.m_text->path, m_block->file.errorString()));
+        refuseChangedFile(m_lines.m_text->path);
+    }
+    return {line, length};
+}
+
+QStringView MeasurementLines::Scanner::next()
+{
+    Q_ASSERT(m_line < m_lines.size());
+    const qsizetype i = m_line++;
+    if (!m_block)
+        return m_lines.view(i, m_buffer);
+    const auto [bytes, length] = nextBytes();
+    if (m_buffer.size() < length)
+        m_buffer.resize(std::max<qsizetype>(length, 256));
+    decodeWindows1252(bytes, length, m_buffer.data());
+    return QStringView(m_buffer.constData(), length);
+}
+
+bool MeasurementLines::Scanner::nextConsistsOf(QChar c)
+{
+    if (!m_block)
+        return m_lines.consistsOf(m_line++, c);
+    ++m_line;
+    const auto [bytes, length] = nextBytes();
+    if (length == 0)
+        return false;
+    for (qsizetype k = 0; k < length; ++k)
+        if (QChar(DecodeWindows1252Byte(static_cast<unsigned char>(bytes[k]))) != c)
             return false;
     return true;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <memory>
@@ -16,7 +18,13 @@
 // than one string allocation per line. A table that is built or changed line by line is a plain
 // QStringList; the first change to a table read from a file turns it into one.
 //
+// A table can also be left on disk (onDisk): only every 64th line's place in the file is kept, and
+// lines are read from the file again when asked for; a short process that only draws the file
+// then holds none of its text.
+//
 // Copies share the text (implicitly shared, like QStringList).
+class QFile;
+
 class MeasurementLines {
 public:
     MeasurementLines() = default;
@@ -30,6 +38,17 @@ public:
     // runs to the end of the text (its length says nothing), the others are whole.
     static MeasurementLines fromWindows1252(QByteArray bytes, qsizetype maxLines = std::numeric_limits<qsizetype>::max());
     static MeasurementLines fromText(QString text, qsizetype maxLines = std::numeric_limits<qsizetype>::max());
+
+    // The lines of the Windows-1252 file open in `file` (read from its current position, at most
+    // `maxBytes` bytes: the caller tells a file larger than that by totalBytes()), split as
+    // fromWindows1252 does. `check(line, length)` sees each line's number and length in order; it
+    // may throw to refuse the file, and the reading stops there. Errors of reading are left in
+    // `file` for the caller. Later reads of the lines open the file at `path` again, and raise a
+    // VroError when it changed since (size or time of modification).
+    static MeasurementLines onDisk(QFile &file, const QString &path, qint64 maxBytes,
+                                   const std::function<void(qsizetype line, qsizetype length)> &check);
+    // Bytes of the file read by onDisk (0 for the other storages).
+    qint64 totalBytes() const;
 
     qsizetype size() const;
     qsizetype count() const { return size(); }
@@ -48,6 +67,31 @@ public:
 
     // Whether line i is not empty and holds `c` alone, repeated (read without building the line).
     bool consistsOf(qsizetype i, QChar c) const;
+
+    // Lines from..size()-1 in order, each as a view that lasts until the next call: the way to go
+    // through many lines (a table left on disk is read a block at a time). One scanner per thread.
+    class Scanner {
+    public:
+        Scanner(const MeasurementLines &lines, qsizetype from);
+        ~Scanner();
+        Scanner(const Scanner &) = delete;
+        Scanner &operator=(const Scanner &) = delete;
+        // The next line; only while line() < size().
+        QStringView next();
+        // Skips the next line, telling whether it is not empty and holds `c` alone, repeated.
+        bool nextConsistsOf(QChar c);
+        // The line the next call reads.
+        qsizetype line() const { return m_line; }
+
+    private:
+        struct Block;
+        // The bytes of the next line, from the file (a table left on disk).
+        std::pair<const char *, qsizetype> nextBytes();
+        const MeasurementLines &m_lines;
+        qsizetype m_line;
+        QString m_buffer;
+        std::unique_ptr<Block> m_block;
+    };
 
     // Every line as a QStringList (built once for a table read from a file).
     const QStringList &list() const;
@@ -81,7 +125,17 @@ private:
         bool wide = false;
         std::vector<qsizetype> starts; // first character of each line
         qsizetype end(qsizetype i) const;
+
+        // A table left on disk: `starts` holds the first byte of every kIndexStep-th line.
+        bool onDisk = false;
+        QString path;
+        qint64 fileBytes = 0;
+        QDateTime modified;
+        qsizetype lines = 0;
+        QString header; // line 0, asked for often
     };
+    static constexpr qsizetype kIndexStep = 64;
+
     std::shared_ptr<const Text> m_text;
     mutable QStringList m_list;
     mutable bool m_listBuilt = false;

@@ -16,8 +16,9 @@ namespace {
 void RefuseSeparatorOnlyLines(const MeasurementLines &table, const QString &fichier)
 {
     const QChar separator = TableSeparator(table);
+    MeasurementLines::Scanner lines(table, 1);
     for (qsizetype i = 1; i < table.size(); ++i) {
-        if (table.consistsOf(i, separator))
+        if (lines.nextConsistsOf(separator))
             throw VroError(QCoreApplication::translate("OpenMeasurementFile",
                                                        "Ligne %1 du fichier \"%2\" : aucune valeur, "
                                                        "seulement des séparateurs. Supprimer cette "
@@ -80,7 +81,8 @@ void OuvrirFichier(Prompt &prompt, AppState &state, const QString &fichier, Char
         // large file is read aside, the user interface kept alive meanwhile.
         MeasurementLines lines;
         FileEncoding encoding = FileEncoding::Ansi;
-        const auto read = [&] { lines = ReadMeasurementLines(fichier, &encoding); };
+        const TableText text = state.KeepOpenedTableText ? TableText::InMemory : TableText::OnDisk;
+        const auto read = [&] { lines = ReadMeasurementLines(fichier, &encoding, text); };
         if (QFileInfo(fichier).size() >= kReadAsideBytes)
             prompt.runAside(QCoreApplication::translate("OpenMeasurementFile", "Lecture du fichier de mesures..."), read);
         else

@@ -1,8 +1,35 @@
 #include "MeasurementLines.h"
+#include "VroError.h"
 
+#include <QFile>
+#include <functional>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
+
+QTemporaryDir &scratch()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// `bytes` written to a file of the scratch folder and read back as lines left on disk.
+MeasurementLines onDisk(const QByteArray &bytes, const QString &name = QStringLiteral("lines.txt"))
+{
+    const QString path = scratch().filePath(name);
+    writeFile(path, bytes);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return MeasurementLines::onDisk(file, path, 1 << 30, [](qsizetype, qsizetype) {});
+}
 
 const QStringList kLines{QStringLiteral("Heure/Date VRO;Radon (Bq/m³)"), QString(),
                          QStringLiteral("25/03/2023 14:30:00;39;OK €"), QStringLiteral("x")};
@@ -18,6 +45,8 @@ std::vector<std::pair<const char *, MeasurementLines>> everyStorage()
         {"bytes CR and LF", MeasurementLines::fromWindows1252(
                                 "Heure/Date VRO;Radon (Bq/m\xB3)\r\n\n25/03/2023 14:30:00;39;OK \x80\rx")},
         {"text", MeasurementLines::fromText(kLines.join(QStringLiteral("\r\n")) + QStringLiteral("\n"))},
+        {"on disk CR and LF", onDisk("Heure/Date VRO;Radon (Bq/m\xB3)\r\n\n25/03/2023 14:30:00;39;OK \x80\rx",
+                                     QStringLiteral("every.txt"))},
     };
 }
 
@@ -36,7 +65,77 @@ TEST(MeasurementLines, EveryStorageGivesTheSameLinesByIndexViewAndList)
         EXPECT_EQ(lines.list(), kLines) << name;
         EXPECT_TRUE(lines == kLines) << name;
         EXPECT_FALSE(lines == QStringList(kLines.mid(1))) << name;
+        MeasurementLines::Scanner scanner(lines, 1);
+        for (qsizetype i = 1; i < kLines.size(); ++i)
+            EXPECT_EQ(scanner.next(), kLines.at(i)) << name << " line " << i;
     }
+}
+
+// A table left on disk gives the lines its text in memory gives, whichever line a scanner starts
+// from: lines that start on either side of the index steps, a CR LF and a lone CR cut by the
+// reading blocks, a line longer than a block, and each ending of the file.
+TEST(MeasurementLines, LinesLeftOnDiskAreTheLinesOfTheText)
+{
+    constexpr qsizetype kBlock = 256 * 1024;
+    QByteArray cutCrLf(kBlock - 1, 'a');
+    cutCrLf += "\r\nafter";
+    QByteArray cutCr(kBlock - 1, 'b');
+    cutCr += "\rafter";
+    QByteArray rows;
+    for (int i = 0; i < 300; ++i)
+        rows += QByteArray::number(i) + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"rows, every line break", rows},
+        {"rows and empty lines", "\n\r\n" + rows + "\n\n"},
+        {"CR LF across blocks", cutCrLf + "\r\n" + rows},
+        {"lone CR across blocks", cutCr + "\n" + rows},
+        {"line longer than a block", rows + QByteArray(3 * kBlock + 7, 'L') + "\r\nend"},
+        {"final CR", rows + "last\r"},
+        {"no final line break", rows + "last"},
+        {"one empty line", "\n"},
+        {"empty", ""},
+    };
+    for (const auto &c : cases) {
+        const MeasurementLines memory = MeasurementLines::fromWindows1252(c.bytes);
+        const MeasurementLines disk = onDisk(c.bytes);
+        ASSERT_EQ(disk.size(), memory.size()) << c.name;
+        EXPECT_EQ(disk.totalBytes(), c.bytes.size()) << c.name;
+        const qsizetype n = memory.size();
+        for (qsizetype from : {qsizetype(0), qsizetype(1), qsizetype(63), qsizetype(64), qsizetype(65),
+                               qsizetype(129), n - 1}) {
+            if (from < 0 || from >= n)
+                continue;
+            MeasurementLines::Scanner scanner(disk, from);
+            for (qsizetype i = from; i < n; ++i)
+                ASSERT_EQ(scanner.next(), memory.at(i)) << c.name << " from " << from << " line " << i;
+            EXPECT_EQ(disk.at(from), memory.at(from)) << c.name;
+            EXPECT_EQ(disk.length(from), memory.length(from)) << c.name;
+        }
+        EXPECT_TRUE(disk == memory) << c.name;
+    }
+}
+
+TEST(MeasurementLines, LinesLeftOnDiskRefuseAFileChangedSince)
+{
+    const QString path = scratch().filePath(QStringLiteral("changed.txt"));
+    const MeasurementLines lines = onDisk("header\r\none\r\ntwo\r\n", QStringLiteral("changed.txt"));
+    EXPECT_EQ(lines.at(2), QStringLiteral("two"));
+    writeFile(path, "header\r\none\r\ntwo\r\nthree\r\n");
+    EXPECT_EQ(lines.first(), QStringLiteral("header")) << "line 0 is kept";
+    for (const auto &read : std::initializer_list<std::function<void()>>{
+             [&] { lines.at(1); }, [&] { MeasurementLines::Scanner(lines, 0).next(); }, [&] { lines.list(); }}) {
+        try {
+            read();
+            ADD_FAILURE() << "read a changed file";
+        } catch (const VroError &e) {
+            EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+        }
+    }
+    QFile::remove(path);
+    EXPECT_THROW(lines.at(1), VroError);
 }
 
 TEST(MeasurementLines, ChangingATableReadFromAFileLeavesItsCopiesAlone)
