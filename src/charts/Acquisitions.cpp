@@ -77,7 +77,7 @@ QList<int> RechercheAcquisitions(TableColumns &columns)
     QList<int> starts{1};
     if (count < 3)
         return starts;
-    const std::vector<double> &t = columns.values(0);
+    const std::span<const double> t = columns.values(0);
     const qint64 unit = unitOf(columns.regional().longTimeFormat);
     auto key = [&](int a, int b) { return intervalKey(t[a] - t[b], unit); };
     qint64 previous = key(2, 1);

@@ -13,16 +13,17 @@ class CurveValues {
 public:
     CurveValues() = default;
     CurveValues(std::vector<double> values) // NOLINT(google-explicit-constructor): a curve of its own
-        : m_storage(std::make_shared<const std::vector<double>>(std::move(values)))
-        , m_data(m_storage->data())
-        , m_size(m_storage->size())
     {
+        auto own = std::make_shared<const std::vector<double>>(std::move(values));
+        m_data = own->data();
+        m_size = own->size();
+        m_storage = std::move(own);
     }
     CurveValues(std::initializer_list<double> values) : CurveValues(std::vector<double>(values)) {}
-    // `count` values of `column` from index `first` (which must hold them).
-    CurveValues(std::shared_ptr<const std::vector<double>> column, std::size_t first, std::size_t count)
-        : m_storage(std::move(column))
-        , m_data(m_storage->data() + first)
+    // `count` values from `data`, which `owner` keeps alive (a column shared with the table).
+    CurveValues(std::shared_ptr<const void> owner, const double *data, std::size_t count)
+        : m_storage(std::move(owner))
+        , m_data(data)
         , m_size(count)
     {
     }
@@ -52,7 +53,7 @@ public:
     }
 
 private:
-    std::shared_ptr<const std::vector<double>> m_storage;
+    std::shared_ptr<const void> m_storage;
     const double *m_data = nullptr;
     std::size_t m_size = 0;
 };

@@ -135,7 +135,7 @@ void checkStatisticsFields(TableColumns &columns, int generation, int first, int
 
 // Records in ascending time: the order of the n lines from `first` (empty when they already are
 // in that order); equal times keep the table order.
-std::vector<size_t> timeOrder(const std::vector<double> &dates, int first, size_t n)
+std::vector<size_t> timeOrder(std::span<const double> dates, int first, size_t n)
 {
     const auto begin = dates.begin() + first;
     std::vector<size_t> order;

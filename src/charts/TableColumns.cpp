@@ -80,6 +80,15 @@ inline bool compactValue(double v, qint32 &scaled)
     return double(scaled) / kCompactScale == v;
 }
 
+// Room for a column of n values, left unwritten: the conversion writes every entry.
+template <typename T>
+std::shared_ptr<T[]> uninitializedColumn(size_t n)
+{
+    std::shared_ptr<T[]> column = std::make_shared_for_overwrite<T[]>(n);
+    AdviseLargeBuffer(column.get(), n * sizeof(T));
+    return column;
+}
+
 // The value a compact column holds as `scaled`.
 inline double fromCompact(qint32 scaled) { return double(scaled) / kCompactScale; }
 
@@ -200,12 +209,9 @@ bool TableColumns::isCompact(int field) const
 
 void TableColumns::expand(Column &column)
 {
-    auto values = std::make_shared<std::vector<double>>();
-    const std::vector<qint32> &scaled = *column.scaled;
-    ReserveLarge(*values, scaled.size());
-    for (qint32 s : scaled)
-        values->push_back(fromCompact(s));
-    column.values = std::move(values);
+    column.values = uninitializedColumn<double>(column.size);
+    for (size_t i = 0; i < column.size; ++i)
+        column.values[i] = fromCompact(column.scaled[i]);
     column.scaled.reset();
 }
 
@@ -244,14 +250,13 @@ void TableColumns::prepare(const QList<Request> &requests)
         // New vectors: those of an earlier conversion may be shared with curves or copies.
         c.values.reset();
         c.scaled.reset();
+        c.size = size_t(std::max(count, 1));
         if (r.compact) {
-            c.scaled = std::make_shared<std::vector<qint32>>();
-            ReserveLarge(*c.scaled, size_t(std::max(count, 1)));
-            c.scaled->assign(std::max(count, 1), 0);
+            c.scaled = uninitializedColumn<qint32>(c.size);
+            c.scaled[0] = 0;
         } else {
-            c.values = std::make_shared<std::vector<double>>();
-            ReserveLarge(*c.values, size_t(std::max(count, 1)));
-            c.values->assign(std::max(count, 1), 0.0);
+            c.values = uninitializedColumn<double>(c.size);
+            c.values[0] = 0;
         }
         c.errors.clear();
     }
@@ -331,8 +336,8 @@ void TableColumns::convertLines(const QList<Request> &requests, int maxField, in
     std::vector<qint32 *> scaled;
     for (const Request &r : requests) {
         const Column &c = m_columns[r.field];
-        values.push_back(c.values ? c.values->data() : nullptr);
-        scaled.push_back(c.scaled ? c.scaled->data() : nullptr);
+        values.push_back(c.values.get());
+        scaled.push_back(c.scaled.get());
     }
     MeasurementLines::Scanner scanner(m_table, from);
     for (int line = from; line < to; ++line) {
@@ -350,6 +355,11 @@ void TableColumns::convertLines(const QList<Request> &requests, int maxField, in
         }
         for (qsizetype k = 0; k < requests.size(); ++k) {
             const Request &r = requests[k];
+            // A line in error holds 0.
+            if (scaled[k])
+                scaled[k][line] = 0;
+            else
+                values[k][line] = 0;
             if (r.field >= found) {
                 errors[k].push_back(
                     {line, true,
@@ -375,16 +385,17 @@ void TableColumns::convertLines(const QList<Request> &requests, int maxField, in
     }
 }
 
-const std::vector<double> &TableColumns::values(int field) const
+std::span<const double> TableColumns::values(int field) const
 {
-    static const std::vector<double> none;
-    return isPrepared(field) && m_columns[field].values ? *m_columns[field].values : none;
+    if (!isPrepared(field) || !m_columns[field].values)
+        return {};
+    return {m_columns[field].values.get(), m_columns[field].size};
 }
 
 double TableColumns::value(int field, int line) const
 {
     const Column &c = m_columns[field];
-    return c.values ? (*c.values)[size_t(line)] : fromCompact((*c.scaled)[size_t(line)]);
+    return c.values ? c.values[size_t(line)] : fromCompact(c.scaled[size_t(line)]);
 }
 
 CurveValues TableColumns::run(int field, int first, size_t count) const
@@ -393,11 +404,11 @@ CurveValues TableColumns::run(int field, int first, size_t count) const
         return {};
     const Column &c = m_columns[field];
     if (c.values)
-        return CurveValues(c.values, size_t(first), count);
+        return CurveValues(c.values, c.values.get() + first, count);
     std::vector<double> values;
     ReserveLarge(values, count);
     for (size_t i = 0; i < count; ++i)
-        values.push_back(fromCompact((*c.scaled)[size_t(first) + i]));
+        values.push_back(fromCompact(c.scaled[size_t(first) + i]));
     return values;
 }
 

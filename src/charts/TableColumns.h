@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <memory>
+#include <span>
 #include <vector>
 
 // TableSeparator (";" when the header line contains one, otherwise a tab) is the measurement
@@ -71,7 +72,7 @@ public:
 
     // Values of a prepared field held as doubles, indexed by table line (entry 0, the header, is
     // unused; lines with an error hold 0); empty for a compact column.
-    const std::vector<double> &values(int field) const;
+    std::span<const double> values(int field) const;
     bool isCompact(int field) const;
     // Values of lines [first, first + count) of a prepared field, compact or not: the column's own
     // run when it holds doubles (shared: a column is never changed once converted, so curves may
@@ -93,9 +94,11 @@ private:
     struct Column {
         bool prepared = false;
         Kind kind = Kind::Decimal;
-        std::shared_ptr<std::vector<double>> values;
+        // One entry per table line, written once by the conversion (never filled beforehand).
+        std::shared_ptr<double[]> values;
         // Compact: value x 1000 (kCompactScale), values null.
-        std::shared_ptr<std::vector<qint32>> scaled;
+        std::shared_ptr<qint32[]> scaled;
+        size_t size = 0;
         std::vector<LineError> errors; // ascending lines
     };
 

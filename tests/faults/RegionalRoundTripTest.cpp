@@ -119,7 +119,7 @@ std::vector<std::vector<double>> ReadBack(const QString &path, const char *local
     columns.checkRange(fields, 1, columns.lineCount() - 1);
     std::vector<std::vector<double>> out;
     for (int f : fields)
-        out.push_back(columns.values(f));
+        out.emplace_back(columns.values(f).begin(), columns.values(f).end());
     return out;
 }
 

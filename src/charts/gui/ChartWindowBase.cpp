@@ -1362,7 +1362,7 @@ QStringList ChartWindowBase::visibleTableLines() const
     const double margin = 0.5 / 86400;
     const double from = ChartKeyToDays(lower) - margin, to = ChartKeyToDays(upper) + margin;
     const auto [first, last] = AcquisitionRange(m_starts, selectedAcquisition(), m_columns.lineCount());
-    const std::vector<double> &dates = m_columns.values(0);
+    const std::span<const double> dates = m_columns.values(0);
     lines.append(m_columns.table().first());
     for (int line = first; line <= last; ++line)
         if (dates[size_t(line)] >= from && dates[size_t(line)] <= to)
