@@ -2,12 +2,14 @@
 
 #include "LargeBuffers.h"
 #include "VroError.h"
+#include "Windows1252.h"
 
 #include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <thread>
+#include <type_traits>
 
 QStringView TableField(QStringView line, QChar separator, int index, bool *found)
 {
@@ -35,28 +37,41 @@ QStringView TableField(QStringView line, QChar separator, int index, bool *found
 
 namespace {
 
-inline bool isDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+// A character's code for the readers below, on texts and on Windows-1252 bytes alike: the bytes
+// past ASCII match none of the characters they look for, and so leave those texts to the readers
+// of QString.
+inline char16_t codeOf(QChar c) { return c.unicode(); }
+inline char16_t codeOf(char c) { return static_cast<unsigned char>(c) < 0x80 ? char16_t(c) : char16_t(0xFFFF); }
 
-// Digits from p, at most maxDigits of them; false when none.
-inline bool readDigits(const QChar *&p, const QChar *end, int maxDigits, int &value, int &digits)
+template <typename Char>
+inline bool isDigit(Char c)
 {
-    value = 0;
-    digits = 0;
-    while (p < end && isDigit(*p)) {
-        if (digits == maxDigits)
-            return false;
-        value = value * 10 + (p->unicode() - '0');
-        ++digits;
+    return codeOf(c) >= '0' && codeOf(c) <= '9';
+}
+
+// The usual shape of an integer: a sign, then at most nine digits; false otherwise.
+template <typename Char>
+bool tryReadInteger(const Char *p, const Char *end, int &out)
+{
+    bool negative = false;
+    if (p < end && (codeOf(*p) == '-' || codeOf(*p) == '+')) {
+        negative = codeOf(*p) == '-';
         ++p;
     }
-    return digits > 0;
+    int value = 0, digits = 0;
+    for (; p < end && isDigit(*p); ++p, ++digits) {
+        if (digits == 9)
+            return false;
+        value = value * 10 + (codeOf(*p) - '0');
+    }
+    if (digits == 0 || p != end)
+        return false;
+    out = negative ? -value : value;
+    return true;
 }
 
 // Lines of the sample from which a table's format is found; every line is then read with it.
 constexpr int kFormatSampleLines = 2000;
-
-const double kPowersOf10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
-                              1e12, 1e13, 1e14, 1e15};
 
 std::vector<QStringView> viewsOf(const QStringList &texts)
 {
@@ -94,54 +109,83 @@ inline double fromCompact(qint32 scaled) { return double(scaled) / kCompactScale
 
 } // namespace
 
-int ReadTableInteger(QStringView text)
-{
-    const QChar *p = text.data();
-    const QChar *const end = p + text.size();
+namespace {
+
+const double kPowersOf10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+                              1e12, 1e13, 1e14, 1e15};
+
+// A decimal of the usual shape: its digits as a whole number, and how many of them are decimals.
+struct PlainDecimal {
+    qint64 mantissa = 0;
+    int decimals = 0;
     bool negative = false;
-    if (p < end && (*p == QChar('-') || *p == QChar('+'))) {
-        negative = *p == QChar('-');
+    // Both operands are exact, so the quotient is the correctly rounded value.
+    double value() const
+    {
+        const double v = double(mantissa) / kPowersOf10[decimals];
+        return negative ? -v : v;
+    }
+    // The value in whole thousandths, when the text has at most three decimals: then those
+    // thousandths divided by 1000 give value() back exactly (both are the correctly rounded
+    // quotient of the same number), as compactValue would find at the cost of a division.
+    bool thousandths(qint32 &scaled) const
+    {
+        static constexpr qint64 kScale[] = {1000, 100, 10, 1};
+        if (decimals > 3 || mantissa > 2147483646 / kScale[decimals] || (negative && mantissa == 0))
+            return false;
+        const qint64 whole = mantissa * kScale[decimals];
+        scaled = qint32(negative ? -whole : whole);
+        return true;
+    }
+};
+
+// The usual shape of a decimal: a sign, at most 15 digits and one separator ("." or the regional
+// one) with digits after it; false otherwise.
+template <typename Char>
+bool tryReadDecimal(const Char *p, const Char *end, char16_t decimalSeparator, PlainDecimal &out)
+{
+    out = PlainDecimal();
+    if (p < end && (codeOf(*p) == '-' || codeOf(*p) == '+')) {
+        out.negative = codeOf(*p) == '-';
         ++p;
     }
-    int value = 0, digits = 0;
-    if (readDigits(p, end, 9, value, digits) && p == end)
-        return negative ? -value : value;
+    int digits = 0;
+    bool separator = false;
+    if (p == end)
+        return false;
+    for (; p < end; ++p) {
+        const char16_t c = codeOf(*p);
+        if (c >= '0' && c <= '9') {
+            // Past 15 digits the exact path is not taken; stop before the mantissa overflows.
+            if (digits < 15)
+                out.mantissa = out.mantissa * 10 + (c - '0');
+            ++digits;
+            if (separator)
+                ++out.decimals;
+        } else if (!separator && (c == '.' || c == decimalSeparator)) {
+            separator = true;
+        } else {
+            return false;
+        }
+    }
+    return digits > 0 && digits <= 15 && !(separator && out.decimals == 0);
+}
+
+} // namespace
+
+int ReadTableInteger(QStringView text)
+{
+    int value = 0;
+    if (tryReadInteger(text.data(), text.data() + text.size(), value))
+        return value;
     return StrToInt(text.toString());
 }
 
 double ReadTableDecimal(QStringView text, const RegionalSettings &rs)
 {
-    const QChar *p = text.data();
-    const QChar *const end = p + text.size();
-    bool negative = false;
-    if (p < end && (*p == QChar('-') || *p == QChar('+'))) {
-        negative = *p == QChar('-');
-        ++p;
-    }
-    qint64 mantissa = 0;
-    int digits = 0, decimals = 0;
-    bool separator = false, ok = p < end;
-    for (; p < end; ++p) {
-        const QChar c = *p;
-        if (isDigit(c)) {
-            // Past 15 digits the exact path is not taken; stop before the mantissa overflows.
-            if (digits < 15)
-                mantissa = mantissa * 10 + (c.unicode() - '0');
-            ++digits;
-            if (separator)
-                ++decimals;
-        } else if (!separator && (c == QChar('.') || c == rs.decimalSeparator)) {
-            separator = true;
-        } else {
-            ok = false;
-            break;
-        }
-    }
-    if (ok && digits > 0 && digits <= 15 && !(separator && decimals == 0)) {
-        // Both operands are exact, so the quotient is the correctly rounded value.
-        const double v = double(mantissa) / kPowersOf10[decimals];
-        return negative ? -v : v;
-    }
+    PlainDecimal plain;
+    if (tryReadDecimal(text.data(), text.data() + text.size(), rs.decimalSeparator.unicode(), plain))
+        return plain.value();
     QString replaced = text.toString();
     replaced.replace(QChar('.'), rs.decimalSeparator);
     return StrToFloat(replaced, rs);
@@ -331,7 +375,6 @@ void TableColumns::convertLines(const QList<Request> &requests, int maxField, in
 {
     errors.assign(size_t(requests.size()), {});
     inexact.assign(size_t(requests.size()), 0);
-    std::vector<QStringView> fields(maxField + 1);
     std::vector<double *> values;
     std::vector<qint32 *> scaled;
     for (const Request &r : requests) {
@@ -339,48 +382,97 @@ void TableColumns::convertLines(const QList<Request> &requests, int maxField, in
         values.push_back(c.values.get());
         scaled.push_back(c.scaled.get());
     }
-    MeasurementLines::Scanner scanner(m_table, from);
-    for (int line = from; line < to; ++line) {
-        const QStringView text = scanner.next();
-        const QChar *p = text.data();
-        const QChar *const end = p + text.size();
+    const char16_t decimalSeparator = m_readRs.decimalSeparator.unicode();
+    // A field of a line of bytes decoded, for the readers of texts (dates, and numbers of an
+    // unusual shape).
+    QString decoded;
+    const auto textOf = [&decoded](auto begin, auto end) -> QStringView {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(*begin)>, QChar>) {
+            return QStringView(begin, end - begin);
+        } else {
+            decoded.resize(end - begin);
+            for (qsizetype k = 0; k < end - begin; ++k)
+                decoded[k] = QChar(DecodeWindows1252Byte(static_cast<unsigned char>(begin[k])));
+            return decoded;
+        }
+    };
+    // Splits a line (QChar or Windows-1252 bytes) into its non-empty fields and converts the
+    // requested ones.
+    const auto convert = [&](int line, auto p, const auto end, auto &fields) {
         int found = 0;
+        const char16_t separator = m_separator.unicode();
         while (p < end && found <= maxField) {
-            const QChar *start = p;
-            while (p < end && *p != m_separator)
+            const auto start = p;
+            while (p < end && codeOf(*p) != separator)
                 ++p;
             if (p > start)
-                fields[found++] = QStringView(start, p - start);
+                fields[size_t(found++)] = {start, p};
             ++p;
         }
         for (qsizetype k = 0; k < requests.size(); ++k) {
             const Request &r = requests[k];
-            // A line in error holds 0.
-            if (scaled[k])
-                scaled[k][line] = 0;
-            else
-                values[k][line] = 0;
+            double v = 0;
+            // Thousandths found without a division (PlainDecimal::thousandths).
+            qint32 plainThousandths = 0;
+            bool plainCompact = false;
             if (r.field >= found) {
                 errors[k].push_back(
                     {line, true,
                      QCoreApplication::translate("Charts", "Index de liste hors limites (%1)")
                          .arg(r.field)});
-                continue;
-            }
-            try {
-                double v = 0;
-                switch (r.kind) {
-                case Kind::DateTime: v = ReadFileDateTime(fields[r.field], m_format); break;
-                case Kind::Integer: v = ReadTableInteger(fields[r.field]); break;
-                case Kind::Decimal: v = ReadTableDecimal(fields[r.field], m_readRs); break;
+            } else {
+                const auto [begin, stop] = fields[size_t(r.field)];
+                try {
+                    int whole = 0;
+                    PlainDecimal plain;
+                    switch (r.kind) {
+                    case Kind::DateTime: v = ReadFileDateTime(textOf(begin, stop), m_format); break;
+                    case Kind::Integer:
+                        if (tryReadInteger(begin, stop, whole)) {
+                            v = whole;
+                            plain.mantissa = std::abs(qint64(whole));
+                            plain.negative = whole < 0;
+                            plainCompact = plain.thousandths(plainThousandths);
+                        } else {
+                            v = ReadTableInteger(textOf(begin, stop));
+                        }
+                        break;
+                    case Kind::Decimal:
+                        if (tryReadDecimal(begin, stop, decimalSeparator, plain)) {
+                            // A compact column takes the thousandths alone (no division).
+                            plainCompact = scaled[k] && plain.thousandths(plainThousandths);
+                            if (!plainCompact)
+                                v = plain.value();
+                        } else {
+                            v = ReadTableDecimal(textOf(begin, stop), m_readRs);
+                        }
+                        break;
+                    }
+                } catch (const VroError &e) {
+                    errors[k].push_back({line, false, e.message()});
+                    v = 0; // a line in error holds 0
                 }
-                if (!scaled[k])
-                    values[k][line] = v;
-                else if (!inexact[k] && !compactValue(v, scaled[k][line]))
-                    inexact[k] = 1;
-            } catch (const VroError &e) {
-                errors[k].push_back({line, false, e.message()});
             }
+            if (!scaled[k])
+                values[k][line] = v;
+            else if (plainCompact)
+                scaled[k][line] = plainThousandths;
+            else if (!compactValue(v, scaled[k][line]))
+                inexact[k] = 1;
+        }
+    };
+    MeasurementLines::Scanner scanner(m_table, from);
+    if (scanner.givesBytes()) {
+        std::vector<std::pair<const char *, const char *>> fields(maxField + 1);
+        for (int line = from; line < to; ++line) {
+            const QByteArrayView bytes = scanner.nextBytes();
+            convert(line, bytes.data(), bytes.data() + bytes.size(), fields);
+        }
+    } else {
+        std::vector<std::pair<const QChar *, const QChar *>> fields(maxField + 1);
+        for (int line = from; line < to; ++line) {
+            const QStringView text = scanner.next();
+            convert(line, text.data(), text.data() + text.size(), fields);
         }
     }
 }

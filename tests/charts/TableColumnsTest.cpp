@@ -2,6 +2,8 @@
 #include "TableColumns.h"
 #include "VroError.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -132,6 +134,8 @@ TEST(TableColumns, CompactColumnsGiveEveryValueBackExactly)
         {"FourDecimals", {"21,5", "0,0001"}, false},
         {"BeyondTwoMillion", {"12", "3000000"}, false},
         {"NegativeZero", {"1", "-0,0"}, false},
+        {"SignsAndTheEdgeOfThousandths", {"+2,5", "-1013,25", "2147483,646", "-2147483,646", "7"}, true},
+        {"PastTheEdgeOfThousandths", {"1", "2147483,647"}, false},
         {"ManyDecimalsLate", {}, false}, // built below: two halves, the inexact value in the second
     };
     for (const Case &c : cases) {
@@ -166,6 +170,67 @@ TEST(TableColumns, CompactColumnsGiveEveryValueBackExactly)
     EXPECT_TRUE(columns.isCompact(1));
     EXPECT_THROW(columns.checkRange({1}, 1, 2), ConversionError);
     EXPECT_EQ(columns.run(1, 2, 1)[0], 21.5);
+}
+
+// Windows-1252 bytes (in memory or left on disk) are read without being decoded where a field has
+// a usual shape, and through the readers of texts otherwise: the values and the errors are those
+// of the same lines as texts, compact or not.
+TEST(TableColumns, LinesOfBytesReadAsTheSameLinesAsTexts)
+{
+    ScopedRegional fr(French());
+    const QByteArray odd[] = {"12",  "-7",    "+7",     "-0",   "0,5",   "21.5",  "-0,0",   "1e3",
+                              " 5",  "5 ",    "\xA0" "5", "\x80" "5", "3,14159", "12345678901",
+                              "1234567890", "x", ",5",  "5,",   "1,2,3", "999999999"};
+    QByteArray bytes = "Heure/Date VRO;Radon;T\r\n";
+    for (const QByteArray &text : odd)
+        bytes += "25/03/2023 14:30:00;" + text + ";" + text + "\r\n";
+    bytes += "25/03/2023 14:30:00\r\n"; // fields missing
+    // The same lines as a list of texts, decoded once.
+    const QStringList texts = MeasurementLines::fromWindows1252(bytes).list();
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("odd.txt"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const MeasurementLines onDisk = MeasurementLines::onDisk(file, path, 1 << 20, [](qsizetype, qsizetype) {});
+    for (const bool compact : {false, true}) {
+        const QList<TableColumns::Request> requests{{1, TableColumns::Kind::Integer, compact},
+                                                    {2, TableColumns::Kind::Decimal, compact}};
+        TableColumns reference((MeasurementLines(texts)));
+        reference.prepare(requests);
+        for (const auto &[name, lines] : {std::pair{"bytes", MeasurementLines::fromWindows1252(bytes)},
+                                          std::pair{"on disk", onDisk}}) {
+            TableColumns columns(lines);
+            columns.prepare(requests);
+            ASSERT_EQ(columns.lineCount(), reference.lineCount());
+            for (int field : {1, 2}) {
+                EXPECT_EQ(columns.isCompact(field), reference.isCompact(field)) << name << " field " << field;
+                for (int line = 1; line < columns.lineCount(); ++line) {
+                    SCOPED_TRACE(std::string(name) + " field " + std::to_string(field) + " line "
+                                 + std::to_string(line) + (compact ? " compact" : ""));
+                    const double a = columns.value(field, line), b = reference.value(field, line);
+                    EXPECT_TRUE(a == b && std::signbit(a) == std::signbit(b)) << a << " " << b;
+                    QString errorA, errorB;
+                    try {
+                        columns.checkRange({field}, line, line);
+                    } catch (const VroError &e) {
+                        errorA = e.message();
+                    }
+                    try {
+                        reference.checkRange({field}, line, line);
+                    } catch (const VroError &e) {
+                        errorB = e.message();
+                    }
+                    EXPECT_EQ(errorA, errorB);
+                }
+            }
+        }
+    }
 }
 
 } // namespace

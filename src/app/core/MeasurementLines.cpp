@@ -388,12 +388,12 @@ MeasurementLines::Scanner::Scanner(const MeasurementLines &lines, qsizetype from
         refuseChangedFile(text->path);
     m_block->reader.emplace(m_block->file, start);
     for (qsizetype skip = from % kIndexStep; skip > 0; --skip)
-        nextBytes();
+        nextFromFile();
 }
 
 MeasurementLines::Scanner::~Scanner() = default;
 
-std::pair<const char *, qsizetype> MeasurementLines::Scanner::nextBytes()
+std::pair<const char *, qsizetype> MeasurementLines::Scanner::nextFromFile()
 {
     const char *line = nullptr;
     qsizetype length = 0;
@@ -407,13 +407,32 @@ std::pair<const char *, qsizetype> MeasurementLines::Scanner::nextBytes()
     return {line, length};
 }
 
+bool MeasurementLines::Scanner::givesBytes() const
+{
+    const Text *text = m_lines.m_text.get();
+    return m_block || (text && !m_lines.m_listBuilt && !text->wide && !text->onDisk);
+}
+
+QByteArrayView MeasurementLines::Scanner::nextBytes()
+{
+    Q_ASSERT(givesBytes() && m_line < m_lines.size());
+    const qsizetype i = m_line++;
+    if (m_block) {
+        const auto [bytes, length] = nextFromFile();
+        return QByteArrayView(bytes, length);
+    }
+    const Text &text = *m_lines.m_text;
+    const qsizetype start = text.starts[size_t(i)];
+    return QByteArrayView(text.bytes.constData() + start, text.end(i) - start);
+}
+
 QStringView MeasurementLines::Scanner::next()
 {
     Q_ASSERT(m_line < m_lines.size());
     const qsizetype i = m_line++;
     if (!m_block)
         return m_lines.view(i, m_buffer);
-    const auto [bytes, length] = nextBytes();
+    const auto [bytes, length] = nextFromFile();
     if (m_buffer.size() < length)
         m_buffer.resize(std::max<qsizetype>(length, 256));
     decodeWindows1252(bytes, length, m_buffer.data());
@@ -425,7 +444,7 @@ bool MeasurementLines::Scanner::nextConsistsOf(QChar c)
     if (!m_block)
         return m_lines.consistsOf(m_line++, c);
     ++m_line;
-    const auto [bytes, length] = nextBytes();
+    const auto [bytes, length] = nextFromFile();
     if (length == 0)
         return false;
     for (qsizetype k = 0; k < length; ++k)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -82,11 +83,16 @@ public:
         bool nextConsistsOf(QChar c);
         // The line the next call reads.
         qsizetype line() const { return m_line; }
+        // Whether the lines are Windows-1252 bytes that nextBytes gives as they stand (a table
+        // read from a file without byte-order mark and not changed since).
+        bool givesBytes() const;
+        // The next line's bytes, without decoding them; only when givesBytes().
+        QByteArrayView nextBytes();
 
     private:
         struct Block;
         // The bytes of the next line, from the file (a table left on disk).
-        std::pair<const char *, qsizetype> nextBytes();
+        std::pair<const char *, qsizetype> nextFromFile();
         const MeasurementLines &m_lines;
         qsizetype m_line;
         QString m_buffer;

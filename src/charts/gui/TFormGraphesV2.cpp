@@ -120,7 +120,8 @@ void TFormGraphesV2::showTable(AppState &state, const QString &fichier)
                          }};
     OpenedTable opened = readOpenedTable(columns,
                                          {{0, TableColumns::Kind::DateTime},
-                                          {1, TableColumns::Kind::Integer},
+                                          // The record numbers are only searched for the series.
+                                          {1, TableColumns::Kind::Integer, true},
                                           {2, TableColumns::Kind::Decimal},
                                           {3, TableColumns::Kind::Decimal},
                                           {5, TableColumns::Kind::Decimal}},
