@@ -426,7 +426,13 @@ void TableColumns::convertLines(const QList<Request> &requests, int maxField, in
                     int whole = 0;
                     PlainDecimal plain;
                     switch (r.kind) {
-                    case Kind::DateTime: v = ReadFileDateTime(textOf(begin, stop), m_format); break;
+                    case Kind::DateTime:
+                        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(*begin)>, char>) {
+                            if (ReadPlainFileDateTime(begin, stop, m_format, v))
+                                break;
+                        }
+                        v = ReadFileDateTime(textOf(begin, stop), m_format);
+                        break;
                     case Kind::Integer:
                         if (tryReadInteger(begin, stop, whole)) {
                             v = whole;

@@ -399,6 +399,48 @@ double ReadFileDateTime(QStringView text, const FileDateTimeFormat &format)
                               .arg(text.toString()));
 }
 
+bool ReadPlainFileDateTime(const char *p, const char *end, const FileDateTimeFormat &format,
+                           double &days)
+{
+    // Up to maxDigits ASCII digits (at least one).
+    const auto number = [&](int maxDigits, int &value, int &digits) {
+        value = 0;
+        digits = 0;
+        while (p < end && *p >= '0' && *p <= '9') {
+            if (digits == maxDigits)
+                return false;
+            value = value * 10 + (*p++ - '0');
+            ++digits;
+        }
+        return digits > 0;
+    };
+    // One ASCII separator character, the one the format expects.
+    const auto separator = [&](QChar expected) {
+        if (p == end || static_cast<unsigned char>(*p) >= 0x80 || QChar(*p) != expected
+            || !IsFieldSeparator(expected))
+            return false;
+        ++p;
+        return true;
+    };
+    DateTimeFields f;
+    f.dateSeparator = format.dateSeparator;
+    if (!number(4, f.number[0], f.digits[0]) || !separator(format.dateSeparator)
+        || !number(4, f.number[1], f.digits[1]) || !separator(format.dateSeparator)
+        || !number(4, f.number[2], f.digits[2]))
+        return false;
+    if (p < end) {
+        int digits = 0;
+        f.hasTime = true;
+        f.timeSeparator = format.timeSeparator;
+        if (*p++ != ' ' || !number(2, f.hour, digits) || !separator(format.timeSeparator)
+            || !number(2, f.minute, digits))
+            return false;
+        if (p < end && (!separator(format.timeSeparator) || !number(2, f.second, digits) || p != end))
+            return false;
+    }
+    return ComposeDateTime(f, format.order, days);
+}
+
 FileFormatDetection DetectFileFormat(const std::vector<QStringView> &dateTexts,
                                      const std::vector<QStringView> &decimalTexts,
                                      MeasurementFileKind kind, const RegionalSettings &reader)

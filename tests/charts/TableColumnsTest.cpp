@@ -174,16 +174,25 @@ TEST(TableColumns, CompactColumnsGiveEveryValueBackExactly)
 
 // Windows-1252 bytes (in memory or left on disk) are read without being decoded where a field has
 // a usual shape, and through the readers of texts otherwise: the values and the errors are those
-// of the same lines as texts, compact or not.
+// of the same lines as texts, compact or not, dates included.
 TEST(TableColumns, LinesOfBytesReadAsTheSameLinesAsTexts)
 {
     ScopedRegional fr(French());
     const QByteArray odd[] = {"12",  "-7",    "+7",     "-0",   "0,5",   "21.5",  "-0,0",   "1e3",
                               " 5",  "5 ",    "\xA0" "5", "\x80" "5", "3,14159", "12345678901",
                               "1234567890", "x", ",5",  "5,",   "1,2,3", "999999999"};
+    const QByteArray dates[] = {"25/03/2023 14:30:00", "25/03/2023 14:30", "25/03/2023", "5/3/23 4:3:1",
+                                "25/03/2023  14:30", " 25/03/2023 14:30", "25/03/2023 14:30 ",
+                                "25-03-2023 14:30", "25/03/2023 14.30", "31/02/2023 14:30",
+                                "25/03/2023 24:00", "25/03/2023 2:30 PM", "25 / 03 / 2023 14:30",
+                                "25/03/20231 14:30", "25/03/2023 14:305", "25/03/2023 14:30:", "25/03/2023 14:",
+                                "2023/03/25 14:30", "25/03/2023\xA0" "14:30", "25/03/2023 14:30:00:00",
+                                "x", "25/03/2023/ 14:30", "25/03/2023T14:30"};
     QByteArray bytes = "Heure/Date VRO;Radon;T\r\n";
-    for (const QByteArray &text : odd)
-        bytes += "25/03/2023 14:30:00;" + text + ";" + text + "\r\n";
+    for (size_t i = 0; i < std::size(odd); ++i)
+        bytes += dates[i % std::size(dates)] + ";" + odd[i] + ";" + odd[i] + "\r\n";
+    for (size_t i = std::size(odd); i < std::size(dates); ++i)
+        bytes += dates[i] + ";1;1\r\n";
     bytes += "25/03/2023 14:30:00\r\n"; // fields missing
     // The same lines as a list of texts, decoded once.
     const QStringList texts = MeasurementLines::fromWindows1252(bytes).list();
@@ -199,7 +208,8 @@ TEST(TableColumns, LinesOfBytesReadAsTheSameLinesAsTexts)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const MeasurementLines onDisk = MeasurementLines::onDisk(file, path, 1 << 20, [](qsizetype, qsizetype) {});
     for (const bool compact : {false, true}) {
-        const QList<TableColumns::Request> requests{{1, TableColumns::Kind::Integer, compact},
+        const QList<TableColumns::Request> requests{{0, TableColumns::Kind::DateTime},
+                                                    {1, TableColumns::Kind::Integer, compact},
                                                     {2, TableColumns::Kind::Decimal, compact}};
         TableColumns reference((MeasurementLines(texts)));
         reference.prepare(requests);
@@ -208,7 +218,7 @@ TEST(TableColumns, LinesOfBytesReadAsTheSameLinesAsTexts)
             TableColumns columns(lines);
             columns.prepare(requests);
             ASSERT_EQ(columns.lineCount(), reference.lineCount());
-            for (int field : {1, 2}) {
+            for (int field : {0, 1, 2}) {
                 EXPECT_EQ(columns.isCompact(field), reference.isCompact(field)) << name << " field " << field;
                 for (int line = 1; line < columns.lineCount(); ++line) {
                     SCOPED_TRACE(std::string(name) + " field " + std::to_string(field) + " line "
