@@ -53,6 +53,31 @@ const std::array<QColor, 3> kPanelColours = {QColor(0, 206, 0), QColor(255, 119,
 
 namespace {
 
+// Asks for a replot of `chart` when control returns to the event loop, unless the chart is
+// replotted before (a resize replots at once). QCustomPlot's own queued replot would draw a
+// chart that a resize just drew a second time: a window opened on a million points drew each
+// of its curves twice.
+void QueueReplot(QCustomPlot *chart)
+{
+    static const char *const kQueued = "vroReplotQueued";
+    static const char *const kWatched = "vroReplotWatched";
+    if (chart->property(kQueued).toBool())
+        return;
+    if (!chart->property(kWatched).toBool()) {
+        chart->setProperty(kWatched, true);
+        QObject::connect(chart, &QCustomPlot::beforeReplot, chart, [chart] { chart->setProperty(kQueued, false); });
+    }
+    chart->setProperty(kQueued, true);
+    QTimer::singleShot(0, chart, [chart] {
+        if (chart->property(kQueued).toBool())
+            chart->replot();
+    });
+}
+
+} // namespace
+
+namespace {
+
 constexpr int kStripHeight = 34;
 constexpr size_t kAntialiasedPoints = 5000;
 // Zoom buttons (left of the value labels), then the value labels' width of 30 pixels and their
@@ -558,7 +583,7 @@ void ChartWindowBase::showRadonUnit(int n)
     const PanelSeries &p = m_panels[i];
     if (radon && !p.y.empty())
         AvgW[i]->setText(FormatRadon(p.mean, m_radon.unit));
-    Chart[i]->replot(QCustomPlot::rpQueuedReplot);
+    QueueReplot(Chart[i]);
 }
 
 void ChartWindowBase::chooseReferenceLevel()
@@ -792,7 +817,7 @@ void ChartWindowBase::animateTimeZoom(int n, double lower, double upper,
                 chart->xAxis->setRange(start.lower + (lower - start.lower) * t,
                                        start.upper + (upper - start.upper) * t);
                 m_settingRange = false;
-                chart->replot(QCustomPlot::rpQueuedReplot);
+                QueueReplot(chart);
             });
     m_zoomTimer->start();
 }
@@ -818,7 +843,7 @@ void ChartWindowBase::setTimeAxisAutomatic(int n)
         Chart[i]->xAxis->setRange(DaysToChartKey(p.x.front()), DaysToChartKey(p.x.back()));
         m_settingRange = false;
     }
-    Chart[i]->replot(QCustomPlot::rpQueuedReplot);
+    QueueReplot(Chart[i]);
     timeRangeChanged();
 }
 
@@ -828,7 +853,7 @@ void ChartWindowBase::applyTimeRange(double lower, double upper, bool automatic)
     for (int i = 0; i < 3; ++i) {
         m_timeAuto[i] = automatic;
         Chart[i]->xAxis->setRange(lower, upper);
-        Chart[i]->replot(QCustomPlot::rpQueuedReplot);
+        QueueReplot(Chart[i]);
     }
     m_settingRange = false;
     timeRangeChanged();
@@ -951,7 +976,7 @@ void ChartWindowBase::alignMargins(int n)
     for (int i = 0; i < 3; ++i) {
         const QMargins other = Chart[i]->axisRect()->margins();
         if (i != n - 1 && (other.left() != m.left() || other.right() != m.right()))
-            Chart[i]->replot(QCustomPlot::rpQueuedReplot);
+            QueueReplot(Chart[i]);
     }
 }
 
@@ -1050,7 +1075,7 @@ void ChartWindowBase::applyReferenceLine(int n)
     m_levelText[i]->position->setCoords(0.995, level);
     m_levelText[i]->setText(label);
     m_levelText[i]->setVisible(shown);
-    Chart[i]->replot(QCustomPlot::rpQueuedReplot);
+    QueueReplot(Chart[i]);
 }
 
 bool ChartWindowBase::referenceLineShown(int n) const { return m_levelLine[n - 1]->visible(); }
@@ -1155,7 +1180,7 @@ void ChartWindowBase::CheckBoxSmoothChange()
     for (int i = 0; i < 3; ++i) {
         SeriesWindow[i]->setVisible(!smooth);
         SeriesWindowSmooth[i]->setVisible(smooth);
-        Chart[i]->replot(QCustomPlot::rpQueuedReplot);
+        QueueReplot(Chart[i]);
     }
 }
 
@@ -1302,7 +1327,7 @@ void ChartWindowBase::setValueAxis(int n, ValueAxis axis)
         upper = lower + 1;
     }
     Chart[i]->yAxis->setRange(lower, upper);
-    Chart[i]->replot(QCustomPlot::rpQueuedReplot);
+    QueueReplot(Chart[i]);
 }
 
 void ChartWindowBase::smoothAll()
@@ -1315,7 +1340,7 @@ void ChartWindowBase::smoothPanel(int n)
 {
     // applyPanel gave the smoothed curve the panel's values, whose average it draws: the curve
     // follows as soon as it is drawn again.
-    Chart[n - 1]->replot(QCustomPlot::rpQueuedReplot);
+    QueueReplot(Chart[n - 1]);
 }
 
 void ChartWindowBase::clearAllSeries()
@@ -1333,7 +1358,7 @@ void ChartWindowBase::clearAllSeries()
         LabelVisible[i]->setProperty("figures", QString());
         m_levelLine[i]->setVisible(false);
         m_levelText[i]->setVisible(false);
-        Chart[i]->replot(QCustomPlot::rpQueuedReplot);
+        QueueReplot(Chart[i]);
     }
 }
 
@@ -1345,7 +1370,7 @@ int ChartWindowBase::selectedAcquisition() const
 void ChartWindowBase::replotAll()
 {
     for (QCustomPlot *c : Chart)
-        c->replot(QCustomPlot::rpQueuedReplot);
+        QueueReplot(c);
 }
 
 QStringList ChartWindowBase::visibleTableLines() const
@@ -1424,7 +1449,7 @@ void ChartWindowBase::renderPanels(QCPPainter &painter, int width, int height)
     }
     // The charts laid themselves out for the export: back to the screen.
     for (QCustomPlot *chart : Chart)
-        chart->replot(QCustomPlot::rpQueuedReplot);
+        QueueReplot(chart);
     if (shown)
         showValuesAt(m_hoverPanel, m_hoverX);
 }
