@@ -2,6 +2,7 @@
 
 #include "LargeBuffers.h"
 #include "Regional.h"
+#include "UpperMedian.h"
 
 #include <algorithm>
 #include <cmath>
@@ -251,16 +252,12 @@ QString ValueAxisLabel(double value, const RegionalSettings &rs)
 
 double MeasuringPeriod(std::span<const double> x)
 {
-    std::vector<double> steps;
-    steps.reserve(x.size());
-    for (size_t i = 1; i < x.size(); ++i)
-        if (x[i] > x[i - 1])
-            steps.push_back(x[i] - x[i - 1]);
-    if (steps.empty())
-        return 0;
-    auto middle = steps.begin() + std::ptrdiff_t(steps.size() / 2);
-    std::nth_element(steps.begin(), middle, steps.end());
-    return *middle;
+    return UpperMedian([&](auto &&take) {
+               for (size_t i = 1; i < x.size(); ++i)
+                   if (x[i] > x[i - 1])
+                       take(x[i] - x[i - 1]);
+           })
+        .value_or(0);
 }
 
 std::vector<size_t> FindGaps(std::span<const double> x)

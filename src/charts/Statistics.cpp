@@ -4,11 +4,13 @@
 #include "ChartMath.h"
 #include "MeasurementFile.h"
 #include "Regional.h"
+#include "UpperMedian.h"
 
 #include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 QString QuantityName(Quantity quantity)
 {
@@ -95,17 +97,26 @@ int PeriodField(const MeasurementLines &table, int generation)
     return found ? 5 : -1;
 }
 
+namespace {
+
+// UsualPeriodMinutes of the n dates date(0) .. date(n - 1).
+template <typename Date>
+double usualPeriodMinutes(size_t n, const Date &date)
+{
+    if (n < 2)
+        return 60;
+    const auto middle = UpperMedian([&](auto &&take) {
+        for (size_t i = 1; i < n; ++i)
+            take(std::round(std::fabs(date(i) - date(i - 1)) * 1440.0));
+    });
+    return std::max(1.0, *middle);
+}
+
+} // namespace
+
 double UsualPeriodMinutes(std::span<const double> dates)
 {
-    if (dates.size() < 2)
-        return 60;
-    std::vector<double> intervals;
-    intervals.reserve(dates.size() - 1);
-    for (size_t i = 1; i < dates.size(); ++i)
-        intervals.push_back(std::round(std::fabs(dates[i] - dates[i - 1]) * 1440.0));
-    const auto middle = intervals.begin() + std::ptrdiff_t(intervals.size() / 2);
-    std::nth_element(intervals.begin(), middle, intervals.end());
-    return std::max(1.0, *middle);
+    return usualPeriodMinutes(dates.size(), [&](size_t i) { return dates[i]; });
 }
 
 QList<TableColumns::Request> StatisticsRequests(const MeasurementLines &table, int generation)
@@ -161,21 +172,28 @@ std::vector<double> takeInOrder(const TableColumns &columns, int field, int firs
     return out;
 }
 
-// The period of each record (see the top of Statistics.h), from the records' dates in ascending
-// time.
+// The period of each record (see the top of Statistics.h), the records in ascending time:
+// date(i) the date of the i-th. The usual period is found only when a record lacks its own.
+template <typename Date>
 std::vector<double> periodsInOrder(const TableColumns &columns, int generation, int first, size_t n,
-                                   const std::vector<size_t> &order, std::span<const double> dates)
+                                   const std::vector<size_t> &order, const Date &date)
 {
     std::vector<double> periods;
     ReserveLarge(periods, n);
-    periods.assign(n, UsualPeriodMinutes(dates));
     const int periodField = PeriodField(columns.table(), generation);
-    if (periodField >= 0) {
-        for (size_t i = 0; i < n; ++i) {
-            const double period = columns.value(periodField, first + int(order.empty() ? i : order[i]));
-            if (std::isfinite(period) && period > 0)
-                periods[i] = period;
+    if (periodField < 0) {
+        periods.assign(n, usualPeriodMinutes(n, date));
+        return periods;
+    }
+    std::optional<double> usual;
+    for (size_t i = 0; i < n; ++i) {
+        double period = columns.value(periodField, first + int(order.empty() ? i : order[i]));
+        if (!(std::isfinite(period) && period > 0)) {
+            if (!usual)
+                usual = usualPeriodMinutes(n, date);
+            period = *usual;
         }
+        periods.push_back(period);
     }
     return periods;
 }
@@ -200,7 +218,8 @@ StatisticsSeries ReadStatisticsSeries(TableColumns &columns, int generation, int
             continue;
         s.others.push_back({f.quantity, takeInOrder(columns, f.field, first, n, order)});
     }
-    s.periods = periodsInOrder(columns, generation, first, n, order, s.dates);
+    s.periods = periodsInOrder(columns, generation, first, n, order,
+                               [&](size_t i) { return s.dates[i]; });
     return s;
 }
 
@@ -211,10 +230,10 @@ std::vector<double> ReadStatisticsPeriods(TableColumns &columns, int generation,
         return {};
     const size_t n = size_t(last - first + 1);
     const std::vector<size_t> order = timeOrder(columns.values(0), first, n);
-    // Dates already in ascending time are read where they are.
-    if (order.empty())
-        return periodsInOrder(columns, generation, first, n, order, columns.run(0, first, n));
-    return periodsInOrder(columns, generation, first, n, order, takeInOrder(columns, 0, first, n, order));
+    // The dates are read where they are, in ascending time.
+    return periodsInOrder(columns, generation, first, n, order, [&](size_t i) {
+        return columns.value(0, first + int(order.empty() ? i : order[i]));
+    });
 }
 
 namespace {
