@@ -166,27 +166,60 @@ ValueAxis ZoomInV2(const QString &q, ValueAxis a, double smallest, double larges
     return a;
 }
 
+namespace {
+
+// The time axis of lines first .. last (first <= last) and what goes with it.
+void findPanelLines(const TableColumns &columns, int first, int last, PanelLines &lines)
+{
+    lines.first = first;
+    lines.last = last;
+    const size_t count = size_t(last - first + 1);
+    const CurveValues dates = columns.run(0, first, count);
+    const double *datesBegin = dates.begin(), *datesEnd = dates.end();
+    lines.order.clear();
+    if (first == last) {
+        lines.x = std::vector<double>{dates[0], dates[0] + 1.0 / 1440};
+    } else if (std::is_sorted(datesBegin, datesEnd)) {
+        // The usual case: the curve is the columns' own run of lines.
+        lines.x = dates;
+    } else {
+        // The curves keep their points in ascending time (a clock set back within an acquisition
+        // moves its lines); equal times keep the table order.
+        lines.order.resize(count);
+        std::iota(lines.order.begin(), lines.order.end(), size_t(0));
+        std::stable_sort(lines.order.begin(), lines.order.end(),
+                         [&](size_t a, size_t b) { return datesBegin[a] < datesBegin[b]; });
+        std::vector<double> x;
+        ReserveLarge(x, count);
+        for (size_t i : lines.order)
+            x.push_back(datesBegin[i]);
+        lines.x = std::move(x);
+    }
+    lines.gaps = FindGaps(lines.x);
+}
+
+} // namespace
+
 PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int field,
-                       QuantityRule rule, bool filter, const std::vector<size_t> *sameRangeGaps)
+                       QuantityRule rule, bool filter, PanelLines *sameLines)
 {
     columns.checkRange({0, field}, first, last);
     PanelSeries p;
     if (last < first)
         return p;
+    PanelLines ownLines;
+    PanelLines &lines = sameLines ? *sameLines : ownLines;
+    if (lines.x.empty() || lines.first != first || lines.last != last)
+        findPanelLines(columns, first, last, lines);
     const size_t count = size_t(last - first + 1);
-    const CurveValues dates = columns.run(0, first, count);
     const CurveValues values = columns.run(field, first, count);
-    const double *datesBegin = dates.begin(), *datesEnd = dates.end();
     const double *valuesBegin = values.begin(), *valuesEnd = values.end();
     if (first == last) {
-        p.x = std::vector<double>{dates[0], dates[0] + 1.0 / 1440};
         std::vector<double> y{values[0], values[0]};
         if (filter)
             SpikeFilter(y);
         p.y = std::move(y);
-    } else if (std::is_sorted(datesBegin, datesEnd)) {
-        // The usual case: the curve is the columns' own run of lines.
-        p.x = dates;
+    } else if (lines.order.empty()) {
         if (filter) {
             std::vector<double> y;
             ReserveLarge(y, count);
@@ -197,23 +230,16 @@ PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int fie
             p.y = values;
         }
     } else {
-        // The curves keep their points in ascending time (a clock set back within an acquisition
-        // moves its lines); equal times keep the table order.
-        std::vector<size_t> order(count);
-        std::iota(order.begin(), order.end(), size_t(0));
-        std::stable_sort(order.begin(), order.end(),
-                         [&](size_t a, size_t b) { return datesBegin[a] < datesBegin[b]; });
-        std::vector<double> x(count), y(count);
-        for (size_t i = 0; i < count; ++i) {
-            x[i] = datesBegin[order[i]];
-            y[i] = valuesBegin[order[i]];
-        }
+        std::vector<double> y;
+        ReserveLarge(y, count);
+        for (size_t i : lines.order)
+            y.push_back(valuesBegin[i]);
         if (filter)
             SpikeFilter(y);
-        p.x = std::move(x);
         p.y = std::move(y);
     }
-    p.gaps = sameRangeGaps ? *sameRangeGaps : FindGaps(p.x);
+    p.x = lines.x;
+    p.gaps = lines.gaps;
     double sum = 0;
     p.smallest = p.y.front();
     p.largest = p.y.front();
