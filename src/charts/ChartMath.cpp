@@ -11,6 +11,7 @@
 namespace {
 
 inline double nonZero(double v) { return v != 0 ? v : kSpikeZeroReplacement; }
+inline bool spikeBeside(double v, double neighbour) { return v > kSpikeFactor * nonZero(neighbour); }
 
 } // namespace
 
@@ -19,16 +20,27 @@ void SpikeFilter(std::vector<double> &y)
     const size_t n = y.size();
     if (n < 2)
         return;
-    const double a = nonZero(y[1]);
-    if (y[0] > kSpikeFactor * a)
-        y[0] = a;
-    const double b = nonZero(y[n - 2]);
-    if (y[n - 1] > kSpikeFactor * b)
-        y[n - 1] = b;
+    if (spikeBeside(y[0], y[1]))
+        y[0] = nonZero(y[1]);
+    if (spikeBeside(y[n - 1], y[n - 2]))
+        y[n - 1] = nonZero(y[n - 2]);
     for (size_t i = 1; i + 1 < n; ++i) {
-        if (y[i] > kSpikeFactor * nonZero(y[i - 1]) && y[i] > kSpikeFactor * nonZero(y[i + 1]))
+        if (spikeBeside(y[i], y[i - 1]) && spikeBeside(y[i], y[i + 1]))
             y[i] = double(RoundHalfEven((y[i - 1] + y[i + 1]) / 2));
     }
+}
+
+bool HasSpike(std::span<const double> y)
+{
+    const size_t n = y.size();
+    if (n < 2)
+        return false;
+    if (spikeBeside(y[0], y[1]) || spikeBeside(y[n - 1], y[n - 2]))
+        return true;
+    for (size_t i = 1; i + 1 < n; ++i)
+        if (spikeBeside(y[i], y[i - 1]) && spikeBeside(y[i], y[i + 1]))
+            return true;
+    return false;
 }
 
 std::vector<double> Lissage(std::span<const double> y)
@@ -220,7 +232,8 @@ PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int fie
             SpikeFilter(y);
         p.y = std::move(y);
     } else if (lines.order.empty()) {
-        if (filter) {
+        // Without a spike the filter changes nothing: the curve stays the column's run.
+        if (filter && HasSpike(values)) {
             std::vector<double> y;
             ReserveLarge(y, count);
             y.assign(valuesBegin, valuesEnd);

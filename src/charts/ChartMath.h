@@ -16,6 +16,8 @@
 constexpr int kSpikeFactor = 20;
 constexpr double kSpikeZeroReplacement = 80.0;
 void SpikeFilter(std::vector<double> &y);
+// Whether y holds a spike as it stands: without one, SpikeFilter changes nothing.
+bool HasSpike(std::span<const double> y);
 
 // Centred five-point moving average; the window shrinks at the ends (3, 4, 5 points).
 std::vector<double> Lissage(std::span<const double> y);

@@ -42,6 +42,7 @@ TEST_P(SpikeFiltering, RemovesIsolatedRadonSpikes)
     Values y = GetParam().in;
     SpikeFilter(y);
     EXPECT_EQ(y, GetParam().out);
+    EXPECT_EQ(HasSpike(GetParam().in), GetParam().in != GetParam().out);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,6 +193,11 @@ TEST(Panels, FilterRunsBeforeAverageAndAxis)
     const PanelSeries raw = BuildPanel(columns, 1, 5, 2, QuantityRule::FromZero, false);
     EXPECT_EQ(raw.average, "1045");
     EXPECT_DOUBLE_EQ(raw.axis.max, 5250);
+    EXPECT_TRUE(raw.y.sharesWith(columns.run(2, 1, 5)));
+    // Lines without a spike: the filtered curve is the column's own run, not a copy.
+    const PanelSeries spikeFree = BuildPanel(columns, 1, 2, 2, QuantityRule::FromZero, true);
+    EXPECT_EQ(spikeFree.y, (Values{50, 60}));
+    EXPECT_TRUE(spikeFree.y.sharesWith(columns.run(2, 1, 2)));
 }
 
 } // namespace
