@@ -223,40 +223,57 @@ StatisticsSeries ReadStatisticsSeries(TableColumns &columns, int generation, int
     return s;
 }
 
-std::vector<double> ReadStatisticsPeriods(TableColumns &columns, int generation, int first, int last)
+RecordPeriods ReadStatisticsPeriods(TableColumns &columns, int generation, int first, int last)
 {
     checkStatisticsFields(columns, generation, first, last);
+    RecordPeriods periods;
     if (last < first)
-        return {};
+        return periods;
     const size_t n = size_t(last - first + 1);
+    periods.count = n;
+    // Records that all carry the same period need neither their order nor a copy.
+    const int periodField = PeriodField(columns.table(), generation);
+    if (periodField >= 0) {
+        const double common = columns.value(periodField, first);
+        bool same = std::isfinite(common) && common > 0;
+        for (int line = first + 1; same && line <= last; ++line)
+            same = columns.value(periodField, line) == common;
+        if (same) {
+            periods.common = common;
+            return periods;
+        }
+    }
     const std::vector<size_t> order = timeOrder(columns.values(0), first, n);
     // The dates are read where they are, in ascending time.
-    return periodsInOrder(columns, generation, first, n, order, [&](size_t i) {
-        return columns.value(0, first + int(order.empty() ? i : order[i]));
-    });
+    const auto date = [&](size_t i) { return columns.value(0, first + int(order.empty() ? i : order[i])); };
+    if (periodField < 0)
+        periods.common = usualPeriodMinutes(n, date);
+    else
+        periods.own = periodsInOrder(columns, generation, first, n, order, date);
+    return periods;
 }
 
 namespace {
 
-// Weighted mean of values[i] for i in [begin, end).
-double weightedMean(std::span<const double> values, std::span<const double> weights,
-                    size_t begin, size_t end)
+// Weighted mean of values[i] for i in [begin, end), weight(i) the weight of values[i].
+template <typename Weight>
+double weightedMean(std::span<const double> values, const Weight &weight, size_t begin, size_t end)
 {
     double sum = 0, total = 0;
     for (size_t i = begin; i < end; ++i) {
-        sum += values[i] * weights[i];
-        total += weights[i];
+        sum += values[i] * weight(i);
+        total += weight(i);
     }
     return total > 0 ? sum / total : 0;
 }
 
 // Time-weighted mean, minimum and maximum of values[begin .. end), which is not empty.
-RangeFigures figuresOver(std::span<const double> values, std::span<const double> weights,
-                         size_t begin, size_t end)
+template <typename Weight>
+RangeFigures figuresOver(std::span<const double> values, const Weight &weight, size_t begin, size_t end)
 {
     RangeFigures f;
     f.count = int(end - begin);
-    f.mean = weightedMean(values, weights, begin, end);
+    f.mean = weightedMean(values, weight, begin, end);
     f.minimum = f.maximum = values[begin];
     for (size_t i = begin; i < end; ++i) {
         f.minimum = std::min(f.minimum, values[i]);
@@ -295,6 +312,7 @@ SeriesStatistics ComputeStatistics(const StatisticsSeries &series, double refere
         return st;
 
     const std::vector<double> &w = series.periods;
+    const auto weight = [&](size_t i) { return w[i]; };
     const std::vector<double> &radon = series.radon;
     st.count = int(end - begin);
     st.first = dates[begin];
@@ -308,7 +326,7 @@ SeriesStatistics ComputeStatistics(const StatisticsSeries &series, double refere
             above += w[i];
     }
     st.shareAboveReference = st.coveredMinutes > 0 ? above / st.coveredMinutes : 0;
-    const RangeFigures radonFigures = figuresOver(radon, w, begin, end);
+    const RangeFigures radonFigures = figuresOver(radon, weight, begin, end);
     st.radonMean = radonFigures.mean;
     st.radonMinimum = radonFigures.minimum;
     st.radonMaximum = radonFigures.maximum;
@@ -332,7 +350,7 @@ SeriesStatistics ComputeStatistics(const StatisticsSeries &series, double refere
     // Records are in ascending time, so each day's records follow one another.
     size_t dayBegin = begin;
     auto closeDay = [&](size_t dayEnd) {
-        const DailyMean d{dayOf(dates[dayBegin]), weightedMean(radon, w, dayBegin, dayEnd)};
+        const DailyMean d{dayOf(dates[dayBegin]), weightedMean(radon, weight, dayBegin, dayEnd)};
         st.dailyMeans.push_back(d);
         if (st.dailyMeans.size() == 1 || d.mean > st.highestDailyMean.mean)
             st.highestDailyMean = d;
@@ -349,7 +367,7 @@ SeriesStatistics ComputeStatistics(const StatisticsSeries &series, double refere
     closeDay(end);
 
     for (size_t k = 0; k < series.others.size(); ++k) {
-        const RangeFigures f = figuresOver(series.others[k].values, w, begin, end);
+        const RangeFigures f = figuresOver(series.others[k].values, weight, begin, end);
         QuantityStatistics &q = st.others[k];
         q.mean = f.mean;
         q.minimum = f.minimum;
@@ -359,9 +377,13 @@ SeriesStatistics ComputeStatistics(const StatisticsSeries &series, double refere
 }
 
 RangeFigures FiguresInRange(std::span<const double> dates, std::span<const double> values,
-                            std::span<const double> periods, double from, double to)
+                            const RecordPeriods &periods, double from, double to)
 {
-    const size_t n = std::min({dates.size(), values.size(), periods.size()});
+    const size_t n = std::min({dates.size(), values.size(), periods.count});
     const auto [begin, end] = rangeOf(dates, n, from, to);
-    return begin < end ? figuresOver(values, periods, begin, end) : RangeFigures{};
+    if (begin >= end)
+        return RangeFigures{};
+    if (periods.own.empty())
+        return figuresOver(values, [&](size_t) { return periods.common; }, begin, end);
+    return figuresOver(values, [&](size_t i) { return periods.own[i]; }, begin, end);
 }
