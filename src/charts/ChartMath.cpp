@@ -2,6 +2,7 @@
 
 #include "LargeBuffers.h"
 #include "Regional.h"
+#include "UpperMedian.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,7 @@
 namespace {
 
 inline double nonZero(double v) { return v != 0 ? v : kSpikeZeroReplacement; }
+inline bool spikeBeside(double v, double neighbour) { return v > kSpikeFactor * nonZero(neighbour); }
 
 } // namespace
 
@@ -18,16 +20,27 @@ void SpikeFilter(std::vector<double> &y)
     const size_t n = y.size();
     if (n < 2)
         return;
-    const double a = nonZero(y[1]);
-    if (y[0] > kSpikeFactor * a)
-        y[0] = a;
-    const double b = nonZero(y[n - 2]);
-    if (y[n - 1] > kSpikeFactor * b)
-        y[n - 1] = b;
+    if (spikeBeside(y[0], y[1]))
+        y[0] = nonZero(y[1]);
+    if (spikeBeside(y[n - 1], y[n - 2]))
+        y[n - 1] = nonZero(y[n - 2]);
     for (size_t i = 1; i + 1 < n; ++i) {
-        if (y[i] > kSpikeFactor * nonZero(y[i - 1]) && y[i] > kSpikeFactor * nonZero(y[i + 1]))
+        if (spikeBeside(y[i], y[i - 1]) && spikeBeside(y[i], y[i + 1]))
             y[i] = double(RoundHalfEven((y[i - 1] + y[i + 1]) / 2));
     }
+}
+
+bool HasSpike(std::span<const double> y)
+{
+    const size_t n = y.size();
+    if (n < 2)
+        return false;
+    if (spikeBeside(y[0], y[1]) || spikeBeside(y[n - 1], y[n - 2]))
+        return true;
+    for (size_t i = 1; i + 1 < n; ++i)
+        if (spikeBeside(y[i], y[i - 1]) && spikeBeside(y[i], y[i + 1]))
+            return true;
+    return false;
 }
 
 std::vector<double> Lissage(std::span<const double> y)
@@ -165,28 +178,62 @@ ValueAxis ZoomInV2(const QString &q, ValueAxis a, double smallest, double larges
     return a;
 }
 
+namespace {
+
+// The time axis of lines first .. last (first <= last) and what goes with it.
+void findPanelLines(const TableColumns &columns, int first, int last, PanelLines &lines)
+{
+    lines.first = first;
+    lines.last = last;
+    const size_t count = size_t(last - first + 1);
+    const CurveValues dates = columns.run(0, first, count);
+    const double *datesBegin = dates.begin(), *datesEnd = dates.end();
+    lines.order.clear();
+    if (first == last) {
+        lines.x = std::vector<double>{dates[0], dates[0] + 1.0 / 1440};
+    } else if (std::is_sorted(datesBegin, datesEnd)) {
+        // The usual case: the curve is the columns' own run of lines.
+        lines.x = dates;
+    } else {
+        // The curves keep their points in ascending time (a clock set back within an acquisition
+        // moves its lines); equal times keep the table order.
+        lines.order.resize(count);
+        std::iota(lines.order.begin(), lines.order.end(), size_t(0));
+        std::stable_sort(lines.order.begin(), lines.order.end(),
+                         [&](size_t a, size_t b) { return datesBegin[a] < datesBegin[b]; });
+        std::vector<double> x;
+        ReserveLarge(x, count);
+        for (size_t i : lines.order)
+            x.push_back(datesBegin[i]);
+        lines.x = std::move(x);
+    }
+    lines.gaps = FindGaps(lines.x);
+}
+
+} // namespace
+
 PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int field,
-                       QuantityRule rule, bool filter, const std::vector<size_t> *sameRangeGaps)
+                       QuantityRule rule, bool filter, PanelLines *sameLines)
 {
     columns.checkRange({0, field}, first, last);
     PanelSeries p;
     if (last < first)
         return p;
+    PanelLines ownLines;
+    PanelLines &lines = sameLines ? *sameLines : ownLines;
+    if (lines.x.empty() || lines.first != first || lines.last != last)
+        findPanelLines(columns, first, last, lines);
     const size_t count = size_t(last - first + 1);
-    const CurveValues dates = columns.run(0, first, count);
     const CurveValues values = columns.run(field, first, count);
-    const double *datesBegin = dates.begin(), *datesEnd = dates.end();
     const double *valuesBegin = values.begin(), *valuesEnd = values.end();
     if (first == last) {
-        p.x = std::vector<double>{dates[0], dates[0] + 1.0 / 1440};
         std::vector<double> y{values[0], values[0]};
         if (filter)
             SpikeFilter(y);
         p.y = std::move(y);
-    } else if (std::is_sorted(datesBegin, datesEnd)) {
-        // The usual case: the curve is the columns' own run of lines.
-        p.x = dates;
-        if (filter) {
+    } else if (lines.order.empty()) {
+        // Without a spike the filter changes nothing: the curve stays the column's run.
+        if (filter && HasSpike(values)) {
             std::vector<double> y;
             ReserveLarge(y, count);
             y.assign(valuesBegin, valuesEnd);
@@ -196,23 +243,16 @@ PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int fie
             p.y = values;
         }
     } else {
-        // The curves keep their points in ascending time (a clock set back within an acquisition
-        // moves its lines); equal times keep the table order.
-        std::vector<size_t> order(count);
-        std::iota(order.begin(), order.end(), size_t(0));
-        std::stable_sort(order.begin(), order.end(),
-                         [&](size_t a, size_t b) { return datesBegin[a] < datesBegin[b]; });
-        std::vector<double> x(count), y(count);
-        for (size_t i = 0; i < count; ++i) {
-            x[i] = datesBegin[order[i]];
-            y[i] = valuesBegin[order[i]];
-        }
+        std::vector<double> y;
+        ReserveLarge(y, count);
+        for (size_t i : lines.order)
+            y.push_back(valuesBegin[i]);
         if (filter)
             SpikeFilter(y);
-        p.x = std::move(x);
         p.y = std::move(y);
     }
-    p.gaps = sameRangeGaps ? *sameRangeGaps : FindGaps(p.x);
+    p.x = lines.x;
+    p.gaps = lines.gaps;
     double sum = 0;
     p.smallest = p.y.front();
     p.largest = p.y.front();
@@ -251,16 +291,12 @@ QString ValueAxisLabel(double value, const RegionalSettings &rs)
 
 double MeasuringPeriod(std::span<const double> x)
 {
-    std::vector<double> steps;
-    steps.reserve(x.size());
-    for (size_t i = 1; i < x.size(); ++i)
-        if (x[i] > x[i - 1])
-            steps.push_back(x[i] - x[i - 1]);
-    if (steps.empty())
-        return 0;
-    auto middle = steps.begin() + std::ptrdiff_t(steps.size() / 2);
-    std::nth_element(steps.begin(), middle, steps.end());
-    return *middle;
+    return UpperMedian([&](auto &&take) {
+               for (size_t i = 1; i < x.size(); ++i)
+                   if (x[i] > x[i - 1])
+                       take(x[i] - x[i - 1]);
+           })
+        .value_or(0);
 }
 
 std::vector<size_t> FindGaps(std::span<const double> x)

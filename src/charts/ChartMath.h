@@ -16,6 +16,8 @@
 constexpr int kSpikeFactor = 20;
 constexpr double kSpikeZeroReplacement = 80.0;
 void SpikeFilter(std::vector<double> &y);
+// Whether y holds a spike as it stands: without one, SpikeFilter changes nothing.
+bool HasSpike(std::span<const double> y);
 
 // Centred five-point moving average; the window shrinks at the ends (3, 4, 5 points).
 std::vector<double> Lissage(std::span<const double> y);
@@ -84,14 +86,25 @@ struct PanelSeries {
     double largest = 0;
 };
 
+// What the curves of the same lines share (they depend on the date-times only): the time axis in
+// ascending time, the order of the lines along it (empty when they are in that order) and the
+// gaps. Found by the first BuildPanel that is given it and taken by the next ones of the same
+// lines; to drop once the panels are built (the order is as long as the curve).
+struct PanelLines {
+    int first = 0;
+    int last = -1;
+    CurveValues x;
+    std::vector<size_t> order;
+    std::vector<size_t> gaps;
+};
+
 // Reads field `field` (and the date-times) of lines first .. last; a one-line acquisition gets a
 // second point one minute later; the spike filter runs when `filter` is true. Raises the
 // conversion or index error of the first line that does not read. The fields must be prepared.
-// `sameRangeGaps`: the gaps of a curve built from the same lines (they depend on the dates only),
-// taken instead of being found again.
+// `sameLines`: shared by the panels of the same lines (see PanelLines); lines of another range
+// in it are replaced.
 PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int field,
-                       QuantityRule rule, bool filter,
-                       const std::vector<size_t> *sameRangeGaps = nullptr);
+                       QuantityRule rule, bool filter, PanelLines *sameLines = nullptr);
 
 // The measuring period of a curve: the median of its positive steps (0 without any).
 double MeasuringPeriod(std::span<const double> x);

@@ -4,11 +4,13 @@
 #include "ChartMath.h"
 #include "MeasurementFile.h"
 #include "Regional.h"
+#include "UpperMedian.h"
 
 #include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 QString QuantityName(Quantity quantity)
 {
@@ -95,17 +97,26 @@ int PeriodField(const MeasurementLines &table, int generation)
     return found ? 5 : -1;
 }
 
+namespace {
+
+// UsualPeriodMinutes of the n dates date(0) .. date(n - 1).
+template <typename Date>
+double usualPeriodMinutes(size_t n, const Date &date)
+{
+    if (n < 2)
+        return 60;
+    const auto middle = UpperMedian([&](auto &&take) {
+        for (size_t i = 1; i < n; ++i)
+            take(std::round(std::fabs(date(i) - date(i - 1)) * 1440.0));
+    });
+    return std::max(1.0, *middle);
+}
+
+} // namespace
+
 double UsualPeriodMinutes(std::span<const double> dates)
 {
-    if (dates.size() < 2)
-        return 60;
-    std::vector<double> intervals;
-    intervals.reserve(dates.size() - 1);
-    for (size_t i = 1; i < dates.size(); ++i)
-        intervals.push_back(std::round(std::fabs(dates[i] - dates[i - 1]) * 1440.0));
-    const auto middle = intervals.begin() + std::ptrdiff_t(intervals.size() / 2);
-    std::nth_element(intervals.begin(), middle, intervals.end());
-    return std::max(1.0, *middle);
+    return usualPeriodMinutes(dates.size(), [&](size_t i) { return dates[i]; });
 }
 
 QList<TableColumns::Request> StatisticsRequests(const MeasurementLines &table, int generation)
@@ -161,21 +172,28 @@ std::vector<double> takeInOrder(const TableColumns &columns, int field, int firs
     return out;
 }
 
-// The period of each record (see the top of Statistics.h), from the records' dates in ascending
-// time.
+// The period of each record (see the top of Statistics.h), the records in ascending time:
+// date(i) the date of the i-th. The usual period is found only when a record lacks its own.
+template <typename Date>
 std::vector<double> periodsInOrder(const TableColumns &columns, int generation, int first, size_t n,
-                                   const std::vector<size_t> &order, std::span<const double> dates)
+                                   const std::vector<size_t> &order, const Date &date)
 {
     std::vector<double> periods;
     ReserveLarge(periods, n);
-    periods.assign(n, UsualPeriodMinutes(dates));
     const int periodField = PeriodField(columns.table(), generation);
-    if (periodField >= 0) {
-        for (size_t i = 0; i < n; ++i) {
-            const double period = columns.value(periodField, first + int(order.empty() ? i : order[i]));
-            if (std::isfinite(period) && period > 0)
-                periods[i] = period;
+    if (periodField < 0) {
+        periods.assign(n, usualPeriodMinutes(n, date));
+        return periods;
+    }
+    std::optional<double> usual;
+    for (size_t i = 0; i < n; ++i) {
+        double period = columns.value(periodField, first + int(order.empty() ? i : order[i]));
+        if (!(std::isfinite(period) && period > 0)) {
+            if (!usual)
+                usual = usualPeriodMinutes(n, date);
+            period = *usual;
         }
+        periods.push_back(period);
     }
     return periods;
 }
@@ -200,44 +218,62 @@ StatisticsSeries ReadStatisticsSeries(TableColumns &columns, int generation, int
             continue;
         s.others.push_back({f.quantity, takeInOrder(columns, f.field, first, n, order)});
     }
-    s.periods = periodsInOrder(columns, generation, first, n, order, s.dates);
+    s.periods = periodsInOrder(columns, generation, first, n, order,
+                               [&](size_t i) { return s.dates[i]; });
     return s;
 }
 
-std::vector<double> ReadStatisticsPeriods(TableColumns &columns, int generation, int first, int last)
+RecordPeriods ReadStatisticsPeriods(TableColumns &columns, int generation, int first, int last)
 {
     checkStatisticsFields(columns, generation, first, last);
+    RecordPeriods periods;
     if (last < first)
-        return {};
+        return periods;
     const size_t n = size_t(last - first + 1);
+    periods.count = n;
+    // Records that all carry the same period need neither their order nor a copy.
+    const int periodField = PeriodField(columns.table(), generation);
+    if (periodField >= 0) {
+        const double common = columns.value(periodField, first);
+        bool same = std::isfinite(common) && common > 0;
+        for (int line = first + 1; same && line <= last; ++line)
+            same = columns.value(periodField, line) == common;
+        if (same) {
+            periods.common = common;
+            return periods;
+        }
+    }
     const std::vector<size_t> order = timeOrder(columns.values(0), first, n);
-    // Dates already in ascending time are read where they are.
-    if (order.empty())
-        return periodsInOrder(columns, generation, first, n, order, columns.run(0, first, n));
-    return periodsInOrder(columns, generation, first, n, order, takeInOrder(columns, 0, first, n, order));
+    // The dates are read where they are, in ascending time.
+    const auto date = [&](size_t i) { return columns.value(0, first + int(order.empty() ? i : order[i])); };
+    if (periodField < 0)
+        periods.common = usualPeriodMinutes(n, date);
+    else
+        periods.own = periodsInOrder(columns, generation, first, n, order, date);
+    return periods;
 }
 
 namespace {
 
-// Weighted mean of values[i] for i in [begin, end).
-double weightedMean(std::span<const double> values, std::span<const double> weights,
-                    size_t begin, size_t end)
+// Weighted mean of values[i] for i in [begin, end), weight(i) the weight of values[i].
+template <typename Weight>
+double weightedMean(std::span<const double> values, const Weight &weight, size_t begin, size_t end)
 {
     double sum = 0, total = 0;
     for (size_t i = begin; i < end; ++i) {
-        sum += values[i] * weights[i];
-        total += weights[i];
+        sum += values[i] * weight(i);
+        total += weight(i);
     }
     return total > 0 ? sum / total : 0;
 }
 
 // Time-weighted mean, minimum and maximum of values[begin .. end), which is not empty.
-RangeFigures figuresOver(std::span<const double> values, std::span<const double> weights,
-                         size_t begin, size_t end)
+template <typename Weight>
+RangeFigures figuresOver(std::span<const double> values, const Weight &weight, size_t begin, size_t end)
 {
     RangeFigures f;
     f.count = int(end - begin);
-    f.mean = weightedMean(values, weights, begin, end);
+    f.mean = weightedMean(values, weight, begin, end);
     f.minimum = f.maximum = values[begin];
     for (size_t i = begin; i < end; ++i) {
         f.minimum = std::min(f.minimum, values[i]);
@@ -276,6 +312,7 @@ SeriesStatistics ComputeStatistics(const StatisticsSeries &series, double refere
         return st;
 
     const std::vector<double> &w = series.periods;
+    const auto weight = [&](size_t i) { return w[i]; };
     const std::vector<double> &radon = series.radon;
     st.count = int(end - begin);
     st.first = dates[begin];
@@ -289,7 +326,7 @@ SeriesStatistics ComputeStatistics(const StatisticsSeries &series, double refere
             above += w[i];
     }
     st.shareAboveReference = st.coveredMinutes > 0 ? above / st.coveredMinutes : 0;
-    const RangeFigures radonFigures = figuresOver(radon, w, begin, end);
+    const RangeFigures radonFigures = figuresOver(radon, weight, begin, end);
     st.radonMean = radonFigures.mean;
     st.radonMinimum = radonFigures.minimum;
     st.radonMaximum = radonFigures.maximum;
@@ -313,7 +350,7 @@ SeriesStatistics ComputeStatistics(const StatisticsSeries &series, double refere
     // Records are in ascending time, so each day's records follow one another.
     size_t dayBegin = begin;
     auto closeDay = [&](size_t dayEnd) {
-        const DailyMean d{dayOf(dates[dayBegin]), weightedMean(radon, w, dayBegin, dayEnd)};
+        const DailyMean d{dayOf(dates[dayBegin]), weightedMean(radon, weight, dayBegin, dayEnd)};
         st.dailyMeans.push_back(d);
         if (st.dailyMeans.size() == 1 || d.mean > st.highestDailyMean.mean)
             st.highestDailyMean = d;
@@ -330,7 +367,7 @@ SeriesStatistics ComputeStatistics(const StatisticsSeries &series, double refere
     closeDay(end);
 
     for (size_t k = 0; k < series.others.size(); ++k) {
-        const RangeFigures f = figuresOver(series.others[k].values, w, begin, end);
+        const RangeFigures f = figuresOver(series.others[k].values, weight, begin, end);
         QuantityStatistics &q = st.others[k];
         q.mean = f.mean;
         q.minimum = f.minimum;
@@ -340,9 +377,13 @@ SeriesStatistics ComputeStatistics(const StatisticsSeries &series, double refere
 }
 
 RangeFigures FiguresInRange(std::span<const double> dates, std::span<const double> values,
-                            std::span<const double> periods, double from, double to)
+                            const RecordPeriods &periods, double from, double to)
 {
-    const size_t n = std::min({dates.size(), values.size(), periods.size()});
+    const size_t n = std::min({dates.size(), values.size(), periods.count});
     const auto [begin, end] = rangeOf(dates, n, from, to);
-    return begin < end ? figuresOver(values, periods, begin, end) : RangeFigures{};
+    if (begin >= end)
+        return RangeFigures{};
+    if (periods.own.empty())
+        return figuresOver(values, [&](size_t) { return periods.common; }, begin, end);
+    return figuresOver(values, [&](size_t i) { return periods.own[i]; }, begin, end);
 }

@@ -68,9 +68,17 @@ struct StatisticsSeries {
 StatisticsSeries ReadStatisticsSeries(TableColumns &columns, int generation, int first, int last,
                                       bool filter, const QList<int> *keptFields = nullptr);
 
-// The periods of ReadStatisticsSeries alone (minutes, records in ascending time), after the same
-// checks of every field it reads.
-std::vector<double> ReadStatisticsPeriods(TableColumns &columns, int generation, int first, int last);
+// The periods of a series' records (minutes, records in ascending time): one for them all when
+// they are equal, the usual case, which takes no room; each record's own otherwise.
+struct RecordPeriods {
+    size_t count = 0;
+    double common = 0;       // every record's period, when `own` is empty
+    std::vector<double> own; // empty, or `count` periods
+    double operator[](size_t i) const { return own.empty() ? common : own[i]; }
+};
+
+// The periods of ReadStatisticsSeries alone, after the same checks of every field it reads.
+RecordPeriods ReadStatisticsPeriods(TableColumns &columns, int generation, int first, int last);
 
 // The usual interval of a series in whole minutes: the median of the intervals between
 // consecutive records, at least 1; 60 for a series of fewer than two records.
@@ -125,4 +133,4 @@ SeriesStatistics ComputeStatistics(const StatisticsSeries &series, double refere
 // `periods` the weights, records beyond the shortest of the three left out. The same figures as
 // ComputeStatistics gives for a quantity of the same records.
 RangeFigures FiguresInRange(std::span<const double> dates, std::span<const double> values,
-                            std::span<const double> periods, double from, double to);
+                            const RecordPeriods &periods, double from, double to);

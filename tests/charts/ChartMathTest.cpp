@@ -42,6 +42,7 @@ TEST_P(SpikeFiltering, RemovesIsolatedRadonSpikes)
     Values y = GetParam().in;
     SpikeFilter(y);
     EXPECT_EQ(y, GetParam().out);
+    EXPECT_EQ(HasSpike(GetParam().in), GetParam().in != GetParam().out);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,6 +193,11 @@ TEST(Panels, FilterRunsBeforeAverageAndAxis)
     const PanelSeries raw = BuildPanel(columns, 1, 5, 2, QuantityRule::FromZero, false);
     EXPECT_EQ(raw.average, "1045");
     EXPECT_DOUBLE_EQ(raw.axis.max, 5250);
+    EXPECT_TRUE(raw.y.sharesWith(columns.run(2, 1, 5)));
+    // Lines without a spike: the filtered curve is the column's own run, not a copy.
+    const PanelSeries spikeFree = BuildPanel(columns, 1, 2, 2, QuantityRule::FromZero, true);
+    EXPECT_EQ(spikeFree.y, (Values{50, 60}));
+    EXPECT_TRUE(spikeFree.y.sharesWith(columns.run(2, 1, 2)));
 }
 
 } // namespace
@@ -207,6 +213,19 @@ TEST(Panels, PointsAreKeptInAscendingTime)
     const PanelSeries p = BuildPanel(columns, 1, 4, 2, QuantityRule::FromZero, false);
     EXPECT_TRUE(std::is_sorted(p.x.begin(), p.x.end()));
     EXPECT_EQ(p.y, (Values{10, 20, 30, 40}));
+
+    // Panels of the same lines share one time axis; lines of another range are found again.
+    columns.prepare({{1, TableColumns::Kind::Integer}});
+    PanelLines lines;
+    const PanelSeries radon = BuildPanel(columns, 1, 4, 2, QuantityRule::FromZero, false, &lines);
+    const PanelSeries numbers = BuildPanel(columns, 1, 4, 1, QuantityRule::Generic, false, &lines);
+    EXPECT_EQ(radon.x, p.x);
+    EXPECT_EQ(radon.y, p.y);
+    EXPECT_TRUE(numbers.x.sharesWith(radon.x));
+    EXPECT_EQ(numbers.y, (Values{2, 4, 1, 3}));
+    const PanelSeries lastTwo = BuildPanel(columns, 3, 4, 2, QuantityRule::FromZero, false, &lines);
+    EXPECT_EQ(lastTwo.x, (Values{columns.values(0)[4], columns.values(0)[3]}));
+    EXPECT_EQ(lastTwo.y, (Values{20, 40}));
 }
 
 TEST(ValueAxisLabels, GroupThousandsAndKeepAtMostThreeDecimals)

@@ -149,6 +149,27 @@ TEST(Statistics, OtherQuantitiesAreTimeWeightedWithTheirExtremes)
     EXPECT_DOUBLE_EQ(v1.others[1].maximum, 70);
 }
 
+// The periods read alone for the chart windows are those of the series, held once when equal,
+// and weigh the figures of a range as the series' own do.
+void expectPeriodsAlone(const QStringList &table, int generation, bool held)
+{
+    TableColumns columns(table, RegionalSettings{});
+    const int last = int(table.size()) - 1;
+    const RecordPeriods alone = ReadStatisticsPeriods(columns, generation, 1, last);
+    const StatisticsSeries series = readAll(table, generation);
+    ASSERT_EQ(alone.count, series.periods.size()) << table[1].toStdString();
+    for (size_t i = 0; i < alone.count; ++i)
+        EXPECT_EQ(alone[i], series.periods[i]) << i << " " << table[1].toStdString();
+    EXPECT_EQ(alone.own.empty(), held) << table[1].toStdString();
+    const SeriesStatistics st = ComputeStatistics(series, 300);
+    const RangeFigures f = FiguresInRange(series.dates, series.radon, alone, series.dates.front(),
+                                          series.dates.back());
+    EXPECT_EQ(f.count, st.count);
+    EXPECT_EQ(f.mean, st.radonMean);
+    EXPECT_EQ(f.minimum, st.radonMinimum);
+    EXPECT_EQ(f.maximum, st.radonMaximum);
+}
+
 TEST(Statistics, PeriodsComeFromTheRecordsOrFromTheUsualInterval)
 {
     // Layout 1: the median interval (30, 30, 600 minutes: a gap does not weigh).
@@ -157,6 +178,7 @@ TEST(Statistics, PeriodsComeFromTheRecordsOrFromTheUsualInterval)
                               "01/03/2024 11:00:00;100;20,0;40;0",
                               "01/03/2024 21:00:00;100;20,0;40;0"};
     EXPECT_EQ(readAll(layout1, 1).periods, (std::vector<double>{30, 30, 30, 30}));
+    expectPeriodsAlone(layout1, 1, true);
 
     // Layout 2: the period column; one that is 0 or not a number takes the usual interval (15).
     const QStringList layout2{
@@ -164,8 +186,20 @@ TEST(Statistics, PeriodsComeFromTheRecordsOrFromTheUsualInterval)
         "01/03/2024 10:00:00\t10\t20,0\t40\t0\t15", "01/03/2024 10:15:00\t10\t20,0\t40\t0\t0",
         "01/03/2024 10:30:00\t10\t20,0\t40\t0\tx", "01/03/2024 11:30:00\t10\t20,0\t40\t0\t60"};
     EXPECT_EQ(readAll(layout2, 1).periods, (std::vector<double>{15, 15, 15, 60}));
+    expectPeriodsAlone(layout2, 1, false);
 
     EXPECT_EQ(readAll(kTableV2, 2).periods, (std::vector<double>{60, 60, 120, 60}));
+    expectPeriodsAlone(kTableV2, 2, false);
+    // Equal periods, the lines in or out of time order; periods that differ out of order.
+    QStringList equal = kTableV2;
+    equal[3].replace(QStringLiteral(";120"), QStringLiteral(";60"));
+    expectPeriodsAlone(equal, 2, true);
+    QStringList outOfOrder = kTableV2;
+    outOfOrder.move(1, 3);
+    expectPeriodsAlone(outOfOrder, 2, false);
+    equal.move(1, 3);
+    expectPeriodsAlone(equal, 2, true);
+
     EXPECT_EQ(UsualPeriodMinutes({}), 60);
     EXPECT_EQ(UsualPeriodMinutes(std::vector<double>{45000.0}), 60);
 }

@@ -1096,7 +1096,7 @@ ChartWindowBase::PanelStatistics ChartWindowBase::ReadPanelStatistics(TableColum
         prepared.periods = ReadStatisticsPeriods(columns, generation, first, last);
         prepared.valid = true;
     } catch (const VroError &) {
-        prepared.periods.clear();
+        prepared.periods = RecordPeriods{};
     }
     return prepared;
 }
@@ -1346,7 +1346,7 @@ void ChartWindowBase::smoothPanel(int n)
 void ChartWindowBase::clearAllSeries()
 {
     hideValues();
-    m_periods.clear();
+    m_periods = RecordPeriods{};
     m_statisticsValid = false;
     m_statisticsIndex = -1;
     for (int i = 0; i < 3; ++i) {

@@ -199,7 +199,7 @@ protected:
     // thread). Reading them checks every quantity of the table over the acquisition: a quantity
     // that does not read (which the panels may not show) leaves the figures out.
     struct PanelStatistics {
-        std::vector<double> periods;
+        RecordPeriods periods;
         bool valid = false;
         int index = -1;
     };
@@ -330,7 +330,7 @@ private:
     QTimer *m_zoomTimer = nullptr;
     // Periods of the records of the acquisition drawn (index m_statisticsIndex), in ascending time
     // as the panels' curves.
-    std::vector<double> m_periods;
+    RecordPeriods m_periods;
     bool m_statisticsValid = false;
     int m_statisticsIndex = -1;
     RadonSettings m_radon;

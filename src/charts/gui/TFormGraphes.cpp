@@ -74,10 +74,11 @@ std::array<PanelSeries, 3> TFormGraphes::buildAcquisition(const TableColumns &co
     // Lines are read in order, each field after the one before it: the first failing line wins.
     columns.checkRange({0, 1, 2, 3}, first, last);
     std::array<PanelSeries, 3> panels;
-    // The three curves share their dates, and so their gaps.
+    // The three curves share their dates, and so their time axis and gaps.
+    PanelLines lines;
     for (int i = 0; i < 3; ++i)
         panels[i] = BuildPanel(columns, first, last, kPanels[i].field, kPanels[i].rule,
-                               filtrage && i == 0, i > 0 ? &panels[0].gaps : nullptr);
+                               filtrage && i == 0, &lines);
     return panels;
 }
 

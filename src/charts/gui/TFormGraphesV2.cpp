@@ -94,11 +94,11 @@ void TFormGraphesV2::setGammaUnitLabel(const QString &unitLabel)
 
 PanelSeries TFormGraphesV2::buildPanel(const TableColumns &columns, const QList<int> &starts,
                                        int index, bool filtrage, const QString &caption,
-                                       int idxData, const std::vector<size_t> *sameRangeGaps) const
+                                       int idxData, PanelLines *sameLines) const
 {
     const auto [first, last] = AcquisitionRange(starts, index, columns.lineCount());
     return BuildPanel(columns, first, last, idxData, RuleForCaption(caption),
-                      filtrage && caption.contains(QLatin1String("Radon")), sameRangeGaps);
+                      filtrage && caption.contains(QLatin1String("Radon")), sameLines);
 }
 
 void TFormGraphesV2::showTable(AppState &state, const QString &fichier)
@@ -111,11 +111,11 @@ void TFormGraphesV2::showTable(AppState &state, const QString &fichier)
     const int fields[3] = {2, 3, 5};
     TableReaders readers{::RechercheAcquisitionsV2, ::ListeAcquisitionsV2,
                          [&](const TableColumns &prepared, const QList<int> &starts) {
-                             // The three curves share their dates, and so their gaps.
+                             // The three curves share their dates, and so their time axis and gaps.
                              std::array<PanelSeries, 3> panels;
+                             PanelLines lines;
                              for (int i = 0; i < 3; ++i)
-                                 panels[i] = buildPanel(prepared, starts, 0, true, captions[i], fields[i],
-                                                        i > 0 ? &panels[0].gaps : nullptr);
+                                 panels[i] = buildPanel(prepared, starts, 0, true, captions[i], fields[i], &lines);
                              return panels;
                          }};
     OpenedTable opened = readOpenedTable(columns,
@@ -247,16 +247,12 @@ void TFormGraphesV2::redrawAll(bool filtrage, bool radonPanelsOnly)
         }
         m_columns.prepare(requests);
         RebuiltPanels rebuilt = rebuildPanels(index, [&] {
-            // The curves share their dates, and so their gaps.
+            // The curves share their dates, and so their time axis and gaps.
             std::array<PanelSeries, 3> panels;
-            const std::vector<size_t> *gaps = nullptr;
-            for (int i = 0; i < 3; ++i) {
-                if (!which[i])
-                    continue;
-                panels[i] = buildPanel(m_columns, m_starts, index, filtrage, captions[i], m_chartTag[i], gaps);
-                if (!gaps)
-                    gaps = &panels[i].gaps;
-            }
+            PanelLines lines;
+            for (int i = 0; i < 3; ++i)
+                if (which[i])
+                    panels[i] = buildPanel(m_columns, m_starts, index, filtrage, captions[i], m_chartTag[i], &lines);
             return panels;
         });
         for (int i = 0; i < 3; ++i) {

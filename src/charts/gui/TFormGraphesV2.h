@@ -69,7 +69,7 @@ private:
     void FormCreate();
     PanelSeries buildPanel(const TableColumns &columns, const QList<int> &starts, int index,
                            bool filtrage, const QString &caption, int idxData,
-                           const std::vector<size_t> *sameRangeGaps = nullptr) const;
+                           PanelLines *sameLines = nullptr) const;
     void redrawAll(bool filtrage, bool radonPanelsOnly);
 
     std::array<int, 3> m_chartTag{2, 3, 5};
