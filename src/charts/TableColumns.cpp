@@ -131,7 +131,10 @@ struct PlainDecimal {
     bool thousandths(qint32 &scaled) const
     {
         static constexpr qint64 kScale[] = {1000, 100, 10, 1};
-        if (decimals > 3 || mantissa > 2147483646 / kScale[decimals] || (negative && mantissa == 0))
+        // The largest whole thousandths compactValue keeps, in units of each scale.
+        static constexpr qint64 kLargest[] = {2147483646 / 1000, 2147483646 / 100, 2147483646 / 10,
+                                              2147483646};
+        if (decimals > 3 || mantissa > kLargest[decimals] || (negative && mantissa == 0))
             return false;
         const qint64 whole = mantissa * kScale[decimals];
         scaled = qint32(negative ? -whole : whole);
@@ -400,10 +403,12 @@ void TableColumns::convertLines(const QList<Request> &requests, int maxField, in
     // requested ones.
     const auto convert = [&](int line, auto p, const auto end, auto &fields) {
         int found = 0;
-        const char16_t separator = m_separator.unicode();
+        // The separator (";" or a tab) in the line's own characters.
+        using Char = std::remove_cvref_t<decltype(*p)>;
+        const Char separator = Char(m_separator.toLatin1());
         while (p < end && found <= maxField) {
             const auto start = p;
-            while (p < end && codeOf(*p) != separator)
+            while (p < end && *p != separator)
                 ++p;
             if (p > start)
                 fields[size_t(found++)] = {start, p};
