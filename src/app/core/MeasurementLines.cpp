@@ -222,6 +222,12 @@ MeasurementLines MeasurementLines::onDisk(QFile &file, const QString &path, qint
             text->header.resize(length);
             decodeWindows1252(line, length, text->header.data());
         }
+        if (length > 0 && std::all_of(line + 1, line + length, [c = line[0]](char k) { return k == c; })) {
+            if (text->repeatedLines.size() < kRepeatedLinesNoted)
+                text->repeatedLines.emplace_back(text->lines, line[0]);
+            else
+                text->allRepeatedLinesNoted = false;
+        }
         check(text->lines, length);
         ++text->lines;
     }
@@ -299,24 +305,43 @@ QStringView MeasurementLines::view(qsizetype i, QString &buffer) const
     return QStringView(buffer.constData(), length);
 }
 
-bool MeasurementLines::consistsOf(qsizetype i, QChar c) const
+qsizetype MeasurementLines::firstLineConsistingOf(QChar c, qsizetype from) const
 {
-    if (m_text && !m_listBuilt && m_text->onDisk)
-        return Scanner(*this, i).nextConsistsOf(c);
-    if (!m_text || m_listBuilt || m_text->wide) {
-        QString unused;
-        const QStringView line = m_text && !m_listBuilt ? view(i, unused) : QStringView(m_list.at(i));
-        return !line.isEmpty() && std::all_of(line.begin(), line.end(), [c](QChar k) { return k == c; });
+    const auto consists = [c](auto begin, auto end, auto decode) {
+        return begin != end && std::all_of(begin, end, [&](auto k) { return decode(k) == c; });
+    };
+    const auto asBytes = [](char k) { return QChar(DecodeWindows1252Byte(static_cast<unsigned char>(k))); };
+    const auto asText = [](QChar k) { return k; };
+    const qsizetype n = size();
+    if (m_text && !m_listBuilt && m_text->onDisk) {
+        if (m_text->allRepeatedLinesNoted) {
+            for (const auto &[line, byte] : m_text->repeatedLines)
+                if (line >= from && asBytes(byte) == c)
+                    return line;
+            return -1;
+        }
+        Scanner scanner(*this, from);
+        for (qsizetype i = from; i < n; ++i) {
+            const QByteArrayView bytes = scanner.nextBytes();
+            if (consists(bytes.begin(), bytes.end(), asBytes))
+                return i;
+        }
+        return -1;
     }
-    const qsizetype start = m_text->starts[i];
-    const qsizetype end = m_text->end(i);
-    if (end == start)
-        return false;
-    const char *s = m_text->bytes.constData();
-    for (qsizetype k = start; k < end; ++k)
-        if (QChar(DecodeWindows1252Byte(static_cast<unsigned char>(s[k]))) != c)
-            return false;
-    return true;
+    if (m_text && !m_listBuilt && !m_text->wide) {
+        const char *s = m_text->bytes.constData();
+        for (qsizetype i = from; i < n; ++i)
+            if (consists(s + m_text->starts[i], s + m_text->end(i), asBytes))
+                return i;
+        return -1;
+    }
+    QString buffer;
+    for (qsizetype i = from; i < n; ++i) {
+        const QStringView line = view(i, buffer);
+        if (consists(line.begin(), line.end(), asText))
+            return i;
+    }
+    return -1;
 }
 
 const QStringList &MeasurementLines::list() const
@@ -437,18 +462,4 @@ QStringView MeasurementLines::Scanner::next()
         m_buffer.resize(std::max<qsizetype>(length, 256));
     decodeWindows1252(bytes, length, m_buffer.data());
     return QStringView(m_buffer.constData(), length);
-}
-
-bool MeasurementLines::Scanner::nextConsistsOf(QChar c)
-{
-    if (!m_block)
-        return m_lines.consistsOf(m_line++, c);
-    ++m_line;
-    const auto [bytes, length] = nextFromFile();
-    if (length == 0)
-        return false;
-    for (qsizetype k = 0; k < length; ++k)
-        if (QChar(DecodeWindows1252Byte(static_cast<unsigned char>(bytes[k]))) != c)
-            return false;
-    return true;
 }

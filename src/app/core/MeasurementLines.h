@@ -66,8 +66,10 @@ public:
     // once, each with its own buffer.
     QStringView view(qsizetype i, QString &buffer) const;
 
-    // Whether line i is not empty and holds `c` alone, repeated (read without building the line).
-    bool consistsOf(qsizetype i, QChar c) const;
+    // The first line from `from` on that is not empty and holds `c` alone, repeated; -1 when
+    // none does. A table left on disk answers from what its first reading noted, without reading
+    // the file again.
+    qsizetype firstLineConsistingOf(QChar c, qsizetype from) const;
 
     // Lines from..size()-1 in order, each as a view that lasts until the next call: the way to go
     // through many lines (a table left on disk is read a block at a time). One scanner per thread.
@@ -79,8 +81,6 @@ public:
         Scanner &operator=(const Scanner &) = delete;
         // The next line; only while line() < size().
         QStringView next();
-        // Skips the next line, telling whether it is not empty and holds `c` alone, repeated.
-        bool nextConsistsOf(QChar c);
         // The line the next call reads.
         qsizetype line() const { return m_line; }
         // Whether the lines are Windows-1252 bytes that nextBytes gives as they stand (a table
@@ -139,8 +139,13 @@ private:
         QDateTime modified;
         qsizetype lines = 0;
         QString header; // line 0, asked for often
+        // The lines made of one byte repeated, with that byte, in order (a measurement file has
+        // none or a few); not all of them past kRepeatedLinesNoted.
+        std::vector<std::pair<qsizetype, char>> repeatedLines;
+        bool allRepeatedLinesNoted = true;
     };
     static constexpr qsizetype kIndexStep = 64;
+    static constexpr size_t kRepeatedLinesNoted = 1024;
 
     std::shared_ptr<const Text> m_text;
     mutable QStringList m_list;

@@ -9,23 +9,17 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-namespace {
-
-} // namespace
-
 void RefuseSeparatorOnlyLines(const MeasurementLines &table, const QString &fichier)
 {
     const QChar separator = TableSeparator(table);
-    MeasurementLines::Scanner lines(table, 1);
-    for (qsizetype i = 1; i < table.size(); ++i) {
-        if (lines.nextConsistsOf(separator))
-            throw VroError(QCoreApplication::translate("OpenMeasurementFile",
-                                                       "Ligne %1 du fichier \"%2\" : aucune valeur, "
-                                                       "seulement des séparateurs. Supprimer cette "
-                                                       "ligne pour ouvrir le fichier.")
-                               .arg(i + 1)
-                               .arg(fichier));
-    }
+    const qsizetype i = table.firstLineConsistingOf(separator, 1);
+    if (i >= 0)
+        throw VroError(QCoreApplication::translate("OpenMeasurementFile",
+                                                   "Ligne %1 du fichier \"%2\" : aucune valeur, "
+                                                   "seulement des séparateurs. Supprimer cette "
+                                                   "ligne pour ouvrir le fichier.")
+                           .arg(i + 1)
+                           .arg(fichier));
 }
 
 namespace {

@@ -118,6 +118,35 @@ TEST(MeasurementLines, LinesLeftOnDiskAreTheLinesOfTheText)
     }
 }
 
+// The first line made of one character repeated, in every storage; on disk also past the lines
+// that the first reading notes.
+TEST(MeasurementLines, FirstLineOfOneCharacterRepeatedInEveryStorage)
+{
+    const QByteArray bytes = "h;x\r\n;\r\na\r\n\t\t\r\n\r\n;;;\r\n\x80\x80\r\n;x;\r\n";
+    const MeasurementLines storages[] = {
+        MeasurementLines(MeasurementLines::fromWindows1252(bytes).list()),
+        MeasurementLines::fromWindows1252(bytes),
+        MeasurementLines::fromText(MeasurementLines::fromWindows1252(bytes).list().join('\n')),
+        onDisk(bytes, QStringLiteral("repeated.txt")),
+    };
+    const struct {
+        QChar c;
+        qsizetype from, line;
+    } cases[] = {{u';', 0, 1}, {u';', 2, 5}, {u'\t', 0, 3}, {u'a', 0, 2}, {QChar(0x20AC), 0, 6},
+                 {u'x', 0, -1}, {u';', 6, -1}, {u'h', 0, -1}};
+    for (const MeasurementLines &lines : storages)
+        for (const auto &c : cases)
+            EXPECT_EQ(lines.firstLineConsistingOf(c.c, c.from), c.line) << int(c.c.unicode()) << " from " << c.from;
+
+    QByteArray many;
+    for (int i = 0; i < 3000; ++i)
+        many += "z\r\n";
+    const MeasurementLines past = onDisk(many + ";;\r\nz\r\n", QStringLiteral("many.txt"));
+    EXPECT_EQ(past.firstLineConsistingOf(u';', 1), 3000);
+    EXPECT_EQ(past.firstLineConsistingOf(u'z', 2999), 2999);
+    EXPECT_EQ(past.firstLineConsistingOf(u'\t', 0), -1);
+}
+
 TEST(MeasurementLines, LinesLeftOnDiskRefuseAFileChangedSince)
 {
     const QString path = scratch().filePath(QStringLiteral("changed.txt"));
