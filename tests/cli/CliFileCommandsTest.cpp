@@ -287,6 +287,34 @@ TEST_F(CliFiles, ChartOnAFullDiskFailsAndKeepsTheEarlierFile)
     }
 }
 
+// The commands read the file's lines where they lie on disk, with the refusals of the window.
+TEST_F(CliFiles, FileCommandsRefuseTheLinesTheWindowRefuses)
+{
+    const QByteArray good = readAll(fixture("layout3.csv"));
+    ASSERT_FALSE(good.isEmpty());
+    const QByteArray header = good.left(good.indexOf('\n') + 1);
+    const QByteArray records = good.mid(header.size());
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QStringList commands;
+        const char *message;
+    } cases[] = {
+        {"separators.csv", header + records.left(records.indexOf('\n') + 1) + ";;;;\r\n" + records,
+         {"acquisitions", "chart"}, "Ligne 3 du fichier"},
+        {"long.csv", header + records + QByteArray(5000, '7') + "\r\n", {"acquisitions", "chart", "report"},
+         "plus de 4096 caractères"},
+    };
+    for (const auto &c : cases) {
+        writeAll(path(c.name), c.bytes);
+        for (const QString &command : c.commands) {
+            const CliResult r = run({command, path(c.name)});
+            EXPECT_EQ(r.exitCode, 1) << c.name << " " << command.toStdString() << r;
+            EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << c.name << " " << command.toStdString() << r;
+        }
+    }
+}
+
 TEST_F(CliFiles, ChartRefusesAnAcquisitionTheFileDoesNotHave)
 {
     const CliResult r = run({QStringLiteral("chart"), fixture("layout2.txt"), QStringLiteral("--acquisition"),
