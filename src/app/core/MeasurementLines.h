@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+class QFile;
+
 // The lines of the measurement table. A table read from a file keeps the file's text whole (one
 // byte per character for Windows-1252, UTF-16 otherwise) with the start of each line, and builds
 // a line's QString only when it is asked for: a million-line file then costs its own size rather
@@ -24,8 +26,6 @@
 // then holds none of its text.
 //
 // Copies share the text (implicitly shared, like QStringList).
-class QFile;
-
 class MeasurementLines {
 public:
     MeasurementLines() = default;
@@ -79,10 +79,8 @@ public:
         ~Scanner();
         Scanner(const Scanner &) = delete;
         Scanner &operator=(const Scanner &) = delete;
-        // The next line; only while line() < size().
+        // The next line; only while lines remain.
         QStringView next();
-        // The line the next call reads.
-        qsizetype line() const { return m_line; }
         // Whether the lines are Windows-1252 bytes that nextBytes gives as they stand (a table
         // read from a file without byte-order mark and not changed since).
         bool givesBytes() const;
