@@ -443,7 +443,7 @@ void TableColumns::convertLines(const QList<Request> &requests, int maxField, in
                             v = whole;
                             plain.mantissa = std::abs(qint64(whole));
                             plain.negative = whole < 0;
-                            plainCompact = plain.thousandths(plainThousandths);
+                            plainCompact = scaled[k] && plain.thousandths(plainThousandths);
                         } else {
                             v = ReadTableInteger(textOf(begin, stop));
                         }
