@@ -160,6 +160,12 @@ std::vector<size_t> timeOrder(std::span<const double> dates, int first, size_t n
     return order;
 }
 
+// The table line of the i-th record in ascending time, the records from line `first` in `order`.
+inline int lineInOrder(int first, const std::vector<size_t> &order, size_t i)
+{
+    return first + int(order.empty() ? i : order[i]);
+}
+
 // The n values of `field` from line `first`, in `order`.
 std::vector<double> takeInOrder(const TableColumns &columns, int field, int first, size_t n,
                                 const std::vector<size_t> &order)
@@ -168,7 +174,7 @@ std::vector<double> takeInOrder(const TableColumns &columns, int field, int firs
     ReserveLarge(out, n);
     // Read in place, compact or not: one pass, no intermediate copy of the run.
     for (size_t i = 0; i < n; ++i)
-        out.push_back(columns.value(field, first + int(order.empty() ? i : order[i])));
+        out.push_back(columns.value(field, lineInOrder(first, order, i)));
     return out;
 }
 
@@ -187,7 +193,7 @@ std::vector<double> periodsInOrder(const TableColumns &columns, int generation, 
     }
     std::optional<double> usual;
     for (size_t i = 0; i < n; ++i) {
-        double period = columns.value(periodField, first + int(order.empty() ? i : order[i]));
+        double period = columns.value(periodField, lineInOrder(first, order, i));
         if (!(std::isfinite(period) && period > 0)) {
             if (!usual)
                 usual = usualPeriodMinutes(n, date);
@@ -245,7 +251,7 @@ RecordPeriods ReadStatisticsPeriods(TableColumns &columns, int generation, int f
     }
     const std::vector<size_t> order = timeOrder(columns.values(0), first, n);
     // The dates are read where they are, in ascending time.
-    const auto date = [&](size_t i) { return columns.value(0, first + int(order.empty() ? i : order[i])); };
+    const auto date = [&](size_t i) { return columns.value(0, lineInOrder(first, order, i)); };
     if (periodField < 0)
         periods.common = usualPeriodMinutes(n, date);
     else

@@ -107,10 +107,6 @@ std::shared_ptr<T[]> uninitializedColumn(size_t n)
 // The value a compact column holds as `scaled`.
 inline double fromCompact(qint32 scaled) { return double(scaled) / kCompactScale; }
 
-} // namespace
-
-namespace {
-
 const double kPowersOf10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
                               1e12, 1e13, 1e14, 1e15};
 
@@ -394,8 +390,7 @@ void TableColumns::convertLines(const QList<Request> &requests, int maxField, in
             return QStringView(begin, end - begin);
         } else {
             decoded.resize(end - begin);
-            for (qsizetype k = 0; k < end - begin; ++k)
-                decoded[k] = QChar(DecodeWindows1252Byte(static_cast<unsigned char>(begin[k])));
+            DecodeWindows1252(QByteArrayView(begin, end), decoded.data());
             return decoded;
         }
     };

@@ -55,6 +55,24 @@ namespace {
                        .arg(MaxMeasurementFileLines));
 }
 
+[[noreturn]] void refuseUnreadable(const QString &path, const QFile &file)
+{
+    throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible de lire le fichier \"%1\". %2")
+                       .arg(path, file.errorString()));
+}
+
+// The encoding that a file's first bytes (its byte-order mark) give; Windows-1252 without one.
+FileEncoding markedEncoding(QByteArrayView start)
+{
+    if (start.startsWith("\xEF\xBB\xBF"))
+        return FileEncoding::Utf8;
+    if (start.startsWith("\xFF\xFE"))
+        return FileEncoding::Utf16LE;
+    if (start.startsWith("\xFE\xFF"))
+        return FileEncoding::Utf16BE;
+    return FileEncoding::Ansi;
+}
+
 // Splits the file's text into its lines, refusing a file of more lines than the limit or with a
 // line longer than the limit, whichever comes first. Lines beyond the limit are not split, so
 // that a file of millions of empty lines costs no more than the limit allows.
@@ -96,15 +114,14 @@ MeasurementLines ReadMeasurementLines(const QString &path, FileEncoding *encodin
         throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible d'ouvrir le fichier \"%1\". %2").arg(path, file.errorString()));
     const auto refuseReadError = [&] {
         if (file.error() != QFileDevice::NoError)
-            throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible de lire le fichier \"%1\". %2").arg(path, file.errorString()));
+            refuseUnreadable(path, file);
     };
     if (keep == TableText::OnDisk) {
         char mark[3] = {};
         const qint64 got = file.read(mark, sizeof mark);
-        const QByteArrayView start(mark, std::max<qint64>(got, 0));
         if (!file.seek(0))
-            throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible de lire le fichier \"%1\". %2").arg(path, file.errorString()));
-        if (!start.startsWith("\xEF\xBB\xBF") && !start.startsWith("\xFF\xFE") && !start.startsWith("\xFE\xFF")) {
+            refuseUnreadable(path, file);
+        if (markedEncoding(QByteArrayView(mark, std::max<qint64>(got, 0))) == FileEncoding::Ansi) {
             // The same refusals as limitedLines, in the same order, line by line.
             MeasurementLines lines = MeasurementLines::onDisk(
                 file, path, MaxMeasurementFileBytes, [&](qsizetype line, qsizetype length) {
@@ -141,18 +158,13 @@ MeasurementLines ReadMeasurementLines(const QString &path, FileEncoding *encodin
     if (bytes.size() > MaxMeasurementFileBytes)
         throw VroError(tooLarge);
 
-    FileEncoding found = FileEncoding::Ansi;
+    const FileEncoding found = markedEncoding(bytes);
     QString text;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        found = FileEncoding::Utf8;
+    if (found == FileEncoding::Utf8) {
         text = QString::fromUtf8(QByteArrayView(bytes).sliced(3));
-    } else if (bytes.startsWith("\xFF\xFE")) {
-        found = FileEncoding::Utf16LE;
-        QStringDecoder decoder(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless);
-        text = decoder.decode(QByteArrayView(bytes).sliced(2));
-    } else if (bytes.startsWith("\xFE\xFF")) {
-        found = FileEncoding::Utf16BE;
-        QStringDecoder decoder(QStringConverter::Utf16BE, QStringConverter::Flag::Stateless);
+    } else if (found != FileEncoding::Ansi) {
+        QStringDecoder decoder(found == FileEncoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                               QStringConverter::Flag::Stateless);
         text = decoder.decode(QByteArrayView(bytes).sliced(2));
     }
     MeasurementLines lines;

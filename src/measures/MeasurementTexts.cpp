@@ -414,14 +414,15 @@ bool ReadPlainFileDateTime(const char *p, const char *end, const FileDateTimeFor
         }
         return digits > 0;
     };
-    // One ASCII separator character, the one the format expects.
+    // One ASCII separator character, the one the format expects (which SplitDateTime would take).
     const auto separator = [&](QChar expected) {
-        if (p == end || static_cast<unsigned char>(*p) >= 0x80 || QChar(*p) != expected
-            || !IsFieldSeparator(expected))
+        if (p == end || static_cast<unsigned char>(*p) >= 0x80 || QChar(*p) != expected)
             return false;
         ++p;
         return true;
     };
+    if (!IsFieldSeparator(format.dateSeparator) || !IsFieldSeparator(format.timeSeparator))
+        return false;
     DateTimeFields f;
     f.dateSeparator = format.dateSeparator;
     if (!number(4, f.number[0], f.digits[0]) || !separator(format.dateSeparator)

@@ -54,8 +54,38 @@ qsizetype lineEnd(const Char *data, qsizetype n, const std::vector<qsizetype> &s
     return end;
 }
 
-// The same for bytes, a line at a time: memchr finds each LF, and the CRs before it (rare: a
-// CR alone ends a line too) are looked for in that line only.
+// Line breaks in bytes, split as lineStarts and lineEnd split characters: memchr finds each LF
+// once, and the CRs before it (rare: a CR alone ends a line too) are looked for up to it only, so
+// that a file of CRs alone is not searched for an LF again at each line.
+class LineBreaks {
+public:
+    // The break of the line that starts at `pos` in data[0, end): `stop` at its CR or LF, `after`
+    // where the next line starts (past both bytes of a CR LF). False when [pos, end) has none.
+    // A CR at end - 1 may be the first half of a CR LF that the end cuts.
+    bool find(const char *data, qsizetype pos, qsizetype end, qsizetype &stop, qsizetype &after)
+    {
+        if (m_lf < pos) {
+            const void *lf = std::memchr(data + pos, '\n', size_t(end - pos));
+            m_lf = lf ? static_cast<const char *>(lf) - data : end;
+        }
+        stop = m_lf;
+        if (const void *cr = std::memchr(data + pos, '\r', size_t(m_lf - pos)))
+            stop = static_cast<const char *>(cr) - data;
+        if (stop == end)
+            return false;
+        after = stop + 1;
+        if (data[stop] == '\r' && after < end && data[after] == '\n')
+            ++after;
+        return true;
+    }
+    // The bytes moved or grew: the LF found before no longer holds.
+    void forget() { m_lf = -1; }
+
+private:
+    qsizetype m_lf = -1; // the next LF, or the end when there is none
+};
+
+// The same for bytes.
 std::vector<qsizetype> lineStarts(const char *data, qsizetype n, size_t maxLines)
 {
     std::vector<qsizetype> starts;
@@ -63,25 +93,11 @@ std::vector<qsizetype> lineStarts(const char *data, qsizetype n, size_t maxLines
     if (n == 0)
         return starts;
     starts.push_back(0);
-    qsizetype pos = 0;
-    while (pos < n && starts.size() < maxLines) {
-        const void *found = std::memchr(data + pos, '\n', size_t(n - pos));
-        const qsizetype lf = found ? static_cast<const char *>(found) - data : n;
-        const char *cr = static_cast<const char *>(std::memchr(data + pos, '\r', size_t(lf - pos)));
-        while (cr) {
-            const qsizetype at = cr - data;
-            if (at + 1 == lf || at + 1 >= n)
-                break; // CR LF, or a final CR
-            starts.push_back(at + 1);
-            if (starts.size() == maxLines)
-                return starts;
-            cr = static_cast<const char *>(std::memchr(cr + 1, '\r', size_t(lf - at - 1)));
-        }
-        if (lf + 1 >= n)
-            break;
-        starts.push_back(lf + 1);
-        pos = lf + 1;
-    }
+    LineBreaks breaks;
+    qsizetype pos = 0, stop = 0;
+    // A final line break adds no line.
+    while (starts.size() < maxLines && breaks.find(data, pos, n, stop, pos) && pos < n)
+        starts.push_back(pos);
     return starts;
 }
 
@@ -101,24 +117,11 @@ public:
     bool next(const char *&line, qsizetype &length, qint64 &offset)
     {
         for (;;) {
-            const char *data = m_block.constData();
-            const void *lf = std::memchr(data + m_pos, '\n', size_t(m_end - m_pos));
-            qsizetype stop = lf ? static_cast<const char *>(lf) - data : m_end;
-            if (const void *cr = std::memchr(data + m_pos, '\r', size_t(stop - m_pos)))
-                stop = static_cast<const char *>(cr) - data;
-            if (stop < m_end) {
-                qsizetype after = stop + 1;
-                if (data[stop] == '\r') {
-                    // Whether an LF follows is known only once the next byte is read.
-                    if (after == m_end && !m_eof) {
-                        refill();
-                        continue;
-                    }
-                    if (after < m_end && data[after] == '\n')
-                        ++after;
-                }
+            qsizetype stop = 0, after = 0;
+            const bool found = m_breaks.find(m_block.constData(), m_pos, m_end, stop, after);
+            // Whether an LF follows a CR at the end is known only once the next byte is read.
+            if (found && !(after == m_end && m_block.constData()[stop] == '\r' && !m_eof))
                 return take(stop, after, line, length, offset);
-            }
             if (!m_eof) {
                 refill();
                 continue;
@@ -149,6 +152,7 @@ private:
         m_offset += m_pos;
         m_pos = 0;
         m_end = kept;
+        m_breaks.forget();
         if (kept == m_block.size()) {
             m_block.resize(m_block.size() * 2);
             data = m_block.data();
@@ -166,6 +170,7 @@ private:
 
     QFile &m_file;
     QByteArray m_block;
+    LineBreaks m_breaks;
     qsizetype m_pos = 0, m_end = 0;
     qint64 m_offset; // of m_block[0] in the file
     qint64 m_left;
@@ -173,10 +178,13 @@ private:
     bool m_eof = false;
 };
 
-inline void decodeWindows1252(const char *s, qsizetype length, QChar *d)
+// `bytes` decoded into `buffer` (grown when needed, kept for the next line).
+QStringView decodeInto(QByteArrayView bytes, QString &buffer)
 {
-    for (qsizetype k = 0; k < length; ++k)
-        d[k] = QChar(DecodeWindows1252Byte(static_cast<unsigned char>(s[k])));
+    if (buffer.size() < bytes.size())
+        buffer.resize(std::max<qsizetype>(bytes.size(), 256));
+    DecodeWindows1252(bytes, buffer.data());
+    return QStringView(buffer.constData(), bytes.size());
 }
 
 [[noreturn]] void refuseChangedFile(const QString &path)
@@ -219,8 +227,7 @@ MeasurementLines MeasurementLines::onDisk(QFile &file, const QString &path, qint
         if (text->lines % kIndexStep == 0)
             text->starts.push_back(offset);
         if (text->lines == 0) {
-            text->header.resize(length);
-            decodeWindows1252(line, length, text->header.data());
+            text->header = DecodeWindows1252(QByteArrayView(line, length));
         }
         if (length > 0 && std::all_of(line + 1, line + length, [c = line[0]](char k) { return k == c; })) {
             if (text->repeatedLines.size() < kRepeatedLinesNoted)
@@ -270,8 +277,7 @@ QString MeasurementLines::at(qsizetype i) const
         return m_text->header;
     if (m_text->wide)
         return m_text->text.mid(m_text->starts[i], m_text->end(i) - m_text->starts[i]);
-    QString line;
-    return view(i, line).toString();
+    return DecodeWindows1252(Scanner(*this, i).nextBytes());
 }
 
 qsizetype MeasurementLines::length(qsizetype i) const
@@ -279,7 +285,7 @@ qsizetype MeasurementLines::length(qsizetype i) const
     if (!m_text || m_listBuilt)
         return m_list.at(i).size();
     if (m_text->onDisk)
-        return Scanner(*this, i).next().size();
+        return Scanner(*this, i).nextBytes().size();
     return m_text->end(i) - m_text->starts[i];
 }
 
@@ -287,22 +293,12 @@ QStringView MeasurementLines::view(qsizetype i, QString &buffer) const
 {
     if (!m_text || m_listBuilt)
         return m_list.at(i);
-    if (m_text->onDisk) {
-        Scanner scanner(*this, i);
-        const QStringView line = scanner.next();
-        if (buffer.size() < line.size())
-            buffer.resize(std::max<qsizetype>(line.size(), 256));
-        std::copy(line.begin(), line.end(), buffer.data());
-        return QStringView(buffer.constData(), line.size());
-    }
-    const qsizetype start = m_text->starts[i];
-    const qsizetype length = m_text->end(i) - start;
     if (m_text->wide)
-        return QStringView(m_text->text).sliced(start, length);
-    if (buffer.size() < length)
-        buffer.resize(std::max<qsizetype>(length, 256));
-    decodeWindows1252(m_text->bytes.constData() + start, length, buffer.data());
-    return QStringView(buffer.constData(), length);
+        return QStringView(m_text->text).sliced(m_text->starts[i], m_text->end(i) - m_text->starts[i]);
+    // Windows-1252 bytes, in memory or on disk.
+    Scanner scanner(*this, i);
+    const QByteArrayView bytes = scanner.nextBytes();
+    return decodeInto(bytes, buffer);
 }
 
 qsizetype MeasurementLines::firstLineConsistingOf(QChar c, qsizetype from) const
@@ -310,36 +306,25 @@ qsizetype MeasurementLines::firstLineConsistingOf(QChar c, qsizetype from) const
     const auto consists = [c](auto begin, auto end, auto decode) {
         return begin != end && std::all_of(begin, end, [&](auto k) { return decode(k) == c; });
     };
-    const auto asBytes = [](char k) { return QChar(DecodeWindows1252Byte(static_cast<unsigned char>(k))); };
-    const auto asText = [](QChar k) { return k; };
-    const qsizetype n = size();
-    if (m_text && !m_listBuilt && m_text->onDisk) {
-        if (m_text->allRepeatedLinesNoted) {
-            for (const auto &[line, byte] : m_text->repeatedLines)
-                if (line >= from && asBytes(byte) == c)
-                    return line;
-            return -1;
-        }
-        Scanner scanner(*this, from);
-        for (qsizetype i = from; i < n; ++i) {
-            const QByteArrayView bytes = scanner.nextBytes();
-            if (consists(bytes.begin(), bytes.end(), asBytes))
-                return i;
-        }
+    const auto asByte = [](char k) { return QChar(DecodeWindows1252Byte(static_cast<unsigned char>(k))); };
+    if (m_text && !m_listBuilt && m_text->onDisk && m_text->allRepeatedLinesNoted) {
+        for (const auto &[line, byte] : m_text->repeatedLines)
+            if (line >= from && asByte(byte) == c)
+                return line;
         return -1;
     }
-    if (m_text && !m_listBuilt && !m_text->wide) {
-        const char *s = m_text->bytes.constData();
-        for (qsizetype i = from; i < n; ++i)
-            if (consists(s + m_text->starts[i], s + m_text->end(i), asBytes))
+    Scanner scanner(*this, from);
+    const bool bytes = scanner.givesBytes();
+    for (qsizetype i = from; i < size(); ++i) {
+        if (bytes) {
+            const QByteArrayView line = scanner.nextBytes();
+            if (consists(line.begin(), line.end(), asByte))
                 return i;
-        return -1;
-    }
-    QString buffer;
-    for (qsizetype i = from; i < n; ++i) {
-        const QStringView line = view(i, buffer);
-        if (consists(line.begin(), line.end(), asText))
-            return i;
+        } else {
+            const QStringView line = scanner.next();
+            if (consists(line.begin(), line.end(), [](QChar k) { return k; }))
+                return i;
+        }
     }
     return -1;
 }
@@ -458,8 +443,5 @@ QStringView MeasurementLines::Scanner::next()
     if (!m_block)
         return m_lines.view(i, m_buffer);
     const auto [bytes, length] = nextFromFile();
-    if (m_buffer.size() < length)
-        m_buffer.resize(std::max<qsizetype>(length, 256));
-    decodeWindows1252(bytes, length, m_buffer.data());
-    return QStringView(m_buffer.constData(), length);
+    return decodeInto(QByteArrayView(bytes, length), m_buffer);
 }

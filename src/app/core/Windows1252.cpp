@@ -12,8 +12,6 @@ QByteArray EncodeWindows1252(QStringView text)
 QString DecodeWindows1252(QByteArrayView bytes)
 {
     QString out(bytes.size(), Qt::Uninitialized);
-    QChar *d = out.data();
-    for (char b : bytes)
-        *d++ = QChar(DecodeWindows1252Byte(static_cast<unsigned char>(b)));
+    DecodeWindows1252(bytes, out.data());
     return out;
 }

@@ -33,3 +33,9 @@ inline char EncodeWindows1252Char(char16_t c)
 
 QByteArray EncodeWindows1252(QStringView text);
 QString DecodeWindows1252(QByteArrayView bytes);
+// Decodes `bytes` into out[0 .. bytes.size()), which must have room for them.
+inline void DecodeWindows1252(QByteArrayView bytes, QChar *out)
+{
+    for (char b : bytes)
+        *out++ = QChar(DecodeWindows1252Byte(static_cast<unsigned char>(b)));
+}

@@ -74,10 +74,6 @@ void QueueReplot(QCustomPlot *chart)
     });
 }
 
-} // namespace
-
-namespace {
-
 constexpr int kStripHeight = 34;
 constexpr size_t kAntialiasedPoints = 5000;
 // Zoom buttons (left of the value labels), then the value labels' width of 30 pixels and their
@@ -1448,8 +1444,7 @@ void ChartWindowBase::renderPanels(QCPPainter &painter, int width, int height)
         painter.restore();
     }
     // The charts laid themselves out for the export: back to the screen.
-    for (QCustomPlot *chart : Chart)
-        QueueReplot(chart);
+    replotAll();
     if (shown)
         showValuesAt(m_hoverPanel, m_hoverX);
 }
