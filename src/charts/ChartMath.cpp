@@ -15,7 +15,7 @@ inline bool spikeBeside(double v, double neighbour) { return v > kSpikeFactor * 
 
 } // namespace
 
-void SpikeFilter(std::vector<double> &y)
+void SpikeFilter(std::span<double> y)
 {
     const size_t n = y.size();
     if (n < 2)
@@ -201,8 +201,8 @@ void findPanelLines(const TableColumns &columns, int first, int last, PanelLines
         std::iota(lines.order.begin(), lines.order.end(), size_t(0));
         std::stable_sort(lines.order.begin(), lines.order.end(),
                          [&](size_t a, size_t b) { return datesBegin[a] < datesBegin[b]; });
-        std::vector<double> x;
-        ReserveLarge(x, count);
+        LargeVector<double> x;
+        x.reserve(count);
         for (size_t i : lines.order)
             x.push_back(datesBegin[i]);
         lines.x = std::move(x);
@@ -234,17 +234,15 @@ PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int fie
     } else if (lines.order.empty()) {
         // Without a spike the filter changes nothing: the curve stays the column's run.
         if (filter && HasSpike(values)) {
-            std::vector<double> y;
-            ReserveLarge(y, count);
-            y.assign(valuesBegin, valuesEnd);
+            LargeVector<double> y(valuesBegin, valuesEnd);
             SpikeFilter(y);
             p.y = std::move(y);
         } else {
             p.y = values;
         }
     } else {
-        std::vector<double> y;
-        ReserveLarge(y, count);
+        LargeVector<double> y;
+        y.reserve(count);
         for (size_t i : lines.order)
             y.push_back(valuesBegin[i]);
         if (filter)

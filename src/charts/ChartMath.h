@@ -15,7 +15,7 @@
 // the nearest integer, halves to even. Strict comparisons; nothing is done below two points.
 constexpr int kSpikeFactor = 20;
 constexpr double kSpikeZeroReplacement = 80.0;
-void SpikeFilter(std::vector<double> &y);
+void SpikeFilter(std::span<double> y);
 // Whether y holds a spike as it stands: without one, SpikeFilter changes nothing.
 bool HasSpike(std::span<const double> y);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LargeBuffers.h"
+
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
@@ -15,6 +17,13 @@ public:
     CurveValues(std::vector<double> values) // NOLINT(google-explicit-constructor): a curve of its own
     {
         auto own = std::make_shared<const std::vector<double>>(std::move(values));
+        m_data = own->data();
+        m_size = own->size();
+        m_storage = std::move(own);
+    }
+    CurveValues(LargeVector<double> values) // NOLINT(google-explicit-constructor): a curve of its own
+    {
+        auto own = std::make_shared<const LargeVector<double>>(std::move(values));
         m_data = own->data();
         m_size = own->size();
         m_storage = std::move(own);

@@ -95,15 +95,6 @@ inline bool compactValue(double v, qint32 &scaled)
     return double(scaled) / kCompactScale == v;
 }
 
-// Room for a column of n values, left unwritten: the conversion writes every entry.
-template <typename T>
-std::shared_ptr<T[]> uninitializedColumn(size_t n)
-{
-    std::shared_ptr<T[]> column = std::make_shared_for_overwrite<T[]>(n);
-    AdviseLargeBuffer(column.get(), n * sizeof(T));
-    return column;
-}
-
 // The value a compact column holds as `scaled`.
 inline double fromCompact(qint32 scaled) { return double(scaled) / kCompactScale; }
 
@@ -252,7 +243,7 @@ bool TableColumns::isCompact(int field) const
 
 void TableColumns::expand(Column &column)
 {
-    column.values = uninitializedColumn<double>(column.size);
+    column.values = LargeArray<double>(column.size);
     for (size_t i = 0; i < column.size; ++i)
         column.values[i] = fromCompact(column.scaled[i]);
     column.scaled.reset();
@@ -290,15 +281,16 @@ void TableColumns::prepare(const QList<Request> &requests)
     for (const Request &r : todo) {
         Column &c = m_columns[r.field];
         c.kind = r.kind;
-        // New vectors: those of an earlier conversion may be shared with curves or copies.
+        // New columns, left unwritten (the conversion writes every entry): those of an earlier
+        // conversion may be shared with curves or copies.
         c.values.reset();
         c.scaled.reset();
         c.size = size_t(std::max(count, 1));
         if (r.compact) {
-            c.scaled = uninitializedColumn<qint32>(c.size);
+            c.scaled = LargeArray<qint32>(c.size);
             c.scaled[0] = 0;
         } else {
-            c.values = uninitializedColumn<double>(c.size);
+            c.values = LargeArray<double>(c.size);
             c.values[0] = 0;
         }
         c.errors.clear();
@@ -503,8 +495,8 @@ CurveValues TableColumns::run(int field, int first, size_t count) const
     const Column &c = m_columns[field];
     if (c.values)
         return CurveValues(c.values, c.values.get() + first, count);
-    std::vector<double> values;
-    ReserveLarge(values, count);
+    LargeVector<double> values;
+    values.reserve(count);
     for (size_t i = 0; i < count; ++i)
         values.push_back(fromCompact(c.scaled[size_t(first) + i]));
     return values;

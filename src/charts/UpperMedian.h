@@ -97,8 +97,8 @@ std::optional<double> UpperMedian(Visit &&visit)
         }
     }
 
-    std::vector<double> values;
-    ReserveLarge(values, count);
+    LargeVector<double> values;
+    values.reserve(count);
     visit([&](double v) { values.push_back(v); });
     const auto middle = values.begin() + std::ptrdiff_t(rank);
     std::nth_element(values.begin(), middle, values.end());

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -37,6 +38,41 @@ void AdviseLargeBuffer(void *data, std::size_t bytes)
     (void)data;
     (void)bytes;
 #endif
+}
+
+void *AllocateLargeRoom(std::size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (bytes >= kHugePage) {
+        const std::size_t size = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+        // A mapping one huge page larger, cut down to its aligned part.
+        void *mapped = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE,
+                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED)
+            throw std::bad_alloc();
+        const auto begin = reinterpret_cast<std::uintptr_t>(mapped);
+        const std::uintptr_t aligned = (begin + kHugePage - 1) & ~(kHugePage - 1);
+        if (aligned > begin)
+            munmap(mapped, aligned - begin);
+        if (const std::uintptr_t after = begin + kHugePage - aligned)
+            munmap(reinterpret_cast<void *>(aligned + size), after);
+        void *room = reinterpret_cast<void *>(aligned);
+        madvise(room, size, MADV_HUGEPAGE);
+        return room;
+    }
+#endif
+    return ::operator new(bytes);
+}
+
+void FreeLargeRoom(void *room, std::size_t bytes) noexcept
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (bytes >= kHugePage) {
+        munmap(room, (bytes + kHugePage - 1) & ~(kHugePage - 1));
+        return;
+    }
+#endif
+    ::operator delete(room);
 }
 
 void ReserveHugePageHeap(std::size_t bytes)

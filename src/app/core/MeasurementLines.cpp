@@ -16,9 +16,9 @@ namespace {
 
 // Starts of the lines of `n` characters at `data`, split at CR LF, CR or LF; at most `maxLines`.
 template <typename Char>
-std::vector<qsizetype> lineStarts(const Char *data, qsizetype n, size_t maxLines)
+LargeVector<qsizetype> lineStarts(const Char *data, qsizetype n, size_t maxLines)
 {
-    std::vector<qsizetype> starts;
+    LargeVector<qsizetype> starts;
     starts.reserve(std::min(size_t(n / 48 + 1), maxLines));
     if (n == 0)
         return starts;
@@ -36,7 +36,7 @@ std::vector<qsizetype> lineStarts(const Char *data, qsizetype n, size_t maxLines
 }
 
 template <typename Char>
-qsizetype lineEnd(const Char *data, qsizetype n, const std::vector<qsizetype> &starts, qsizetype i)
+qsizetype lineEnd(const Char *data, qsizetype n, const LargeVector<qsizetype> &starts, qsizetype i)
 {
     if (size_t(i + 1) == starts.size()) {
         // The last line: up to the end, less a final line break.
@@ -86,10 +86,10 @@ private:
 };
 
 // The same for bytes.
-std::vector<qsizetype> lineStarts(const char *data, qsizetype n, size_t maxLines)
+LargeVector<qsizetype> lineStarts(const char *data, qsizetype n, size_t maxLines)
 {
-    std::vector<qsizetype> starts;
-    ReserveLarge(starts, std::min(size_t(n / 48 + 1), maxLines));
+    LargeVector<qsizetype> starts;
+    starts.reserve(std::min(size_t(n / 48 + 1), maxLines));
     if (n == 0)
         return starts;
     starts.push_back(0);

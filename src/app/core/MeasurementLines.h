@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LargeBuffers.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDateTime>
@@ -127,7 +129,7 @@ private:
         QByteArray bytes; // Windows-1252, when !wide
         QString text;     // when wide
         bool wide = false;
-        std::vector<qsizetype> starts; // first character of each line
+        LargeVector<qsizetype> starts; // first character of each line
         qsizetype end(qsizetype i) const;
 
         // A table left on disk: `starts` holds the first byte of every kIndexStep-th line.

@@ -60,4 +60,35 @@ TEST(ReserveHugePageHeap, PictureBuffersComeFromHugePagedMemory)
     EXPECT_EXIT(ReserveThenAllocatePictureBuffers(), ::testing::ExitedWithCode(0), "");
 }
 
+// A room of whole huge pages: any 4 kB page at either end would cost a page fault of its own.
+TEST(LargeRoom, LargeRoomIsWholeHugePagesAndSmallRoomPlainMemory)
+{
+    constexpr std::size_t kHuge = 2 * 1024 * 1024;
+    for (const std::size_t bytes : {kHuge, 3 * kHuge + 40, 5 * kHuge - 8}) {
+        LargeVector<double> values;
+        values.reserve(bytes / sizeof(double));
+        const auto begin = reinterpret_cast<std::uintptr_t>(values.data());
+        // Every value stays where it was written, up to the last of the room.
+        values.resize(values.capacity());
+        for (std::size_t i = 0; i < values.size(); ++i)
+            values[i] = double(i);
+        EXPECT_EQ(values.back(), double(values.size() - 1));
+#if defined(__linux__)
+        EXPECT_EQ(begin % kHuge, 0u) << bytes;
+        const std::size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
+        if (QFileInfo::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled")))
+            EXPECT_TRUE(InHugePagedMapping(values.data(), rounded)) << bytes;
+#else
+        (void)begin;
+#endif
+    }
+    // Under 2 MB: the usual allocation, given back the usual way (the sanitizer checks the pair).
+    const std::shared_ptr<qint32[]> small = LargeArray<qint32>(1000);
+    small[999] = 7;
+    EXPECT_EQ(small[999], 7);
+    const std::shared_ptr<qint32[]> large = LargeArray<qint32>(kHuge);
+    large[kHuge - 1] = 7;
+    EXPECT_EQ(large[kHuge - 1], 7);
+}
+
 } // namespace
