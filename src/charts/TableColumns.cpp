@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <cmath>
 #include <exception>
 #include <thread>
@@ -70,6 +72,66 @@ bool tryReadInteger(const Char *p, const Char *end, int &out)
     return true;
 }
 
+// The non-empty fields of a line up to field `last`, into fields[0 .. last]; returns how many
+// were found. The separators between two fields are one or more.
+template <typename Char>
+int splitFields(const Char *p, const Char *const end, const Char separator, const int last,
+                std::pair<const Char *, const Char *> *fields)
+{
+    int found = 0;
+    while (p < end && found <= last) {
+        const Char *const start = p;
+        while (p < end && *p != separator)
+            ++p;
+        if (p > start)
+            fields[found++] = {start, p};
+        ++p;
+    }
+    return found;
+}
+
+// The same for bytes, whose separators are found eight at a time: each byte equal to the separator
+// sets the top bit of its byte in `hits` (exactly those bytes; the sum cannot carry between bytes).
+int splitFields(const char *p, const char *const end, const char separator, const int last,
+                std::pair<const char *, const char *> *fields)
+{
+    int found = 0;
+    const char *start = p;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr quint64 kOnes = 0x0101010101010101ull, kLow7 = 0x7F7F7F7F7F7F7F7Full;
+        const quint64 pattern = kOnes * static_cast<unsigned char>(separator);
+        for (; end - p >= 8; p += 8) {
+            quint64 word;
+            std::memcpy(&word, p, sizeof word);
+            const quint64 x = word ^ pattern;
+            quint64 hits = ~(((x & kLow7) + kLow7) | x | kLow7);
+            while (hits) {
+                const char *const at = p + (std::countr_zero(hits) >> 3);
+                hits &= hits - 1;
+                if (at > start) {
+                    fields[found++] = {start, at};
+                    if (found > last)
+                        return found;
+                }
+                start = at + 1;
+            }
+        }
+    }
+    for (; p < end; ++p) {
+        if (*p != separator)
+            continue;
+        if (p > start) {
+            fields[found++] = {start, p};
+            if (found > last)
+                return found;
+        }
+        start = p + 1;
+    }
+    if (end > start)
+        fields[found++] = {start, end};
+    return found;
+}
+
 // Lines of the sample from which a table's format is found; every line is then read with it.
 constexpr int kFormatSampleLines = 2000;
 
@@ -109,7 +171,8 @@ struct PlainDecimal {
     // Both operands are exact, so the quotient is the correctly rounded value.
     double value() const
     {
-        const double v = double(mantissa) / kPowersOf10[decimals];
+        // (Dividing by 1 would give the same value, at the cost of a division.)
+        const double v = decimals == 0 ? double(mantissa) : double(mantissa) / kPowersOf10[decimals];
         return negative ? -v : v;
     }
     // The value in whole thousandths, when the text has at most three decimals: then those
@@ -388,19 +451,11 @@ void TableColumns::convertLines(const QList<Request> &requests, int maxField, in
     };
     // Splits a line (QChar or Windows-1252 bytes) into its non-empty fields and converts the
     // requested ones.
+    PlainDateMemo dateMemo;
     const auto convert = [&](int line, auto p, const auto end, auto &fields) {
-        int found = 0;
         // The separator (";" or a tab) in the line's own characters.
         using Char = std::remove_cvref_t<decltype(*p)>;
-        const Char separator = Char(m_separator.toLatin1());
-        while (p < end && found <= maxField) {
-            const auto start = p;
-            while (p < end && *p != separator)
-                ++p;
-            if (p > start)
-                fields[size_t(found++)] = {start, p};
-            ++p;
-        }
+        const int found = splitFields(p, end, Char(m_separator.toLatin1()), maxField, fields.data());
         for (qsizetype k = 0; k < requests.size(); ++k) {
             const Request &r = requests[k];
             double v = 0;
@@ -420,7 +475,7 @@ void TableColumns::convertLines(const QList<Request> &requests, int maxField, in
                     switch (r.kind) {
                     case Kind::DateTime:
                         if constexpr (std::is_same_v<std::remove_cvref_t<decltype(*begin)>, char>) {
-                            if (ReadPlainFileDateTime(begin, stop, m_format, v))
+                            if (ReadPlainFileDateTime(begin, stop, m_format, v, &dateMemo))
                                 break;
                         }
                         v = ReadFileDateTime(textOf(begin, stop), m_format);

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <cstring>
 
 namespace {
 
@@ -400,7 +401,7 @@ double ReadFileDateTime(QStringView text, const FileDateTimeFormat &format)
 }
 
 bool ReadPlainFileDateTime(const char *p, const char *end, const FileDateTimeFormat &format,
-                           double &days)
+                           double &days, PlainDateMemo *memo)
 {
     // Up to maxDigits ASCII digits (at least one).
     const auto number = [&](int maxDigits, int &value, int &digits) {
@@ -423,23 +424,41 @@ bool ReadPlainFileDateTime(const char *p, const char *end, const FileDateTimeFor
     };
     if (!IsFieldSeparator(format.dateSeparator) || !IsFieldSeparator(format.timeSeparator))
         return false;
-    DateTimeFields f;
-    f.dateSeparator = format.dateSeparator;
-    if (!number(4, f.number[0], f.digits[0]) || !separator(format.dateSeparator)
-        || !number(4, f.number[1], f.digits[1]) || !separator(format.dateSeparator)
-        || !number(4, f.number[2], f.digits[2]))
-        return false;
+    // The date part: the same bytes as the memo's read the same (what follows them is read below).
+    bool dateExists = false;
+    double date = 0;
+    const std::ptrdiff_t kept = memo ? memo->length : 0;
+    if (kept > 0 && end - p >= kept && std::memcmp(p, memo->text, size_t(kept)) == 0) {
+        p += kept;
+        dateExists = memo->valid;
+        date = memo->date;
+    } else {
+        const char *const begin = p;
+        DateTimeFields f;
+        f.dateSeparator = format.dateSeparator;
+        if (!number(4, f.number[0], f.digits[0]) || !separator(format.dateSeparator)
+            || !number(4, f.number[1], f.digits[1]) || !separator(format.dateSeparator)
+            || !number(4, f.number[2], f.digits[2]))
+            return false;
+        // At midnight: the time is added below, as ComposeDateTime would add it.
+        dateExists = ComposeDateTime(f, format.order, date);
+        if (memo && size_t(p - begin) <= sizeof memo->text) {
+            memo->length = int(p - begin);
+            std::memcpy(memo->text, begin, size_t(memo->length));
+            memo->valid = dateExists;
+            memo->date = date;
+        }
+    }
+    int hour = 0, minute = 0, second = 0;
     if (p < end) {
         int digits = 0;
-        f.hasTime = true;
-        f.timeSeparator = format.timeSeparator;
-        if (*p++ != ' ' || !number(2, f.hour, digits) || !separator(format.timeSeparator)
-            || !number(2, f.minute, digits))
+        if (*p++ != ' ' || !number(2, hour, digits) || !separator(format.timeSeparator)
+            || !number(2, minute, digits))
             return false;
-        if (p < end && (!separator(format.timeSeparator) || !number(2, f.second, digits) || p != end))
+        if (p < end && (!separator(format.timeSeparator) || !number(2, second, digits) || p != end))
             return false;
     }
-    return ComposeDateTime(f, format.order, days);
+    return dateExists && TryAddTimeOfDay(date, hour, minute, second, 0, days);
 }
 
 FileFormatDetection DetectFileFormat(const std::vector<QStringView> &dateTexts,

@@ -183,7 +183,7 @@ TEST(TableColumns, LinesOfBytesReadAsTheSameLinesAsTexts)
                               "1234567890", "x", ",5",  "5,",   "1,2,3", "999999999"};
     const QByteArray dates[] = {"25/03/2023 14:30:00", "25/03/2023 14:30", "25/03/2023", "5/3/23 4:3:1",
                                 "25/03/2023  14:30", " 25/03/2023 14:30", "25/03/2023 14:30 ",
-                                "25-03-2023 14:30", "25/03/2023 14.30", "31/02/2023 14:30",
+                                "25-03-2023 14:30", "25/03/2023 14.30", "31/02/2023 14:30", "31/02/2023 10:00",
                                 "25/03/2023 24:00", "25/03/2023 2:30 PM", "25 / 03 / 2023 14:30",
                                 "25/03/20231 14:30", "25/03/2023 14:305", "25/03/2023 14:30:", "25/03/2023 14:",
                                 "2023/03/25 14:30", "25/03/2023\xA0" "14:30", "25/03/2023 14:30:00:00",
@@ -193,6 +193,9 @@ TEST(TableColumns, LinesOfBytesReadAsTheSameLinesAsTexts)
         bytes += dates[i % std::size(dates)] + ";" + odd[i] + ";" + odd[i] + "\r\n";
     for (size_t i = std::size(odd); i < std::size(dates); ++i)
         bytes += dates[i] + ";1;1\r\n";
+    // Separators doubled, before and after the last field (empty fields do not count).
+    bytes += "25/03/2023 14:30;;-2;;;3,5;\r\n";
+    bytes += ";;25/03/2023 14:30;12345678;;;;;;;;;;;;;;;;1\r\n";
     bytes += "25/03/2023 14:30:00\r\n"; // fields missing
     // The same lines as a list of texts, decoded once.
     const QStringList texts = MeasurementLines::fromWindows1252(bytes).list();

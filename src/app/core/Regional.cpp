@@ -583,14 +583,19 @@ bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int s
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1
         || day > DaysInMonth(year, month))
         return false;
+    return TryAddTimeOfDay(double(DaysFromCivil(year, unsigned(month), unsigned(day)) - kEpochCivil), hour,
+                           minute, second, msec, days);
+}
+
+bool TryAddTimeOfDay(double date, int hour, int minute, int second, int msec, double &days)
+{
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59
         || msec < 0 || msec > 999)
         return false;
-    const qint64 date = DaysFromCivil(year, unsigned(month), unsigned(day)) - kEpochCivil;
     const qint64 ms = ((qint64(hour) * 60 + minute) * 60 + second) * 1000 + msec;
     const double fraction = double(ms) / double(kMsecsPerDay);
     // Before the epoch the fraction counts away from zero, as the date-time values do.
-    days = date >= 0 ? double(date) + fraction : double(date) - fraction;
+    days = date >= 0 ? date + fraction : date - fraction;
     return true;
 }
 

@@ -75,6 +75,9 @@ QDateTime DaysToDateTime(double days);
 // exist (month 13, 31 April, 29 February of a common year, hour 24, minute 60, year 0 or > 9999).
 bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec,
                        double &days);
+// The same from the days value of a date at midnight (a whole number, as TryEncodeDateTime gives
+// it): false (days untouched) when the time does not exist.
+bool TryAddTimeOfDay(double date, int hour, int minute, int second, int msec, double &days);
 
 // Calendar fields of a days value, rounded to the millisecond (the time of day is that of the
 // absolute value, as the date-time texts show it).
