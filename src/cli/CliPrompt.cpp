@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <exception>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -224,3 +227,29 @@ void CliPrompt::busy(bool waiting)
 }
 
 bool CliPrompt::cancelRequested() { return StopSignalReceived(); }
+
+void CliPrompt::runAside(const QString &text, const std::function<void()> &work)
+{
+    const std::function<void()> meanwhile = std::exchange(m_meanwhile, {});
+    if (!meanwhile) {
+        Prompt::runAside(text, work);
+        return;
+    }
+    std::exception_ptr failed;
+    std::thread aside([&] {
+        try {
+            work();
+        } catch (...) {
+            failed = std::current_exception();
+        }
+    });
+    try {
+        meanwhile();
+    } catch (...) {
+        aside.join();
+        throw;
+    }
+    aside.join();
+    if (failed)
+        std::rethrow_exception(failed);
+}

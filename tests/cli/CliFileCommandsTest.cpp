@@ -294,6 +294,8 @@ TEST_F(CliFiles, FileCommandsRefuseTheLinesTheWindowRefuses)
     ASSERT_FALSE(good.isEmpty());
     const QByteArray header = good.left(good.indexOf('\n') + 1);
     const QByteArray records = good.mid(header.size());
+    // Past 4 MB a file is read on another thread, while the chart's window is built.
+    const QByteArray many = records.repeated(int(4 * 1024 * 1024 / records.size()) + 1);
     const struct {
         const char *name;
         QByteArray bytes;
@@ -303,6 +305,8 @@ TEST_F(CliFiles, FileCommandsRefuseTheLinesTheWindowRefuses)
         {"separators.csv", header + records.left(records.indexOf('\n') + 1) + ";;;;\r\n" + records,
          {"acquisitions", "chart"}, "Ligne 3 du fichier"},
         {"long.csv", header + records + QByteArray(5000, '7') + "\r\n", {"acquisitions", "chart", "report"},
+         "plus de 4096 caractères"},
+        {"large long.csv", header + many + QByteArray(5000, '7') + "\r\n", {"acquisitions", "chart"},
          "plus de 4096 caractères"},
     };
     for (const auto &c : cases) {

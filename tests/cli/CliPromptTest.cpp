@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -139,6 +141,33 @@ TEST(CliPrompt, ShorterStepTextBlanksTheRestOfTheLine)
     ASSERT_EQ(drawn.size(), 2);
     EXPECT_EQ(drawn[1].trimmed(), QStringLiteral("Lecture des mesures... 10% (reste environ 5 s)"));
     EXPECT_GE(drawn[1].size() - 1, drawn[0].size()) << "the longer line is blanked out";
+}
+
+// The work given aside runs on another thread while this one does the work set for meanwhile,
+// once; the error of the work aside is raised when both are done.
+TEST(CliPrompt, WorkAsideRunsBesideTheMeanwhileWorkAndRaisesItsError)
+{
+    QString text;
+    QTextStream err(&text);
+    CliPrompt prompt(err, false);
+    const std::thread::id here = std::this_thread::get_id();
+    std::thread::id asideOn, meanwhileOn;
+    prompt.setMeanwhile([&] { meanwhileOn = std::this_thread::get_id(); });
+    EXPECT_THROW(prompt.runAside(QStringLiteral("Lecture"),
+                                 [&] {
+                                     asideOn = std::this_thread::get_id();
+                                     throw std::runtime_error("unreadable");
+                                 }),
+                 std::runtime_error);
+    EXPECT_EQ(meanwhileOn, here);
+    EXPECT_NE(asideOn, here);
+    EXPECT_NE(asideOn, std::thread::id());
+
+    // Without work for meanwhile, the work runs at once on this thread.
+    meanwhileOn = {};
+    prompt.runAside(QStringLiteral("Lecture"), [&] { asideOn = std::this_thread::get_id(); });
+    EXPECT_EQ(asideOn, here);
+    EXPECT_EQ(meanwhileOn, std::thread::id());
 }
 
 } // namespace

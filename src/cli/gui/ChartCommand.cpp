@@ -3,9 +3,11 @@
 #include "ChartPrint.h"
 #include "CliCommands.h"
 #include "CliSession.h"
+#include "MeasurementFile.h"
 #include "OpenMeasurementFile.h"
 #include "TFormGraphes.h"
 #include "TFormGraphesV2.h"
+#include "Windows1252.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -13,6 +15,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -75,6 +78,20 @@ private:
     std::unique_ptr<TFormGraphesV2> m_v2;
     std::unique_ptr<TFormGraphes> m_v1;
 };
+
+// The kind of measurement file `path` is, told by its first line alone (read as Windows-1252: a
+// file with a byte-order mark is not told).
+MeasurementFileKind KindOfFirstLine(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return MeasurementFileKind::NotMeasurement;
+    QByteArray start = file.read(4096);
+    for (const char end : {'\r', '\n'})
+        if (const qsizetype at = start.indexOf(end); at >= 0)
+            start.truncate(at);
+    return RecognizeMeasurementTable(MeasurementLines(QStringList{DecodeWindows1252(start)}));
+}
 
 void settle()
 {
@@ -160,7 +177,20 @@ int RunChart(CliSession &session, const CliArguments &arguments)
     }
 
     prompt.setOpenFile(arguments.file);
+    // A large file is read on another thread: meanwhile this one builds the window its first line
+    // calls for (the file is refused later if the rest does not match).
+    switch (KindOfFirstLine(arguments.file)) {
+    case MeasurementFileKind::FirstGeneration:
+        prompt.setMeanwhile([&windows] { windows.v1(); });
+        break;
+    case MeasurementFileKind::SecondGeneration:
+        prompt.setMeanwhile([&windows] { windows.v2(); });
+        break;
+    default:
+        break;
+    }
     ButtonOuvrirClick(prompt, session.state, charts);
+    prompt.setMeanwhile({});
     prompt.finish();
     if (charts.shownGeneration() == 0)
         return ExitFailure;
