@@ -96,26 +96,31 @@ template <typename Value>
 void appendColumns(QPolygonF &line, const double *days, const Value &value, size_t from, size_t to,
                    double fromDays, double keyScale, double left, double valueOrigin, double valueScale)
 {
-    if (from >= to)
-        return;
-    // Values are compared as they are and turned into pixels once per column.
-    long column = long((days[from] - fromDays) * keyScale);
-    double first = value(from), low = first, high = first;
-    for (size_t i = from + 1; i < to; ++i) {
-        const long c = long((days[i] - fromDays) * keyScale);
-        const double v = value(i);
-        if (c != column) {
-            appendColumn(line, left + double(column), valueOrigin + first * valueScale,
-                         valueOrigin + low * valueScale, valueOrigin + high * valueScale);
-            column = c;
-            first = low = high = v;
-        } else {
+    const auto columnOf = [&](size_t i) { return long((days[i] - fromDays) * keyScale); };
+    for (size_t i = from; i < to;) {
+        // Days ascend, and so do the columns: the column's last point is found by doubling steps,
+        // then halving them, rather than by the column of every point.
+        const long column = columnOf(i);
+        size_t inside = i, step = 1;
+        while (inside + step < to && columnOf(inside + step) == column) {
+            inside += step;
+            step *= 2;
+        }
+        for (; step > 0; step /= 2)
+            if (inside + step < to && columnOf(inside + step) == column)
+                inside += step;
+        // Values are compared as they are and turned into pixels once per column.
+        const double first = value(i);
+        double low = first, high = first;
+        for (size_t k = i + 1; k <= inside; ++k) {
+            const double v = value(k);
             low = std::min(low, v);
             high = std::max(high, v);
         }
+        appendColumn(line, left + double(column), valueOrigin + first * valueScale, valueOrigin + low * valueScale,
+                     valueOrigin + high * valueScale);
+        i = inside + 1;
     }
-    appendColumn(line, left + double(column), valueOrigin + first * valueScale, valueOrigin + low * valueScale,
-                 valueOrigin + high * valueScale);
 }
 
 } // namespace
