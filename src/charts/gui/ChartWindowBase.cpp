@@ -76,6 +76,9 @@ void QueueReplot(QCustomPlot *chart)
 
 constexpr int kStripHeight = 34;
 constexpr size_t kAntialiasedPoints = 5000;
+// From this many points a panel's visible figures are read beside another's: a thread costs
+// some 0.1 ms, the figures of 100,000 points about as much.
+constexpr size_t kFiguresBesidePoints = 100000;
 // Zoom buttons (left of the value labels), then the value labels' width of 30 pixels and their
 // distance to the axis: the left edge of every plot, the same in the three panels.
 constexpr int kValueAxisPadding = 28;
@@ -1122,19 +1125,29 @@ void ChartWindowBase::updateVisibleFigures()
     const int gen = generation();
     const QString header = m_columns.lineCount() > 0 ? m_columns.table().first() : QString();
     const QList<QuantityField> fields = QuantityFields(gen);
+    // The panel's curve holds the acquisition's records in ascending time, as the statistics read
+    // them (its radon through the same spike filter): weighed by their periods they give the
+    // report's figures. Half a second either side: date-times are kept to the second.
+    std::array<RangeFigures, 3> visible;
+    const auto figuresOf = [&](int i) {
+        if (!m_statisticsValid || m_panels[i].x.empty())
+            return;
+        const QCPRange r = Chart[i]->xAxis->range();
+        const double margin = 0.5 / 86400;
+        visible[size_t(i)] = FiguresInRange(m_panels[i].x, m_panels[i].y, m_periods,
+                                            ChartKeyToDays(r.lower) - margin, ChartKeyToDays(r.upper) + margin);
+    };
+    // Long curves: the third panel's figures beside the first two.
+    if (m_panels[2].x.size() >= kFiguresBesidePoints)
+        runBeside([&] { figuresOf(2); }, [&] { figuresOf(0), figuresOf(1); });
+    else
+        for (int i = 0; i < 3; ++i)
+            figuresOf(i);
     for (int n = 1; n <= 3; ++n) {
         const int i = n - 1;
         QString figures;
         if (m_statisticsValid && !m_panels[i].x.empty()) {
-            // The panel's curve holds the acquisition's records in ascending time, as the
-            // statistics read them (its radon through the same spike filter): weighed by their
-            // periods they give the report's figures. Half a second either side: date-times are
-            // kept to the second.
-            const QCPRange r = Chart[i]->xAxis->range();
-            const double margin = 0.5 / 86400;
-            const RangeFigures st = FiguresInRange(m_panels[i].x, m_panels[i].y, m_periods,
-                                                   ChartKeyToDays(r.lower) - margin,
-                                                   ChartKeyToDays(r.upper) + margin);
+            const RangeFigures &st = visible[size_t(i)];
             const int field = panelField(n);
             bool found = false;
             double mean = st.mean, minimum = st.minimum, maximum = st.maximum;
