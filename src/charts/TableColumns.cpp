@@ -349,13 +349,11 @@ void TableColumns::prepare(const QList<Request> &requests)
         c.values.reset();
         c.scaled.reset();
         c.size = size_t(std::max(count, 1));
-        if (r.compact) {
+        // Entry 0 (the header line) is written by the reading of the first lines.
+        if (r.compact)
             c.scaled = LargeArray<qint32>(c.size);
-            c.scaled[0] = 0;
-        } else {
+        else
             c.values = LargeArray<double>(c.size);
-            c.values[0] = 0;
-        }
         c.errors.clear();
     }
 
@@ -435,6 +433,13 @@ void TableColumns::convertLines(const QList<Request> &requests, int maxField, in
         const Column &c = m_columns[r.field];
         values.push_back(c.values.get());
         scaled.push_back(c.scaled.get());
+        // The header line holds 0; written here, its page is cleared beside the other half's.
+        if (from == 1) {
+            if (c.scaled)
+                c.scaled[0] = 0;
+            else
+                c.values[0] = 0;
+        }
     }
     const char16_t decimalSeparator = m_readRs.decimalSeparator.unicode();
     // A field of a line of bytes decoded, for the readers of texts (dates, and numbers of an
