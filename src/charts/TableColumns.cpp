@@ -1,6 +1,7 @@
 #include "TableColumns.h"
 
 #include "LargeBuffers.h"
+#include "RunBeside.h"
 #include "VroError.h"
 #include "Windows1252.h"
 
@@ -9,7 +10,6 @@
 #include <bit>
 #include <cstring>
 #include <cmath>
-#include <exception>
 #include <thread>
 #include <type_traits>
 
@@ -370,23 +370,8 @@ void TableColumns::prepare(const QList<Request> &requests)
         // A table left on disk may fail to be read again (the file changed): the error of either
         // half is raised once both are done.
         const int middle = 1 + (count - 1) / 2;
-        std::exception_ptr failed;
-        std::thread second([&] {
-            try {
-                convertLines(todo, maxField, middle, count, errors[1], inexact[1]);
-            } catch (...) {
-                failed = std::current_exception();
-            }
-        });
-        try {
-            convertLines(todo, maxField, 1, middle, errors[0], inexact[0]);
-        } catch (...) {
-            second.join();
-            throw;
-        }
-        second.join();
-        if (failed)
-            std::rethrow_exception(failed);
+        RunBeside([&] { convertLines(todo, maxField, middle, count, errors[1], inexact[1]); },
+                  [&] { convertLines(todo, maxField, 1, middle, errors[0], inexact[0]); });
     }
     for (qsizetype k = 0; k < todo.size(); ++k) {
         Column &c = m_columns[todo[k].field];

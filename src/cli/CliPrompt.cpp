@@ -1,13 +1,12 @@
 #include "CliPrompt.h"
 
+#include "RunBeside.h"
 #include "StopSignals.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <exception>
-#include <thread>
 #include <utility>
 
 namespace {
@@ -235,21 +234,5 @@ void CliPrompt::runAside(const QString &text, const std::function<void()> &work)
         Prompt::runAside(text, work);
         return;
     }
-    std::exception_ptr failed;
-    std::thread aside([&] {
-        try {
-            work();
-        } catch (...) {
-            failed = std::current_exception();
-        }
-    });
-    try {
-        meanwhile();
-    } catch (...) {
-        aside.join();
-        throw;
-    }
-    aside.join();
-    if (failed)
-        std::rethrow_exception(failed);
+    RunBeside(work, meanwhile);
 }

@@ -1,10 +1,11 @@
 #include "ProgressBox.h"
 
+#include "RunBeside.h"
+
 #include <QEventLoop>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QString>
-#include <exception>
-#include <thread>
 
 void RunBehindProgressBox(QWidget *parent, const QString &title, const QString &text,
                           const std::function<void()> &work)
@@ -15,18 +16,15 @@ void RunBehindProgressBox(QWidget *parent, const QString &title, const QString &
     progress.setMinimumDuration(0);
     progress.setCancelButton(nullptr);
     QEventLoop loop;
-    std::exception_ptr error;
-    std::thread worker([&] {
-        try {
+    RunBeside(
+        [&] {
+            // The loop ends however the work ends.
+            const auto quit = qScopeGuard(
+                [&] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
             work();
-        } catch (...) {
-            error = std::current_exception();
-        }
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    progress.show();
-    loop.exec();
-    worker.join();
-    if (error)
-        std::rethrow_exception(error);
+        },
+        [&] {
+            progress.show();
+            loop.exec();
+        });
 }

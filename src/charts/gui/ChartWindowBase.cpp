@@ -2,6 +2,7 @@
 
 #include "Acquisitions.h"
 #include "LargeBuffers.h"
+#include "RunBeside.h"
 #include "MessageDlgCaptions.h"
 #include "ProgressBox.h"
 #include "WindowPlacement.h"
@@ -29,8 +30,6 @@
 #include <QShortcut>
 #include <QTimer>
 #include <cmath>
-#include <exception>
-#include <thread>
 #include <qcustomplot.h>
 
 #include "ChartPrint.h"
@@ -1139,7 +1138,7 @@ void ChartWindowBase::updateVisibleFigures()
     };
     // Long curves: the third panel's figures beside the first two.
     if (m_panels[2].x.size() >= kFiguresBesidePoints)
-        runBeside([&] { figuresOf(2); }, [&] { figuresOf(0), figuresOf(1); });
+        RunBeside([&] { figuresOf(2); }, [&] { figuresOf(0), figuresOf(1); });
     else
         for (int i = 0; i < 3; ++i)
             figuresOf(i);
@@ -1245,7 +1244,7 @@ ChartWindowBase::OpenedTable ChartWindowBase::readOpenedTable(TableColumns &colu
         columns.prepare(requests + StatisticsRequests(columns.table(), generation));
         opened.starts = readers.search(columns);
         opened.entries = readers.list(columns.table(), opened.starts);
-        runBeside(
+        RunBeside(
             [&] {
                 opened.statistics = ReadPanelStatistics(columns, opened.starts, generation, 0);
             },
@@ -1263,7 +1262,7 @@ ChartWindowBase::RebuiltPanels ChartWindowBase::rebuildPanels(int index,
     // The periods weighing the visible figures depend on the acquisition only.
     const bool newSeries = index != m_statisticsIndex;
     PanelStatistics statistics;
-    runBeside(
+    RunBeside(
         [&] {
             if (newSeries)
                 statistics = ReadPanelStatistics(m_columns, m_starts, gen, index);
@@ -1278,27 +1277,6 @@ void ChartWindowBase::useRebuilt(RebuiltPanels &rebuilt)
 {
     if (rebuilt.statistics)
         useStatistics(std::move(*rebuilt.statistics));
-}
-
-void ChartWindowBase::runBeside(const std::function<void()> &other, const std::function<void()> &work)
-{
-    std::exception_ptr otherError;
-    std::thread beside([&] {
-        try {
-            other();
-        } catch (...) {
-            otherError = std::current_exception();
-        }
-    });
-    try {
-        work();
-    } catch (...) {
-        beside.join();
-        throw;
-    }
-    beside.join();
-    if (otherError)
-        std::rethrow_exception(otherError);
 }
 
 void ChartWindowBase::applyPanel(int n, PanelSeries series)

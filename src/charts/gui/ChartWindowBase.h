@@ -244,9 +244,6 @@ protected:
     // has `lines` lines or more than a short wait's worth, the user interface kept alive meanwhile
     // behind a modal progress box; its exception, if any, is raised here once it has ended.
     void runPreparation(int lines, const std::function<void()> &work);
-    // Runs `other` on another thread while `work` runs on this one (both only reading what they
-    // share); `work`'s exception, else `other`'s, is raised once both have ended.
-    static void runBeside(const std::function<void()> &other, const std::function<void()> &work);
     // Shows a computed curve in panel n: data, average, value axis, and the time axis when it is
     // automatic.
     void applyPanel(int n, PanelSeries series);
