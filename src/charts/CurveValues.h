@@ -1,7 +1,5 @@
 #pragma once
 
-#include "LargeBuffers.h"
-
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
@@ -14,16 +12,11 @@
 class CurveValues {
 public:
     CurveValues() = default;
-    CurveValues(std::vector<double> values) // NOLINT(google-explicit-constructor): a curve of its own
+    // A curve of its own (any vector of doubles: a LargeVector for a long one).
+    template <typename Allocator>
+    CurveValues(std::vector<double, Allocator> values) // NOLINT(google-explicit-constructor)
     {
-        auto own = std::make_shared<const std::vector<double>>(std::move(values));
-        m_data = own->data();
-        m_size = own->size();
-        m_storage = std::move(own);
-    }
-    CurveValues(LargeVector<double> values) // NOLINT(google-explicit-constructor): a curve of its own
-    {
-        auto own = std::make_shared<const LargeVector<double>>(std::move(values));
+        auto own = std::make_shared<const std::vector<double, Allocator>>(std::move(values));
         m_data = own->data();
         m_size = own->size();
         m_storage = std::move(own);

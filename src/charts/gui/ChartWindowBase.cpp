@@ -2,9 +2,9 @@
 
 #include "Acquisitions.h"
 #include "LargeBuffers.h"
-#include "RunBeside.h"
 #include "MessageDlgCaptions.h"
 #include "ProgressBox.h"
+#include "RunBeside.h"
 #include "WindowPlacement.h"
 #include "MeasurementFile.h"
 #include "Regional.h"
@@ -1127,18 +1127,25 @@ void ChartWindowBase::updateVisibleFigures()
     // The panel's curve holds the acquisition's records in ascending time, as the statistics read
     // them (its radon through the same spike filter): weighed by their periods they give the
     // report's figures. Half a second either side: date-times are kept to the second.
+    std::array<QCPRange, 3> ranges;
+    for (int i = 0; i < 3; ++i)
+        ranges[size_t(i)] = Chart[i]->xAxis->range();
     std::array<RangeFigures, 3> visible;
     const auto figuresOf = [&](int i) {
         if (!m_statisticsValid || m_panels[i].x.empty())
             return;
-        const QCPRange r = Chart[i]->xAxis->range();
+        const QCPRange &r = ranges[size_t(i)];
         const double margin = 0.5 / 86400;
         visible[size_t(i)] = FiguresInRange(m_panels[i].x, m_panels[i].y, m_periods,
                                             ChartKeyToDays(r.lower) - margin, ChartKeyToDays(r.upper) + margin);
     };
     // Long curves: the third panel's figures beside the first two.
     if (m_panels[2].x.size() >= kFiguresBesidePoints)
-        RunBeside([&] { figuresOf(2); }, [&] { figuresOf(0), figuresOf(1); });
+        RunBeside([&] { figuresOf(2); },
+                  [&] {
+                      figuresOf(0);
+                      figuresOf(1);
+                  });
     else
         for (int i = 0; i < 3; ++i)
             figuresOf(i);
