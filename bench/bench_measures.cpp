@@ -118,6 +118,32 @@ void BM_LoadLayout3File(benchmark::State &st)
 }
 BENCHMARK(BM_LoadLayout3File)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// The way a drawing reads a large file: its lines counted and checked, left on disk, then read
+// again a block at a time.
+void BM_ScanLayout3FileOnDisk(benchmark::State &st)
+{
+    FileFixture f(int(st.range(0)));
+    WriteMeasurementFile(f.path, f.table);
+    QElapsedTimer clock;
+    qint64 countNs = 0, scanNs = 0;
+    for (auto _ : st) {
+        clock.start();
+        const MeasurementLines lines = ReadMeasurementLines(f.path, nullptr, TableText::OnDisk);
+        countNs += clock.nsecsElapsed();
+        clock.start();
+        MeasurementLines::Scanner scanner(lines, 0);
+        qsizetype bytes = 0;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            bytes += scanner.nextBytes().size();
+        scanNs += clock.nsecsElapsed();
+        benchmark::DoNotOptimize(bytes);
+    }
+    st.counters["count_ms"] = double(countNs) / 1e6 / double(st.iterations());
+    st.counters["scan_ms"] = double(scanNs) / 1e6 / double(st.iterations());
+    st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+BENCHMARK(BM_ScanLayout3FileOnDisk)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 class SilentPrompt : public Prompt {
 public:
     QString folder;

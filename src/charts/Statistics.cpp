@@ -279,12 +279,18 @@ RangeFigures figuresOver(std::span<const double> values, const Weight &weight, s
 {
     RangeFigures f;
     f.count = int(end - begin);
-    f.mean = weightedMean(values, weight, begin, end);
+    // One pass: its four running figures do not wait on each other, and each takes the values in
+    // the same order as a pass of its own would (weightedMean's sums, bit for bit).
+    double sum = 0, total = 0;
     f.minimum = f.maximum = values[begin];
     for (size_t i = begin; i < end; ++i) {
-        f.minimum = std::min(f.minimum, values[i]);
-        f.maximum = std::max(f.maximum, values[i]);
+        const double v = values[i], w = weight(i);
+        sum += v * w;
+        total += w;
+        f.minimum = std::min(f.minimum, v);
+        f.maximum = std::max(f.maximum, v);
     }
+    f.mean = total > 0 ? sum / total : 0;
     return f;
 }
 

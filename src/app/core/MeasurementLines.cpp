@@ -9,8 +9,13 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <optional>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -54,36 +59,42 @@ qsizetype lineEnd(const Char *data, qsizetype n, const LargeVector<qsizetype> &s
     return end;
 }
 
-// Line breaks in bytes, split as lineStarts and lineEnd split characters: memchr finds each LF
-// once, and the CRs before it (rare: a CR alone ends a line too) are looked for up to it only, so
-// that a file of CRs alone is not searched for an LF again at each line.
-class LineBreaks {
-public:
-    // The break of the line that starts at `pos` in data[0, end): `stop` at its CR or LF, `after`
-    // where the next line starts (past both bytes of a CR LF). False when [pos, end) has none.
-    // A CR at end - 1 may be the first half of a CR LF that the end cuts.
-    bool find(const char *data, qsizetype pos, qsizetype end, qsizetype &stop, qsizetype &after)
-    {
-        if (m_lf < pos) {
-            const void *lf = std::memchr(data + pos, '\n', size_t(end - pos));
-            m_lf = lf ? static_cast<const char *>(lf) - data : end;
-        }
-        stop = m_lf;
-        if (const void *cr = std::memchr(data + pos, '\r', size_t(m_lf - pos)))
-            stop = static_cast<const char *>(cr) - data;
-        if (stop == end)
-            return false;
-        after = stop + 1;
-        if (data[stop] == '\r' && after < end && data[after] == '\n')
-            ++after;
-        return true;
+// The first CR or LF in [p, end), or end. Sixteen bytes are compared at a time where the processor
+// has SSE2 (every x86-64 one): a measurement line is about sixty bytes, and two memchr calls a line
+// (one for each byte) cost more than the scan itself.
+const char *findLineBreak(const char *p, const char *end)
+{
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; end - p >= 16; p += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const unsigned found = unsigned(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf))));
+        if (found != 0)
+            return p + std::countr_zero(found);
     }
-    // The bytes moved or grew: the LF found before no longer holds.
-    void forget() { m_lf = -1; }
+#endif
+    for (; p < end; ++p)
+        if (*p == '\r' || *p == '\n')
+            return p;
+    return end;
+}
 
-private:
-    qsizetype m_lf = -1; // the next LF, or the end when there is none
-};
+// The break of the line that starts at `pos` in data[0, end), split as lineStarts and lineEnd split
+// characters: `stop` at its CR or LF, `after` where the next line starts (past both bytes of a
+// CR LF). False when [pos, end) has none. A CR at end - 1 may be the first half of a CR LF that
+// the end cuts.
+bool findBreak(const char *data, qsizetype pos, qsizetype end, qsizetype &stop, qsizetype &after)
+{
+    stop = findLineBreak(data + pos, data + end) - data;
+    if (stop == end)
+        return false;
+    after = stop + 1;
+    if (data[stop] == '\r' && after < end && data[after] == '\n')
+        ++after;
+    return true;
+}
 
 // The same for bytes.
 LargeVector<qsizetype> lineStarts(const char *data, qsizetype n, size_t maxLines)
@@ -93,10 +104,9 @@ LargeVector<qsizetype> lineStarts(const char *data, qsizetype n, size_t maxLines
     if (n == 0)
         return starts;
     starts.push_back(0);
-    LineBreaks breaks;
     qsizetype pos = 0, stop = 0;
     // A final line break adds no line.
-    while (starts.size() < maxLines && breaks.find(data, pos, n, stop, pos) && pos < n)
+    while (starts.size() < maxLines && findBreak(data, pos, n, stop, pos) && pos < n)
         starts.push_back(pos);
     return starts;
 }
@@ -118,7 +128,7 @@ public:
     {
         for (;;) {
             qsizetype stop = 0, after = 0;
-            const bool found = m_breaks.find(m_block.constData(), m_pos, m_end, stop, after);
+            const bool found = findBreak(m_block.constData(), m_pos, m_end, stop, after);
             // Whether an LF follows a CR at the end is known only once the next byte is read.
             if (found && !(after == m_end && m_block.constData()[stop] == '\r' && !m_eof))
                 return take(stop, after, line, length, offset);
@@ -152,7 +162,6 @@ private:
         m_offset += m_pos;
         m_pos = 0;
         m_end = kept;
-        m_breaks.forget();
         if (kept == m_block.size()) {
             m_block.resize(m_block.size() * 2);
             data = m_block.data();
@@ -170,7 +179,6 @@ private:
 
     QFile &m_file;
     QByteArray m_block;
-    LineBreaks m_breaks;
     qsizetype m_pos = 0, m_end = 0;
     qint64 m_offset; // of m_block[0] in the file
     qint64 m_left;

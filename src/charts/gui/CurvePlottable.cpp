@@ -1,6 +1,7 @@
 #include "CurvePlottable.h"
 
 #include "ChartMath.h"
+#include "RunBeside.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,9 @@
 namespace {
 
 constexpr double kEpochDays = 25569; // 1 January 1970 in days since 30 December 1899
+
+// Points of a dense run from which its pixel columns are found in two halves at once.
+constexpr size_t kColumnsBesidePoints = 200000;
 
 // Points farther than this outside the chart are moved along their segment to this distance:
 // the raster engine's fixed-point coordinates overflow a few million pixels out.
@@ -123,6 +127,40 @@ void appendColumns(QPolygonF &line, const double *days, const Value &value, size
     }
 }
 
+// appendColumns over a long run in two halves at once. The halves meet where a column starts, so
+// each column lies whole in one half and the two halves' strokes are those of a single pass.
+template <typename Value>
+void appendColumnsInHalves(QPolygonF &line, const double *days, const Value &value, size_t from, size_t to,
+                           double fromDays, double keyScale, double left, double valueOrigin, double valueScale)
+{
+    const auto columnOf = [&](size_t i) { return long((days[i] - fromDays) * keyScale); };
+    size_t split = from;
+    if (to - from >= kColumnsBesidePoints) {
+        const size_t middle = from + (to - from) / 2;
+        const long column = columnOf(middle);
+        // Columns ascend with the days: the first point of the middle point's column.
+        size_t low = from, high = middle;
+        while (low < high) {
+            const size_t mid = low + (high - low) / 2;
+            if (columnOf(mid) < column)
+                low = mid + 1;
+            else
+                high = mid;
+        }
+        split = low;
+    }
+    if (split == from) {
+        appendColumns(line, days, value, from, to, fromDays, keyScale, left, valueOrigin, valueScale);
+        return;
+    }
+    QPolygonF second;
+    second.reserve(line.capacity());
+    RunBeside(
+        [&] { appendColumns(second, days, value, split, to, fromDays, keyScale, left, valueOrigin, valueScale); },
+        [&] { appendColumns(line, days, value, from, split, fromDays, keyScale, left, valueOrigin, valueScale); });
+    line += second;
+}
+
 } // namespace
 
 double CurvePlottable::drawnValue(size_t i) const
@@ -210,8 +248,8 @@ QList<QPolygonF> CurvePlottable::linesOf(const Value &value) const
                 --last;
             if (byColumn) {
                 line.reserve(2 * area.width() + 8);
-                appendColumns(line, days, value, first, last, columnsFrom, keyScale, left, valueOrigin,
-                              valueScale);
+                appendColumnsInHalves(line, days, value, first, last, columnsFrom, keyScale, left,
+                                      valueOrigin, valueScale);
             } else {
                 line.reserve(qsizetype(last - first) + 2);
                 for (size_t i = first; i < last; ++i)

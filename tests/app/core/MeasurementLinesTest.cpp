@@ -73,7 +73,8 @@ TEST(MeasurementLines, EveryStorageGivesTheSameLinesByIndexViewAndList)
 
 // A table left on disk gives the lines its text in memory gives, whichever line a scanner starts
 // from: lines that start on either side of the index steps, a CR LF and a lone CR cut by the
-// reading blocks, a line longer than a block, and each ending of the file.
+// reading blocks, a line longer than a block, and each ending of the file. The bytes are split as
+// the same text is.
 TEST(MeasurementLines, LinesLeftOnDiskAreTheLinesOfTheText)
 {
     constexpr qsizetype kBlock = 256 * 1024;
@@ -84,11 +85,19 @@ TEST(MeasurementLines, LinesLeftOnDiskAreTheLinesOfTheText)
     QByteArray rows;
     for (int i = 0; i < 300; ++i)
         rows += QByteArray::number(i) + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
+    // Lines of every length up to 40 bytes with each break, so that the breaks fall at every
+    // place of the sixteen bytes compared at once, and lines start at every place too.
+    QByteArray lengths;
+    for (int length = 0; length <= 40; ++length)
+        for (const char *end : {"\n", "\r", "\r\n"})
+            lengths += QByteArray(length, char('a' + length % 26)) + end;
     const struct {
         const char *name;
         QByteArray bytes;
     } cases[] = {
         {"rows, every line break", rows},
+        {"lines of every length, every line break", lengths},
+        {"the same, one byte later", "x" + lengths},
         {"rows and empty lines", "\n\r\n" + rows + "\n\n"},
         {"CR LF across blocks", cutCrLf + "\r\n" + rows},
         {"lone CR across blocks", cutCr + "\n" + rows},
@@ -101,6 +110,8 @@ TEST(MeasurementLines, LinesLeftOnDiskAreTheLinesOfTheText)
     for (const auto &c : cases) {
         const MeasurementLines memory = MeasurementLines::fromWindows1252(c.bytes);
         const MeasurementLines disk = onDisk(c.bytes);
+        // Bytes are split as characters are (ASCII here: the same text).
+        EXPECT_EQ(memory.list(), MeasurementLines::fromText(QString::fromLatin1(c.bytes)).list()) << c.name;
         ASSERT_EQ(disk.size(), memory.size()) << c.name;
         EXPECT_EQ(disk.totalBytes(), c.bytes.size()) << c.name;
         const qsizetype n = memory.size();

@@ -82,6 +82,46 @@ TEST(CurvePlottable, DenseCurveKeepsEveryColumnsHighestAndLowestValue)
     EXPECT_TRUE(painted);
 }
 
+// A long dense curve's columns are found in two halves at once: where the halves meet, no column is
+// drawn twice or cut in two. Values alternate between 10 and 20, so every column is one stroke
+// between those two values; with a gap, each run is its own line.
+TEST(CurvePlottable, LongDenseCurveDrawsEachPixelColumnOnce)
+{
+    const size_t n = 600001;
+    std::vector<double> days(n), values(n);
+    for (size_t i = 0; i < n; ++i) {
+        days[i] = kDay0 + double(i) / double(n - 1);
+        values[i] = i % 2 == 0 ? 10 : 20;
+    }
+    for (const std::vector<size_t> &gaps : {std::vector<size_t>{}, std::vector<size_t>{n / 3}}) {
+        Plot plot;
+        plot.show(days, values, gaps, days.front(), days.back(), 0, 30);
+        const QList<QPolygonF> lines = plot.curve->visibleLines();
+        ASSERT_EQ(lines.size(), qsizetype(gaps.size() + 1));
+        const double low = plot.chart.yAxis->coordToPixel(10), high = plot.chart.yAxis->coordToPixel(20);
+        for (const QPolygonF &line : lines) {
+            // The points grouped by column; a column at either end of a line may hold one point.
+            std::vector<std::vector<double>> columns;
+            for (qsizetype k = 0; k < line.size(); ++k) {
+                if (k == 0 || line[k].x() != line[k - 1].x()) {
+                    if (k > 0) {
+                        ASSERT_GT(line[k].x(), line[k - 1].x()) << k;
+                    }
+                    columns.emplace_back();
+                }
+                columns.back().push_back(line[k].y());
+            }
+            for (size_t c = 1; c + 1 < columns.size(); ++c) {
+                ASSERT_EQ(columns[c].size(), 2u) << "column " << c;
+                EXPECT_NEAR(std::min(columns[c][0], columns[c][1]), std::min(low, high), 1e-6) << "column " << c;
+                EXPECT_NEAR(std::max(columns[c][0], columns[c][1]), std::max(low, high), 1e-6) << "column " << c;
+            }
+        }
+        const int width = plot.chart.axisRect()->rect().width();
+        EXPECT_GE(lines.first().size() + lines.last().size(), 2 * width) << gaps.size();
+    }
+}
+
 TEST(CurvePlottable, FarNeighboursAreBroughtToTheEdgeAlongTheirSegments)
 {
     // Zoomed on two seconds around the middle record of three a day apart: the neighbours lie
