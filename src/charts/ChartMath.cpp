@@ -2,6 +2,7 @@
 
 #include "LargeBuffers.h"
 #include "Regional.h"
+#include "RunBeside.h"
 #include "UpperMedian.h"
 
 #include <algorithm>
@@ -263,6 +264,24 @@ PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int fie
     p.average = AverageText(rule, p.mean);
     p.axis = DrawnValueAxis(rule, p.smallest, p.largest);
     return p;
+}
+
+std::array<PanelSeries, 3> BuildPanelsOfSameLines(int lineCount,
+                                                   const std::function<PanelSeries(int, PanelLines *)> &build)
+{
+    // Below this many lines a thread costs more than the panel it would build.
+    constexpr int kPanelsBesideLines = 100000;
+    std::array<PanelSeries, 3> panels;
+    PanelLines lines;
+    panels[0] = build(0, &lines);
+    if (lineCount < kPanelsBesideLines) {
+        panels[1] = build(1, &lines);
+        panels[2] = build(2, &lines);
+    } else {
+        // Both only read the lines the first panel found.
+        RunBeside([&] { panels[2] = build(2, &lines); }, [&] { panels[1] = build(1, &lines); });
+    }
+    return panels;
 }
 
 QString ValueAxisLabel(double value, const RegionalSettings &rs)

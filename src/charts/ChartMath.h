@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -105,6 +107,12 @@ struct PanelLines {
 // in it are replaced.
 PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int field,
                        QuantityRule rule, bool filter, PanelLines *sameLines = nullptr);
+
+// The three panels of the same lines, panel i given by build(i, lines): the first finds the lines
+// they share, then the other two are built at once when the lines are many. The error raised is
+// that of the first panel in order that fails, as when they are built one after the other.
+std::array<PanelSeries, 3> BuildPanelsOfSameLines(int lineCount,
+                                                   const std::function<PanelSeries(int panel, PanelLines *lines)> &build);
 
 // The measuring period of a curve: the median of its positive steps (0 without any).
 double MeasuringPeriod(std::span<const double> x);

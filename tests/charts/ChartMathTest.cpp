@@ -4,6 +4,9 @@
 #include "VroError.h"
 
 #include <QDateTime>
+#include <algorithm>
+#include <array>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -226,6 +229,39 @@ TEST(Panels, PointsAreKeptInAscendingTime)
     const PanelSeries lastTwo = BuildPanel(columns, 3, 4, 2, QuantityRule::FromZero, false, &lines);
     EXPECT_EQ(lastTwo.x, (Values{columns.values(0)[4], columns.values(0)[3]}));
     EXPECT_EQ(lastTwo.y, (Values{20, 40}));
+}
+
+// The three panels of the same lines come back in order, built with one shared PanelLines, and
+// the error raised is that of the first failing panel, whether panels 1 and 2 are built one after
+// the other (few lines) or at once (many).
+TEST(Panels, PanelsOfSameLinesRaiseTheFirstFailingPanelsError)
+{
+    const struct {
+        std::vector<int> failing;
+        int raised; // -1: none
+    } cases[] = {{{}, -1}, {{1}, 1}, {{2}, 2}, {{1, 2}, 1}, {{0, 2}, 0}};
+    for (const int lineCount : {10, 200000}) {
+        for (const auto &c : cases) {
+            std::vector<PanelLines *> seen(3, nullptr);
+            const auto build = [&](int panel, PanelLines *lines) {
+                seen[size_t(panel)] = lines;
+                if (std::find(c.failing.begin(), c.failing.end(), panel) != c.failing.end())
+                    throw VroError(QString::number(panel));
+                PanelSeries p;
+                p.mean = panel;
+                return p;
+            };
+            try {
+                const std::array<PanelSeries, 3> panels = BuildPanelsOfSameLines(lineCount, build);
+                EXPECT_EQ(c.raised, -1) << lineCount;
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_EQ(panels[size_t(i)].mean, i) << lineCount;
+                EXPECT_TRUE(seen[0] && seen[1] == seen[0] && seen[2] == seen[0]) << lineCount;
+            } catch (const VroError &e) {
+                EXPECT_EQ(e.message(), QString::number(c.raised)) << lineCount;
+            }
+        }
+    }
 }
 
 TEST(ValueAxisLabels, GroupThousandsAndKeepAtMostThreeDecimals)

@@ -167,6 +167,14 @@ TEST_F(CliFiles, ChartDrawsEachLayoutAndPrintsTitlesAndAverages)
         EXPECT_FALSE(picture.isNull()) << c.file;
         EXPECT_GE(picture.width(), 900) << c.file;
         EXPECT_GE(picture.height(), 700) << c.file;
+        // Each panel's curve is in the picture, in the panel's colour.
+        for (const QColor colour : {QColor(0, 206, 0), QColor(255, 119, 119), QColor(0, 128, 255)}) {
+            bool drawn = false;
+            for (int y = 0; y < picture.height() && !drawn; ++y)
+                for (int x = 0; x < picture.width() && !drawn; ++x)
+                    drawn = picture.pixelColor(x, y) == colour;
+            EXPECT_TRUE(drawn) << c.file << " " << colour.name().toStdString();
+        }
     }
 }
 

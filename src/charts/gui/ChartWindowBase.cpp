@@ -566,7 +566,10 @@ void ChartWindowBase::applyRadonSettings(const RadonSettings &settings)
     }
     for (int n = 1; n <= 3; ++n)
         applyReferenceLine(n);
-    scheduleVisibleFigures();
+    // The visible figures name radon in the unit shown, and nothing else of these settings; every
+    // activation of the window comes here.
+    if (unitChanged)
+        scheduleVisibleFigures();
     if (m_valuesShown)
         showValuesAt(m_hoverPanel, m_hoverX);
     emit radonSettingsChanged();

@@ -73,13 +73,10 @@ std::array<PanelSeries, 3> TFormGraphes::buildAcquisition(const TableColumns &co
     const auto [first, last] = AcquisitionRange(starts, index, columns.lineCount());
     // Lines are read in order, each field after the one before it: the first failing line wins.
     columns.checkRange({0, 1, 2, 3}, first, last);
-    std::array<PanelSeries, 3> panels;
     // The three curves share their dates, and so their time axis and gaps.
-    PanelLines lines;
-    for (int i = 0; i < 3; ++i)
-        panels[i] = BuildPanel(columns, first, last, kPanels[i].field, kPanels[i].rule,
-                               filtrage && i == 0, &lines);
-    return panels;
+    return BuildPanelsOfSameLines(last - first + 1, [&](int i, PanelLines *lines) {
+        return BuildPanel(columns, first, last, kPanels[i].field, kPanels[i].rule, filtrage && i == 0, lines);
+    });
 }
 
 void TFormGraphes::showTable(AppState &state, const QString &fichier)

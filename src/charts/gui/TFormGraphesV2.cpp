@@ -112,11 +112,9 @@ void TFormGraphesV2::showTable(AppState &state, const QString &fichier)
     TableReaders readers{::RechercheAcquisitionsV2, ::ListeAcquisitionsV2,
                          [&](const TableColumns &prepared, const QList<int> &starts) {
                              // The three curves share their dates, and so their time axis and gaps.
-                             std::array<PanelSeries, 3> panels;
-                             PanelLines lines;
-                             for (int i = 0; i < 3; ++i)
-                                 panels[i] = buildPanel(prepared, starts, 0, true, captions[i], fields[i], &lines);
-                             return panels;
+                             return BuildPanelsOfSameLines(prepared.lineCount(), [&](int i, PanelLines *lines) {
+                                 return buildPanel(prepared, starts, 0, true, captions[i], fields[i], lines);
+                             });
                          }};
     OpenedTable opened = readOpenedTable(columns,
                                          {{0, TableColumns::Kind::DateTime},

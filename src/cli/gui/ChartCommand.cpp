@@ -54,6 +54,8 @@ protected:
 
 // The chart display of the command: only the window of the file's generation is built, when the
 // file calls for it (a window costs its construction, its plots' first drawing and its teardown).
+// Nobody sees the window: it is drawn into the picture or the document alone, not onto its
+// offscreen surface as well (its updates are turned on again just before).
 class OnDemandChartWindows : public ChartDisplay {
 public:
     void showV1(AppState &state, const QString &fichier) override { v1().showTable(state, fichier); }
@@ -63,14 +65,18 @@ public:
 
     TFormGraphes &v1()
     {
-        if (!m_v1)
+        if (!m_v1) {
             m_v1 = std::make_unique<TFormGraphes>();
+            m_v1->setUpdatesEnabled(false);
+        }
         return *m_v1;
     }
     TFormGraphesV2 &v2()
     {
-        if (!m_v2)
+        if (!m_v2) {
             m_v2 = std::make_unique<TFormGraphesV2>();
+            m_v2->setUpdatesEnabled(false);
+        }
         return *m_v2;
     }
 
@@ -224,6 +230,7 @@ int RunChart(CliSession &session, const CliArguments &arguments)
     }
 
     if (!output.isEmpty()) {
+        window.setUpdatesEnabled(true);
         QByteArray bytes;
         QString error;
         if (!arguments.png.isEmpty()) {
