@@ -94,13 +94,19 @@ void appendColumn(QPolygonF &line, double x, double first, double low, double hi
         line << QPointF(x, high) << QPointF(x, low);
 }
 
+// The pixel column of point i, counted from the day `fromDays`.
+long pixelColumn(const double *days, size_t i, double fromDays, double keyScale)
+{
+    return long((days[i] - fromDays) * keyScale);
+}
+
 // Appends the pixel columns of points [from, to) of one unbroken run to `line`. Pixel x of a
 // point: left + (days - fromDays) * keyScale, whose whole part is its column.
 template <typename Value>
 void appendColumns(QPolygonF &line, const double *days, const Value &value, size_t from, size_t to,
                    double fromDays, double keyScale, double left, double valueOrigin, double valueScale)
 {
-    const auto columnOf = [&](size_t i) { return long((days[i] - fromDays) * keyScale); };
+    const auto columnOf = [&](size_t i) { return pixelColumn(days, i, fromDays, keyScale); };
     for (size_t i = from; i < to;) {
         // Days ascend, and so do the columns: the column's last point is found by doubling steps,
         // then halving them, rather than by the column of every point.
@@ -133,7 +139,7 @@ template <typename Value>
 void appendColumnsInHalves(QPolygonF &line, const double *days, const Value &value, size_t from, size_t to,
                            double fromDays, double keyScale, double left, double valueOrigin, double valueScale)
 {
-    const auto columnOf = [&](size_t i) { return long((days[i] - fromDays) * keyScale); };
+    const auto columnOf = [&](size_t i) { return pixelColumn(days, i, fromDays, keyScale); };
     size_t split = from;
     if (to - from >= kColumnsBesidePoints) {
         const size_t middle = from + (to - from) / 2;
