@@ -4,6 +4,8 @@
 #include "MeasurementFile.h"
 #include "OpenMeasurementFile.h"
 #include "ProgressBox.h"
+#include "Statistics.h"
+#include "TableColumns.h"
 #include "Prompt.h"
 #include "Regional.h"
 #include "TFormGraphes.h"
@@ -19,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <ctime>
 #include <benchmark/benchmark.h>
 #include <qcustomplot.h>
 
@@ -133,6 +136,39 @@ void BM_OpenLayout3File_1M(benchmark::State &st)
     }
 }
 BENCHMARK(BM_OpenLayout3File_1M)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The columns of a large file read the way a chart window reads them: its lines counted and left
+// on disk (count_ms), then the three panels' quantities and the statistics' fields converted
+// (convert_ms, and the processor time of all threads meanwhile, convert_cpu_ms).
+void BM_ReadLayout3Columns_1M(benchmark::State &st)
+{
+    ScopedRegional fr{RegionalSettings{}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath("million.txt");
+    WriteMeasurementFile(path, Layout3Table(1000000, 1000000));
+    QElapsedTimer clock;
+    double countMs = 0, convertMs = 0, convertCpuMs = 0;
+    for (auto _ : st) {
+        clock.start();
+        const MeasurementLines lines = ReadMeasurementLines(path, nullptr, TableText::OnDisk);
+        countMs += double(clock.nsecsElapsed()) / 1e6;
+        clock.start();
+        const std::clock_t cpu = std::clock();
+        TableColumns columns(lines, path);
+        columns.prepare(QList<TableColumns::Request>{{2, TableColumns::Kind::Decimal},
+                                                     {3, TableColumns::Kind::Decimal},
+                                                     {5, TableColumns::Kind::Decimal}}
+                        + StatisticsRequests(lines, 2));
+        convertCpuMs += double(std::clock() - cpu) * 1000.0 / CLOCKS_PER_SEC;
+        convertMs += double(clock.nsecsElapsed()) / 1e6;
+        benchmark::DoNotOptimize(columns.value(3, columns.lineCount() - 1));
+    }
+    const double n = double(st.iterations());
+    st.counters["count_ms"] = countMs / n;
+    st.counters["convert_ms"] = convertMs / n;
+    st.counters["convert_cpu_ms"] = convertCpuMs / n;
+}
+BENCHMARK(BM_ReadLayout3Columns_1M)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The same from the table in memory: what the chart window adds to reading the file.
 void BM_ShowLayout3Table_1M(benchmark::State &st)

@@ -122,14 +122,16 @@ MeasurementLines ReadMeasurementLines(const QString &path, FileEncoding *encodin
         if (!file.seek(0))
             refuseUnreadable(path, file);
         if (markedEncoding(QByteArrayView(mark, std::max<qint64>(got, 0))) == FileEncoding::Ansi) {
-            // The same refusals as limitedLines, in the same order, line by line.
-            MeasurementLines lines = MeasurementLines::onDisk(
-                file, path, MaxMeasurementFileBytes, [&](qsizetype line, qsizetype length) {
-                    if (length > MaxMeasurementLineChars)
-                        refuseLongLine(line + 1, path);
-                    if (line == MaxMeasurementFileLines)
-                        refuseLineCount(path);
-                });
+            // The same refusals as limitedLines, of the same first line.
+            MeasurementLines::LineLimits limits;
+            limits.maxLength = MaxMeasurementLineChars;
+            limits.maxLines = MaxMeasurementFileLines;
+            limits.refuse = [&](qsizetype line, bool tooLong) {
+                if (tooLong)
+                    refuseLongLine(line + 1, path);
+                refuseLineCount(path);
+            };
+            MeasurementLines lines = MeasurementLines::onDisk(file, path, MaxMeasurementFileBytes, limits);
             refuseReadError();
             if (lines.totalBytes() > MaxMeasurementFileBytes)
                 throw VroError(tooLarge);

@@ -209,7 +209,7 @@ TEST(TableColumns, LinesOfBytesReadAsTheSameLinesAsTexts)
     }
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const MeasurementLines onDisk = MeasurementLines::onDisk(file, path, 1 << 20, [](qsizetype, qsizetype) {});
+    const MeasurementLines onDisk = MeasurementLines::onDisk(file, path, 1 << 20);
     for (const bool compact : {false, true}) {
         const QList<TableColumns::Request> requests{{0, TableColumns::Kind::DateTime},
                                                     {1, TableColumns::Kind::Integer, compact},

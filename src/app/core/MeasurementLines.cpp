@@ -1,6 +1,7 @@
 #include "MeasurementLines.h"
 
 #include "LargeBuffers.h"
+#include "RunBeside.h"
 #include "VroError.h"
 #include "Windows1252.h"
 
@@ -12,12 +13,20 @@
 #include <bit>
 #include <cstring>
 #include <optional>
+#include <thread>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #endif
 
 namespace {
+
+// A table left on disk notes where every kIndexStep-th line starts; reading a line from the file
+// again skips fewer than kIndexStep lines.
+constexpr qsizetype kIndexStep = 64;
+// The lines made of one byte repeated noted by the first reading (a measurement file has none or a
+// few).
+constexpr size_t kRepeatedLinesNoted = 1024;
 
 // Starts of the lines of `n` characters at `data`, split at CR LF, CR or LF; at most `maxLines`.
 template <typename Char>
@@ -141,6 +150,8 @@ public:
     }
 
     qint64 bytesRead() const { return m_read; }
+    // Where the next line starts in the file.
+    qint64 position() const { return m_offset + m_pos; }
 
 private:
     bool take(qsizetype stop, qsizetype after, const char *&line, qsizetype &length, qint64 &offset)
@@ -195,6 +206,50 @@ QStringView decodeInto(QByteArrayView bytes, QString &buffer)
     return QStringView(buffer.constData(), bytes.size());
 }
 
+// What the reading of one part of a file found: its lines are counted, indexed and checked up to
+// the end of its bytes, or up to the first line that the limits refuse.
+struct PartScan {
+    qsizetype lines = 0;
+    LargeVector<qint64> starts; // every kIndexStep-th line of the part, from its first
+    QString header;             // its first line, when the part starts the file
+    // The lines made of one byte repeated, numbered in the part.
+    std::vector<std::pair<qsizetype, char>> repeatedLines;
+    bool allRepeatedLinesNoted = true;
+    // The part's first line longer than the limit, -1 when none; or the part counted more lines
+    // than the limit allows.
+    qsizetype firstLongLine = -1;
+    bool tooManyLines = false;
+};
+
+void scanPart(LineReader &reader, bool startsFile, const MeasurementLines::LineLimits &limits, PartScan &part)
+{
+    const char *line = nullptr;
+    qsizetype length = 0;
+    qint64 offset = 0;
+    while (reader.next(line, length, offset)) {
+        if (part.lines % kIndexStep == 0)
+            part.starts.push_back(offset);
+        if (startsFile && part.lines == 0)
+            part.header = DecodeWindows1252(QByteArrayView(line, length));
+        if (length > 0 && std::all_of(line + 1, line + length, [c = line[0]](char k) { return k == c; })) {
+            if (part.repeatedLines.size() < kRepeatedLinesNoted)
+                part.repeatedLines.emplace_back(part.lines, line[0]);
+            else
+                part.allRepeatedLinesNoted = false;
+        }
+        if (length > limits.maxLength) {
+            part.firstLongLine = part.lines;
+            return;
+        }
+        // Line maxLines of the part is at least line maxLines of the file.
+        if (part.lines == limits.maxLines) {
+            part.tooManyLines = true;
+            return;
+        }
+        ++part.lines;
+    }
+}
+
 [[noreturn]] void refuseChangedFile(const QString &path)
 {
     throw VroError(QCoreApplication::translate("MeasurementLines",
@@ -222,31 +277,90 @@ MeasurementLines MeasurementLines::fromWindows1252(QByteArray bytes, qsizetype m
 }
 
 MeasurementLines MeasurementLines::onDisk(QFile &file, const QString &path, qint64 maxBytes,
-                                          const std::function<void(qsizetype, qsizetype)> &check)
+                                          const LineLimits &limits, qint64 halvesFrom)
 {
+    const qint64 start = file.pos();
+    const qint64 size = file.size() - start;
+    const qint64 allowed = maxBytes + 1; // one byte more tells a file past the limit
+    PartScan first, second;
+    qint64 firstBytes = allowed, secondStart = -1, secondBytes = 0;
+    // The second half starts with the first line that starts at or after its middle byte: the
+    // line that holds the byte before is read by the first half (an empty line when that byte
+    // ends one).
+    QFile secondFile;
+    std::optional<LineReader> secondReader;
+    if (size >= halvesFrom && size >= 2 && size <= allowed && std::thread::hardware_concurrency() > 1) {
+        const qint64 before = start + size / 2 - 1;
+        secondFile.setFileName(path);
+        if (secondFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered) && secondFile.size() == file.size()
+            && secondFile.seek(before)) {
+            secondReader.emplace(secondFile, before, allowed - (before - start));
+            const char *line = nullptr;
+            qsizetype length = 0;
+            qint64 offset = 0;
+            if (secondReader->next(line, length, offset) && secondReader->position() < start + size) {
+                secondStart = secondReader->position();
+                firstBytes = secondStart - start;
+            }
+        }
+    }
+
+    LineReader firstReader(file, start, firstBytes);
+    if (secondStart < 0) {
+        scanPart(firstReader, true, limits, first);
+    } else {
+        RunBeside([&] { scanPart(*secondReader, false, limits, second); },
+                  [&] { scanPart(firstReader, true, limits, first); });
+        if (secondFile.error() != QFileDevice::NoError)
+            throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible de lire le fichier \"%1\". %2")
+                               .arg(path, secondFile.errorString()));
+        // The first half read fewer bytes than it holds: the file shrank meanwhile. Read at once.
+        if (firstReader.bytesRead() != firstBytes && file.error() == QFileDevice::NoError) {
+            if (!file.seek(start))
+                return MeasurementLines();
+            return onDisk(file, path, maxBytes, limits, std::numeric_limits<qint64>::max());
+        }
+        secondBytes = secondReader->bytesRead() - (secondStart - (start + size / 2 - 1));
+    }
+
+    // The refusal of the first line in order, over the parts one after the other.
+    const PartScan *const scans[] = {&first, &second};
+    qsizetype base = 0;
+    for (const PartScan *part : scans) {
+        if (part->firstLongLine >= 0) {
+            const qsizetype line = base + part->firstLongLine;
+            if (line <= limits.maxLines)
+                limits.refuse(line, true);
+            else
+                limits.refuse(limits.maxLines, false);
+            break;
+        }
+        base += part->lines;
+        if (part->tooManyLines || base > limits.maxLines) {
+            limits.refuse(limits.maxLines, false);
+            break;
+        }
+    }
+
     auto text = std::make_shared<Text>();
     text->onDisk = true;
     text->path = path;
-    LineReader reader(file, file.pos(), maxBytes + 1);
-    const char *line = nullptr;
-    qsizetype length = 0;
-    qint64 offset = 0;
-    while (reader.next(line, length, offset)) {
-        if (text->lines % kIndexStep == 0)
-            text->starts.push_back(offset);
-        if (text->lines == 0) {
-            text->header = DecodeWindows1252(QByteArrayView(line, length));
+    text->header = std::move(first.header);
+    text->lines = first.lines + second.lines;
+    text->parts.push_back({0, std::move(first.starts)});
+    if (second.lines > 0)
+        text->parts.push_back({first.lines, std::move(second.starts)});
+    text->repeatedLines = std::move(first.repeatedLines);
+    for (const auto &[line, byte] : second.repeatedLines) {
+        if (text->repeatedLines.size() == kRepeatedLinesNoted) {
+            text->allRepeatedLinesNoted = false;
+            break;
         }
-        if (length > 0 && std::all_of(line + 1, line + length, [c = line[0]](char k) { return k == c; })) {
-            if (text->repeatedLines.size() < kRepeatedLinesNoted)
-                text->repeatedLines.emplace_back(text->lines, line[0]);
-            else
-                text->allRepeatedLinesNoted = false;
-        }
-        check(text->lines, length);
-        ++text->lines;
+        text->repeatedLines.emplace_back(first.lines + line, byte);
     }
-    text->fileBytes = reader.bytesRead();
+    text->allRepeatedLinesNoted = text->allRepeatedLinesNoted && first.allRepeatedLinesNoted
+                                  && second.allRepeatedLinesNoted;
+    text->fileBytes = firstReader.bytesRead() + secondBytes;
     text->modified = QFileInfo(path).lastModified();
     MeasurementLines lines;
     lines.m_text = std::move(text);
@@ -401,11 +515,14 @@ MeasurementLines::Scanner::Scanner(const MeasurementLines &lines, qsizetype from
     if (!m_block->file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible d'ouvrir le fichier \"%1\". %2")
                            .arg(text->path, m_block->file.errorString()));
-    const qint64 start = text->starts[size_t(from / kIndexStep)];
+    const auto part = std::prev(std::upper_bound(text->parts.begin(), text->parts.end(), from,
+                                                 [](qsizetype line, const Text::DiskPart &p) { return line < p.firstLine; }));
+    const qsizetype within = from - part->firstLine;
+    const qint64 start = part->starts[size_t(within / kIndexStep)];
     if (!m_block->file.seek(start))
         refuseChangedFile(text->path);
     m_block->reader.emplace(m_block->file, start);
-    for (qsizetype skip = from % kIndexStep; skip > 0; --skip)
+    for (qsizetype skip = within % kIndexStep; skip > 0; --skip)
         nextFromFile();
 }
 

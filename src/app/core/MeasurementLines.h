@@ -42,14 +42,28 @@ public:
     static MeasurementLines fromWindows1252(QByteArray bytes, qsizetype maxLines = std::numeric_limits<qsizetype>::max());
     static MeasurementLines fromText(QString text, qsizetype maxLines = std::numeric_limits<qsizetype>::max());
 
+    // What refuses a file read by onDisk: the first line longer than maxLength characters, or the
+    // line numbered maxLines (counting from 0) when the file has that many more, whichever comes
+    // first; a line that breaks both rules is refused for its length. `refuse(line, tooLong)` is
+    // called for that line and throws.
+    struct LineLimits {
+        qsizetype maxLength = std::numeric_limits<qsizetype>::max();
+        qsizetype maxLines = std::numeric_limits<qsizetype>::max();
+        std::function<void(qsizetype line, bool tooLong)> refuse;
+    };
+    // Files from this size are read in two halves at once, on two threads.
+    static constexpr qint64 kHalvesFromBytes = 4 * 1024 * 1024;
+
     // The lines of the Windows-1252 file open in `file` (read from its current position, at most
     // `maxBytes` bytes: the caller tells a file larger than that by totalBytes()), split as
-    // fromWindows1252 does. `check(line, length)` sees each line's number and length in order; it
-    // may throw to refuse the file, and the reading stops there. Errors of reading are left in
-    // `file` for the caller. Later reads of the lines open the file at `path` again, and raise a
-    // VroError when it changed since (size or time of modification).
+    // fromWindows1252 does, and checked against `limits`. From `halvesFrom` bytes, the second half
+    // of the file is read on another thread from the first line that starts at or after its
+    // middle byte, opened again at `path`. Errors of reading `file` are left in it for the caller;
+    // those of the second half raise a VroError. Later reads of the lines open the file at `path`
+    // again, and raise a VroError when it changed since (size or time of modification).
     static MeasurementLines onDisk(QFile &file, const QString &path, qint64 maxBytes,
-                                   const std::function<void(qsizetype line, qsizetype length)> &check);
+                                   const LineLimits &limits, qint64 halvesFrom = kHalvesFromBytes);
+    static MeasurementLines onDisk(QFile &file, const QString &path, qint64 maxBytes);
     // Bytes of the file read by onDisk (0 for the other storages).
     qint64 totalBytes() const;
 
@@ -132,22 +146,31 @@ private:
         LargeVector<qsizetype> starts; // first character of each line
         qsizetype end(qsizetype i) const;
 
-        // A table left on disk: `starts` holds the first byte of every kIndexStep-th line.
+        // A table left on disk: for each part of the file read on its own (ascending), its first
+        // line and the first byte of every kIndexStep-th line from there.
+        struct DiskPart {
+            qsizetype firstLine = 0;
+            LargeVector<qint64> starts;
+        };
         bool onDisk = false;
+        std::vector<DiskPart> parts;
         QString path;
         qint64 fileBytes = 0;
         QDateTime modified;
         qsizetype lines = 0;
         QString header; // line 0, asked for often
         // The lines made of one byte repeated, with that byte, in order (a measurement file has
-        // none or a few); not all of them past kRepeatedLinesNoted.
+        // none or a few); not all of them past the first thousand or so.
         std::vector<std::pair<qsizetype, char>> repeatedLines;
         bool allRepeatedLinesNoted = true;
     };
-    static constexpr qsizetype kIndexStep = 64;
-    static constexpr size_t kRepeatedLinesNoted = 1024;
 
     std::shared_ptr<const Text> m_text;
     mutable QStringList m_list;
     mutable bool m_listBuilt = false;
 };
+
+inline MeasurementLines MeasurementLines::onDisk(QFile &file, const QString &path, qint64 maxBytes)
+{
+    return onDisk(file, path, maxBytes, LineLimits());
+}

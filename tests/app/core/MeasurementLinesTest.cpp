@@ -2,7 +2,9 @@
 #include "VroError.h"
 
 #include <QFile>
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -21,15 +23,21 @@ void writeFile(const QString &path, const QByteArray &bytes)
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-// `bytes` written to a file of the scratch folder and read back as lines left on disk.
-MeasurementLines onDisk(const QByteArray &bytes, const QString &name = QStringLiteral("lines.txt"))
+// `bytes` written to a file of the scratch folder and read back as lines left on disk, in two
+// halves at once from `halvesFrom` bytes.
+MeasurementLines onDisk(const QByteArray &bytes, const QString &name = QStringLiteral("lines.txt"),
+                        qint64 halvesFrom = MeasurementLines::kHalvesFromBytes,
+                        const MeasurementLines::LineLimits &limits = {})
 {
     const QString path = scratch().filePath(name);
     writeFile(path, bytes);
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return MeasurementLines::onDisk(file, path, 1 << 30, [](qsizetype, qsizetype) {});
+    return MeasurementLines::onDisk(file, path, 1 << 30, limits, halvesFrom);
 }
+
+constexpr qint64 kAtOnce = std::numeric_limits<qint64>::max();
+constexpr qint64 kInHalves = 0;
 
 const QStringList kLines{QStringLiteral("Heure/Date VRO;Radon (Bq/m³)"), QString(),
                          QStringLiteral("25/03/2023 14:30:00;39;OK €"), QStringLiteral("x")};
@@ -108,8 +116,10 @@ TEST(MeasurementLines, LinesLeftOnDiskAreTheLinesOfTheText)
         {"empty", ""},
     };
     for (const auto &c : cases) {
+      for (const qint64 halvesFrom : {kAtOnce, kInHalves}) {
         const MeasurementLines memory = MeasurementLines::fromWindows1252(c.bytes);
-        const MeasurementLines disk = onDisk(c.bytes);
+        const MeasurementLines disk = onDisk(c.bytes, QStringLiteral("lines.txt"), halvesFrom);
+        SCOPED_TRACE(halvesFrom == kInHalves ? "read in halves" : "read at once");
         // Bytes are split as characters are (ASCII here: the same text).
         EXPECT_EQ(memory.list(), MeasurementLines::fromText(QString::fromLatin1(c.bytes)).list()) << c.name;
         ASSERT_EQ(disk.size(), memory.size()) << c.name;
@@ -126,6 +136,90 @@ TEST(MeasurementLines, LinesLeftOnDiskAreTheLinesOfTheText)
             EXPECT_EQ(disk.length(from), memory.length(from)) << c.name;
         }
         EXPECT_TRUE(disk == memory) << c.name;
+      }
+    }
+}
+
+// Read in two halves, a file gives the lines, line numbers and noted lines it gives read at once,
+// wherever its middle byte falls: within a line, on either byte of a CR LF, on a lone CR or LF,
+// and with index steps on both sides of the middle.
+TEST(MeasurementLines, LinesReadInHalvesWhereverTheMiddleFalls)
+{
+    QByteArray rows;
+    for (int i = 0; i < 400; ++i)
+        rows += (i % 97 == 5 ? QByteArray(";;;") : QByteArray::number(i)) + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
+    for (int shift = 0; shift < 48; ++shift) {
+        // Each byte more at the start moves the middle half a byte further into the rows.
+        const QByteArray bytes = QByteArray(shift, 'h') + "\r\n" + rows + QByteArray(shift % 5, 't');
+        const MeasurementLines memory = MeasurementLines::fromWindows1252(bytes);
+        const MeasurementLines halves = onDisk(bytes, QStringLiteral("halves.txt"), kInHalves);
+        SCOPED_TRACE(shift);
+        ASSERT_EQ(halves.size(), memory.size());
+        EXPECT_EQ(halves.totalBytes(), bytes.size());
+        EXPECT_EQ(halves.first(), memory.first());
+        EXPECT_TRUE(halves == memory);
+        const qsizetype n = memory.size(), middle = n / 2;
+        for (qsizetype from : {qsizetype(1), qsizetype(64), middle - 65, middle - 1, middle, middle + 1,
+                               middle + 63, middle + 64, n - 1}) {
+            MeasurementLines::Scanner scanner(halves, from);
+            for (qsizetype i = from; i < std::min(n, from + 3); ++i)
+                ASSERT_EQ(scanner.next(), memory.at(i)) << "from " << from << " line " << i;
+        }
+        for (qsizetype from : {qsizetype(0), qsizetype(200), middle, n - 1})
+            EXPECT_EQ(halves.firstLineConsistingOf(u';', from), memory.firstLineConsistingOf(u';', from)) << from;
+    }
+}
+
+// The refused line and reason are the same read at once or in halves: the first line too long
+// or the line past the count, whichever comes first, and the length when one line breaks both.
+TEST(MeasurementLines, LinesLeftOnDiskRefuseTheSameFirstLineReadInHalves)
+{
+    struct Refusal {
+        qsizetype line;
+        bool tooLong;
+    };
+    constexpr int kLines = 200;
+    const struct {
+        const char *name;
+        std::vector<int> longLines;
+        qsizetype maxLines;
+        qsizetype line; // -1: not refused
+        bool tooLong;
+    } cases[] = {
+        {"nothing refused", {}, kLines, -1, false},
+        {"long line in the first half", {30, 150}, kLines, 30, true},
+        {"long line in the second half", {150}, kLines, 150, true},
+        {"long lines in the second half", {120, 150}, kLines, 120, true},
+        {"too many lines in the first half", {150}, 40, 40, false},
+        {"too many lines in the second half", {}, 140, 140, false},
+        {"the counted line is too long", {140}, 140, 140, true},
+        {"long line before the count", {139}, 140, 139, true},
+        {"long line after the count", {141}, 140, 140, false},
+        {"the last line over the count", {}, kLines - 1, kLines - 1, false},
+        {"exactly the count", {}, kLines, -1, false},
+    };
+    for (const auto &c : cases) {
+        QByteArray bytes;
+        for (int i = 0; i < kLines; ++i)
+            bytes += (std::find(c.longLines.begin(), c.longLines.end(), i) != c.longLines.end()
+                          ? QByteArray(11, 'L')
+                          : QByteArray::number(i % 10))
+                     + "\r\n";
+        MeasurementLines::LineLimits limits;
+        limits.maxLength = 10;
+        limits.maxLines = c.maxLines;
+        limits.refuse = [](qsizetype line, bool tooLong) { throw Refusal{line, tooLong}; };
+        for (const qint64 halvesFrom : {kAtOnce, kInHalves}) {
+            SCOPED_TRACE(halvesFrom == kInHalves ? "read in halves" : "read at once");
+            try {
+                const MeasurementLines lines = onDisk(bytes, QStringLiteral("refused.txt"), halvesFrom, limits);
+                EXPECT_EQ(c.line, -1) << c.name << ": not refused";
+                EXPECT_EQ(lines.size(), kLines) << c.name;
+            } catch (const Refusal &r) {
+                EXPECT_EQ(r.line, c.line) << c.name;
+                EXPECT_EQ(r.tooLong, c.tooLong) << c.name;
+            }
+        }
     }
 }
 
