@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <cmath>
@@ -142,6 +143,9 @@ std::vector<QStringView> viewsOf(const QStringList &texts)
 
 // Lines below which one thread reads the whole table (starting a thread costs more).
 constexpr int kParallelLines = 20000;
+// Lines of a part of a large table read on its own (a part starts by opening a table left on disk
+// again, and seeking to its first line).
+constexpr int kPartLines = 32768;
 
 // Compact columns hold value x kCompactScale: exact for texts of up to three decimals within
 // about +-2.1 million, which covers every quantity the monitors write.
@@ -357,21 +361,35 @@ void TableColumns::prepare(const QList<Request> &requests)
         c.errors.clear();
     }
 
-    // The lines are read in two halves at once on large tables; each half notes its own errors,
-    // joined in line order afterwards.
-    const int threads = count - 1 >= kParallelLines
-                            ? int(std::clamp(std::thread::hardware_concurrency(), 1u, 2u))
-                            : 1;
-    std::vector<std::vector<std::vector<LineError>>> errors(threads);
-    std::vector<std::vector<char>> inexact(threads);
-    if (threads == 1) {
+    // Large tables are read by two threads at once, in parts of consecutive lines that each
+    // thread takes in turn: the cost of a part varies with the memory its values are written to
+    // (fresh pages cost far more on some machines), so fixed halves leave one thread idle while the
+    // other ends. Each part notes its own errors, joined in line order afterwards.
+    const bool parallel = count - 1 >= kParallelLines && std::thread::hardware_concurrency() > 1;
+    const int partLines = parallel ? std::min(kPartLines, (count - 1 + 1) / 2) : std::max(count - 1, 1);
+    const int parts = (count - 1 + partLines - 1) / partLines;
+    std::vector<std::vector<std::vector<LineError>>> errors(size_t(std::max(parts, 1)));
+    std::vector<std::vector<char>> inexact(errors.size());
+    if (!parallel) {
         convertLines(todo, maxField, 1, count, errors[0], inexact[0]);
     } else {
-        // A table left on disk may fail to be read again (the file changed): the error of either
-        // half is raised once both are done.
-        const int middle = 1 + (count - 1) / 2;
-        RunBeside([&] { convertLines(todo, maxField, middle, count, errors[1], inexact[1]); },
-                  [&] { convertLines(todo, maxField, 1, middle, errors[0], inexact[0]); });
+        std::atomic<int> nextPart{0};
+        // A table left on disk may fail to be read again (the file changed): the other thread
+        // stops at its next part, and the error is raised once both have stopped.
+        std::atomic<bool> failed{false};
+        const auto takeParts = [&] {
+            try {
+                for (int part = nextPart++; part < parts && !failed; part = nextPart++) {
+                    const int from = 1 + part * partLines;
+                    convertLines(todo, maxField, from, std::min(count, from + partLines), errors[size_t(part)],
+                                 inexact[size_t(part)]);
+                }
+            } catch (...) {
+                failed = true;
+                throw;
+            }
+        };
+        RunBeside(takeParts, takeParts);
     }
     for (qsizetype k = 0; k < todo.size(); ++k) {
         Column &c = m_columns[todo[k].field];

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -95,29 +96,45 @@ TEST(TableColumns, OrderFoundFromTheFirstLinesIsCheckedAgainstTheWholeTable)
     EXPECT_DOUBLE_EQ(columns.values(0)[2001], last);
 }
 
-// A table large enough to be read in two halves at once, read from a file's bytes: the values
-// land on their lines and the first failing line is the first in the whole table, whichever
-// half met it.
-TEST(TableColumns, LargeTableReadInHalvesKeepsLineOrder)
+// A table large enough to be read in parts by two threads at once, read from a file's bytes: the
+// values land on their lines, across the parts' bounds, and the first failing line is the first in
+// the whole table, whichever part met it.
+TEST(TableColumns, LargeTableReadInPartsKeepsLineOrder)
 {
     ScopedRegional fr(French());
     QByteArray bytes = "Heure/Date VRO;Radon;T;H\r\n";
-    const int lines = 50000;
+    const int lines = 150000;
+    const std::set<int> missingHumidity{20000, 100000}, badRadon{40000, 140000};
     for (int i = 1; i <= lines; ++i) {
-        const QByteArray radon = i == 40000 ? "x" : QByteArray::number(i);
-        const QByteArray humidity = i == 20000 ? "" : ";45";
+        const QByteArray radon = badRadon.count(i) ? "x" : QByteArray::number(i);
+        const QByteArray humidity = missingHumidity.count(i) ? "" : ";45";
         bytes += "25/03/2023 14:30:00;" + radon + ";21,5" + humidity + "\r\n";
     }
     TableColumns columns(MeasurementLines::fromWindows1252(bytes));
     ASSERT_EQ(columns.lineCount(), lines + 1);
     columns.prepare({{1, TableColumns::Kind::Integer}, {3, TableColumns::Kind::Integer}});
-    EXPECT_EQ(columns.values(1)[1], 1);
-    EXPECT_EQ(columns.values(1)[lines / 2], lines / 2);
-    EXPECT_EQ(columns.values(1)[lines / 2 + 1], lines / 2 + 1);
-    EXPECT_EQ(columns.values(1)[lines], lines);
-    EXPECT_THROW(columns.checkRange({1, 3}, 1, lines), ListIndexError) << "line 20000 first";
-    EXPECT_THROW(columns.checkRange({1, 3}, 20001, lines), ConversionError) << "then 40000";
-    EXPECT_NO_THROW(columns.checkRange({1, 3}, 40001, lines));
+    for (int line : {1, 32767, 32768, 32769, 65536, 65537, lines / 2, lines / 2 + 1, lines - 1, lines})
+        if (!badRadon.count(line))
+            EXPECT_EQ(columns.values(1)[line], line) << line;
+    // Each range raises the error of its first failing line, named by its file line.
+    const struct {
+        int first;
+        const char *fileLine; // -: none
+        bool indexError;
+    } ranges[] = {{1, "20001", true},      {20001, "40001", false}, {40001, "100001", true},
+                  {100001, "140001", false}, {140001, "-", false}};
+    for (const auto &r : ranges) {
+        try {
+            columns.checkRange({1, 3}, r.first, lines);
+            EXPECT_STREQ(r.fileLine, "-") << "from " << r.first;
+        } catch (const ListIndexError &e) {
+            EXPECT_TRUE(r.indexError) << "from " << r.first;
+            EXPECT_TRUE(e.message().contains(QStringLiteral(" %1 ").arg(r.fileLine))) << e.message().toStdString();
+        } catch (const ConversionError &e) {
+            EXPECT_FALSE(r.indexError) << "from " << r.first;
+            EXPECT_TRUE(e.message().contains(QStringLiteral(" %1 ").arg(r.fileLine))) << e.message().toStdString();
+        }
+    }
     EXPECT_NO_THROW(columns.checkRange({1, 3}, 1, 19999));
 }
 
