@@ -228,6 +228,34 @@ bool tryReadDecimal(const Char *p, const Char *end, char16_t decimalSeparator, P
     return digits > 0 && digits <= 15 && !(separator && out.decimals == 0);
 }
 
+// The same for Windows-1252 bytes, digits read in runs: the whole part, then the decimals after one
+// separator. A byte past ASCII is neither a digit nor a separator, as in the reader above.
+bool tryReadDecimal(const char *p, const char *const end, char16_t decimalSeparator, PlainDecimal &out)
+{
+    out = PlainDecimal();
+    if (p < end && (*p == '-' || *p == '+')) {
+        out.negative = *p == '-';
+        ++p;
+    }
+    // Past 15 digits the text is refused, so the mantissa may wrap meanwhile.
+    quint64 mantissa = 0;
+    const char *const first = p;
+    for (; p < end && unsigned(*p - '0') < 10; ++p)
+        mantissa = mantissa * 10 + unsigned(*p - '0');
+    qsizetype digits = p - first;
+    if (p < end && (*p == '.' || (decimalSeparator < 0x80 && *p == char(decimalSeparator)))) {
+        const char *const decimals = ++p;
+        for (; p < end && unsigned(*p - '0') < 10; ++p)
+            mantissa = mantissa * 10 + unsigned(*p - '0');
+        if (p == decimals)
+            return false;
+        out.decimals = int(std::min<qsizetype>(p - decimals, 16));
+        digits += p - decimals;
+    }
+    out.mantissa = qint64(mantissa);
+    return p == end && digits > 0 && digits <= 15;
+}
+
 } // namespace
 
 int ReadTableInteger(QStringView text)
