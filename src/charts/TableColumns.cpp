@@ -147,9 +147,7 @@ constexpr int kParallelLines = 20000;
 // again, and seeking to its first line).
 constexpr int kPartLines = 32768;
 
-// Compact columns hold value x kCompactScale: exact for texts of up to three decimals within
-// about +-2.1 million, which covers every quantity the monitors write.
-constexpr double kCompactScale = 1000;
+constexpr double kCompactScale = TableColumns::kCompactScale;
 
 // `v` as whole thousandths when they give it back exactly.
 inline bool compactValue(double v, qint32 &scaled)
@@ -161,8 +159,7 @@ inline bool compactValue(double v, qint32 &scaled)
     return double(scaled) / kCompactScale == v;
 }
 
-// The value a compact column holds as `scaled`.
-inline double fromCompact(qint32 scaled) { return double(scaled) / kCompactScale; }
+inline double fromCompact(qint32 scaled) { return TableColumns::fromCompact(scaled); }
 
 const double kPowersOf10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
                               1e12, 1e13, 1e14, 1e15};
@@ -571,12 +568,6 @@ std::span<const double> TableColumns::values(int field) const
     if (!isPrepared(field) || !m_columns[field].values)
         return {};
     return {m_columns[field].values.get(), m_columns[field].size};
-}
-
-double TableColumns::value(int field, int line) const
-{
-    const Column &c = m_columns[field];
-    return c.values ? c.values[size_t(line)] : fromCompact(c.scaled[size_t(line)]);
 }
 
 CurveValues TableColumns::run(int field, int first, size_t count) const

@@ -79,7 +79,17 @@ public:
     // keep parts of it), a copy otherwise.
     CurveValues run(int field, int first, size_t count) const;
     // Value of a prepared field at table line `line`, compact or not (no copy of the column).
-    double value(int field, int line) const;
+    double value(int field, int line) const
+    {
+        const Column &c = m_columns[size_t(field)];
+        return c.values ? c.values[size_t(line)] : fromCompact(c.scaled[size_t(line)]);
+    }
+
+    // Compact columns hold value x kCompactScale: exact for texts of up to three decimals within
+    // about +-2.1 million, which covers every quantity the monitors write.
+    static constexpr double kCompactScale = 1000;
+    // The value a compact column holds as `scaled`.
+    static double fromCompact(qint32 scaled) { return double(scaled) / kCompactScale; }
 
     // Raises the error of the first line in [first, last] at which reading `fields` in the given
     // order fails: ConversionError or ListIndexError, with a text naming the file line.
