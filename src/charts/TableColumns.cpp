@@ -387,13 +387,15 @@ void TableColumns::prepare(const QList<Request> &requests)
     }
 
     // Large tables are read by two threads at once, in parts of consecutive lines that each
-    // thread takes in turn: the cost of a part varies with the memory its values are written to
-    // (fresh pages cost far more on some machines), so fixed halves leave one thread idle while the
-    // other ends. Each part notes its own errors, joined in line order afterwards.
-    const bool parallel = count - 1 >= kParallelLines && std::thread::hardware_concurrency() > 1;
-    const int partLines = parallel ? std::min(kPartLines, (count - 1 + 1) / 2) : std::max(count - 1, 1);
-    const int parts = (count - 1 + partLines - 1) / partLines;
-    std::vector<std::vector<std::vector<LineError>>> errors(size_t(std::max(parts, 1)));
+    // thread takes in turn: two fixed halves of a million lines were measured to differ by up to
+    // a third in time (which half, from run to run: the cost of the fresh memory their values are
+    // written to varies), leaving one thread idle while the other ended. Each part notes its own
+    // errors, joined in line order afterwards.
+    const int lines = count - 1;
+    const bool parallel = lines >= kParallelLines && std::thread::hardware_concurrency() > 1;
+    const int partLines = parallel ? std::min(kPartLines, (lines + 1) / 2) : std::max(lines, 1);
+    const int parts = std::max((lines + partLines - 1) / partLines, 1);
+    std::vector<std::vector<std::vector<LineError>>> errors(static_cast<size_t>(parts));
     std::vector<std::vector<char>> inexact(errors.size());
     if (!parallel) {
         convertLines(todo, maxField, 1, count, errors[0], inexact[0]);

@@ -250,6 +250,12 @@ void scanPart(LineReader &reader, bool startsFile, const MeasurementLines::LineL
     }
 }
 
+[[noreturn]] void refuseUnreadable(const QString &path, const QFileDevice &file)
+{
+    throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible de lire le fichier \"%1\". %2")
+                       .arg(path, file.errorString()));
+}
+
 [[noreturn]] void refuseChangedFile(const QString &path)
 {
     throw VroError(QCoreApplication::translate("MeasurementLines",
@@ -287,10 +293,10 @@ MeasurementLines MeasurementLines::onDisk(QFile &file, const QString &path, qint
     // The second half starts with the first line that starts at or after its middle byte: the
     // line that holds the byte before is read by the first half (an empty line when that byte
     // ends one).
+    const qint64 before = start + size / 2 - 1;
     QFile secondFile;
     std::optional<LineReader> secondReader;
     if (size >= halvesFrom && size >= 2 && size <= allowed && std::thread::hardware_concurrency() > 1) {
-        const qint64 before = start + size / 2 - 1;
         secondFile.setFileName(path);
         if (secondFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered) && secondFile.size() == file.size()
             && secondFile.seek(before)) {
@@ -312,15 +318,14 @@ MeasurementLines MeasurementLines::onDisk(QFile &file, const QString &path, qint
         RunBeside([&] { scanPart(*secondReader, false, limits, second); },
                   [&] { scanPart(firstReader, true, limits, first); });
         if (secondFile.error() != QFileDevice::NoError)
-            throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible de lire le fichier \"%1\". %2")
-                               .arg(path, secondFile.errorString()));
+            refuseUnreadable(path, secondFile);
         // The first half read fewer bytes than it holds: the file shrank meanwhile. Read at once.
         if (firstReader.bytesRead() != firstBytes && file.error() == QFileDevice::NoError) {
             if (!file.seek(start))
-                return MeasurementLines();
+                refuseUnreadable(path, file);
             return onDisk(file, path, maxBytes, limits, std::numeric_limits<qint64>::max());
         }
-        secondBytes = secondReader->bytesRead() - (secondStart - (start + size / 2 - 1));
+        secondBytes = secondReader->bytesRead() - (secondStart - before);
     }
 
     // The refusal of the first line in order, over the parts one after the other.
@@ -535,8 +540,7 @@ std::pair<const char *, qsizetype> MeasurementLines::Scanner::nextFromFile()
     qint64 offset = 0;
     if (!m_block->reader->next(line, length, offset)) {
         if (m_block->file.error() != QFileDevice::NoError)
-            throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible de lire le fichier \"%1\". %2")
-                               .arg(m_lines.m_text->path, m_block->file.errorString()));
+            refuseUnreadable(m_lines.m_text->path, m_block->file);
         refuseChangedFile(m_lines.m_text->path);
     }
     return {line, length};
