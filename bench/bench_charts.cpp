@@ -92,14 +92,21 @@ void replot(TFormGraphesV2 &w)
         c->replot(QCustomPlot::rpImmediateRefresh);
 }
 
+// A layout-3 file of a million lines written under the default regional settings, which stay in
+// force while it is read.
+struct MillionLineFile {
+    ScopedRegional regional{RegionalSettings{}};
+    QTemporaryDir dir;
+    QString path = dir.filePath("million.txt");
+    explicit MillionLineFile(int perAcquisition) { WriteMeasurementFile(path, Layout3Table(1000000, perAcquisition)); }
+};
+
 // The whole of "Visualiser" after the dialog: reading the file, recognition, discovery, listing,
 // three panels drawn with the filter, the smoothed curves, and the first paint of the charts.
 void BM_OpenLayout3File_1M(benchmark::State &st)
 {
-    ScopedRegional fr{RegionalSettings{}};
-    QTemporaryDir dir;
-    const QString path = dir.filePath("million.txt");
-    WriteMeasurementFile(path, Layout3Table(1000000, 250000));
+    const MillionLineFile file(250000);
+    const QString &path = file.path;
     Windows w;
     AppState state;
     // The longest time the event loop did not run, from the open to the first paint: a timer
@@ -142,10 +149,8 @@ BENCHMARK(BM_OpenLayout3File_1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 // (convert_ms, and the processor time of all threads meanwhile, convert_cpu_ms).
 void BM_ReadLayout3Columns_1M(benchmark::State &st)
 {
-    ScopedRegional fr{RegionalSettings{}};
-    QTemporaryDir dir;
-    const QString path = dir.filePath("million.txt");
-    WriteMeasurementFile(path, Layout3Table(1000000, 1000000));
+    const MillionLineFile file(1000000);
+    const QString &path = file.path;
     QElapsedTimer clock;
     double countMs = 0, convertMs = 0, convertCpuMs = 0;
     for (auto _ : st) {
