@@ -101,9 +101,14 @@ QList<int> RechercheAcquisitionsV2(TableColumns &columns)
     // Read only here: compact.
     columns.prepare({{1, TableColumns::Kind::Integer, true}});
     columns.checkRange({1}, 1, count - 1);
-    for (int b = 2; b < count; ++b)
-        if (columns.value(1, b) <= columns.value(1, b - 1))
+    // Each record number is read once (a compact value costs a division).
+    double previous = columns.value(1, 1);
+    for (int b = 2; b < count; ++b) {
+        const double number = columns.value(1, b);
+        if (number <= previous)
             starts.append(b);
+        previous = number;
+    }
     return starts;
 }
 

@@ -147,19 +147,17 @@ constexpr int kParallelLines = 20000;
 // again, and seeking to its first line).
 constexpr int kPartLines = 32768;
 
-constexpr double kCompactScale = TableColumns::kCompactScale;
 
 // `v` as whole thousandths when they give it back exactly.
 inline bool compactValue(double v, qint32 &scaled)
 {
-    const double m = v * kCompactScale;
+    const double m = v * TableColumns::kCompactScale;
     if (!(m > -2147483647.0 && m < 2147483647.0) || (v == 0 && std::signbit(v)))
         return false;
     scaled = qint32(m < 0 ? m - 0.5 : m + 0.5);
-    return double(scaled) / kCompactScale == v;
+    return TableColumns::fromCompact(scaled) == v;
 }
 
-inline double fromCompact(qint32 scaled) { return TableColumns::fromCompact(scaled); }
 
 const double kPowersOf10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
                               1e12, 1e13, 1e14, 1e15};
@@ -337,7 +335,7 @@ void TableColumns::expand(Column &column)
 {
     column.values = LargeArray<double>(column.size);
     for (size_t i = 0; i < column.size; ++i)
-        column.values[i] = fromCompact(column.scaled[i]);
+        column.values[i] = TableColumns::fromCompact(column.scaled[i]);
     column.scaled.reset();
 }
 
@@ -582,7 +580,7 @@ CurveValues TableColumns::run(int field, int first, size_t count) const
     LargeVector<double> values;
     values.reserve(count);
     for (size_t i = 0; i < count; ++i)
-        values.push_back(fromCompact(c.scaled[size_t(first) + i]));
+        values.push_back(TableColumns::fromCompact(c.scaled[size_t(first) + i]));
     return values;
 }
 
