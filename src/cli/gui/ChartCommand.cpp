@@ -5,12 +5,12 @@
 #include "CliSession.h"
 #include "MeasurementFile.h"
 #include "OpenMeasurementFile.h"
+#include "PngFile.h"
 #include "TFormGraphes.h"
 #include "TFormGraphesV2.h"
 #include "Windows1252.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -234,9 +234,8 @@ int RunChart(CliSession &session, const CliArguments &arguments)
         QByteArray bytes;
         QString error;
         if (!arguments.png.isEmpty()) {
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            if (!window.grab().save(&buffer, "PNG"))
+            bytes = PngFileBytes(window.grab().toImage());
+            if (bytes.isEmpty())
                 error = QCoreApplication::translate("VroCli", "l'image n'a pas pu être produite");
         } else {
             bytes = printedPdf(window, &error);
