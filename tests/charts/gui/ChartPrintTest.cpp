@@ -1,5 +1,6 @@
 #include "ChartPrint.h"
 
+#include "TestSettings.h"
 #include "VroError.h"
 
 #include <QCheckBox>
@@ -12,7 +13,6 @@
 #include <QRegularExpression>
 #include <QHash>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -160,9 +160,8 @@ protected:
     }
     void TearDown() override
     {
-        // Qt's own default for the user's settings.
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+        // Back to the tests' own store: the user's is never written.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, TestSettingsFolder());
     }
 
     PrintDialogRunner PdfDialog()
