@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QColorSpace>
 #include <QImage>
+#include <QScopeGuard>
 #include <QtEndian>
 #include <zlib.h>
 
@@ -86,34 +87,27 @@ public:
         const uchar *b = m_previous.data() + m_pixelBytes;
         const uchar *c = m_previous.data();
         const int n = m_bytes;
+        // None is always allowed, and at least one other filter: an image of a single pixel, the
+        // only one libpng leaves unfiltered, is written by Qt (it is under 16 kB).
+        std::array<unsigned, FilterTypes> sums{};
+        for (int i = 0; i < n; ++i)
+            sums[None] += weight(x[i]);
+        if (m_allowed & (1u << Sub))
+            for (int i = 0; i < n; ++i)
+                sums[Sub] += weight(uchar(x[i] - a[i]));
+        if (m_allowed & (1u << Up))
+            for (int i = 0; i < n; ++i)
+                sums[Up] += weight(uchar(x[i] - b[i]));
+        if (m_allowed & (1u << Average))
+            for (int i = 0; i < n; ++i)
+                sums[Average] += weight(uchar(x[i] - ((a[i] + b[i]) >> 1)));
+        if (m_allowed & (1u << Paeth))
+            for (int i = 0; i < n; ++i)
+                sums[Paeth] += weight(uchar(x[i] - paethPredictor(a[i], b[i], c[i])));
         FilterType chosen = None;
-        if ((m_allowed & (m_allowed - 1)) != 0) {
-            std::array<unsigned, FilterTypes> sums{};
-            if (m_allowed & (1u << None))
-                for (int i = 0; i < n; ++i)
-                    sums[None] += weight(x[i]);
-            if (m_allowed & (1u << Sub))
-                for (int i = 0; i < n; ++i)
-                    sums[Sub] += weight(uchar(x[i] - a[i]));
-            if (m_allowed & (1u << Up))
-                for (int i = 0; i < n; ++i)
-                    sums[Up] += weight(uchar(x[i] - b[i]));
-            if (m_allowed & (1u << Average))
-                for (int i = 0; i < n; ++i)
-                    sums[Average] += weight(uchar(x[i] - ((a[i] + b[i]) >> 1)));
-            if (m_allowed & (1u << Paeth))
-                for (int i = 0; i < n; ++i)
-                    sums[Paeth] += weight(uchar(x[i] - paethPredictor(a[i], b[i], c[i])));
-            unsigned least = UINT_MAX;
-            for (int f = None; f < FilterTypes; ++f) {
-                if ((m_allowed & (1u << f)) && sums[size_t(f)] < least) {
-                    least = sums[size_t(f)];
-                    chosen = FilterType(f);
-                }
-            }
-        } else {
-            while (!(m_allowed & (1u << chosen)))
-                chosen = FilterType(chosen + 1);
+        for (int f = Sub; f < FilterTypes; ++f) {
+            if ((m_allowed & (1u << f)) && sums[size_t(f)] < sums[chosen])
+                chosen = FilterType(f);
         }
         out[0] = chosen;
         uchar *to = out + 1;
@@ -231,8 +225,6 @@ QByteArray PngFileBytes(const QImage &image)
         allowed &= ~((1u << Up) | (1u << Average) | (1u << Paeth));
     if (width == 1)
         allowed &= ~((1u << Sub) | (1u << Average) | (1u << Paeth));
-    if (allowed == 0)
-        allowed = 1u << None;
 
     QByteArray out;
     out.append("\x89PNG\r\n\x1a\n", 8);
@@ -252,7 +244,8 @@ QByteArray PngFileBytes(const QImage &image)
         appendChunk(out, "pHYs", physical, 9);
     }
 
-    IdatWriter idat(out, allowed == (1u << None) ? Z_DEFAULT_STRATEGY : Z_FILTERED);
+    // libpng's strategy for filtered rows.
+    IdatWriter idat(out, Z_FILTERED);
     RowFilter rows(rowBytes, pixelBytes, allowed);
     const int slotBytes = rowBytes + 1;
     std::vector<uchar> ring(size_t(kRingRows) * size_t(slotBytes));
@@ -293,14 +286,10 @@ QByteArray PngFileBytes(const QImage &image)
     const auto compressRows = [&] {
         // However this ends, the filtering thread must not wait for room any longer: it then
         // goes through its last rows unhindered.
-        struct Release {
-            std::atomic<int> &compressed;
-            ~Release()
-            {
-                compressed.store(INT_MAX, std::memory_order_release);
-                compressed.notify_one();
-            }
-        } release{compressed};
+        const auto release = qScopeGuard([&] {
+            compressed.store(INT_MAX, std::memory_order_release);
+            compressed.notify_one();
+        });
         for (int y = 0; y < height; ++y) {
             for (int ready = filtered.load(std::memory_order_acquire); ready <= y;
                  ready = filtered.load(std::memory_order_acquire))
