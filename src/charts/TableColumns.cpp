@@ -148,19 +148,39 @@ constexpr int kParallelLines = 20000;
 constexpr int kPartLines = 32768;
 
 
-// `v` as whole thousandths when they give it back exactly.
-inline bool compactValue(double v, qint32 &scaled)
-{
-    const double m = v * TableColumns::kCompactScale;
-    if (!(m > -2147483647.0 && m < 2147483647.0) || (v == 0 && std::signbit(v)))
-        return false;
-    scaled = qint32(m < 0 ? m - 0.5 : m + 0.5);
-    return TableColumns::fromCompact(scaled) == v;
-}
-
-
 const double kPowersOf10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
                               1e12, 1e13, 1e14, 1e15};
+
+// The whole numbers of a compact column: units of `decimals` decimals (0 to 3), within
+// +-`largest`.
+struct CompactUnit {
+    CompactUnit(int decimals, qint64 largest) : decimals(decimals), largest(largest), scale(kPowersOf10[decimals])
+    {
+        // Integer divisions once per column rather than once per value.
+        for (int d = 0; d <= decimals; ++d)
+            largestMantissa[d] = largest / qint64(kPowersOf10[decimals - d]);
+    }
+    int decimals;
+    qint64 largest;
+    double scale;
+    // The largest digits, as a whole number, of a text of d decimals that fits.
+    qint64 largestMantissa[4] = {};
+};
+
+const CompactUnit kThousandths(3, 2147483646);
+constexpr qint64 kNarrowLargest = 32767;
+
+// `v` in whole units when they give it back exactly (the division of the readers of compact
+// columns).
+inline bool inCompactUnits(double v, const CompactUnit &unit, qint64 &whole)
+{
+    const double m = v * unit.scale;
+    const double edge = double(unit.largest) + 1;
+    if (!(m > -edge && m < edge) || (v == 0 && std::signbit(v)))
+        return false;
+    whole = qint64(m < 0 ? m - 0.5 : m + 0.5);
+    return whole >= -unit.largest && whole <= unit.largest && double(whole) / unit.scale == v;
+}
 
 // A decimal of the usual shape: its digits as a whole number, and how many of them are decimals.
 struct PlainDecimal {
@@ -174,19 +194,17 @@ struct PlainDecimal {
         const double v = decimals == 0 ? double(mantissa) : double(mantissa) / kPowersOf10[decimals];
         return negative ? -v : v;
     }
-    // The value in whole thousandths, when the text has at most three decimals: then those
-    // thousandths divided by 1000 give value() back exactly (both are the correctly rounded
-    // quotient of the same number), as compactValue would find at the cost of a division.
-    bool thousandths(qint32 &scaled) const
+    // The value in whole units, when the text has at most the unit's decimals: then those units
+    // divided by the unit's scale give value() back exactly (both are the correctly rounded
+    // quotient of the same number), as inCompactUnits would find at the cost of a division.
+    bool inUnits(const CompactUnit &unit, qint64 &whole) const
     {
-        static constexpr qint64 kScale[] = {1000, 100, 10, 1};
-        // The largest whole thousandths compactValue keeps, in units of each scale.
-        static constexpr qint64 kLargest[] = {2147483646 / 1000, 2147483646 / 100, 2147483646 / 10,
-                                              2147483646};
-        if (decimals > 3 || mantissa > kLargest[decimals] || (negative && mantissa == 0))
+        static constexpr qint64 kScale[] = {1, 10, 100, 1000};
+        if (decimals > unit.decimals || mantissa > unit.largestMantissa[decimals] || (negative && mantissa == 0))
             return false;
-        const qint64 whole = mantissa * kScale[decimals];
-        scaled = qint32(negative ? -whole : whole);
+        whole = mantissa * kScale[unit.decimals - decimals];
+        if (negative)
+            whole = -whole;
         return true;
     }
 };
@@ -328,15 +346,61 @@ bool TableColumns::isPrepared(int field) const
 
 bool TableColumns::isCompact(int field) const
 {
-    return isPrepared(field) && m_columns[field].scaled;
+    return isPrepared(field) && (m_columns[field].scaled || m_columns[field].narrow);
+}
+
+int TableColumns::bytesPerValue(int field) const
+{
+    if (!isPrepared(field))
+        return 0;
+    const Column &c = m_columns[field];
+    return c.narrow ? int(sizeof(qint16)) : c.scaled ? int(sizeof(qint32)) : int(sizeof(double));
+}
+
+int TableColumns::narrowDecimals(int field, Kind kind) const
+{
+    // Texts of other shapes are left out: every value is checked as it is converted.
+    std::vector<PlainDecimal> sample;
+    const char16_t decimalSeparator = m_readRs.decimalSeparator.unicode();
+    int decimals = 0;
+    // A column that counts up through its whole sample (record numbers) would outgrow two bytes in
+    // a long table, and be read twice.
+    bool countsUp = true;
+    double previous = 0;
+    for (const QString &text : sampleField(field, kFormatSampleLines)) {
+        const QChar *const begin = text.constData(), *const end = begin + text.size();
+        PlainDecimal plain;
+        int whole = 0;
+        if (kind == Kind::Integer) {
+            if (!tryReadInteger(begin, end, whole))
+                continue;
+            plain.mantissa = std::abs(qint64(whole));
+            plain.negative = whole < 0;
+        } else if (!tryReadDecimal(begin, end, decimalSeparator, plain)) {
+            continue;
+        }
+        decimals = std::max(decimals, plain.decimals);
+        countsUp = countsUp && (sample.empty() || plain.value() > previous);
+        previous = plain.value();
+        sample.push_back(plain);
+    }
+    if (sample.empty() || decimals > kThousandths.decimals || (countsUp && sample.size() > 1))
+        return -1;
+    const CompactUnit unit(decimals, kNarrowLargest);
+    qint64 whole = 0;
+    for (const PlainDecimal &plain : sample)
+        if (!plain.inUnits(unit, whole))
+            return -1;
+    return decimals;
 }
 
 void TableColumns::expand(Column &column)
 {
     column.values = LargeArray<double>(column.size);
     for (size_t i = 0; i < column.size; ++i)
-        column.values[i] = TableColumns::fromCompact(column.scaled[i]);
+        column.values[i] = compactValue(column, i);
     column.scaled.reset();
+    column.narrow.reset();
 }
 
 void TableColumns::prepare(const QList<Request> &requests)
@@ -375,12 +439,19 @@ void TableColumns::prepare(const QList<Request> &requests)
         // conversion may be shared with curves or copies.
         c.values.reset();
         c.scaled.reset();
+        c.narrow.reset();
         c.size = size_t(std::max(count, 1));
         // Entry 0 (the header line) is written by the reading of the first lines.
-        if (r.compact)
+        const int decimals = r.compact && !c.narrowRefused ? narrowDecimals(r.field, r.kind) : -1;
+        if (decimals >= 0) {
+            c.narrow = LargeArray<qint16>(c.size);
+            c.narrowDecimals = decimals;
+            c.narrowScale = kPowersOf10[decimals];
+        } else if (r.compact) {
             c.scaled = LargeArray<qint32>(c.size);
-        else
+        } else {
             c.values = LargeArray<double>(c.size);
+        }
         c.errors.clear();
     }
 
@@ -424,12 +495,16 @@ void TableColumns::prepare(const QList<Request> &requests)
     }
     for (const Request &r : todo)
         m_columns[r.field].prepared = true;
-    // A compact column with a value that does not keep in thousandths is read again as doubles.
+    // A compact column with a value that does not keep in it is read again in the next form: from
+    // two bytes to four, from four to doubles.
     QList<Request> again;
     for (qsizetype k = 0; k < todo.size(); ++k) {
         if (std::any_of(inexact.begin(), inexact.end(), [&](const std::vector<char> &part) { return part[size_t(k)]; })) {
-            m_columns[todo[k].field].prepared = false;
-            again.append({todo[k].field, todo[k].kind, false});
+            Column &c = m_columns[todo[k].field];
+            c.prepared = false;
+            const bool wasNarrow = bool(c.narrow);
+            c.narrowRefused = c.narrowRefused || wasNarrow;
+            again.append({todo[k].field, todo[k].kind, wasNarrow});
         }
     }
     if (!again.isEmpty())
@@ -457,13 +532,20 @@ void TableColumns::convertLines(const QList<Request> &requests, int maxField, in
     inexact.assign(size_t(requests.size()), 0);
     std::vector<double *> values;
     std::vector<qint32 *> scaled;
+    std::vector<qint16 *> narrow;
+    // The unit of each compact request (thousandths for the four-byte ones).
+    std::vector<CompactUnit> units;
     for (const Request &r : requests) {
         const Column &c = m_columns[r.field];
         values.push_back(c.values.get());
         scaled.push_back(c.scaled.get());
+        narrow.push_back(c.narrow.get());
+        units.push_back(c.narrow ? CompactUnit(c.narrowDecimals, kNarrowLargest) : kThousandths);
         // The header line holds 0; written here, its page is cleared beside the other half's.
         if (from == 1) {
-            if (c.scaled)
+            if (c.narrow)
+                c.narrow[0] = 0;
+            else if (c.scaled)
                 c.scaled[0] = 0;
             else
                 c.values[0] = 0;
@@ -492,8 +574,9 @@ void TableColumns::convertLines(const QList<Request> &requests, int maxField, in
         for (qsizetype k = 0; k < requests.size(); ++k) {
             const Request &r = requests[k];
             double v = 0;
-            // Thousandths found without a division (PlainDecimal::thousandths).
-            qint32 plainThousandths = 0;
+            const bool compact = !values[k];
+            // Whole units of a compact column found without a division (PlainDecimal::inUnits).
+            qint64 whole = 0;
             bool plainCompact = false;
             if (r.field >= found) {
                 errors[k].push_back(
@@ -503,7 +586,7 @@ void TableColumns::convertLines(const QList<Request> &requests, int maxField, in
             } else {
                 const auto [begin, stop] = fields[size_t(r.field)];
                 try {
-                    int whole = 0;
+                    int integer = 0;
                     PlainDecimal plain;
                     switch (r.kind) {
                     case Kind::DateTime:
@@ -514,19 +597,19 @@ void TableColumns::convertLines(const QList<Request> &requests, int maxField, in
                         v = ReadFileDateTime(textOf(begin, stop), m_format);
                         break;
                     case Kind::Integer:
-                        if (tryReadInteger(begin, stop, whole)) {
-                            v = whole;
-                            plain.mantissa = std::abs(qint64(whole));
-                            plain.negative = whole < 0;
-                            plainCompact = scaled[k] && plain.thousandths(plainThousandths);
+                        if (tryReadInteger(begin, stop, integer)) {
+                            v = integer;
+                            plain.mantissa = std::abs(qint64(integer));
+                            plain.negative = integer < 0;
+                            plainCompact = compact && plain.inUnits(units[size_t(k)], whole);
                         } else {
                             v = ReadTableInteger(textOf(begin, stop));
                         }
                         break;
                     case Kind::Decimal:
                         if (tryReadDecimal(begin, stop, decimalSeparator, plain)) {
-                            // A compact column takes the thousandths alone (no division).
-                            plainCompact = scaled[k] && plain.thousandths(plainThousandths);
+                            // A compact column takes the whole units alone (no division).
+                            plainCompact = compact && plain.inUnits(units[size_t(k)], whole);
                             if (!plainCompact)
                                 v = plain.value();
                         } else {
@@ -539,12 +622,14 @@ void TableColumns::convertLines(const QList<Request> &requests, int maxField, in
                     v = 0; // a line in error holds 0
                 }
             }
-            if (!scaled[k])
+            if (!compact)
                 values[k][line] = v;
-            else if (plainCompact)
-                scaled[k][line] = plainThousandths;
-            else if (!compactValue(v, scaled[k][line]))
+            else if (!plainCompact && !inCompactUnits(v, units[size_t(k)], whole))
                 inexact[k] = 1;
+            else if (narrow[k])
+                narrow[k][line] = qint16(whole);
+            else
+                scaled[k][line] = qint32(whole);
         }
     };
     MeasurementLines::Scanner scanner(m_table, from);
@@ -580,7 +665,7 @@ CurveValues TableColumns::run(int field, int first, size_t count) const
     LargeVector<double> values;
     values.reserve(count);
     for (size_t i = 0; i < count; ++i)
-        values.push_back(TableColumns::fromCompact(c.scaled[size_t(first) + i]));
+        values.push_back(compactValue(c, size_t(first) + i));
     return values;
 }
 

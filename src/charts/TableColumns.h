@@ -46,9 +46,9 @@ public:
     struct Request {
         int field;
         Kind kind;
-        // Values read rarely (checked, or read for a report): kept as whole thousandths in four
-        // bytes where that gives every value back exactly, as doubles otherwise. A request that is
-        // not compact turns a compact column into doubles.
+        // Values read rarely (checked, or read for a report): kept as whole numbers of a decimal
+        // unit where that gives every value back exactly, as doubles otherwise (see
+        // bytesPerValue). A request that is not compact turns a compact column into doubles.
         bool compact = false;
     };
 
@@ -74,6 +74,13 @@ public:
     // unused; lines with an error hold 0); empty for a compact column.
     std::span<const double> values(int field) const;
     bool isCompact(int field) const;
+    // Bytes each value of a prepared field takes (0 when it is not prepared): 8 for doubles; a
+    // compact column takes 2 when each of its first lines (the format sample) fits in two bytes
+    // as a whole number of the smallest decimal unit they use (tenths for "1013,2", units for
+    // "50") and they do not merely count up, and 4 (whole thousandths) otherwise. A value the
+    // column's form cannot give back exactly has the column read again in the next: four bytes,
+    // then doubles.
+    int bytesPerValue(int field) const;
     // Values of lines [first, first + count) of a prepared field, compact or not: the column's own
     // run when it holds doubles (shared: a column is never changed once converted, so curves may
     // keep parts of it), a copy otherwise.
@@ -82,11 +89,11 @@ public:
     double value(int field, int line) const
     {
         const Column &c = m_columns[size_t(field)];
-        return c.values ? c.values[size_t(line)] : fromCompact(c.scaled[size_t(line)]);
+        return c.values ? c.values[size_t(line)] : compactValue(c, size_t(line));
     }
 
-    // Compact columns hold value x kCompactScale: exact for texts of up to three decimals within
-    // about +-2.1 million, which covers every quantity the monitors write.
+    // Four-byte compact columns hold value x kCompactScale: exact for texts of up to three decimals
+    // within about +-2.1 million, which covers every quantity the monitors write.
     static constexpr double kCompactScale = 1000;
     // The value a compact column holds as `scaled`.
     static double fromCompact(qint32 scaled) { return double(scaled) / kCompactScale; }
@@ -106,19 +113,34 @@ private:
         Kind kind = Kind::Decimal;
         // One entry per table line, written once by the conversion (never filled beforehand).
         std::shared_ptr<double[]> values;
-        // Compact: value x 1000 (kCompactScale), values null.
+        // Compact in four bytes: value x 1000 (kCompactScale), values null.
         std::shared_ptr<qint32[]> scaled;
+        // Compact in two bytes: value x narrowScale (10 to the power narrowDecimals), values null.
+        std::shared_ptr<qint16[]> narrow;
+        int narrowDecimals = 0;
+        double narrowScale = 1;
+        // Its values were found not to keep in two bytes: not tried again.
+        bool narrowRefused = false;
         size_t size = 0;
         std::vector<LineError> errors; // ascending lines
     };
 
+    // Both operands are exact, so the quotient is the correctly rounded value of the text.
+    static double compactValue(const Column &c, size_t line)
+    {
+        return c.narrow ? double(c.narrow[line]) / c.narrowScale : fromCompact(c.scaled[line]);
+    }
+
     void detectDates(int sampleLines);
+    // The decimals of the unit of a two-byte column of `field`: the most its format sample uses,
+    // when each value of that sample fits in two bytes with them; -1 otherwise.
+    int narrowDecimals(int field, Kind kind) const;
     // Field `field` of the first `lines` data lines (missing fields left out).
     QStringList sampleField(int field, int lines) const;
 
     // Converts the requested fields of lines [from, to) into the columns, noting errors in
     // `errors` (one list per request, ascending lines).
-    // `inexact[k]` is set when a value of compact request k does not keep exactly in thousandths.
+    // `inexact[k]` is set when a value of compact request k does not keep exactly in its column.
     void convertLines(const QList<Request> &requests, int maxField, int from, int to,
                       std::vector<std::vector<LineError>> &errors, std::vector<char> &inexact);
     // A compact column turned into doubles.

@@ -141,44 +141,70 @@ TEST(TableColumns, LargeTableReadInPartsKeepsLineOrder)
 TEST(TableColumns, CompactColumnsGiveEveryValueBackExactly)
 {
     ScopedRegional fr(French());
+    using K = TableColumns::Kind;
     struct Case {
         const char *name;
+        K kind;
         std::vector<QByteArray> texts;
-        bool compact;
+        // Built instead when set: 30000 lines of "n,5" (a sample that fits in two bytes as tenths),
+        // this text at line 25000, past the format sample and in the second half.
+        const char *late;
+        int bytes; // per value, as kept
     };
     const Case cases[] = {
-        {"UsualValues", {"21,5", "-5,3", "1013,25", "0,125", "2000000", "3,6", "18,10"}, true},
-        {"FourDecimals", {"21,5", "0,0001"}, false},
-        {"BeyondTwoMillion", {"12", "3000000"}, false},
-        {"NegativeZero", {"1", "-0,0"}, false},
-        {"SignsAndTheEdgeOfThousandths", {"+2,5", "-1013,25", "2147483,646", "-2147483,646", "7"}, true},
-        {"PastTheEdgeOfThousandths", {"1", "2147483,647"}, false},
-        {"ManyDecimalsLate", {}, false}, // built below: two halves, the inexact value in the second
+        {"TenthsInTwoBytes", K::Decimal, {"1013,2", "998,7", "-5,3", "0", "3276,7", "-3276,7", "+2,5"}, nullptr, 2},
+        {"HundredthsInTwoBytes", K::Decimal, {"3,65", "-327,67", "12"}, nullptr, 2},
+        {"IntegersInTwoBytes", K::Integer, {"50", "32767", "-32767", "+12", "0"}, nullptr, 2},
+        {"IntegersPastTwoBytes", K::Integer, {"50", "-32768"}, nullptr, 4},
+        // Record numbers, which a long table takes past two bytes: four from the start.
+        {"CountingUp", K::Integer, {"1", "2", "3", "5"}, nullptr, 4},
+        {"CountingUpThenDown", K::Integer, {"1", "2", "3", "1"}, nullptr, 2},
+        {"UsualValues", K::Decimal, {"21,5", "-5,3", "1013,25", "0,125", "2000000", "3,6", "18,10"}, nullptr, 4},
+        {"FourDecimals", K::Decimal, {"21,5", "0,0001"}, nullptr, 8},
+        {"BeyondTwoMillion", K::Decimal, {"12", "3000000"}, nullptr, 8},
+        {"NegativeZero", K::Decimal, {"1", "-0,0"}, nullptr, 8},
+        {"SignsAndTheEdgeOfThousandths", K::Decimal,
+         {"+2,5", "-1013,25", "2147483,646", "-2147483,646", "7"}, nullptr, 4},
+        {"PastTheEdgeOfThousandths", K::Decimal, {"1", "2147483,647"}, nullptr, 8},
+        {"LargerLate", K::Decimal, {}, "4000,5", 4},
+        {"MoreDecimalsLate", K::Decimal, {}, "7,25", 4},
+        {"ManyDecimalsLate", K::Decimal, {}, "7,0625", 8},
     };
     for (const Case &c : cases) {
         std::vector<QByteArray> texts = c.texts;
-        if (texts.empty())
+        if (c.late)
             for (int i = 0; i < 30000; ++i)
-                texts.push_back(i == 25000 ? "7,0625" : QByteArray::number(i % 400) + ",5");
+                texts.push_back(i == 25000 ? QByteArray(c.late) : QByteArray::number(i % 400) + ",5");
         QByteArray bytes = "Heure/Date VRO;T\r\n";
         for (const QByteArray &t : texts)
             bytes += "25/03/2023 14:30:00;" + t + "\r\n";
-        TableColumns columns(MeasurementLines::fromWindows1252(bytes));
-        columns.prepare({{1, TableColumns::Kind::Decimal, true}});
-        EXPECT_EQ(columns.isCompact(1), c.compact) << c.name;
-        const CurveValues run = columns.run(1, 1, texts.size());
-        ASSERT_EQ(run.size(), texts.size()) << c.name;
-        for (size_t i = 0; i < texts.size(); ++i) {
-            const double expected = ReadTableDecimal(QString::fromLatin1(texts[i]), French());
-            ASSERT_EQ(run[i], expected) << c.name << " line " << i + 1;
-            ASSERT_EQ(std::signbit(run[i]), std::signbit(expected)) << c.name << " line " << i + 1;
+        const MeasurementLines asBytes = MeasurementLines::fromWindows1252(bytes);
+        const MeasurementLines asTexts(asBytes.list());
+        for (const auto &[source, lines] : {std::pair{"bytes", asBytes}, std::pair{"texts", asTexts}}) {
+            SCOPED_TRACE(std::string(c.name) + " from " + source);
+            TableColumns columns(lines);
+            columns.prepare({{1, c.kind, true}});
+            EXPECT_EQ(columns.bytesPerValue(1), c.bytes);
+            EXPECT_EQ(columns.isCompact(1), c.bytes < 8);
+            const CurveValues run = columns.run(1, 1, texts.size());
+            ASSERT_EQ(run.size(), texts.size());
+            for (size_t i = 0; i < texts.size(); ++i) {
+                const QString text = QString::fromLatin1(texts[i]);
+                const double expected =
+                    c.kind == K::Integer ? ReadTableInteger(text) : ReadTableDecimal(text, French());
+                ASSERT_EQ(run[i], expected) << "line " << i + 1;
+                ASSERT_EQ(std::signbit(run[i]), std::signbit(expected)) << "line " << i + 1;
+                ASSERT_EQ(columns.value(1, int(i) + 1), expected) << "line " << i + 1;
+            }
+            // Asked for as doubles, the column turns into doubles with the same values.
+            columns.prepare({{1, c.kind}});
+            EXPECT_FALSE(columns.isCompact(1));
+            EXPECT_EQ(columns.bytesPerValue(1), 8);
+            EXPECT_EQ(columns.run(1, 1, texts.size()), run);
+            EXPECT_EQ(columns.values(1).size(), texts.size() + 1);
         }
-        // Asked for as doubles, the column turns into doubles with the same values.
-        columns.prepare({{1, TableColumns::Kind::Decimal}});
-        EXPECT_FALSE(columns.isCompact(1)) << c.name;
-        EXPECT_EQ(columns.run(1, 1, texts.size()), run) << c.name;
-        EXPECT_EQ(columns.values(1).size(), texts.size() + 1) << c.name;
     }
+
 
     // A line that does not read is an error of that line, compact or not.
     TableColumns columns(MeasurementLines::fromWindows1252("Heure/Date VRO;T\r\n25/03/2023 14:30:00;x\r\n"

@@ -18,6 +18,9 @@
 namespace {
 
 constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
+// Rooms from this size on are whole huge pages: one page fault instead of 256 to 512 (each of
+// which costs about as much as a whole huge page on virtual machines), for at most 1 MB unused.
+constexpr std::size_t kHugePageRoom = kHugePage / 2;
 #if defined(VRO_HUGE_PAGE_HEAP)
 // The part of the heap's reserve below its first huge page, held for the life of the process.
 void *volatile g_reserveHead = nullptr;
@@ -43,7 +46,7 @@ void AdviseLargeBuffer(void *data, std::size_t bytes)
 void *AllocateLargeRoom(std::size_t bytes)
 {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (bytes >= kHugePage) {
+    if (bytes >= kHugePageRoom) {
         const std::size_t size = (bytes + kHugePage - 1) & ~(kHugePage - 1);
         // A mapping one huge page larger, cut down to its aligned part.
         void *mapped = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE,
@@ -67,7 +70,7 @@ void *AllocateLargeRoom(std::size_t bytes)
 void FreeLargeRoom(void *room, std::size_t bytes) noexcept
 {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (bytes >= kHugePage) {
+    if (bytes >= kHugePageRoom) {
         munmap(room, (bytes + kHugePage - 1) & ~(kHugePage - 1));
         return;
     }

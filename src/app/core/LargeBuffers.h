@@ -21,7 +21,7 @@ void AdviseLargeBuffer(void *data, std::size_t bytes);
 // application object. Only on Linux with the GNU C library; elsewhere nothing is done.
 void ReserveHugePageHeap(std::size_t bytes);
 
-// Room for `bytes`, left unwritten. From 2 MB on Linux, the room is a mapping of its own made of
+// Room for `bytes`, left unwritten. From 1 MB on Linux, the room is a mapping of its own made of
 // whole huge pages, its size rounded up to 2 MB: a buffer that merely contains huge pages has up
 // to 4 MB at its ends in 4 kB pages, each of which costs a page fault of its own (a million-line
 // file's ten columns had 20 MB of them). A failed allocation throws std::bad_alloc. The room is

@@ -64,7 +64,8 @@ TEST(ReserveHugePageHeap, PictureBuffersComeFromHugePagedMemory)
 TEST(LargeRoom, LargeRoomIsWholeHugePagesAndSmallRoomPlainMemory)
 {
     constexpr std::size_t kHuge = 2 * 1024 * 1024;
-    for (const std::size_t bytes : {kHuge, 3 * kHuge + 40, 5 * kHuge - 8}) {
+    // From 1 MB (a two-byte column of a million lines is just under 2 MB).
+    for (const std::size_t bytes : {kHuge / 2, kHuge - 8, kHuge, 3 * kHuge + 40, 5 * kHuge - 8}) {
         LargeVector<double> values;
         values.reserve(bytes / sizeof(double));
         const auto begin = reinterpret_cast<std::uintptr_t>(values.data());
@@ -82,10 +83,12 @@ TEST(LargeRoom, LargeRoomIsWholeHugePagesAndSmallRoomPlainMemory)
         (void)begin;
 #endif
     }
-    // Under 2 MB: the usual allocation, given back the usual way (the sanitizer checks the pair).
-    const std::shared_ptr<qint32[]> small = LargeArray<qint32>(1000);
-    small[999] = 7;
-    EXPECT_EQ(small[999], 7);
+    // Under 1 MB: the usual allocation, given back the usual way (the sanitizer checks the pair).
+    for (const std::size_t n : {std::size_t(1000), kHuge / 2 / sizeof(qint32) - 1}) {
+        const std::shared_ptr<qint32[]> small = LargeArray<qint32>(n);
+        small[n - 1] = 7;
+        EXPECT_EQ(small[n - 1], 7);
+    }
     const std::shared_ptr<qint32[]> large = LargeArray<qint32>(kHuge);
     large[kHuge - 1] = 7;
     EXPECT_EQ(large[kHuge - 1], 7);
