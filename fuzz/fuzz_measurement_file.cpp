@@ -74,6 +74,36 @@ void drawAcquisitions(TableColumns &columns, const QList<int> &starts, const QLi
     }
 }
 
+// Kept compact (in two bytes, four, or doubles when neither gives a value back), every field reads
+// back as the same values, signs of zero included, and the same errors as kept in doubles.
+void checkCompactColumns(const MeasurementLines &table, const RegionalSettings &rs, int lastField)
+{
+    QList<TableColumns::Request> asDoubles, asCompact;
+    for (int field = 1; field <= lastField; ++field) {
+        const auto kind = field == 1 ? TableColumns::Kind::Integer : TableColumns::Kind::Decimal;
+        asDoubles.append({field, kind});
+        asCompact.append({field, kind, true});
+    }
+    TableColumns doubles(table, rs), compact(table, rs);
+    doubles.prepare(asDoubles);
+    compact.prepare(asCompact);
+    const auto errorOf = [](const TableColumns &columns, int field, int line) {
+        try {
+            columns.checkRange({field}, line, line);
+        } catch (const VroError &e) {
+            return e.message();
+        }
+        return QString();
+    };
+    for (int field = 1; field <= lastField; ++field) {
+        for (int line = 1; line < doubles.lineCount(); ++line) {
+            const double a = doubles.value(field, line), b = compact.value(field, line);
+            FUZZ_CHECK(a == b && std::signbit(a) == std::signbit(b), "compact value differs from its double");
+            FUZZ_CHECK(errorOf(doubles, field, line) == errorOf(compact, field, line), "compact error differs");
+        }
+    }
+}
+
 void checkStarts(const QList<int> &starts, int lineCount)
 {
     FUZZ_CHECK(!starts.isEmpty() && starts.first() == 1, "first acquisition not at line 1");
@@ -135,5 +165,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } catch (const VroError &) {
         // Refused table (no data line, a value that does not convert): reported to the user.
     }
+    checkCompactColumns(loaded, rs, kind == MeasurementFileKind::FirstGeneration ? 5 : 9);
     return 0;
 }

@@ -113,9 +113,11 @@ TEST(TableColumns, LargeTableReadInPartsKeepsLineOrder)
     TableColumns columns(MeasurementLines::fromWindows1252(bytes));
     ASSERT_EQ(columns.lineCount(), lines + 1);
     columns.prepare({{1, TableColumns::Kind::Integer}, {3, TableColumns::Kind::Integer}});
-    for (int line : {1, 32767, 32768, 32769, 65536, 65537, lines / 2, lines / 2 + 1, lines - 1, lines})
-        if (!badRadon.count(line))
+    for (int line : {1, 32767, 32768, 32769, 65536, 65537, lines / 2, lines / 2 + 1, lines - 1, lines}) {
+        if (!badRadon.count(line)) {
             EXPECT_EQ(columns.values(1)[line], line) << line;
+        }
+    }
     // Each range raises the error of its first failing line, named by its file line.
     const struct {
         int first;
