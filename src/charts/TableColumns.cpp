@@ -187,6 +187,7 @@ struct PlainDecimal {
     qint64 mantissa = 0;
     int decimals = 0;
     bool negative = false;
+    static PlainDecimal ofInteger(int value) { return {std::abs(qint64(value)), 0, value < 0}; }
     // Both operands are exact, so the quotient is the correctly rounded value.
     double value() const
     {
@@ -374,14 +375,14 @@ int TableColumns::narrowDecimals(int field, Kind kind) const
         if (kind == Kind::Integer) {
             if (!tryReadInteger(begin, end, whole))
                 continue;
-            plain.mantissa = std::abs(qint64(whole));
-            plain.negative = whole < 0;
+            plain = PlainDecimal::ofInteger(whole);
         } else if (!tryReadDecimal(begin, end, decimalSeparator, plain)) {
             continue;
         }
         decimals = std::max(decimals, plain.decimals);
-        countsUp = countsUp && (sample.empty() || plain.value() > previous);
-        previous = plain.value();
+        const double value = plain.value();
+        countsUp = countsUp && (sample.empty() || value > previous);
+        previous = value;
         sample.push_back(plain);
     }
     if (sample.empty() || decimals > kThousandths.decimals || (countsUp && sample.size() > 1))
@@ -599,8 +600,7 @@ void TableColumns::convertLines(const QList<Request> &requests, int maxField, in
                     case Kind::Integer:
                         if (tryReadInteger(begin, stop, integer)) {
                             v = integer;
-                            plain.mantissa = std::abs(qint64(integer));
-                            plain.negative = integer < 0;
+                            plain = PlainDecimal::ofInteger(integer);
                             plainCompact = compact && plain.inUnits(units[size_t(k)], whole);
                         } else {
                             v = ReadTableInteger(textOf(begin, stop));
