@@ -14,6 +14,9 @@ namespace {
 inline double nonZero(double v) { return v != 0 ? v : kSpikeZeroReplacement; }
 inline bool spikeBeside(double v, double neighbour) { return v > kSpikeFactor * nonZero(neighbour); }
 
+// Below this many lines a thread costs more than the part of a panel it would build.
+constexpr int kPanelBesideLinesFrom = 100000;
+
 } // namespace
 
 void SpikeFilter(std::span<double> y)
@@ -181,18 +184,27 @@ ValueAxis ZoomInV2(const QString &q, ValueAxis a, double smallest, double larges
 
 namespace {
 
-// The time axis of lines first .. last (first <= last) and what goes with it.
-void findPanelLines(const TableColumns &columns, int first, int last, PanelLines &lines)
+// Dates of lines first .. last in ascending time, as the usual table has them: its curves are then
+// the columns' own runs of lines.
+bool datesAscend(const TableColumns &columns, int first, int last)
+{
+    const CurveValues dates = columns.run(0, first, size_t(last - first + 1));
+    return std::is_sorted(dates.begin(), dates.end());
+}
+
+// The time axis of lines first .. last (first <= last) and what goes with it; `ascending` is
+// datesAscend of those lines.
+void findPanelLines(const TableColumns &columns, int first, int last, bool ascending, PanelLines &lines)
 {
     lines.first = first;
     lines.last = last;
     const size_t count = size_t(last - first + 1);
     const CurveValues dates = columns.run(0, first, count);
-    const double *datesBegin = dates.begin(), *datesEnd = dates.end();
+    const double *datesBegin = dates.begin();
     lines.order.clear();
     if (first == last) {
         lines.x = std::vector<double>{dates[0], dates[0] + 1.0 / 1440};
-    } else if (std::is_sorted(datesBegin, datesEnd)) {
+    } else if (ascending) {
         // The usual case: the curve is the columns' own run of lines.
         lines.x = dates;
     } else {
@@ -222,44 +234,61 @@ PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int fie
         return p;
     PanelLines ownLines;
     PanelLines &lines = sameLines ? *sameLines : ownLines;
-    if (lines.x.empty() || lines.first != first || lines.last != last)
-        findPanelLines(columns, first, last, lines);
+    const bool findLines = lines.x.empty() || lines.first != first || lines.last != last;
+    // Dates in ascending time, as the usual table has them: the curve is then the column's run.
+    const bool ascending = findLines ? first < last && datesAscend(columns, first, last)
+                                     : first < last && lines.order.empty();
     const size_t count = size_t(last - first + 1);
     const CurveValues values = columns.run(field, first, count);
     const double *valuesBegin = values.begin(), *valuesEnd = values.end();
-    if (first == last) {
-        std::vector<double> y{values[0], values[0]};
-        if (filter)
-            SpikeFilter(y);
-        p.y = std::move(y);
-    } else if (lines.order.empty()) {
-        // Without a spike the filter changes nothing: the curve stays the column's run.
-        if (filter && HasSpike(values)) {
-            LargeVector<double> y(valuesBegin, valuesEnd);
-            SpikeFilter(y);
+    double sum = 0;
+    const auto buildCurve = [&] {
+        if (first == last) {
+            std::vector<double> y{values[0], values[0]};
+            if (filter)
+                SpikeFilter(y);
             p.y = std::move(y);
+        } else if (ascending) {
+            // Without a spike the filter changes nothing: the curve stays the column's run.
+            if (filter && HasSpike(values)) {
+                LargeVector<double> y(valuesBegin, valuesEnd);
+                SpikeFilter(y);
+                p.y = std::move(y);
+            } else {
+                p.y = values;
+            }
         } else {
-            p.y = values;
+            LargeVector<double> y;
+            y.reserve(count);
+            for (size_t i : lines.order)
+                y.push_back(valuesBegin[i]);
+            if (filter)
+                SpikeFilter(y);
+            p.y = std::move(y);
         }
+        // In locals: the curve's values could otherwise be the panel's own figures, and each step
+        // would wait for the last one's store. The sum keeps the curve's order.
+        double total = 0, smallest = p.y.front(), largest = p.y.front();
+        for (const double v : p.y.span()) {
+            total += v;
+            smallest = std::min(smallest, v);
+            largest = std::max(largest, v);
+        }
+        sum = total;
+        p.smallest = smallest;
+        p.largest = largest;
+    };
+    if (findLines && ascending && int(count) >= kPanelBesideLinesFrom) {
+        // The curve needs the lines' order alone, known to be the table's: it is built while the
+        // time axis and its gaps are found.
+        RunBeside(buildCurve, [&] { findPanelLines(columns, first, last, true, lines); });
     } else {
-        LargeVector<double> y;
-        y.reserve(count);
-        for (size_t i : lines.order)
-            y.push_back(valuesBegin[i]);
-        if (filter)
-            SpikeFilter(y);
-        p.y = std::move(y);
+        if (findLines)
+            findPanelLines(columns, first, last, ascending, lines);
+        buildCurve();
     }
     p.x = lines.x;
     p.gaps = lines.gaps;
-    double sum = 0;
-    p.smallest = p.y.front();
-    p.largest = p.y.front();
-    for (double v : p.y) {
-        sum += v;
-        p.smallest = std::min(p.smallest, v);
-        p.largest = std::max(p.largest, v);
-    }
     p.mean = sum / double(p.y.size());
     p.average = AverageText(rule, p.mean);
     p.axis = DrawnValueAxis(rule, p.smallest, p.largest);
@@ -269,12 +298,10 @@ PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int fie
 std::array<PanelSeries, 3> BuildPanelsOfSameLines(int lineCount,
                                                    const std::function<PanelSeries(int, PanelLines *)> &build)
 {
-    // Below this many lines a thread costs more than the panel it would build.
-    constexpr int kPanelsBesideLines = 100000;
     std::array<PanelSeries, 3> panels;
     PanelLines lines;
     panels[0] = build(0, &lines);
-    if (lineCount < kPanelsBesideLines) {
+    if (lineCount < kPanelBesideLinesFrom) {
         panels[1] = build(1, &lines);
         panels[2] = build(2, &lines);
     } else {

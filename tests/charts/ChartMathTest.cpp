@@ -231,6 +231,48 @@ TEST(Panels, PointsAreKeptInAscendingTime)
     EXPECT_EQ(lastTwo.y, (Values{20, 40}));
 }
 
+// A long curve in time order is filtered while its lines are found: it must come out as when the
+// lines were found first (another panel of the same lines), with its spikes filtered, its gap
+// found and its figures those of one pass in the curve's order.
+TEST(Panels, LongFilteredCurveBuiltBesideItsLinesMatchesOneBuiltAfterThem)
+{
+    ScopedRegional fr{RegionalSettings{}};
+    constexpr int kLines = 120000;
+    QStringList table{"H\tn\tRadon"};
+    QDateTime at(QDate(2024, 1, 1), QTime(0, 0));
+    for (int i = 0; i < kLines; ++i) {
+        // One day without records in the middle; a spike every 997 lines; values with decimals
+        // whose sum depends on its order.
+        if (i == kLines / 2)
+            at = at.addDays(1);
+        const QString radon = i % 997 == 500 ? QStringLiteral("9000") : QString::number(40 + (i * 7) % 150) + ",3";
+        table << at.toString("dd/MM/yyyy hh:mm") + "\t" + QString::number(i + 1) + "\t" + radon;
+        at = at.addSecs(600);
+    }
+    TableColumns columns(table);
+    columns.prepare({{0, TableColumns::Kind::DateTime}, {1, TableColumns::Kind::Integer}, {2, TableColumns::Kind::Decimal}});
+
+    const PanelSeries beside = BuildPanel(columns, 1, kLines, 2, QuantityRule::FromZero, true);
+    PanelLines lines;
+    BuildPanel(columns, 1, kLines, 1, QuantityRule::Generic, false, &lines);
+    const PanelSeries after = BuildPanel(columns, 1, kLines, 2, QuantityRule::FromZero, true, &lines);
+
+    EXPECT_TRUE(beside.x.sharesWith(columns.run(0, 1, kLines)));
+    EXPECT_EQ(beside.x, after.x);
+    EXPECT_EQ(beside.y, after.y);
+    EXPECT_EQ(beside.gaps, (std::vector<size_t>{size_t(kLines / 2 - 1)}));
+    EXPECT_EQ(beside.gaps, after.gaps);
+    EXPECT_EQ(beside.largest, 189.3); // the spikes filtered out
+    EXPECT_EQ(beside.smallest, after.smallest);
+    double sum = 0;
+    for (const double v : beside.y)
+        sum += v;
+    EXPECT_EQ(beside.mean, sum / kLines);
+    EXPECT_EQ(beside.mean, after.mean);
+    EXPECT_EQ(beside.average, after.average);
+    EXPECT_EQ(beside.axis, after.axis);
+}
+
 // The three panels of the same lines come back in order, built with one shared PanelLines, and
 // the error raised is that of the first failing panel, whether panels 1 and 2 are built one after
 // the other (few lines) or at once (many).
