@@ -235,7 +235,6 @@ PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int fie
     PanelLines ownLines;
     PanelLines &lines = sameLines ? *sameLines : ownLines;
     const bool findLines = lines.x.empty() || lines.first != first || lines.last != last;
-    // Dates in ascending time, as the usual table has them: the curve is then the column's run.
     const bool ascending = findLines ? first < last && datesAscend(columns, first, last)
                                      : first < last && lines.order.empty();
     const size_t count = size_t(last - first + 1);
@@ -281,7 +280,7 @@ PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int fie
     if (findLines && ascending && int(count) >= kPanelBesideLinesFrom) {
         // The curve needs the lines' order alone, known to be the table's: it is built while the
         // time axis and its gaps are found.
-        RunBeside(buildCurve, [&] { findPanelLines(columns, first, last, true, lines); });
+        RunBeside(buildCurve, [&] { findPanelLines(columns, first, last, ascending, lines); });
     } else {
         if (findLines)
             findPanelLines(columns, first, last, ascending, lines);
