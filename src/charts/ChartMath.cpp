@@ -240,7 +240,6 @@ PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int fie
     const size_t count = size_t(last - first + 1);
     const CurveValues values = columns.run(field, first, count);
     const double *valuesBegin = values.begin(), *valuesEnd = values.end();
-    double sum = 0;
     const auto buildCurve = [&] {
         if (first == last) {
             std::vector<double> y{values[0], values[0]};
@@ -273,7 +272,7 @@ PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int fie
             smallest = std::min(smallest, v);
             largest = std::max(largest, v);
         }
-        sum = total;
+        p.mean = total / double(p.y.size());
         p.smallest = smallest;
         p.largest = largest;
     };
@@ -288,7 +287,6 @@ PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int fie
     }
     p.x = lines.x;
     p.gaps = lines.gaps;
-    p.mean = sum / double(p.y.size());
     p.average = AverageText(rule, p.mean);
     p.axis = DrawnValueAxis(rule, p.smallest, p.largest);
     return p;
