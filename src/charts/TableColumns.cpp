@@ -270,6 +270,125 @@ bool tryReadDecimal(const char *p, const char *const end, char16_t decimalSepara
     return p == end && digits > 0 && digits <= 15;
 }
 
+// The separators of the lines of a table of bytes.
+struct PlainLineShape {
+    char separator;
+    char decimal; // the regional decimal separator when it is ASCII, "." otherwise
+};
+
+// A number of the shape tryReadInteger (`integer`) or tryReadDecimal reads, from `p` to the next
+// separator or the line's end, where `p` is left. The same value as theirs: "-0" is the integer 0.
+inline bool readPlainNumber(const char *&p, const char *const end, const PlainLineShape &shape, bool integer,
+                            PlainDecimal &out)
+{
+    out = PlainDecimal();
+    if (p < end && (*p == '-' || *p == '+')) {
+        out.negative = *p == '-';
+        ++p;
+    }
+    quint64 mantissa = 0;
+    const char *const first = p;
+    for (; p < end && unsigned(*p - '0') < 10; ++p)
+        mantissa = mantissa * 10 + unsigned(*p - '0');
+    qsizetype digits = p - first;
+    if (!integer && p < end && (*p == '.' || *p == shape.decimal)) {
+        const char *const decimals = ++p;
+        for (; p < end && unsigned(*p - '0') < 10; ++p)
+            mantissa = mantissa * 10 + unsigned(*p - '0');
+        if (p == decimals)
+            return false;
+        out.decimals = int(std::min<qsizetype>(p - decimals, 16));
+        digits += p - decimals;
+    }
+    if ((p < end && *p != shape.separator) || digits == 0 || digits > (integer ? 9 : 15))
+        return false;
+    out.mantissa = qint64(mantissa);
+    out.negative = out.negative && !(integer && mantissa == 0);
+    return true;
+}
+
+// What the one-pass reading of a line does with each field up to the last requested one, and
+// where the values go: the column of doubles, or the compact one with its unit.
+struct PlainTarget {
+    enum class Action : unsigned char { Skip, DateTime, Integer, Decimal };
+    Action action = Action::Skip;
+    double *values = nullptr;
+    qint32 *scaled = nullptr;
+    qint16 *narrow = nullptr;
+    const CompactUnit *unit = nullptr;
+};
+
+// A line of the usual shape read in one pass, each field converted where it is found: one
+// separator between fields, numbers of the plain shapes, dates that ReadPlainFileDateTime reads,
+// compact values that keep in their column. False for any other line, which is then read field by
+// field as usual: the values written meanwhile are those that reading writes too.
+bool convertPlainLine(int line, const char *p, const char *const end, const PlainLineShape &shape,
+                      const std::vector<PlainTarget> &targets, const FileDateTimeFormat &format,
+                      PlainDateMemo &memo)
+{
+    const size_t last = targets.size() - 1;
+    for (size_t field = 0;; ++field) {
+        if (p == end || *p == shape.separator)
+            return false;
+        const PlainTarget &target = targets[field];
+        switch (target.action) {
+        case PlainTarget::Action::Skip:
+            p = std::find(p, end, shape.separator);
+            break;
+        case PlainTarget::Action::DateTime: {
+            const char *const stop = std::find(p, end, shape.separator);
+            if (!ReadPlainFileDateTime(p, stop, format, target.values[line], &memo))
+                return false;
+            p = stop;
+            break;
+        }
+        case PlainTarget::Action::Integer:
+        case PlainTarget::Action::Decimal: {
+            PlainDecimal plain;
+            if (!readPlainNumber(p, end, shape, target.action == PlainTarget::Action::Integer, plain))
+                return false;
+            if (target.values) {
+                target.values[line] = plain.value();
+                break;
+            }
+            qint64 whole = 0;
+            if (!plain.inUnits(*target.unit, whole))
+                return false;
+            if (target.narrow)
+                target.narrow[line] = qint16(whole);
+            else
+                target.scaled[line] = qint32(whole);
+            break;
+        }
+        }
+        if (field == last)
+            return true;
+        if (p == end)
+            return false;
+        ++p;
+    }
+}
+
+std::vector<PlainTarget> plainTargets(const QList<TableColumns::Request> &requests, int maxField,
+                                      const std::vector<double *> &values, const std::vector<qint32 *> &scaled,
+                                      const std::vector<qint16 *> &narrow, const std::vector<CompactUnit> &units)
+{
+    std::vector<PlainTarget> targets(size_t(maxField + 1));
+    for (qsizetype k = 0; k < requests.size(); ++k) {
+        PlainTarget &t = targets[size_t(requests[k].field)];
+        switch (requests[k].kind) {
+        case TableColumns::Kind::DateTime: t.action = PlainTarget::Action::DateTime; break;
+        case TableColumns::Kind::Integer: t.action = PlainTarget::Action::Integer; break;
+        case TableColumns::Kind::Decimal: t.action = PlainTarget::Action::Decimal; break;
+        }
+        t.values = values[size_t(k)];
+        t.scaled = scaled[size_t(k)];
+        t.narrow = narrow[size_t(k)];
+        t.unit = &units[size_t(k)];
+    }
+    return targets;
+}
+
 } // namespace
 
 int ReadTableInteger(QStringView text)
@@ -635,9 +754,13 @@ void TableColumns::convertLines(const QList<Request> &requests, int maxField, in
     MeasurementLines::Scanner scanner(m_table, from);
     if (scanner.givesBytes()) {
         std::vector<std::pair<const char *, const char *>> fields(maxField + 1);
+        const std::vector<PlainTarget> targets = plainTargets(requests, maxField, values, scaled, narrow, units);
+        const PlainLineShape shape{m_separator.toLatin1(), decimalSeparator < 0x80 ? char(decimalSeparator) : '.'};
         for (int line = from; line < to; ++line) {
             const QByteArrayView bytes = scanner.nextBytes();
-            convert(line, bytes.data(), bytes.data() + bytes.size(), fields);
+            const char *const begin = bytes.data(), *const end = begin + bytes.size();
+            if (!convertPlainLine(line, begin, end, shape, targets, m_format, dateMemo))
+                convert(line, begin, end, fields);
         }
     } else {
         std::vector<std::pair<const QChar *, const QChar *>> fields(maxField + 1);

@@ -246,6 +246,10 @@ TEST(TableColumns, LinesOfBytesReadAsTheSameLinesAsTexts)
     bytes += "25/03/2023 14:30;;-2;;;3,5;\r\n";
     bytes += ";;25/03/2023 14:30;12345678;;;;;;;;;;;;;;;;1\r\n";
     bytes += "25/03/2023 14:30:00\r\n"; // fields missing
+    // More fields than asked for, and a separator ending the line.
+    bytes += "25/03/2023 14:30;7;2,5;x;;\r\n";
+    bytes += "25/03/2023 14:30;7;2,5;\r\n";
+    bytes += "25/03/2023 14:30;7;2,5x;3\r\n";
     // The same lines as a list of texts, decoded once.
     const QStringList texts = MeasurementLines::fromWindows1252(bytes).list();
 
@@ -259,10 +263,14 @@ TEST(TableColumns, LinesOfBytesReadAsTheSameLinesAsTexts)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const MeasurementLines onDisk = MeasurementLines::onDisk(file, path, 1 << 20);
-    for (const bool compact : {false, true}) {
-        const QList<TableColumns::Request> requests{{0, TableColumns::Kind::DateTime},
-                                                    {1, TableColumns::Kind::Integer, compact},
-                                                    {2, TableColumns::Kind::Decimal, compact}};
+    // Every field asked for, compact or not, and a field between two asked for left out.
+    for (const auto &[compact, fields] : {std::pair{false, QList<int>{0, 1, 2}}, std::pair{true, QList<int>{0, 1, 2}},
+                                          std::pair{false, QList<int>{0, 2}}}) {
+        QList<TableColumns::Request> requests{{0, TableColumns::Kind::DateTime},
+                                              {1, TableColumns::Kind::Integer, compact},
+                                              {2, TableColumns::Kind::Decimal, compact}};
+        if (!fields.contains(1))
+            requests.removeAt(1);
         TableColumns reference((MeasurementLines(texts)));
         reference.prepare(requests);
         for (const auto &[name, lines] : {std::pair{"bytes", MeasurementLines::fromWindows1252(bytes)},
@@ -270,7 +278,7 @@ TEST(TableColumns, LinesOfBytesReadAsTheSameLinesAsTexts)
             TableColumns columns(lines);
             columns.prepare(requests);
             ASSERT_EQ(columns.lineCount(), reference.lineCount());
-            for (int field : {0, 1, 2}) {
+            for (int field : fields) {
                 EXPECT_EQ(columns.isCompact(field), reference.isCompact(field)) << name << " field " << field;
                 for (int line = 1; line < columns.lineCount(); ++line) {
                     SCOPED_TRACE(std::string(name) + " field " + std::to_string(field) + " line "
