@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -100,6 +104,77 @@ long pixelColumn(const double *days, size_t i, double fromDays, double keyScale)
     return long((days[i] - fromDays) * keyScale);
 }
 
+// The drawn values of a curve: its own (RawValues) or their moving average over five points
+// (SmoothedValues). value(i) is one value; lowHigh widens [low, high] to the values of points
+// [from, to), which hold no NaN (runs stop at one). Two at a time where the processor has SSE2:
+// each lane makes the same additions in the same order as value(i), and the lowest and highest
+// of values without NaN are the same whichever order they are compared in (a zero's sign aside,
+// which moves no pixel).
+struct RawValues {
+    const double *y;
+    double operator()(size_t i) const { return y[i]; }
+    void lowHigh(size_t from, size_t to, double &low, double &high) const
+    {
+        size_t k = from;
+#if defined(__SSE2__) || defined(_M_X64)
+        if (to - from >= 4) {
+            __m128d lows = _mm_set1_pd(low), highs = _mm_set1_pd(high);
+            for (; k + 2 <= to; k += 2) {
+                const __m128d v = _mm_loadu_pd(y + k);
+                lows = _mm_min_pd(lows, v);
+                highs = _mm_max_pd(highs, v);
+            }
+            low = std::min(_mm_cvtsd_f64(lows), _mm_cvtsd_f64(_mm_unpackhi_pd(lows, lows)));
+            high = std::max(_mm_cvtsd_f64(highs), _mm_cvtsd_f64(_mm_unpackhi_pd(highs, highs)));
+        }
+#endif
+        for (; k < to; ++k) {
+            low = std::min(low, y[k]);
+            high = std::max(high, y[k]);
+        }
+    }
+};
+
+struct SmoothedValues {
+    const double *y;
+    size_t n;
+    // Away from the ends, LissageAt's sum written out, times a fifth (for the picture, the last
+    // bit of a division does not matter; its time does).
+    double operator()(size_t i) const
+    {
+        return i >= 2 && i + 2 < n ? (y[i - 2] + y[i - 1] + y[i] + y[i + 1] + y[i + 2]) * 0.2
+                                   : LissageAt(std::span<const double>(y, n), i);
+    }
+    void lowHigh(size_t from, size_t to, double &low, double &high) const
+    {
+        size_t k = from;
+#if defined(__SSE2__) || defined(_M_X64)
+        // The points away from the ends.
+        const size_t inner = n >= 2 ? std::min(to, n - 2) : 0;
+        if (k >= 2 && inner >= k + 4) {
+            const __m128d fifth = _mm_set1_pd(0.2);
+            __m128d lows = _mm_set1_pd(low), highs = _mm_set1_pd(high);
+            for (; k + 2 <= inner; k += 2) {
+                __m128d sum = _mm_add_pd(_mm_loadu_pd(y + k - 2), _mm_loadu_pd(y + k - 1));
+                sum = _mm_add_pd(sum, _mm_loadu_pd(y + k));
+                sum = _mm_add_pd(sum, _mm_loadu_pd(y + k + 1));
+                sum = _mm_add_pd(sum, _mm_loadu_pd(y + k + 2));
+                const __m128d v = _mm_mul_pd(sum, fifth);
+                lows = _mm_min_pd(lows, v);
+                highs = _mm_max_pd(highs, v);
+            }
+            low = std::min(_mm_cvtsd_f64(lows), _mm_cvtsd_f64(_mm_unpackhi_pd(lows, lows)));
+            high = std::max(_mm_cvtsd_f64(highs), _mm_cvtsd_f64(_mm_unpackhi_pd(highs, highs)));
+        }
+#endif
+        for (; k < to; ++k) {
+            const double v = (*this)(k);
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
+    }
+};
+
 // Appends the pixel columns of points [from, to) of one unbroken run to `line`. Pixel x of a
 // point: left + (days - fromDays) * keyScale, whose whole part is its column.
 template <typename Value>
@@ -122,11 +197,7 @@ void appendColumns(QPolygonF &line, const double *days, const Value &value, size
         // Values are compared as they are and turned into pixels once per column.
         const double first = value(i);
         double low = first, high = first;
-        for (size_t k = i + 1; k <= inside; ++k) {
-            const double v = value(k);
-            low = std::min(low, v);
-            high = std::max(high, v);
-        }
+        value.lowHigh(i + 1, inside + 1, low, high);
         appendColumn(line, left + double(column), valueOrigin + first * valueScale, valueOrigin + low * valueScale,
                      valueOrigin + high * valueScale);
         i = inside + 1;
@@ -176,17 +247,9 @@ double CurvePlottable::drawnValue(size_t i) const
 
 QList<QPolygonF> CurvePlottable::visibleLines() const
 {
-    if (m_smoothed) {
-        const std::span<const double> y = m_values.span();
-        const size_t n = y.size();
-        // Away from the ends, LissageAt's sum written out, times a fifth (for the picture, the last
-        // bit of a division does not matter; its time does).
-        return linesOf([y, n](size_t i) {
-            return i >= 2 && i + 2 < n ? (y[i - 2] + y[i - 1] + y[i] + y[i + 1] + y[i + 2]) * 0.2 : LissageAt(y, i);
-        });
-    }
-    const double *values = m_values.data();
-    return linesOf([values](size_t i) { return values[i]; });
+    if (m_smoothed)
+        return linesOf(SmoothedValues{m_values.data(), m_values.size()});
+    return linesOf(RawValues{m_values.data()});
 }
 
 template <typename Value>

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <qcustomplot.h>
+#include <random>
 
 namespace {
 
@@ -209,5 +210,34 @@ TEST(CurvePlottable, SmoothedCurveDrawsTheMovingAverageOfTheSharedValues)
     for (size_t i = 0; i < values.size(); ++i) {
         EXPECT_EQ(plot.curve->drawnValue(i), expected[i]) << i;
         EXPECT_NEAR(lines[0][qsizetype(i)].y(), plot.chart.yAxis->coordToPixel(expected[i]), 1e-6) << i;
+    }
+}
+
+// A dense smoothed curve draws the columns of a curve of its drawn values: the same lowest and
+// highest value in each pixel column, at the ends of the curve and of the chart as in its middle.
+TEST(CurvePlottable, DenseSmoothedCurveDrawsTheColumnsOfItsMovingAverage)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> noise(0, 100);
+    const struct {
+        size_t points;
+        double from, to; // the part shown, as fractions of the curve's span
+    } cases[] = {{100003, 0, 1}, {4001, 0, 1}, {100000, 0.31, 0.62}, {250001, -0.1, 0.5}};
+    for (const auto &c : cases) {
+        std::vector<double> days(c.points), values(c.points);
+        for (size_t i = 0; i < c.points; ++i) {
+            days[i] = kDay0 + double(i) / double(c.points);
+            values[i] = i % 997 == 0 ? 5000 : noise(random);
+        }
+        const double from = kDay0 + c.from, to = kDay0 + c.to;
+        Plot smoothed;
+        smoothed.curve->setSmoothed(true);
+        smoothed.show(days, values, {}, from, to, 0, 1000);
+        std::vector<double> drawn(c.points);
+        for (size_t i = 0; i < c.points; ++i)
+            drawn[i] = smoothed.curve->drawnValue(i);
+        Plot raw;
+        raw.show(days, drawn, {}, from, to, 0, 1000);
+        EXPECT_EQ(smoothed.curve->visibleLines(), raw.curve->visibleLines()) << c.points << " points";
     }
 }
