@@ -18,7 +18,8 @@
 // gaps), so the middle is almost always one of its most frequent values: they are found in one
 // pass (the Misra-Gries summary: any value more frequent than one in kSlots + 1 is kept), then
 // counted exactly in a second pass, with the values between them, which gives the middle's rank
-// without copying anything. Only when the middle falls among the other values are the values
+// without copying anything. When the values take no more than kSlots distinct ones, the summary's
+// weights are their counts already, and the second pass is left out. Only when the middle falls among the other values are the values
 // copied and selected.
 template <typename Visit>
 std::optional<double> UpperMedian(Visit &&visit)
@@ -28,6 +29,9 @@ std::optional<double> UpperMedian(Visit &&visit)
     std::array<std::size_t, kSlots> weight{};
     std::size_t used = 0, count = 0, last = 0;
     bool ordered = true;
+    // Whether no value was ever taken from the summary: its weights are then the exact counts of
+    // every value there is.
+    bool whole = true;
     visit([&](double v) {
         ++count;
         if (v != v) {
@@ -52,6 +56,7 @@ std::optional<double> UpperMedian(Visit &&visit)
             return;
         }
         // A value new to a full summary takes one from each kept value; those left at none go.
+        whole = false;
         std::size_t left = 0;
         for (std::size_t j = 0; j < used; ++j) {
             if (--weight[j] > 0) {
@@ -66,26 +71,36 @@ std::optional<double> UpperMedian(Visit &&visit)
     const std::size_t rank = count / 2;
 
     if (ordered) {
-        // Ascending (a few values: insertion).
+        // Ascending (a few values: insertion), each with its weight.
         for (std::size_t j = 1; j < used; ++j) {
             const double v = kept[j];
+            const std::size_t w = weight[j];
             std::size_t k = j;
-            for (; k > 0 && kept[k - 1] > v; --k)
+            for (; k > 0 && kept[k - 1] > v; --k) {
                 kept[k] = kept[k - 1];
+                weight[k] = weight[k - 1];
+            }
             kept[k] = v;
+            weight[k] = w;
         }
         // equal[j]: values equal to kept[j]; between[j]: other values below kept[j] (and above
-        // kept[j - 1]); between[used]: other values above them all.
+        // kept[j - 1]); between[used]: other values above them all. A whole summary has them
+        // already (its weights follow its values in the sort); otherwise they are counted.
         std::array<std::size_t, kSlots> equal{};
         std::array<std::size_t, kSlots + 1> between{};
-        const auto keptEnd = kept.begin() + std::ptrdiff_t(used);
-        visit([&](double v) {
-            const std::size_t j = std::size_t(std::lower_bound(kept.begin(), keptEnd, v) - kept.begin());
-            if (j < used && kept[j] == v)
-                ++equal[j];
-            else
-                ++between[j];
-        });
+        if (whole) {
+            for (std::size_t j = 0; j < used; ++j)
+                equal[j] = weight[j];
+        } else {
+            const auto keptEnd = kept.begin() + std::ptrdiff_t(used);
+            visit([&](double v) {
+                const std::size_t j = std::size_t(std::lower_bound(kept.begin(), keptEnd, v) - kept.begin());
+                if (j < used && kept[j] == v)
+                    ++equal[j];
+                else
+                    ++between[j];
+            });
+        }
         std::size_t below = 0;
         for (std::size_t j = 0; j < used; ++j) {
             below += between[j];

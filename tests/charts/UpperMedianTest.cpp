@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <random>
+#include <set>
 #include <string>
 
 namespace {
@@ -90,6 +91,8 @@ std::vector<MedianCase> medianCases()
         {"OddTieAtTheMiddle", {0, 1, 2, 4, 6, 8}, false},
         {"HourlyOdd", datesWithSteps(10001, [](size_t) { return kHour; }), false},
         {"HourlyEven", datesWithSteps(10002, [](size_t) { return kHour; }), false},
+        // The steps met first are not the middle's.
+        {"LongerStepsFirst", datesWithSteps(101, [](size_t i) { return i < 30 ? 2 * kHour : kHour; }), false},
         {"TenMinutesWithGaps",
          datesWithSteps(20000, [&](size_t i) { return i % 997 == 0 ? uniform(kHour, 100 * kHour) : 10 * kMinute; }),
          false},
@@ -135,6 +138,13 @@ TEST(UpperMedians, MeasuredSeriesAreNotCopied)
         EXPECT_EQ(middle.has_value(), c.dates.size() > 1) << c.name;
         if (!c.mayCopy) {
             EXPECT_LE(passes, 2) << c.name;
+        }
+        // Steps of eight values at most are counted as they are first read.
+        std::set<double> distinct;
+        for (size_t i = 1; i < c.dates.size(); ++i)
+            distinct.insert(c.dates[i] - c.dates[i - 1]);
+        if (distinct.size() <= 8) {
+            EXPECT_EQ(passes, 1) << c.name;
         }
     }
 }
