@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <random>
 #include <set>
 
 namespace {
@@ -217,6 +218,57 @@ TEST(TableColumns, CompactColumnsGiveEveryValueBackExactly)
     EXPECT_EQ(columns.run(1, 2, 1)[0], 21.5);
 }
 
+// The columns read from Windows-1252 `bytes`, in memory and on disk, are those of the same lines as
+// texts (decoded once): every value, to the sign of zero, and every line's error.
+void expectColumnsOfTexts(const QByteArray &bytes, const QList<int> &fields, bool compact)
+{
+    const QStringList texts = MeasurementLines::fromWindows1252(bytes).list();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("odd.txt"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const MeasurementLines onDisk = MeasurementLines::onDisk(file, path, qint64(bytes.size()) + 1);
+    QList<TableColumns::Request> requests{{0, TableColumns::Kind::DateTime},
+                                          {1, TableColumns::Kind::Integer, compact},
+                                          {2, TableColumns::Kind::Decimal, compact}};
+    if (!fields.contains(1))
+        requests.removeAt(1);
+    TableColumns reference((MeasurementLines(texts)));
+    reference.prepare(requests);
+    for (const auto &[name, lines] :
+         {std::pair{"bytes", MeasurementLines::fromWindows1252(bytes)}, std::pair{"on disk", onDisk}}) {
+        TableColumns columns(lines);
+        columns.prepare(requests);
+        ASSERT_EQ(columns.lineCount(), reference.lineCount()) << name;
+        for (int field : fields) {
+            EXPECT_EQ(columns.isCompact(field), reference.isCompact(field)) << name << " field " << field;
+            for (int line = 1; line < columns.lineCount(); ++line) {
+                SCOPED_TRACE(std::string(name) + " field " + std::to_string(field) + " line "
+                             + std::to_string(line) + (compact ? " compact" : ""));
+                const double a = columns.value(field, line), b = reference.value(field, line);
+                ASSERT_TRUE(a == b && std::signbit(a) == std::signbit(b)) << a << " " << b;
+                QString errorA, errorB;
+                try {
+                    columns.checkRange({field}, line, line);
+                } catch (const VroError &e) {
+                    errorA = e.message();
+                }
+                try {
+                    reference.checkRange({field}, line, line);
+                } catch (const VroError &e) {
+                    errorB = e.message();
+                }
+                ASSERT_EQ(errorA, errorB);
+            }
+        }
+    }
+}
+
 // Windows-1252 bytes (in memory or left on disk) are read without being decoded where a field has
 // a usual shape, and through the readers of texts otherwise: the values and the errors are those
 // of the same lines as texts, compact or not, dates included.
@@ -250,57 +302,39 @@ TEST(TableColumns, LinesOfBytesReadAsTheSameLinesAsTexts)
     bytes += "25/03/2023 14:30;7;2,5;x;;\r\n";
     bytes += "25/03/2023 14:30;7;2,5;\r\n";
     bytes += "25/03/2023 14:30;7;2,5x;3\r\n";
-    // The same lines as a list of texts, decoded once.
-    const QStringList texts = MeasurementLines::fromWindows1252(bytes).list();
-
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("odd.txt"));
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const MeasurementLines onDisk = MeasurementLines::onDisk(file, path, 1 << 20);
     // Every field asked for, compact or not, and a field between two asked for left out.
-    for (const auto &[compact, fields] : {std::pair{false, QList<int>{0, 1, 2}}, std::pair{true, QList<int>{0, 1, 2}},
-                                          std::pair{false, QList<int>{0, 2}}}) {
-        QList<TableColumns::Request> requests{{0, TableColumns::Kind::DateTime},
-                                              {1, TableColumns::Kind::Integer, compact},
-                                              {2, TableColumns::Kind::Decimal, compact}};
-        if (!fields.contains(1))
-            requests.removeAt(1);
-        TableColumns reference((MeasurementLines(texts)));
-        reference.prepare(requests);
-        for (const auto &[name, lines] : {std::pair{"bytes", MeasurementLines::fromWindows1252(bytes)},
-                                          std::pair{"on disk", onDisk}}) {
-            TableColumns columns(lines);
-            columns.prepare(requests);
-            ASSERT_EQ(columns.lineCount(), reference.lineCount());
-            for (int field : fields) {
-                EXPECT_EQ(columns.isCompact(field), reference.isCompact(field)) << name << " field " << field;
-                for (int line = 1; line < columns.lineCount(); ++line) {
-                    SCOPED_TRACE(std::string(name) + " field " + std::to_string(field) + " line "
-                                 + std::to_string(line) + (compact ? " compact" : ""));
-                    const double a = columns.value(field, line), b = reference.value(field, line);
-                    EXPECT_TRUE(a == b && std::signbit(a) == std::signbit(b)) << a << " " << b;
-                    QString errorA, errorB;
-                    try {
-                        columns.checkRange({field}, line, line);
-                    } catch (const VroError &e) {
-                        errorA = e.message();
-                    }
-                    try {
-                        reference.checkRange({field}, line, line);
-                    } catch (const VroError &e) {
-                        errorB = e.message();
-                    }
-                    EXPECT_EQ(errorA, errorB);
-                }
-            }
-        }
-    }
+    for (const bool compact : {false, true})
+        expectColumnsOfTexts(bytes, {0, 1, 2}, compact);
+    expectColumnsOfTexts(bytes, {0, 2}, false);
 }
 
+// Lines of bytes end at CR LF, LF or a lone CR as the same lines as texts do, in memory and on
+// disk, where the blocks read from disk end within a line, between its CR and LF or right after.
+TEST(TableColumns, LinesOfBytesEndWhereTheirBreaksEndThem)
+{
+    ScopedRegional fr(French());
+    const char *const breaks[] = {"\r\n", "\n", "\r"};
+    // Lines of 65 bytes with their CR LF (the first block read from line 1 ends on a CR), then
+    // lines of every length and break, some of another shape among them.
+    for (const bool mixed : {false, true}) {
+        std::mt19937 random(3);
+        QByteArray bytes = "Heure/Date VRO;N;T;x\r\n";
+        for (int i = 1; i <= 40000; ++i) {
+            QByteArray line = "25/03/2023 " + QByteArray::number(10 + i % 14) + ":" + QByteArray::number(10 + i % 50)
+                              + ";" + QByteArray::number(i) + ";" + QByteArray::number(i % 300) + "," + QByteArray::number(i % 10);
+            if (mixed) {
+                line += ";" + QByteArray(int(random() % 40), 'x');
+                if (i % 1009 == 0)
+                    line.replace(';', ";;");
+                line += breaks[random() % 3];
+            } else {
+                line += ";" + QByteArray(63 - int(line.size()) - 1, 'x') + "\r\n";
+                EXPECT_EQ(line.size(), 65);
+            }
+            bytes += line;
+        }
+        SCOPED_TRACE(mixed ? "mixed" : "65 bytes");
+        expectColumnsOfTexts(bytes, {0, 1, 2}, true);
+    }
+}
 } // namespace
