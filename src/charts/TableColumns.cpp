@@ -242,32 +242,43 @@ bool tryReadDecimal(const Char *p, const Char *end, char16_t decimalSeparator, P
     return digits > 0 && digits <= 15 && !(separator && out.decimals == 0);
 }
 
-// The same for Windows-1252 bytes, digits read in runs: the whole part, then the decimals after one
-// separator. A byte past ASCII is neither a digit nor a separator, as in the reader above.
-bool tryReadDecimal(const char *p, const char *const end, char16_t decimalSeparator, PlainDecimal &out)
+// The sign, digits and decimals of a number of Windows-1252 bytes at `p`, digits read in runs: the
+// whole part, then the decimals after one separator ("." or `decimal`), up to the first byte that
+// is none of them, where `p` is left. `digits` counts them all; false when a separator has no
+// digit after it. Past 15 digits a text is refused, so the mantissa may wrap meanwhile.
+inline bool scanPlainNumber(const char *&p, const char *const end, char decimal, bool decimals, PlainDecimal &out,
+                            qsizetype &digits)
 {
     out = PlainDecimal();
     if (p < end && (*p == '-' || *p == '+')) {
         out.negative = *p == '-';
         ++p;
     }
-    // Past 15 digits the text is refused, so the mantissa may wrap meanwhile.
     quint64 mantissa = 0;
     const char *const first = p;
     for (; p < end && unsigned(*p - '0') < 10; ++p)
         mantissa = mantissa * 10 + unsigned(*p - '0');
-    qsizetype digits = p - first;
-    if (p < end && (*p == '.' || (decimalSeparator < 0x80 && *p == char(decimalSeparator)))) {
-        const char *const decimals = ++p;
+    digits = p - first;
+    if (decimals && p < end && (*p == '.' || *p == decimal)) {
+        const char *const fraction = ++p;
         for (; p < end && unsigned(*p - '0') < 10; ++p)
             mantissa = mantissa * 10 + unsigned(*p - '0');
-        if (p == decimals)
+        if (p == fraction)
             return false;
-        out.decimals = int(std::min<qsizetype>(p - decimals, 16));
-        digits += p - decimals;
+        out.decimals = int(std::min<qsizetype>(p - fraction, 16));
+        digits += p - fraction;
     }
     out.mantissa = qint64(mantissa);
-    return p == end && digits > 0 && digits <= 15;
+    return true;
+}
+
+// tryReadDecimal for Windows-1252 bytes. A byte past ASCII is neither a digit nor a separator, as
+// in the reader above.
+bool tryReadDecimal(const char *p, const char *const end, char16_t decimalSeparator, PlainDecimal &out)
+{
+    qsizetype digits = 0;
+    const char decimal = decimalSeparator < 0x80 ? char(decimalSeparator) : '.';
+    return scanPlainNumber(p, end, decimal, true, out, digits) && p == end && digits > 0 && digits <= 15;
 }
 
 // The separators of the lines of a table of bytes.
@@ -281,29 +292,11 @@ struct PlainLineShape {
 inline bool readPlainNumber(const char *&p, const char *const end, const PlainLineShape &shape, bool integer,
                             PlainDecimal &out)
 {
-    out = PlainDecimal();
-    if (p < end && (*p == '-' || *p == '+')) {
-        out.negative = *p == '-';
-        ++p;
-    }
-    quint64 mantissa = 0;
-    const char *const first = p;
-    for (; p < end && unsigned(*p - '0') < 10; ++p)
-        mantissa = mantissa * 10 + unsigned(*p - '0');
-    qsizetype digits = p - first;
-    if (!integer && p < end && (*p == '.' || *p == shape.decimal)) {
-        const char *const decimals = ++p;
-        for (; p < end && unsigned(*p - '0') < 10; ++p)
-            mantissa = mantissa * 10 + unsigned(*p - '0');
-        if (p == decimals)
-            return false;
-        out.decimals = int(std::min<qsizetype>(p - decimals, 16));
-        digits += p - decimals;
-    }
-    if ((p < end && *p != shape.separator) || digits == 0 || digits > (integer ? 9 : 15))
+    qsizetype digits = 0;
+    if (!scanPlainNumber(p, end, shape.decimal, !integer, out, digits) || (p < end && *p != shape.separator)
+        || digits == 0 || digits > (integer ? 9 : 15))
         return false;
-    out.mantissa = qint64(mantissa);
-    out.negative = out.negative && !(integer && mantissa == 0);
+    out.negative = out.negative && !(integer && out.mantissa == 0);
     return true;
 }
 

@@ -110,6 +110,23 @@ long pixelColumn(const double *days, size_t i, double fromDays, double keyScale)
 // each lane makes the same additions in the same order as value(i), and the lowest and highest
 // of values without NaN are the same whichever order they are compared in (a zero's sign aside,
 // which moves no pixel).
+#if defined(__SSE2__) || defined(_M_X64)
+// Widens [low, high] to the values of points k, k + 1 ... while two of them lie before `to`, as
+// pair(k) gives them; k is left at the first point not compared.
+template <typename Pair>
+void lowHighInPairs(size_t &k, size_t to, double &low, double &high, const Pair &pair)
+{
+    __m128d lows = _mm_set1_pd(low), highs = _mm_set1_pd(high);
+    for (; k + 2 <= to; k += 2) {
+        const __m128d v = pair(k);
+        lows = _mm_min_pd(lows, v);
+        highs = _mm_max_pd(highs, v);
+    }
+    low = std::min(_mm_cvtsd_f64(lows), _mm_cvtsd_f64(_mm_unpackhi_pd(lows, lows)));
+    high = std::max(_mm_cvtsd_f64(highs), _mm_cvtsd_f64(_mm_unpackhi_pd(highs, highs)));
+}
+#endif
+
 struct RawValues {
     const double *y;
     double operator()(size_t i) const { return y[i]; }
@@ -117,16 +134,8 @@ struct RawValues {
     {
         size_t k = from;
 #if defined(__SSE2__) || defined(_M_X64)
-        if (to - from >= 4) {
-            __m128d lows = _mm_set1_pd(low), highs = _mm_set1_pd(high);
-            for (; k + 2 <= to; k += 2) {
-                const __m128d v = _mm_loadu_pd(y + k);
-                lows = _mm_min_pd(lows, v);
-                highs = _mm_max_pd(highs, v);
-            }
-            low = std::min(_mm_cvtsd_f64(lows), _mm_cvtsd_f64(_mm_unpackhi_pd(lows, lows)));
-            high = std::max(_mm_cvtsd_f64(highs), _mm_cvtsd_f64(_mm_unpackhi_pd(highs, highs)));
-        }
+        if (to - from >= 4)
+            lowHighInPairs(k, to, low, high, [this](size_t i) { return _mm_loadu_pd(y + i); });
 #endif
         for (; k < to; ++k) {
             low = std::min(low, y[k]);
@@ -152,19 +161,13 @@ struct SmoothedValues {
         // The points away from the ends.
         const size_t inner = n >= 2 ? std::min(to, n - 2) : 0;
         if (k >= 2 && inner >= k + 4) {
-            const __m128d fifth = _mm_set1_pd(0.2);
-            __m128d lows = _mm_set1_pd(low), highs = _mm_set1_pd(high);
-            for (; k + 2 <= inner; k += 2) {
-                __m128d sum = _mm_add_pd(_mm_loadu_pd(y + k - 2), _mm_loadu_pd(y + k - 1));
-                sum = _mm_add_pd(sum, _mm_loadu_pd(y + k));
-                sum = _mm_add_pd(sum, _mm_loadu_pd(y + k + 1));
-                sum = _mm_add_pd(sum, _mm_loadu_pd(y + k + 2));
-                const __m128d v = _mm_mul_pd(sum, fifth);
-                lows = _mm_min_pd(lows, v);
-                highs = _mm_max_pd(highs, v);
-            }
-            low = std::min(_mm_cvtsd_f64(lows), _mm_cvtsd_f64(_mm_unpackhi_pd(lows, lows)));
-            high = std::max(_mm_cvtsd_f64(highs), _mm_cvtsd_f64(_mm_unpackhi_pd(highs, highs)));
+            lowHighInPairs(k, inner, low, high, [this](size_t i) {
+                __m128d sum = _mm_add_pd(_mm_loadu_pd(y + i - 2), _mm_loadu_pd(y + i - 1));
+                sum = _mm_add_pd(sum, _mm_loadu_pd(y + i));
+                sum = _mm_add_pd(sum, _mm_loadu_pd(y + i + 1));
+                sum = _mm_add_pd(sum, _mm_loadu_pd(y + i + 2));
+                return _mm_mul_pd(sum, _mm_set1_pd(0.2));
+            });
         }
 #endif
         for (; k < to; ++k) {
