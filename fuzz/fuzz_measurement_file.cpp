@@ -1,7 +1,8 @@
 // A measurement file as the user may open it: read from disk (byte-order marks, code page, line
 // ends), recognised, its acquisitions found and listed, each drawn into panel series with the
 // spike filter and smoothed, headless. Saving the loaded table and reading it again must give the
-// same lines in the same encoding.
+// same lines in the same encoding; its fields read from the file left on disk must give the values
+// and errors of its loaded texts.
 //
 // Input: one byte choosing the regional settings, then the file's bytes.
 
@@ -104,6 +105,51 @@ void checkCompactColumns(const MeasurementLines &table, const RegionalSettings &
     }
 }
 
+// Read as a chart reads a file it only draws (its lines left on disk; Windows-1252 lines converted
+// from their bytes, those of the usual shape in one pass), the date-times and every field give the
+// values, signs of zero included, and the errors of the loaded texts.
+void checkLinesLeftOnDisk(const QString &path, const QStringList &loaded, const RegionalSettings &rs, int lastField)
+{
+    MeasurementLines onDisk;
+    try {
+        onDisk = ReadMeasurementLines(path, nullptr, TableText::OnDisk);
+    } catch (const VroError &) {
+        FUZZ_CHECK(false, "a loaded file refused when left on disk");
+    }
+    FUZZ_CHECK(onDisk.size() == loaded.size(), "lines left on disk differ in number");
+    QList<TableColumns::Request> requests{{0, TableColumns::Kind::DateTime}};
+    for (int field = 1; field <= lastField; ++field)
+        requests.append({field, field == 1 ? TableColumns::Kind::Integer : TableColumns::Kind::Decimal});
+    TableColumns bytes(onDisk, rs), texts(MeasurementLines(loaded), rs);
+    const auto refusal = [&](TableColumns &columns) {
+        try {
+            columns.prepare(requests);
+        } catch (const VroError &e) {
+            return e.message();
+        }
+        return QString();
+    };
+    const QString refused = refusal(bytes);
+    FUZZ_CHECK(refused == refusal(texts), "refused differently when left on disk");
+    if (!refused.isEmpty())
+        return;
+    const auto errorOf = [](const TableColumns &columns, int field, int line) {
+        try {
+            columns.checkRange({field}, line, line);
+        } catch (const VroError &e) {
+            return e.message();
+        }
+        return QString();
+    };
+    for (int field = 0; field <= lastField; ++field) {
+        for (int line = 1; line < texts.lineCount(); ++line) {
+            const double a = bytes.value(field, line), b = texts.value(field, line);
+            FUZZ_CHECK(a == b && std::signbit(a) == std::signbit(b), "value left on disk differs from its text's");
+            FUZZ_CHECK(errorOf(bytes, field, line) == errorOf(texts, field, line), "error left on disk differs");
+        }
+    }
+}
+
 void checkStarts(const QList<int> &starts, int lineCount)
 {
     FUZZ_CHECK(!starts.isEmpty() && starts.first() == 1, "first acquisition not at line 1");
@@ -165,6 +211,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } catch (const VroError &) {
         // Refused table (no data line, a value that does not convert): reported to the user.
     }
-    checkCompactColumns(loaded, rs, kind == MeasurementFileKind::FirstGeneration ? 5 : 9);
+    const int lastField = kind == MeasurementFileKind::FirstGeneration ? 5 : 9;
+    checkCompactColumns(loaded, rs, lastField);
+    checkLinesLeftOnDisk(path, loaded, rs, lastField);
     return 0;
 }
