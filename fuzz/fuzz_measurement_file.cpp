@@ -75,6 +75,27 @@ void drawAcquisitions(TableColumns &columns, const QList<int> &starts, const QLi
     }
 }
 
+// The two tables' fields first .. last give the same values, signs of zero included, and the same
+// errors on every line (`what` names the difference).
+void checkSameFields(const TableColumns &a, const TableColumns &b, int first, int last, const char *what)
+{
+    const auto errorOf = [](const TableColumns &columns, int field, int line) {
+        try {
+            columns.checkRange({field}, line, line);
+        } catch (const VroError &e) {
+            return e.message();
+        }
+        return QString();
+    };
+    for (int field = first; field <= last; ++field) {
+        for (int line = 1; line < a.lineCount(); ++line) {
+            const double x = a.value(field, line), y = b.value(field, line);
+            FUZZ_CHECK(x == y && std::signbit(x) == std::signbit(y), what);
+            FUZZ_CHECK(errorOf(a, field, line) == errorOf(b, field, line), what);
+        }
+    }
+}
+
 // Kept compact (in two bytes, four, or doubles when neither gives a value back), every field reads
 // back as the same values, signs of zero included, and the same errors as kept in doubles.
 void checkCompactColumns(const MeasurementLines &table, const RegionalSettings &rs, int lastField)
@@ -88,21 +109,7 @@ void checkCompactColumns(const MeasurementLines &table, const RegionalSettings &
     TableColumns doubles(table, rs), compact(table, rs);
     doubles.prepare(asDoubles);
     compact.prepare(asCompact);
-    const auto errorOf = [](const TableColumns &columns, int field, int line) {
-        try {
-            columns.checkRange({field}, line, line);
-        } catch (const VroError &e) {
-            return e.message();
-        }
-        return QString();
-    };
-    for (int field = 1; field <= lastField; ++field) {
-        for (int line = 1; line < doubles.lineCount(); ++line) {
-            const double a = doubles.value(field, line), b = compact.value(field, line);
-            FUZZ_CHECK(a == b && std::signbit(a) == std::signbit(b), "compact value differs from its double");
-            FUZZ_CHECK(errorOf(doubles, field, line) == errorOf(compact, field, line), "compact error differs");
-        }
-    }
+    checkSameFields(doubles, compact, 1, lastField, "compact value or error differs from its double's");
 }
 
 // Read as a chart reads a file it only draws (its lines left on disk; Windows-1252 lines converted
@@ -133,21 +140,7 @@ void checkLinesLeftOnDisk(const QString &path, const QStringList &loaded, const 
     FUZZ_CHECK(refused == refusal(texts), "refused differently when left on disk");
     if (!refused.isEmpty())
         return;
-    const auto errorOf = [](const TableColumns &columns, int field, int line) {
-        try {
-            columns.checkRange({field}, line, line);
-        } catch (const VroError &e) {
-            return e.message();
-        }
-        return QString();
-    };
-    for (int field = 0; field <= lastField; ++field) {
-        for (int line = 1; line < texts.lineCount(); ++line) {
-            const double a = bytes.value(field, line), b = texts.value(field, line);
-            FUZZ_CHECK(a == b && std::signbit(a) == std::signbit(b), "value left on disk differs from its text's");
-            FUZZ_CHECK(errorOf(bytes, field, line) == errorOf(texts, field, line), "error left on disk differs");
-        }
-    }
+    checkSameFields(texts, bytes, 0, lastField, "value or error left on disk differs from its text's");
 }
 
 void checkStarts(const QList<int> &starts, int lineCount)

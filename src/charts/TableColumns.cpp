@@ -272,13 +272,17 @@ inline bool scanPlainNumber(const char *&p, const char *const end, char decimal,
     return true;
 }
 
+// The decimal separator as a byte of Windows-1252 text; "." (read as one anyway) for a separator
+// past ASCII, which no byte matches.
+inline char decimalByte(char16_t decimalSeparator) { return decimalSeparator < 0x80 ? char(decimalSeparator) : '.'; }
+
 // tryReadDecimal for Windows-1252 bytes. A byte past ASCII is neither a digit nor a separator, as
 // in the reader above.
 bool tryReadDecimal(const char *p, const char *const end, char16_t decimalSeparator, PlainDecimal &out)
 {
     qsizetype digits = 0;
-    const char decimal = decimalSeparator < 0x80 ? char(decimalSeparator) : '.';
-    return scanPlainNumber(p, end, decimal, true, out, digits) && p == end && digits > 0 && digits <= 15;
+    return scanPlainNumber(p, end, decimalByte(decimalSeparator), true, out, digits) && p == end && digits > 0
+           && digits <= 15;
 }
 
 // The separators of the lines of a table of bytes.
@@ -748,7 +752,7 @@ void TableColumns::convertLines(const QList<Request> &requests, int maxField, in
     if (scanner.givesBytes()) {
         std::vector<std::pair<const char *, const char *>> fields(maxField + 1);
         const std::vector<PlainTarget> targets = plainTargets(requests, maxField, values, scaled, narrow, units);
-        const PlainLineShape shape{m_separator.toLatin1(), decimalSeparator < 0x80 ? char(decimalSeparator) : '.'};
+        const PlainLineShape shape{m_separator.toLatin1(), decimalByte(decimalSeparator)};
         for (int line = from; line < to; ++line) {
             const QByteArrayView bytes = scanner.nextBytes();
             const char *const begin = bytes.data(), *const end = begin + bytes.size();

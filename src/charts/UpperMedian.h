@@ -19,8 +19,8 @@
 // pass (the Misra-Gries summary: any value more frequent than one in kSlots + 1 is kept), then
 // counted exactly in a second pass, with the values between them, which gives the middle's rank
 // without copying anything. When the values take no more than kSlots distinct ones, the summary's
-// weights are their counts already, and the second pass is left out. Only when the middle falls among the other values are the values
-// copied and selected.
+// weights are their counts already, and the second pass is left out. Only when the middle falls
+// among the other values are the values copied and selected.
 template <typename Visit>
 std::optional<double> UpperMedian(Visit &&visit)
 {
