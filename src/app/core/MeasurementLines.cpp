@@ -1,6 +1,7 @@
 #include "MeasurementLines.h"
 
 #include "LargeBuffers.h"
+#include "LineBreaks.h"
 #include "RunBeside.h"
 #include "VroError.h"
 #include "Windows1252.h"
@@ -10,14 +11,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <optional>
 #include <thread>
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -68,35 +64,13 @@ qsizetype lineEnd(const Char *data, qsizetype n, const LargeVector<qsizetype> &s
     return end;
 }
 
-// The first CR or LF in [p, end), or end. Sixteen bytes are compared at a time where the processor
-// has SSE2 (every x86-64 one): a measurement line is about sixty bytes, and two memchr calls a line
-// (one for each byte) cost more than the scan itself.
-const char *findLineBreak(const char *p, const char *end)
-{
-#if defined(__SSE2__) || defined(_M_X64)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (; end - p >= 16; p += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const unsigned found = unsigned(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf))));
-        if (found != 0)
-            return p + std::countr_zero(found);
-    }
-#endif
-    for (; p < end; ++p)
-        if (*p == '\r' || *p == '\n')
-            return p;
-    return end;
-}
-
 // The break of the line that starts at `pos` in data[0, end), split as lineStarts and lineEnd split
 // characters: `stop` at its CR or LF, `after` where the next line starts (past both bytes of a
 // CR LF). False when [pos, end) has none. A CR at end - 1 may be the first half of a CR LF that
 // the end cuts.
 bool findBreak(const char *data, qsizetype pos, qsizetype end, qsizetype &stop, qsizetype &after)
 {
-    stop = findLineBreak(data + pos, data + end) - data;
+    stop = FindLineBreak(data + pos, data + end) - data;
     if (stop == end)
         return false;
     after = stop + 1;
