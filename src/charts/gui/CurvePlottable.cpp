@@ -112,16 +112,29 @@ long pixelColumn(const double *days, size_t i, double fromDays, double keyScale)
 // which moves no pixel).
 #if defined(__SSE2__) || defined(_M_X64)
 // Widens [low, high] to the values of points k, k + 1 ... while two of them lie before `to`, as
-// pair(k) gives them; k is left at the first point not compared.
+// pair(k) gives them; k is left at the first point not compared. Two pairs at a time, each
+// compared with running figures of its own: a comparison waits for the one before it in its
+// own figures only.
 template <typename Pair>
 void lowHighInPairs(size_t &k, size_t to, double &low, double &high, const Pair &pair)
 {
     __m128d lows = _mm_set1_pd(low), highs = _mm_set1_pd(high);
-    for (; k + 2 <= to; k += 2) {
+    __m128d otherLows = lows, otherHighs = highs;
+    for (; k + 4 <= to; k += 4) {
+        const __m128d v = pair(k), w = pair(k + 2);
+        lows = _mm_min_pd(lows, v);
+        highs = _mm_max_pd(highs, v);
+        otherLows = _mm_min_pd(otherLows, w);
+        otherHighs = _mm_max_pd(otherHighs, w);
+    }
+    if (k + 2 <= to) {
         const __m128d v = pair(k);
         lows = _mm_min_pd(lows, v);
         highs = _mm_max_pd(highs, v);
+        k += 2;
     }
+    lows = _mm_min_pd(lows, otherLows);
+    highs = _mm_max_pd(highs, otherHighs);
     low = std::min(_mm_cvtsd_f64(lows), _mm_cvtsd_f64(_mm_unpackhi_pd(lows, lows)));
     high = std::max(_mm_cvtsd_f64(highs), _mm_cvtsd_f64(_mm_unpackhi_pd(highs, highs)));
 }
