@@ -147,7 +147,7 @@ TEST_F(MeasurementFileTest, LineCountAndLineLengthLimitsHoldAtTheirBounds)
         {"last line too long, no final break", 3, MaxMeasurementLineChars + 1, false, "caractères"},
     };
     for (const char *lineEnd : {"\n", "\r\n", "\r"}) {
-        for (const QByteArray bom : {QByteArray(), QByteArray("\xEF\xBB\xBF")}) {
+        for (const QByteArray &bom : {QByteArray(), QByteArray("\xEF\xBB\xBF")}) {
             for (const Case &c : cases) {
                 SCOPED_TRACE(std::string(c.name) + (bom.isEmpty() ? " ansi " : " utf-8 ")
                              + (lineEnd[0] == '\n' ? "LF" : lineEnd[1] ? "CRLF" : "CR"));
