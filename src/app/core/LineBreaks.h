@@ -1,7 +1,8 @@
 #pragma once
 
-// The first CR or LF in [p, end), or end. A measurement line is about sixty bytes: the bytes are
-// compared 32 at a time where the processor has AVX2, 16 at a time otherwise on x86-64 (SSE2,
+// The first CR or LF in [p, end), or end. A measurement line is about sixty bytes, and two memchr
+// calls a line (one for each byte) cost more than the scan itself: the bytes are compared 32 at a
+// time where the processor has AVX2 (two steps a line), 16 at a time otherwise on x86-64 (SSE2,
 // which every one has), one at a time elsewhere.
 const char *FindLineBreak(const char *p, const char *end);
 
