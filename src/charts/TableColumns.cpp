@@ -416,6 +416,13 @@ TableColumns::TableColumns(const MeasurementLines &table, const RegionalSettings
     : m_table(table), m_rs(rs), m_readRs(rs), m_fileName(fileName),
       m_separator(TableSeparator(table)), m_kind(RecognizeMeasurementTable(table))
 {
+    const int sampled = std::min(lineCount() - 1, kFormatSampleLines);
+    if (sampled > 0) {
+        m_sampleLines.reserve(sampled);
+        MeasurementLines::Scanner scanner(m_table, 1);
+        for (int line = 1; line <= sampled; ++line)
+            m_sampleLines.append(scanner.next().toString());
+    }
     // The decimal separator of the fixed-decimal columns: temperature (layouts 1 and 2), gamma in
     // µSv/h and temperature (layout 3). The date part is found when a date-time column is asked.
     QStringList decimals;
@@ -432,13 +439,20 @@ QStringList TableColumns::sampleField(int field, int lines) const
     QStringList out;
     const int last = std::min(lineCount() - 1, lines);
     out.reserve(std::max(last, 0));
-    MeasurementLines::Scanner scanner(m_table, 1);
-    for (int line = 1; line <= last; ++line) {
+    const auto take = [&](QStringView line) {
         bool found = false;
-        const QStringView text = TableField(scanner.next(), m_separator, field, &found);
+        const QStringView text = TableField(line, m_separator, field, &found);
         if (found)
             out.append(text.toString());
+    };
+    if (last <= m_sampleLines.size()) {
+        for (int line = 0; line < last; ++line)
+            take(m_sampleLines.at(line));
+        return out;
     }
+    MeasurementLines::Scanner scanner(m_table, 1);
+    for (int line = 1; line <= last; ++line)
+        take(scanner.next());
     return out;
 }
 

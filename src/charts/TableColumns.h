@@ -156,6 +156,9 @@ private:
     bool m_datesDetected = false;
     bool m_datesFromFields = false;
     int m_dateSample = 0;
+    // The first data lines, up to the format sample's size, read once: each field's sample is
+    // taken from them (a table left on disk would otherwise be read again for each).
+    QStringList m_sampleLines;
     std::vector<Column> m_columns;
 };
 
