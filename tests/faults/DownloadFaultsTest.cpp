@@ -59,8 +59,9 @@ TEST_F(DownloadFaults, EveryRecordArrivesWhateverTheTimingOrLineEnds)
             for (QString &record : monitor.model().records)
                 record.replace(QStringLiteral("\t3.60\t"), QStringLiteral("\t3.6000000000000000000000\t"));
         const QStringList records = monitor.model().records;
-        if (c.longRecords)
+        if (c.longRecords) {
             ASSERT_GT(records.last().size(), 64);
+        }
         monitor.setFault(c.fault, "RM", c.value);
         lire();
 
@@ -107,7 +108,7 @@ TEST_F(DownloadFaults, RecordCutShortIsReportedNotStored)
 TEST_F(DownloadFaults, AbsurdCountIsRefusedBeforeTheDownload)
 {
     for (int generation : {1, 2}) {
-        for (const QByteArray count : {QByteArray("2147483647"), QByteArray("-3")}) {
+        for (const QByteArray &count : {QByteArray("2147483647"), QByteArray("-3")}) {
             SCOPED_TRACE(generation);
             SCOPED_TRACE(count.constData());
             TearDown();
