@@ -683,6 +683,19 @@
     </message>
 </context>
 <context>
+    <name>ProgramInfo</name>
+    <message>
+        <source>Logiciel libre sous licence GNU GPL version 3 ou ultérieure (GPL-3.0-or-later)</source>
+        <translation>Free software under the GNU GPL version 3 or later (GPL-3.0-or-later)</translation>
+    </message>
+    <message>
+        <source>Vous pouvez le redistribuer et le modifier selon ses termes.
+Il est fourni SANS AUCUNE GARANTIE, dans les limites permises par la loi.</source>
+        <translation>You may redistribute and change it under its terms.
+There is NO WARRANTY, to the extent permitted by law.</translation>
+    </message>
+</context>
+<context>
     <name>ReadOut</name>
     <message>
         <source>reste environ %1 s</source>

@@ -40,7 +40,7 @@ int main(int argc, char *argv[])
         QTextStream out(stdout);
         QTextStream err(stderr);
         if (options.version) {
-            out << "vro " << QString::fromLatin1(VersionText) << Qt::endl;
+            out << VersionNotice(QStringLiteral("vro")) << Qt::flush;
             return 0;
         }
         if (options.help) {

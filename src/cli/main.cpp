@@ -99,7 +99,7 @@ int main(int argc, char *argv[])
         return ExitSuccess;
     }
     if (arguments.command == CliCommand::Version) {
-        out << "vro-cli " << QString::fromLatin1(VersionText) << Qt::endl;
+        out << VersionNotice(QStringLiteral("vro-cli")) << Qt::flush;
         return ExitSuccess;
     }
 

@@ -79,6 +79,23 @@ TEST_F(CliFiles, AcquisitionsAndChartAsOneJsonObject)
     EXPECT_EQ(averages[1].toObject().value("average").toString(), "21,5");
 }
 
+// --version names the program's licence, in the interface language; help2man turns the lines
+// after the first into the manual page's COPYRIGHT section.
+TEST_F(CliFiles, VersionNamesTheLicenceInTheInterfaceLanguage)
+{
+    CliResult r = run({QStringLiteral("--version")});
+    EXPECT_EQ(r.exitCode, 0) << r;
+    EXPECT_EQ(r.outLines().value(0), QStringLiteral("vro-cli V2.0.3")) << r;
+    EXPECT_EQ(r.outLines().value(1), QStringLiteral("Copyright © 2022-2026 VRO")) << r;
+    EXPECT_TRUE(r.out.contains(QStringLiteral("licence GNU GPL version 3 ou ultérieure (GPL-3.0-or-later)"))) << r;
+    EXPECT_TRUE(r.out.contains(QStringLiteral("SANS AUCUNE GARANTIE"))) << r;
+    setLanguage(2057);
+    r = run({QStringLiteral("--version")});
+    EXPECT_EQ(r.exitCode, 0) << r;
+    EXPECT_TRUE(r.out.contains(QStringLiteral("GNU GPL version 3 or later (GPL-3.0-or-later)"))) << r;
+    EXPECT_TRUE(r.out.contains(QStringLiteral("NO WARRANTY"))) << r;
+}
+
 // Usage errors say what is wrong in the interface language and end with status 64.
 TEST_F(CliFiles, UsageErrorsInTheInterfaceLanguageEndWithStatus64)
 {

@@ -1,6 +1,7 @@
 #include "TFormAbout.h"
 
 #include "Pictures.h"
+#include "ProgramInfo.h"
 
 #include <QLabel>
 #include <QTextEdit>
@@ -109,6 +110,12 @@ TFormAbout::TFormAbout(QWidget *parent)
     LabelSource->setGeometry(20, 440, 419, 18);
     LabelSource->setAlignment(Qt::AlignCenter);
     LabelSource->setFont(CalibriPixels(11));
+
+    LabelLicence = new QLabel(LicenceLine(), this);
+    LabelLicence->setObjectName(QStringLiteral("LabelLicence"));
+    LabelLicence->setGeometry(20, 460, 419, 18);
+    LabelLicence->setAlignment(Qt::AlignCenter);
+    LabelLicence->setFont(CalibriPixels(11));
 
     ButtonAhBon = new QPushButton(tr("Ah bon d'accord !"), this);
     ButtonAhBon->setObjectName(QStringLiteral("ButtonAhBon"));

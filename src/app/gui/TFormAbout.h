@@ -6,8 +6,8 @@ class QLabel;
 class QTextEdit;
 class QPushButton;
 
-// "A propos...": two questions on the monitor, the four elements of its logo, two buttons that
-// only close the dialog.
+// "A propos...": two questions on the monitor, the four elements of its logo, the program's
+// licence, two buttons that only close the dialog.
 class TFormAbout : public QDialog {
     Q_OBJECT
 public:
@@ -22,6 +22,7 @@ public:
     QLabel *LabelQuestionLogo = nullptr;
     QTextEdit *MemoReponseLogo = nullptr;
     QLabel *LabelSource = nullptr;
+    QLabel *LabelLicence = nullptr;
     QPushButton *ButtonAhBon = nullptr;
     QPushButton *ButtonDejaSu = nullptr;
 

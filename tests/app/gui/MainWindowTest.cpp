@@ -359,6 +359,13 @@ TEST_F(MainWindowTest, AboutDialogIsModalAndEitherButtonClosesIt)
         captions << label->text();
     for (const char *element : {"La terre", "L'eau", "L'air", "Le feu", "(Source : Wikipedia 06/2022)"})
         EXPECT_TRUE(captions.contains(QString::fromUtf8(element))) << element;
+    // The licence line, whole inside the dialog and above the buttons.
+    EXPECT_EQ(about.LabelLicence->text(),
+              QStringLiteral("Logiciel libre sous licence GNU GPL version 3 ou ultérieure (GPL-3.0-or-later)"));
+    EXPECT_LE(about.LabelLicence->fontMetrics().horizontalAdvance(about.LabelLicence->text()),
+              about.LabelLicence->width());
+    EXPECT_LE(about.LabelLicence->geometry().bottom(), about.ButtonAhBon->y());
+    EXPECT_GE(about.LabelLicence->y(), about.LabelSource->geometry().bottom());
 }
 
 TEST_F(MainWindowTest, ClosingEmptiesTheListsAndEndsTheProgram)
