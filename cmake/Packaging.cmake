@@ -13,16 +13,36 @@ install(FILES packaging/vro.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applica
 install(FILES packaging/vro.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 # udev rules belong under /lib/udev/rules.d whatever the prefix.
 install(FILES packaging/70-vro-ft260.rules DESTINATION /lib/udev/rules.d)
+# AppStream metainfo: software centres list the program and offer it for the monitor's USB bridge.
+install(FILES packaging/vro.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES README.md packaging/copyright docs/user-guide.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The Debian changelog, compressed without a time stamp. A native package (no Debian revision in
+# its version) names it changelog.gz; its newest entry is the version of the package.
+set(vro_changelog ${PROJECT_SOURCE_DIR}/packaging/changelog)
+file(STRINGS ${vro_changelog} vro_changelog_head LIMIT_COUNT 1)
+if(NOT vro_changelog_head MATCHES "^vro \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "packaging/changelog does not begin with version ${PROJECT_VERSION}: ${vro_changelog_head}")
+endif()
+find_program(VRO_GZIP gzip REQUIRED)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
+  COMMAND ${CMAKE_COMMAND} -E copy ${vro_changelog} ${CMAKE_BINARY_DIR}/changelog
+  COMMAND ${VRO_GZIP} -9nf ${CMAKE_BINARY_DIR}/changelog
+  DEPENDS ${vro_changelog}
+  COMMENT "Debian changelog"
+  VERBATIM)
+add_custom_target(vro_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/changelog.gz)
+install(FILES ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The pictures the user guide shows, at the relative place it names them.
 install(DIRECTORY docs/screenshots DESTINATION ${CMAKE_INSTALL_DOCDIR} FILES_MATCHING PATTERN "*.png")
 
 # Manual pages made from the programs' own --help and --version (help2man), in English: the
 # programs run with a settings store of their own, whose default language is English, and find
-# their English translation beside them in the build tree.
+# their English translation beside them in the build tree. The lines of --version after the
+# first (copyright, licence) become the page's COPYRIGHT section; help2man reads the programs'
+# output in the locale it is given, UTF-8 for the copyright sign.
 find_program(VRO_HELP2MAN help2man)
-find_program(VRO_GZIP gzip)
-if(VRO_HELP2MAN AND VRO_GZIP AND TARGET vro AND TARGET vro-cli)
+if(VRO_HELP2MAN AND TARGET vro AND TARGET vro-cli)
   set(vro_man_dir ${CMAKE_BINARY_DIR}/man)
   set(vro_man_home ${vro_man_dir}/home)
   set(vro_man_pages)
@@ -34,11 +54,10 @@ if(VRO_HELP2MAN AND VRO_GZIP AND TARGET vro AND TARGET vro-cli)
       COMMAND ${CMAKE_COMMAND} -E make_directory ${vro_man_home}
       COMMAND ${CMAKE_COMMAND} -E env HOME=${vro_man_home} XDG_CONFIG_HOME=${vro_man_home}/.config
               LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen
-              ${VRO_HELP2MAN} --no-info --no-discard-stderr --section=1
-              "--name=${vro_man_name_${program}}" --version-string=${PROJECT_VERSION}
-              --output=${page} $<TARGET_FILE:${program}>
+              ${VRO_HELP2MAN} --locale=C.UTF-8 --no-info --no-discard-stderr --section=1
+              "--name=${vro_man_name_${program}}" --output=${page} $<TARGET_FILE:${program}>
       COMMAND ${VRO_GZIP} -9nf ${page}
-      DEPENDS ${program} vro_translations
+      DEPENDS ${program} vro_translations ${PROJECT_SOURCE_DIR}/translations/vro_en.ts
       COMMENT "Manual page of ${program}"
       VERBATIM)
     list(APPEND vro_man_pages ${page}.gz)
@@ -46,7 +65,7 @@ if(VRO_HELP2MAN AND VRO_GZIP AND TARGET vro AND TARGET vro-cli)
   add_custom_target(vro_man ALL DEPENDS ${vro_man_pages})
   install(FILES ${vro_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 else()
-  message(STATUS "help2man or gzip not found: no manual pages (scripts/setup-deps installs them)")
+  message(STATUS "help2man not found: no manual pages (scripts/setup-deps installs it)")
 endif()
 
 set(CPACK_GENERATOR DEB)
@@ -54,7 +73,16 @@ set(CPACK_PACKAGE_NAME vro)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "VRO maintainers <vro@example.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Read-out, charts and configuration of the VRO radon monitor")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Reads the stored measurements of a VRO radon monitor of either generation\n (serial port or USB-HID UART bridge), saves them as .csv/.txt tables, shows\n them as charts, starts new series and configures the monitor.\n .\n Access rights: first-generation monitors (serial port) need the user in the\n 'dialout' group; second-generation monitors (USB bridge 0403:6030) are given\n to the desktop user by the installed udev rule, and to members of the\n 'plugdev' group also without a desktop session (cron, remote logins).\n Join both with: sudo usermod -aG dialout,plugdev USER, then log in again.")
+# CPack starts each line with a space and turns an empty line into " .".
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Reads the stored measurements of a VRO radon monitor of either generation
+(serial port or USB-HID UART bridge), saves them as .csv/.txt tables, shows
+them as charts, starts new series and configures the monitor.
+
+Access rights: first-generation monitors (serial port) need the user in the
+'dialout' group; second-generation monitors (USB bridge 0403:6030) are given
+to the desktop user by the installed udev rule, and to members of the
+'plugdev' group also without a desktop session (cron, remote logins).
+Join both with: sudo usermod -aG dialout,plugdev USER, then log in again.")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Added to the libraries found by shlibdeps: Qt's own texts (file dialogs, standard buttons) in
@@ -64,6 +92,11 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
 # Liberation Sans) keep the texts inside their places.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-crosextra-carlito, fonts-liberation2")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The packaged programs are stripped; their debug symbols go to vro-dbgsym (a .ddeb beside the
+# .deb, found by build id under /usr/lib/debug/.build-id). CPack splits them off itself: the
+# programs are installed unstripped (CPACK_STRIP_FILES off), or there would be nothing to split.
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/RepairDebugSymbolsPackage.cmake")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${PROJECT_SOURCE_DIR}/packaging/postinst")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)
