@@ -314,9 +314,14 @@ QStringList FieldProblems(int generation, const ParamFileValues &values)
     for (const auto &[key, value] : values) {
         const QString problem = ParamValueProblem(generation, key, value);
         if (!problem.isEmpty())
-            found << ParamFieldCaption(generation, key) + QStringLiteral(" : ") + problem;
+            found << NamedProblem(ParamFieldCaption(generation, key), problem);
     }
     return found;
+}
+
+QString NamedProblem(const QString &name, const QString &problem)
+{
+    return QCoreApplication::translate("ParamChecks", "%1 : %2").arg(name, problem);
 }
 
 int ListItemIndex(const QStringList &items, const QString &shown)

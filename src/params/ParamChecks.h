@@ -47,6 +47,9 @@ ParamFileValues FileValuesV2(const ParamFieldsV2 &fields);
 // "Caption : problem" for each field that cannot be written, in the order they are saved.
 QStringList FieldProblems(int generation, const ParamFileValues &values);
 
+// "name : problem", as the interface language writes it.
+QString NamedProblem(const QString &name, const QString &problem);
+
 // The item whose text equals the text shown in a box, without regard to case or surrounding
 // blanks; -1 when none does.
 int ListItemIndex(const QStringList &items, const QString &shown);

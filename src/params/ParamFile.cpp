@@ -124,7 +124,7 @@ QStringList problems(const ProfileFile &file, int generation)
         const QString problem =
             ParamValueProblem(generation, key, file.readString(ParamFileSection, key, QString()));
         if (!problem.isEmpty())
-            found << key + QStringLiteral(" : ") + problem;
+            found << NamedProblem(key, problem);
     }
     return found;
 }
