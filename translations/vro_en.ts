@@ -606,6 +606,45 @@
     </message>
 </context>
 <context>
+    <name>ParamChecks</name>
+    <message>
+        <source>vide</source>
+        <translation>empty</translation>
+    </message>
+    <message>
+        <source>« %1 » : des chiffres seulement</source>
+        <translation>“%1”: digits only</translation>
+    </message>
+    <message>
+        <source>« %1 » : un nombre, avec un point décimal (1.5)</source>
+        <translation>“%1”: a number, with a decimal point (1.5)</translation>
+    </message>
+    <message>
+        <source>« %1 » : un nombre, avec un point décimal (-1.5)</source>
+        <translation>“%1”: a number, with a decimal point (-1.5)</translation>
+    </message>
+    <message>
+        <source>« %1 » : un nombre entier (300)</source>
+        <translation>“%1”: a whole number (300)</translation>
+    </message>
+    <message>
+        <source>« %1 » : un nombre entier de 0 à 100</source>
+        <translation>“%1”: a whole number from 0 to 100</translation>
+    </message>
+    <message>
+        <source>« %1 » : une date jj/mm/aa ou mm/aa (année à 2 ou 4 chiffres)</source>
+        <translation>“%1”: a date dd/mm/yy or mm/yy (two- or four-digit year)</translation>
+    </message>
+    <message>
+        <source>aucune valeur de la liste (%1)</source>
+        <translation>no value of the list (%1)</translation>
+    </message>
+    <message>
+        <source>%1 : %2</source>
+        <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
     <name>ParamFile</name>
     <message>
         <source>Fichier Paramètres VRO (*.vro)</source>
@@ -620,10 +659,6 @@
         <translation>Cannot read the file %1</translation>
     </message>
     <message>
-        <source>%1 : caractère %2 que le VRO ne peut pas recevoir</source>
-        <translation>%1: character %2 that the VRO cannot take</translation>
-    </message>
-    <message>
         <source>section [%1] absente</source>
         <translation>section [%1] missing</translation>
     </message>
@@ -632,20 +667,24 @@
         <translation>%1 missing</translation>
     </message>
     <message>
-        <source>%1 : « %2 » au lieu de 0 ou 1</source>
-        <translation>%1: “%2” instead of 0 or 1</translation>
-    </message>
-    <message>
-        <source>%1 : « %2 » au lieu d&apos;un numéro de 0 à %3</source>
-        <translation>%1: “%2” instead of a number from 0 to %3</translation>
-    </message>
-    <message>
-        <source>%1 : %2 caractères, au plus %3</source>
-        <translation>%1: %2 characters, at most %3</translation>
-    </message>
-    <message>
         <source>Paramètres non écrits :</source>
         <translation>Parameters not written:</translation>
+    </message>
+    <message>
+        <source>« %1 » au lieu de 0 ou 1</source>
+        <translation>“%1” instead of 0 or 1</translation>
+    </message>
+    <message>
+        <source>« %1 » au lieu d&apos;un numéro de 0 à %2</source>
+        <translation>“%1” instead of a number from 0 to %2</translation>
+    </message>
+    <message>
+        <source>caractère %1 que le VRO ne peut pas recevoir</source>
+        <translation>character %1 that the VRO cannot take</translation>
+    </message>
+    <message>
+        <source>%1 caractères, au plus %2</source>
+        <translation>%1 characters, at most %2</translation>
     </message>
 </context>
 <context>
@@ -1227,10 +1266,6 @@ that dies down only over the days.</translation>
         <translation>Warning: to change the measurement period</translation>
     </message>
     <message>
-        <source>Choisir une période de mesure avant d&apos;écrire les paramètres.</source>
-        <translation>Choose a measurement period before writing the parameters.</translation>
-    </message>
-    <message>
         <source>Ecrire les paramètres dans l&apos;instrument?</source>
         <translation>Write the parameters to the instrument?</translation>
     </message>
@@ -1560,10 +1595,6 @@ that dies down only over the days.</translation>
     <message>
         <source>Lecture des paramètres...</source>
         <translation>Reading the parameters...</translation>
-    </message>
-    <message>
-        <source>Choisir une période de mesure dans la liste avant d&apos;écrire les paramètres.</source>
-        <translation>Choose a measurement period from the list before writing the parameters.</translation>
     </message>
 </context>
 <context>

@@ -1,3 +1,4 @@
+#include "ParamChecks.h"
 #include "ParamFile.h"
 #include "ParamOperations.h"
 
@@ -39,8 +40,10 @@ bool saveFile(Prompt &prompt, Store store)
     return ok;
 }
 
-template <typename Check, typename Apply>
-bool loadFile(Prompt &prompt, Check check, Apply apply)
+// Fills the fields key by key; a value the monitor would not take is shown as it stands (the
+// window marks its field) and refused by "Ecrire".
+template <typename Apply>
+bool loadFile(Prompt &prompt, Apply apply)
 {
     const QString name = prompt.chooseOpenFile(ParamFileOpenRequest());
     if (name.isEmpty())
@@ -54,8 +57,6 @@ bool loadFile(Prompt &prompt, Check check, Apply apply)
         problem = QCoreApplication::translate("ProfileFile", "fichier introuvable");
     else if (!file.load(name))
         problem = file.errorString();
-    else
-        problem = check(file);
     if (problem.isEmpty())
         apply(file);
     else
@@ -68,13 +69,13 @@ bool loadFile(Prompt &prompt, Check check, Apply apply)
 
 } // namespace
 
-bool RefuseUnsendableValues(Prompt &prompt, int generation, const QMap<int, QString> &values)
+bool RefuseUnwritableFields(Prompt &prompt, int generation, const ParamFileValues &values)
 {
-    const QString problem = UnsendableParamValues(generation, values);
-    if (problem.isEmpty())
+    const QStringList problems = FieldProblems(generation, values);
+    if (problems.isEmpty())
         return false;
     prompt.message(QCoreApplication::translate("ParamFile", "Paramètres non écrits :")
-                       + QStringLiteral("\r\n") + problem,
+                       + QStringLiteral("\r\n") + problems.join(QStringLiteral("\r\n")),
                    MsgKind::Warning, MsgButton::Ok);
     return true;
 }
@@ -95,8 +96,7 @@ bool SaveParamFileV1(Prompt &prompt, ParamViewV1 &view)
 
 bool LoadParamFileV1(Prompt &prompt, ParamViewV1 &view)
 {
-    return loadFile(prompt, UnsendableParamKeyV1,
-                    [&](const ProfileFile &file) { view.showFieldsV1(LoadParamsV1(file)); });
+    return loadFile(prompt, [&](const ProfileFile &file) { view.showFieldsV1(LoadParamsV1(file)); });
 }
 
 bool SaveParamFileV2(Prompt &prompt, ParamViewV2 &view)
@@ -106,6 +106,5 @@ bool SaveParamFileV2(Prompt &prompt, ParamViewV2 &view)
 
 bool LoadParamFileV2(Prompt &prompt, ParamViewV2 &view)
 {
-    return loadFile(prompt, UnsendableParamKeyV2,
-                    [&](const ProfileFile &file) { view.showFieldsV2(LoadParamsV2(file)); });
+    return loadFile(prompt, [&](const ProfileFile &file) { view.showFieldsV2(LoadParamsV2(file)); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppState.h"
+#include "ParamChecks.h"
 #include "ParamViews.h"
 #include "Prompt.h"
 
@@ -20,9 +21,9 @@ struct EraseConsent {
     QString refusalHint;
 };
 
-// Both writes first check every value: a value the monitor cannot take is named in a warning and
-// nothing is sent. True when refused so (values by parameter index).
-bool RefuseUnsendableValues(Prompt &prompt, int generation, const QMap<int, QString> &values);
+// Both writes first check every field (ParamValueProblem): each field that cannot be written is
+// named by its box in one warning and nothing is sent. True when refused so.
+bool RefuseUnwritableFields(Prompt &prompt, int generation, const ParamFileValues &values);
 
 // First generation, serial port.
 bool ReadParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, ParamViewV1 &view);
@@ -51,8 +52,8 @@ QString LoraKeyText(const QString &answer);
 // Key text as copied to the clipboard: without blanks, colons and dashes.
 QString KeyCopyText(const QString &shown);
 
-// Parameter file (".vro"): "Sauvegarder" and "Charger" of both windows. A file holding a
-// character the monitor cannot take is refused, naming the key; the fields stay as they were.
+// Parameter file (".vro"): "Sauvegarder" and "Charger" of both windows. Loading sets every field
+// the file covers, as it stands; only a file that cannot be read is refused.
 FileRequest ParamFileSaveRequest();
 FileRequest ParamFileOpenRequest();
 bool SaveParamFileV1(Prompt &prompt, ParamViewV1 &view);

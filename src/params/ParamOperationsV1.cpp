@@ -57,15 +57,10 @@ bool WriteParametersV1(Prompt &prompt, MonitorLink &link, AppState &state, Param
                        const EraseConsent &consent)
 {
     const ParamFieldsV1 f = view.fieldsV1();
-    if (f.period < 0) {
-        prompt.message(QCoreApplication::translate("TFormParam", "Choisir une période de mesure avant d'écrire les paramètres."),
-                       MsgKind::Warning, MsgButton::Ok);
+    if (RefuseUnwritableFields(prompt, 1, FileValuesV1(f)))
         return false;
-    }
     QMap<int, QString> values = SharedParamValues(SharedFields(f));
     values[ParamIndex::Options] = QString::number(OptionsWordV1(f));
-    if (RefuseUnsendableValues(prompt, 1, values))
-        return false;
     if (prompt.message(QCoreApplication::translate("TFormParam", "Ecrire les paramètres dans l'instrument?"), MsgKind::Warning,
                        MsgButton::Ok | MsgButton::Cancel)
         != mrOk)

@@ -102,15 +102,10 @@ bool ReadParametersV2(Prompt &prompt, MonitorLink &link, AppState &state, ParamV
 bool WriteParametersV2(Prompt &prompt, MonitorLink &link, AppState &state, ParamViewV2 &view)
 {
     const ParamFieldsV2 f = view.fieldsV2();
-    // The period travels as the text of its item; the other lists send their item index as
-    // it stands (-1 with no item, as a monitor answering outside a list leaves them).
-    if (f.period < 0) {
-        prompt.message(QCoreApplication::translate(
-                           "TFormParamV2",
-                           "Choisir une période de mesure dans la liste avant d'écrire les paramètres."),
-                       MsgKind::Warning, MsgButton::Ok);
+    // Every list needs one of its items: the period travels as the item's text, the others as
+    // its index.
+    if (RefuseUnwritableFields(prompt, 2, FileValuesV2(f)))
         return false;
-    }
     QMap<int, QString> v = SharedParamValues(SharedFields(f));
     v[8] = QString::number(OptionsWordV2(f));
     v[16] = QString::number(f.langue);
@@ -120,8 +115,6 @@ bool WriteParametersV2(Prompt &prompt, MonitorLink &link, AppState &state, Param
     v[20] = QString::number(f.memoire);
     v[27] = f.type;
     v[28] = f.comments;
-    if (RefuseUnsendableValues(prompt, 2, v))
-        return false;
     if (prompt.message(QCoreApplication::translate("TFormParamV2", "Ecrire les paramètres dans l'instrument?"), MsgKind::Warning,
                        MsgButton::Ok | MsgButton::Cancel)
         != mrOk)

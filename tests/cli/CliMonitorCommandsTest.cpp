@@ -314,6 +314,16 @@ TEST_F(CliMonitor, ParamsWriteRefusesAFileThatIsNotCompleteAndSendsNothing)
         {"check box neither 0 nor 1", badFlag, "PARAM_BLIND : « oui » au lieu de 0 ou 1", true},
         {"character the monitor cannot take", QByteArray(complete).replace("PARAM_NUMERO=4321", "PARAM_NUMERO=x\x7F"),
          "PARAM_NUMERO : caractère U+007F que le VRO ne peut pas recevoir", true},
+        // "SH00" alone would blank the serial number.
+        {"values the window would not write",
+         QByteArray(complete)
+             .replace("PARAM_NUMERO=4321", "PARAM_NUMERO=")
+             .replace("PARAM_RADONCOEF=1.00", "PARAM_RADONCOEF=1e999")
+             .replace("PARAM_DATELANCEMENT=01/01/2024", "PARAM_DATELANCEMENT=99/99/9999"),
+         "\n  PARAM_NUMERO : vide\n"
+         "  PARAM_RADONCOEF : « 1e999 » : un nombre, avec un point décimal (1.5)\n"
+         "  PARAM_DATELANCEMENT : « 99/99/9999 » : une date jj/mm/aa ou mm/aa (année à 2 ou 4 chiffres)",
+         true},
     };
     for (const Case &c : cases) {
         const QString vro = path(QStringLiteral("p.vro"));

@@ -26,7 +26,7 @@ const Operation kOperations[] = {
     {"ReadV1", [](Prompt &p, MonitorLink &l, AppState &s) { FakeViewV1 v; ReadParametersV1(p, l, s, v); }},
     {"WriteV1", [](Prompt &p, MonitorLink &l, AppState &s) {
          FakeViewV1 v;
-         v.fields.period = 0;
+         v.fields = ParamFieldsV1::designDefaults();
          WriteParametersV1(p, l, s, v);
      }},
     {"SigfoxV1", [](Prompt &p, MonitorLink &l, AppState &s) { FakeViewV1 v; TestSigfoxV1(p, l, s, v); }},
@@ -34,7 +34,6 @@ const Operation kOperations[] = {
     {"WriteV2", [](Prompt &p, MonitorLink &l, AppState &s) {
          FakeViewV2 v;
          v.fields = ParamFieldsV2::designDefaults();
-         v.fields.period = v.fields.langue = v.fields.gammaUnite = v.fields.memoire = 0;
          WriteParametersV2(p, l, s, v);
      }},
     {"LoraJoinV2", [](Prompt &p, MonitorLink &l, AppState &s) {

@@ -168,7 +168,12 @@ TEST(ParamFile, CompleteFileOfEachGeneration)
         {"PARAM_GAMMA", "true", "PARAM_GAMMA : « true » au lieu de 0 ou 1"},
         {"PARAM_BLIND", "", "PARAM_BLIND : «  » au lieu de 0 ou 1"},
         {"PARAM_MEMCONF", "3", "PARAM_MEMCONF : « 3 » au lieu d'un numéro de 0 à 2"},
-        {"PARAM_RADONPERIODE", "-1", "PARAM_RADONPERIODE : « -1 » au lieu d'un numéro de 0 à 4"},
+        {"PARAM_RADONPERIODE", "-1", "PARAM_RADONPERIODE : aucune valeur de la liste (15, 30, 60, 120, 240)"},
+        {"PARAM_RADONPERIODE", "5", "PARAM_RADONPERIODE : « 5 » au lieu d'un numéro de 0 à 4"},
+        {"PARAM_NUMERO", "", "PARAM_NUMERO : vide"},
+        {"PARAM_RADONCOEF", "1e999", "PARAM_RADONCOEF : « 1e999 » : un nombre, avec un point décimal (1.5)"},
+        {"PARAM_DATELANCEMENT", "99/99/9999",
+         "PARAM_DATELANCEMENT : « 99/99/9999 » : une date jj/mm/aa ou mm/aa (année à 2 ou 4 chiffres)"},
         {"PARAM_COMMENTS", "123456789012345678901234567", "PARAM_COMMENTS : 27 caractères, au plus 26"},
         {"PARAM_LORAAPPKEY", "00\x7F", "PARAM_LORAAPPKEY : caractère U+007F que le VRO ne peut pas recevoir"},
     };
@@ -177,9 +182,9 @@ TEST(ParamFile, CompleteFileOfEachGeneration)
         file.writeString(ParamFileSection, QLatin1String(c.key), QString::fromLatin1(c.value));
         EXPECT_EQ(ParamFileProblemsV2(file), QStringList{c.problem}) << c.key;
     }
-    // An empty text is a value the window writes for an empty field.
+    // An empty comment is a value the window writes for an empty field.
     ProfileFile emptyText = v2;
-    emptyText.writeString(ParamFileSection, QStringLiteral("PARAM_NUMERO"), QString());
+    emptyText.writeString(ParamFileSection, QStringLiteral("PARAM_COMMENTS"), QString());
     EXPECT_EQ(ParamFileProblemsV2(emptyText), QStringList());
 }
 

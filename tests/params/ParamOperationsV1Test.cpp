@@ -118,7 +118,7 @@ ParamFieldsV1 sampleFields(int period)
     f.period = period;
     f.modem = true;
     f.reportUart = true;
-    f.seuilChauffage.clear();
+    f.seuilChauffage = QStringLiteral("-5");
     return f;
 }
 
@@ -128,7 +128,7 @@ QStringList writeOrder(const ParamFieldsV1 &f)
             "SH03" + PeriodText(f.period), "SH04" + f.dateLancement, "SH05" + f.dateMaint,
             "SH06" + f.seuilSmiley1,  "SH07" + f.seuilSmiley2,  "SH089",
             "SH11" + f.seuilSortie[0], "SH12" + f.seuilSortie[1], "SH13" + f.seuilSortie[2],
-            "SH14" + f.seuilSortie[3], "SH09",                  "SH15" + f.seuilHumidite,
+            "SH14" + f.seuilSortie[3], "SH09" + f.seuilChauffage, "SH15" + f.seuilHumidite,
             "SH10" + f.seuilPile};
 }
 

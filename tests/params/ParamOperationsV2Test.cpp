@@ -174,25 +174,21 @@ TEST_F(ParamsV2, WriteAndReadFailuresAfterSearchAndEmptyLists)
     link->setTrace({});
     sim->clearFaults();
 
-    // Only the period, sent as its item's text, needs an item; the other lists send their index
-    // as it stands, so a monitor answering outside a list (fixed at level 1) can still be written.
+    // Every list needs one of its items: "-1" is no value for the monitor.
     sim->clearLog();
     view.fields.period = -1;
-    prompt = ScriptedPrompt();
-    EXPECT_FALSE(WriteParametersV2(prompt, *link, state, view));
-    EXPECT_TRUE(sim->commandLines().isEmpty());
-    EXPECT_EQ(prompt.messageTexts(),
-              QStringList{"Choisir une période de mesure dans la liste avant d'écrire les paramètres."});
-
-    view.fields = ParamFieldsV2::designDefaults();
     view.fields.langue = -1;
     view.fields.gammaUnite = -1;
     view.fields.memoire = -1;
     prompt = ScriptedPrompt();
-    EXPECT_TRUE(WriteParametersV2(prompt, *link, state, view));
-    const QStringList sent = work(*sim);
-    for (const char *command : {"SH16-1", "SH17-1", "SH20-1"})
-        EXPECT_TRUE(sent.contains(QString::fromLatin1(command))) << command;
+    EXPECT_FALSE(WriteParametersV2(prompt, *link, state, view));
+    EXPECT_TRUE(sim->commandLines().isEmpty());
+    EXPECT_EQ(prompt.messageTexts(),
+              QStringList{"Paramètres non écrits :\r\n"
+                          "Période de mesure (mn) : aucune valeur de la liste (15, 30, 60, 120, 240)\r\n"
+                          "Langue d'affichage : aucune valeur de la liste (Francais, Anglais)\r\n"
+                          "Unité de la mesure gamma : aucune valeur de la liste (c/mn, usv/h)\r\n"
+                          "Mémoire : aucune valeur de la liste (Aucune, 2 Mb, 4 Mb)"});
 }
 
 TEST_F(ParamsV2, ModemMessagesSendTheirCommandAndDisableWrite)

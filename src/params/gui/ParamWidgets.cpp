@@ -2,6 +2,7 @@
 
 #include "FileDialogs.h"
 #include "MessageDlgCaptions.h"
+#include "ParamChecks.h"
 #include "WireText.h"
 
 #include <QCoreApplication>
@@ -66,6 +67,63 @@ void ParamEdit::setText(const QString &text)
     m_lastLength = text.size();
     m_lastNonWire = NonWireChars(text);
     QLineEdit::setText(text);
+}
+
+namespace {
+
+void markProblem(QWidget *field, const QString &shown, const QString &problem)
+{
+    const QString reason = shown.isEmpty() ? QString() : problem;
+    if (field->property("paramProblem").toString() == reason)
+        return;
+    field->setProperty("paramProblem", reason);
+    field->setToolTip(reason);
+    field->setStyleSheet(reason.isEmpty() ? QString() : QStringLiteral("background-color: #ffd8d8;"));
+}
+
+QStringList itemTexts(const QComboBox *combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+
+} // namespace
+
+void CheckAsEdited(ParamEdit *edit, int generation, const QString &key)
+{
+    auto check = [edit, generation, key](const QString &text) {
+        markProblem(edit, text, ParamValueProblem(generation, key, text));
+    };
+    QObject::connect(edit, &QLineEdit::textChanged, edit, check);
+    check(edit->text());
+}
+
+void CheckAsEdited(QComboBox *combo, int generation, const QString &key)
+{
+    auto check = [combo, generation, key] {
+        markProblem(combo, combo->currentText(),
+                    ParamValueProblem(generation, key, QString::number(ShownItem(combo))));
+    };
+    QObject::connect(combo, &QComboBox::currentTextChanged, combo, check);
+    QObject::connect(combo, &QComboBox::editTextChanged, combo, check);
+    check();
+}
+
+int ShownItem(const QComboBox *combo)
+{
+    return combo->isEditable() ? ListItemIndex(itemTexts(combo), combo->currentText())
+                               : combo->currentIndex();
+}
+
+void CommitTypedItem(QComboBox *combo)
+{
+    const int item = ShownItem(combo);
+    if (item >= 0 && (item != combo->currentIndex() || combo->currentText() != combo->itemText(item))) {
+        combo->setCurrentIndex(item);
+        combo->setEditText(combo->itemText(item));
+    }
 }
 
 QToolButton *MakeBigButton(const QString &objectName, const QString &caption, const QIcon &icon,

@@ -2,6 +2,7 @@
 
 #include "Prompt.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QToolButton>
@@ -27,6 +28,21 @@ private:
     qsizetype m_lastNonWire = 0;
     friend class TypingLimitValidator;
 };
+
+// Marks a field whose value cannot be written as it stands (ParamValueProblem for the file key
+// `key` of the window of that generation), as it is typed, read or loaded: a pale red background
+// and the reason as its tooltip; the property "paramProblem" holds the reason. An empty field is
+// not marked ("Ecrire" names it). A list box is judged by the item its text names
+// (ListItemIndex), typed or chosen.
+void CheckAsEdited(ParamEdit *edit, int generation, const QString &key);
+void CheckAsEdited(QComboBox *combo, int generation, const QString &key);
+
+// The item of an editable list box whose text was typed, without Return: selected now (its text
+// then shows as the item's), so that what is written or saved is what the box shows. A text
+// that names no item stays as typed.
+void CommitTypedItem(QComboBox *combo);
+// The item the box shows: the one its text names, typed or chosen; -1 when none does.
+int ShownItem(const QComboBox *combo);
 
 // A large push button with a picture above its caption.
 QToolButton *MakeBigButton(const QString &objectName, const QString &caption, const QIcon &icon,

@@ -98,6 +98,25 @@ void TFormParam::buildControls()
 
     connect(ButtonSigfox, &QPushButton::clicked, this, &TFormParam::ButtonSigfoxClick);
 
+    const std::pair<ParamEdit *, const char *> checked[] = {
+        {EditParamNumero, "PARAM_NUMERO"},
+        {EditParamRadonCoef, "PARAM_RADONCOEF"},
+        {EditParamRadonBdf, "PARAM_RADONBDF"},
+        {EditParamDateLancement, "PARAM_DATELANCEMENT"},
+        {EditParamDateMaint, "PARAM_DATEMAINT"},
+        {EditParamSeuilSmiley1, "PARAM_SEUILSMILEY1"},
+        {EditParamSeuilSmiley2, "PARAM_SEUILSMILEY2"},
+        {EditParamSeuilPile, "PARAM_SEUILPILE"},
+        {EditParamSeuilChauffage, "PARAM_SEUILCHAUFFAGE"},
+        {EditParamSeuilHumidite, "PARAM_SEUILHUMIDITE"},
+        {EditParamSeuilSortie1, "PARAM_SEUILSORTIE1"},
+        {EditParamSeuilSortie2, "PARAM_SEUILSORTIE2"},
+        {EditParamSeuilSortie3, "PARAM_SEUILSORTIE3"},
+        {EditParamSeuilSortie4, "PARAM_SEUILSORTIE4"},
+    };
+    for (const auto &[edit, key] : checked)
+        CheckAsEdited(edit, 1, QLatin1String(key));
+
     showFieldsV1(ParamFieldsV1::designDefaults());
 }
 

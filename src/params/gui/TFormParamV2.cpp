@@ -20,8 +20,8 @@ QCheckBox *makeCheckBox(const QString &name, const QString &caption)
     return box;
 }
 
-// A combo box whose text may also be typed; typed text never becomes a new item, the monitor
-// gets the item chosen.
+// A combo box whose text may also be typed; typed text never becomes a new item. The item the
+// text names is the one written (ShownItem); a text naming none is refused by "Ecrire".
 QComboBox *makeCombo(const QString &name, const QStringList &items)
 {
     auto *combo = new QComboBox;
@@ -98,7 +98,40 @@ void TFormParamV2::buildControls()
                            CheckBoxParamEnableLora})
         box->installEventFilter(this);
 
+    const std::pair<ParamEdit *, const char *> edits[] = {
+        {EditParamSeuilSortie1, "PARAM_SEUILSORTIE1"}, {EditParamSeuilSortie2, "PARAM_SEUILSORTIE2"},
+        {EditParamSeuilSortie3, "PARAM_SEUILSORTIE3"}, {EditParamSeuilSortie4, "PARAM_SEUILSORTIE4"},
+        {EditParamComments, "PARAM_COMMENTS"},         {EditParamSeuilChauffage, "PARAM_SEUILCHAUFFAGE"},
+        {EditParamSeuilHumidite, "PARAM_SEUILHUMIDITE"}, {EditParamSeuil10V, "PARAM_SEUILSMILEY2"},
+        {EditParamType, "PARAM_IDSTRING"},             {EditParamNumero, "PARAM_NUMERO"},
+        {EditParamRadonCoef, "PARAM_RADONCOEF"},       {EditParamRadonBdf, "PARAM_RADONBDF"},
+        {EditParamSeuilSmiley, "PARAM_SEUILSMILEY1"},  {EditParamDateLancement, "PARAM_DATELANCEMENT"},
+        {EditParamDateMaint, "PARAM_DATEMAINT"},       {EditParamSeuilPile, "PARAM_SEUILPILE"},
+        {EditParamGammaCoef, "PARAM_GAMMACOEF"},       {EditParamGammaOffset, "PARAM_GAMMAOFFSET"},
+        {EditParamSigfoxID, "PARAM_SIGFOXID"},         {EditParamSigfoxPAC, "PARAM_SIGFOXPAC"},
+        {EditParamLoraAppEUI, "PARAM_LORAAPPEUI"},     {EditParamLoraDevEUI, "PARAM_LORADEVEUI"},
+        {EditParamLoraAppKey, "PARAM_LORAAPPKEY"},
+    };
+    for (const auto &[edit, key] : edits)
+        CheckAsEdited(edit, 2, QLatin1String(key));
+    for (const auto &[combo, key] : listBoxes())
+        CheckAsEdited(combo, 2, QLatin1String(key));
+
     showFieldsV2(ParamFieldsV2::designDefaults());
+}
+
+std::array<std::pair<QComboBox *, const char *>, 4> TFormParamV2::listBoxes() const
+{
+    return {{{ComboBoxParamLangue, "PARAM_LANGUE"},
+             {ComboBoxParamPeriod, "PARAM_RADONPERIODE"},
+             {ComboBoxParamGammaUnite, "PARAM_GAMMAUNITE"},
+             {ComboBoxParamMemoire, "PARAM_MEMCONF"}}};
+}
+
+void TFormParamV2::commitTypedItems()
+{
+    for (const auto &[combo, key] : listBoxes())
+        CommitTypedItem(combo);
 }
 
 QWidget *TFormParamV2::buildUserTab()
@@ -291,8 +324,9 @@ std::array<ParamEdit *, 4> TFormParamV2::sorties() const
 ParamFieldsV2 TFormParamV2::fieldsV2() const
 {
     ParamFieldsV2 f;
-    f.langue = ComboBoxParamLangue->currentIndex();
-    f.period = ComboBoxParamPeriod->currentIndex();
+    // What each list box shows, typed or chosen.
+    f.langue = ShownItem(ComboBoxParamLangue);
+    f.period = ShownItem(ComboBoxParamPeriod);
     f.blind = CheckBoxParamBlind->isChecked();
     f.hideLowRn = CheckBoxParamHideLowRn->isChecked();
     f.reportUart = CheckBoxParamReportUART->isChecked();
@@ -310,7 +344,7 @@ ParamFieldsV2 TFormParamV2::fieldsV2() const
     f.dateLancement = EditParamDateLancement->text();
     f.dateMaint = EditParamDateMaint->text();
     f.seuilPile = EditParamSeuilPile->text();
-    f.gammaUnite = ComboBoxParamGammaUnite->currentIndex();
+    f.gammaUnite = ShownItem(ComboBoxParamGammaUnite);
     f.gammaCoef = EditParamGammaCoef->text();
     f.gammaOffset = EditParamGammaOffset->text();
     f.gamma = CheckBoxParamGamma->isChecked();
@@ -320,7 +354,7 @@ ParamFieldsV2 TFormParamV2::fieldsV2() const
     f.chauffage = CheckBoxParamChauffage->isChecked();
     f.allowLora = CheckBoxParamAllowLora->isChecked();
     f.allowSigfox = CheckBoxParamAllowSigfox->isChecked();
-    f.memoire = ComboBoxParamMemoire->currentIndex();
+    f.memoire = ShownItem(ComboBoxParamMemoire);
     f.modemAucun = CheckBoxParamModemAucun->isChecked();
     f.enableSigfox = CheckBoxParamEnableSigfox->isChecked();
     f.enableLora = CheckBoxParamEnableLora->isChecked();
@@ -452,11 +486,19 @@ void TFormParamV2::CheckBoxParamEnableLoraMouseDown(QObject *, Qt::MouseButton,
 
 void TFormParamV2::ButtonLireClick() { ReadParametersV2(m_prompt, m_link, m_state, *this); }
 
-void TFormParamV2::ButtonEcrireClick() { WriteParametersV2(m_prompt, m_link, m_state, *this); }
+void TFormParamV2::ButtonEcrireClick()
+{
+    commitTypedItems();
+    WriteParametersV2(m_prompt, m_link, m_state, *this);
+}
 
 void TFormParamV2::ButtonChargerClick() { LoadParamFileV2(m_prompt, *this); }
 
-void TFormParamV2::ButtonSauverClick() { SaveParamFileV2(m_prompt, *this); }
+void TFormParamV2::ButtonSauverClick()
+{
+    commitTypedItems();
+    SaveParamFileV2(m_prompt, *this);
+}
 
 void TFormParamV2::ButtonSigfoxMessageClick()
 {

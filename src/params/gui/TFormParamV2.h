@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <array>
+#include <utility>
 
 // "Paramètres VRO 2": the parameter window of a second-generation monitor, with the user
 // settings, the factory settings and the IoT modem ("Internet des Objets") tabs. Created once,
@@ -115,5 +116,8 @@ private:
     QWidget *buildFactoryTab();
     QWidget *buildIotTab();
     std::array<ParamEdit *, 4> sorties() const;
+    // The four list boxes that take typing, with their file keys.
+    std::array<std::pair<QComboBox *, const char *>, 4> listBoxes() const;
+    void commitTypedItems();
     void copyToClipboard(const ParamEdit *edit);
 };

@@ -1,4 +1,5 @@
 #include "../ParamsFixture.h"
+#include "ParamFile.h"
 #include "ParamWindows.h"
 #include "TFormParam.h"
 #include "TFormParamV2.h"
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -454,4 +456,108 @@ TEST_F(ParamWindowV2, OpenerDisablesMainWindowUntilTheWindowIsHidden)
     EXPECT_FALSE(mainWindow.isEnabled());
     form->hide();
     EXPECT_TRUE(mainWindow.isEnabled());
+}
+
+// The lists that take typing write what they show: the text typed names an item (without
+// Return), or the write is refused naming the box and nothing is sent.
+TEST_F(ParamWindowV2, TypedListTextIsWrittenAsShownOrRefusedNamingTheBox)
+{
+    struct Case {
+        const char *typed;
+        QComboBox *TFormParamV2::*box;
+        const char *sent;  // the command expected, or nullptr: refused
+        const char *named; // the box the refusal names
+        int shownItem;     // the box's item afterwards
+    };
+    const Case cases[] = {
+        {"240", &TFormParamV2::ComboBoxParamPeriod, "SH03240", nullptr, 4},
+        {"45", &TFormParamV2::ComboBoxParamPeriod, nullptr,
+         "Période de mesure (mn) : aucune valeur de la liste (15, 30, 60, 120, 240)", 0},
+        {"Allemand", &TFormParamV2::ComboBoxParamLangue, nullptr,
+         "Langue d'affichage : aucune valeur de la liste (Francais, Anglais)", 0},
+        {"anglais", &TFormParamV2::ComboBoxParamLangue, "SH161", nullptr, 1},
+    };
+    auto sim = attach(2);
+    state.AccessLevel = 2;
+    form->show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        form->showFieldsV2(ParamFieldsV2::designDefaults());
+        QComboBox *box = form.get()->*c.box;
+        box->clearEditText();
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        EXPECT_EQ(box->currentText().compare(QString::fromLatin1(c.typed), Qt::CaseInsensitive), 0);
+        EXPECT_EQ(box->property("paramProblem").toString().isEmpty(), c.sent != nullptr)
+            << "a text naming no item is marked as typed";
+        sim->clearLog();
+        prompt = ScriptedPrompt();
+        prompt.answers = {mrOk};
+        QTest::mouseClick(form->ButtonEcrire, Qt::LeftButton);
+        if (c.sent) {
+            EXPECT_TRUE(work(*sim).contains(QString::fromLatin1(c.sent))) << work(*sim).join(' ').toStdString();
+            EXPECT_EQ(prompt.messageTexts().value(1), "Eriture des paramètres terminée");
+            EXPECT_EQ(box->currentIndex(), c.shownItem);
+            EXPECT_EQ(box->currentText(), box->itemText(c.shownItem)) << "the typed text is committed";
+        } else {
+            EXPECT_TRUE(sim->commandLines().isEmpty());
+            EXPECT_EQ(prompt.messageTexts(),
+                      QStringList{QStringLiteral("Paramètres non écrits :\r\n") + QString::fromUtf8(c.named)});
+            EXPECT_EQ(box->currentText(), QString::fromLatin1(c.typed)) << "left as typed";
+        }
+    }
+}
+
+TEST_F(ParamWindowV2, SaveCommitsTheTypedPeriod)
+{
+    QTemporaryDir dir;
+    state.AccessLevel = 2;
+    form->show();
+    form->showFieldsV2(ParamFieldsV2::designDefaults());
+    form->ComboBoxParamPeriod->clearEditText();
+    QTest::keyClicks(form->ComboBoxParamPeriod, QStringLiteral("120"));
+    prompt.saveFiles << dir.filePath("set.vro");
+    form->ButtonSauverClick();
+    ProfileFile file;
+    ASSERT_TRUE(file.load(dir.filePath("set.vro")));
+    EXPECT_EQ(file.readString(QStringLiteral("VRO Parameters"), QStringLiteral("PARAM_RADONPERIODE"), QString()), "3");
+    EXPECT_EQ(form->ComboBoxParamPeriod->currentIndex(), 3);
+}
+
+// A key the monitor cannot take loads into its field, which is marked; "Ecrire" refuses it.
+TEST_F(ParamWindowV2, LoadedValueTheMonitorCannotTakeIsMarkedAndRefusedAtWrite)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tab.vro");
+    {
+        ProfileFile file;
+        StoreParamsV2(file, ParamFieldsV2::designDefaults());
+        file.writeString(QStringLiteral("VRO Parameters"), QStringLiteral("PARAM_SIGFOXID"), "02A4\t5BB3");
+        file.writeString(QStringLiteral("VRO Parameters"), QStringLiteral("PARAM_NUMERO"), "4321");
+        ASSERT_TRUE(file.save(path));
+    }
+    auto sim = attach(2);
+    state.AccessLevel = 2;
+    form->show();
+    prompt.openFiles << path;
+    form->ButtonChargerClick();
+    EXPECT_TRUE(prompt.messages.isEmpty());
+    EXPECT_EQ(form->EditParamNumero->text(), "4321") << "the other keys load";
+    EXPECT_EQ(form->EditParamSigfoxID->text(), "02A4\t5BB3");
+    const QString problem = "caractère U+0009 que le VRO ne peut pas recevoir";
+    EXPECT_EQ(form->EditParamSigfoxID->property("paramProblem").toString(), problem);
+    EXPECT_EQ(form->EditParamSigfoxID->toolTip(), problem);
+    EXPECT_TRUE(form->EditParamNumero->property("paramProblem").toString().isEmpty());
+
+    prompt.answers = {mrOk};
+    QTest::mouseClick(form->ButtonEcrire, Qt::LeftButton);
+    EXPECT_TRUE(sim->commandLines().isEmpty());
+    EXPECT_EQ(prompt.messageTexts(), QStringList{"Paramètres non écrits :\r\nSigfox ID : " + problem});
+
+    // Typed away, the mark goes; a value typed out of its form is marked as typed.
+    form->EditParamSigfoxID->setText("02A45BB3");
+    EXPECT_TRUE(form->EditParamSigfoxID->property("paramProblem").toString().isEmpty());
+    form->EditParamRadonCoef->clear();
+    QTest::keyClicks(form->EditParamRadonCoef, QStringLiteral("1,5"));
+    EXPECT_EQ(form->EditParamRadonCoef->property("paramProblem").toString(),
+              "« 1,5 » : un nombre, avec un point décimal (1.5)");
 }
