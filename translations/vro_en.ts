@@ -11,6 +11,14 @@
         <source>L&apos;image de la fenêtre n&apos;a pas pu être capturée.</source>
         <translation>The picture of the window could not be captured.</translation>
     </message>
+    <message>
+        <source>la page n&apos;a pas pu être écrite entièrement (disque plein ?)</source>
+        <translation>the page could not be written whole (disk full?)</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;enregistrer le fichier %1</source>
+        <translation>Cannot save the file %1</translation>
+    </message>
 </context>
 <context>
     <name>ChartWindowBase</name>
@@ -603,6 +611,29 @@
     <message>
         <source>Lecture du fichier de mesures...</source>
         <translation>Reading the measurement file...</translation>
+    </message>
+</context>
+<context>
+    <name>OutputGuard</name>
+    <message>
+        <source>%1 est le fichier de mesures lu : il ne peut pas être remplacé par le fichier écrit.</source>
+        <translation>%1 is the measurement file read: it cannot be replaced by the file written.</translation>
+    </message>
+    <message>
+        <source>%1 n&apos;est pas un fichier ordinaire (dossier, périphérique, tube...) : il n&apos;est pas remplacé.</source>
+        <translation>%1 is not a regular file (folder, device, pipe...): it is not replaced.</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 existe déjà.</source>
+        <translation>The file %1 already exists.</translation>
+    </message>
+    <message>
+        <source>ce nom est celui d&apos;un dossier, d&apos;un périphérique ou d&apos;un tube, pas d&apos;un fichier ordinaire.</source>
+        <translation>this name is that of a folder, a device or a pipe, not of a regular file.</translation>
+    </message>
+    <message>
+        <source>le fichier n&apos;a pas été ouvert.</source>
+        <translation>the file was not opened.</translation>
     </message>
 </context>
 <context>
@@ -1773,9 +1804,10 @@ Record no. %2: %3</translation>
       Dessine les graphiques d&apos;une série et affiche les moyennes ;
       --yes remplace un fichier SORTIE existant (jamais FICHIER).
   vro-cli report FICHIER [--acquisition K] [--no-filter] [--pdf SORTIE]
-                 [--unit bq|pci] [--reference N] [--json]
+                 [--unit bq|pci] [--reference N] [--yes] [--json]
       Statistiques d&apos;une série (lignes nom, valeur et unité séparées par une
-      tabulation) et rapport PDF ; N est dans l&apos;unité choisie.
+      tabulation) et rapport PDF ; N est dans l&apos;unité choisie ;
+      --yes remplace un fichier SORTIE existant (jamais FICHIER).
 Options communes :
   --simulate 1|2   utilise un moniteur simulé de 1re ou 2e génération
   --simulate auto  moniteur simulé de 2e génération seulement si aucun port
@@ -1810,9 +1842,10 @@ Codes de sortie :
       Draws the charts of a series and shows the averages;
       --yes replaces an existing OUTPUT file (never FILE).
   vro-cli report FILE [--acquisition K] [--no-filter] [--pdf OUTPUT]
-                 [--unit bq|pci] [--reference N] [--json]
+                 [--unit bq|pci] [--reference N] [--yes] [--json]
       Statistics of a series (lines of name, value and unit separated by a
-      tab) and PDF report; N is in the chosen unit.
+      tab) and PDF report; N is in the chosen unit;
+      --yes replaces an existing OUTPUT file (never FILE).
 Common options:
   --simulate 1|2   uses a simulated first- or second-generation monitor
   --simulate auto  a simulated second-generation monitor only when no serial
@@ -1866,14 +1899,6 @@ Exit status:
     <message>
         <source>Ajouter --erase pour accepter l&apos;effacement.</source>
         <translation>Add --erase to accept the erase.</translation>
-    </message>
-    <message>
-        <source>la page n&apos;a pas pu être écrite entièrement (disque plein ?)</source>
-        <translation>the page could not be written whole (disk full?)</translation>
-    </message>
-    <message>
-        <source>%1 est le fichier de mesures : choisir un autre nom pour l&apos;image.</source>
-        <translation>%1 is the measurement file: choose another name for the picture.</translation>
     </message>
     <message>
         <source>l&apos;image n&apos;a pas pu être produite</source>

@@ -130,7 +130,7 @@ TEST_F(CliReport, PdfShowsTheFiguresAsTextInTheInterfaceLanguage)
     EXPECT_FALSE(file.readAll().contains("/Subtype /Image"));
 
     setLanguage(2057);
-    r = run({"report", fixture(kV1), "--pdf", pdf, "--unit", "pci"});
+    r = run({"report", fixture(kV1), "--pdf", pdf, "--unit", "pci", "--yes"});
     ASSERT_EQ(r.exitCode, 0) << r;
     text = PdfText(pdf);
     for (const char *s : {"Radon measurement report", "serial number V1-0042", "Radon: mean",
