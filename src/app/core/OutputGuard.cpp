@@ -97,6 +97,13 @@ bool OutputGuard::commit()
             m_error = QCoreApplication::translate("OutputGuard", "le fichier n'a pas été ouvert.");
         return false;
     }
+    // QSaveFile::commit() flushes its buffer when closing but does not look at the result: the
+    // last buffered bytes refused by a full disk would be renamed into place cut short.
+    if (!m_file->flush()) {
+        m_error = m_file->errorString();
+        cancel();
+        return false;
+    }
     const bool committed = m_file->commit();
     if (!committed)
         m_error = m_file->errorString();
