@@ -41,13 +41,17 @@ protected:
     QTemporaryDir m_dir;
 };
 
+// A target, whether replacing an existing file was confirmed, and the guard's answer for a
+// command that reads data.csv.
+struct TargetCase {
+    const char *target;
+    bool confirmed;
+    Refusal expected;
+};
+
 TEST_F(OutputGuardTest, RefusesTheInputsAnythingButAFileAndAnUnconfirmedReplacement)
 {
-    const struct {
-        const char *target;
-        bool confirmed;
-        Refusal expected;
-    } cases[] = {
+    const TargetCase cases[] = {
         {"new.pdf", false, Refusal::None},
         {"dangling.pdf", false, Refusal::None}, // a link to no file: a new name
         {"other.pdf", false, Refusal::Exists},
