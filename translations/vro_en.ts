@@ -11,6 +11,14 @@
         <source>L&apos;image de la fenêtre n&apos;a pas pu être capturée.</source>
         <translation>The picture of the window could not be captured.</translation>
     </message>
+    <message>
+        <source>la page n&apos;a pas pu être écrite entièrement (disque plein ?)</source>
+        <translation>the page could not be written whole (disk full?)</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;enregistrer le fichier %1</source>
+        <translation>Cannot save the file %1</translation>
+    </message>
 </context>
 <context>
     <name>ChartWindowBase</name>
@@ -603,6 +611,29 @@
     <message>
         <source>Lecture du fichier de mesures...</source>
         <translation>Reading the measurement file...</translation>
+    </message>
+</context>
+<context>
+    <name>OutputGuard</name>
+    <message>
+        <source>%1 est le fichier de mesures lu : il ne peut pas être remplacé par le fichier écrit.</source>
+        <translation>%1 is the measurement file read: it cannot be replaced by the file written.</translation>
+    </message>
+    <message>
+        <source>%1 n&apos;est pas un fichier ordinaire (dossier, périphérique, tube...) : il n&apos;est pas remplacé.</source>
+        <translation>%1 is not a regular file (folder, device, pipe...): it is not replaced.</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 existe déjà.</source>
+        <translation>The file %1 already exists.</translation>
+    </message>
+    <message>
+        <source>ce nom est celui d&apos;un dossier, d&apos;un périphérique ou d&apos;un tube, pas d&apos;un fichier ordinaire.</source>
+        <translation>this name is that of a folder, a device or a pipe, not of a regular file.</translation>
+    </message>
+    <message>
+        <source>le fichier n&apos;a pas été ouvert.</source>
+        <translation>the file was not opened.</translation>
     </message>
 </context>
 <context>
@@ -1800,82 +1831,6 @@ Record no. %2: %3</translation>
         <translation>Restart sets the clock and erases the memory of the VRO: add --yes to confirm.</translation>
     </message>
     <message>
-        <source>Utilisation :
-  vro-cli read [--out CHEMIN] [--yes]
-      Lit les mesures du moniteur et les enregistre (comme &quot;Lire&quot;).
-  vro-cli restart --yes
-      Règle l&apos;horloge, efface la mémoire et relance le moniteur (comme &quot;Relancer&quot;).
-  vro-cli params read [--save FICHIER.vro] [--yes] [--json]
-      Lit les paramètres du moniteur et les affiche en lignes CLE=valeur.
-  vro-cli params write FICHIER.vro --yes [--erase]
-      Écrit dans le moniteur les paramètres d&apos;un fichier complet (niveau d&apos;accès 2) ;
-      --erase accepte l&apos;effacement de la mémoire qu&apos;une nouvelle période demande.
-  vro-cli acquisitions FICHIER [--json]
-      Liste les séries de mesures d&apos;un fichier de mesures.
-  vro-cli chart FICHIER [--acquisition K] [--no-filter] [--no-smooth]
-                [--png SORTIE | --pdf SORTIE] [--size LxH] [--yes] [--json]
-      Dessine les graphiques d&apos;une série et affiche les moyennes ;
-      --yes remplace un fichier SORTIE existant (jamais FICHIER).
-  vro-cli report FICHIER [--acquisition K] [--no-filter] [--pdf SORTIE]
-                 [--unit bq|pci] [--reference N] [--json]
-      Statistiques d&apos;une série (lignes nom, valeur et unité séparées par une
-      tabulation) et rapport PDF ; N est dans l&apos;unité choisie.
-Options communes :
-  --simulate 1|2   utilise un moniteur simulé de 1re ou 2e génération
-  --simulate auto  moniteur simulé de 2e génération seulement si aucun port
-                   série ni pont USB n&apos;est présent
-  --yes            répond oui aux questions (remplacer, relancer, écrire)
-  --json           le résultat en un seul objet JSON (acquisitions, params read,
-                   chart, report)
-  -q, --quiet      n&apos;affiche que les résultats et les erreurs
-  -h, --help       affiche cette aide
-  --version        affiche la version
-Codes de sortie :
-  0   succès
-  1   échec (la raison est écrite sur la sortie d&apos;erreur)
-  2   aucun moniteur ne répond
-  3   rien à lire : le moniteur n&apos;a pas de mesures en mémoire
-  64  ligne de commande incorrecte
-</source>
-        <translation>Usage:
-  vro-cli read [--out PATH] [--yes]
-      Reads the monitor&apos;s measurements and saves them (like &quot;Read&quot;).
-  vro-cli restart --yes
-      Sets the clock, erases the memory and restarts the monitor (like &quot;Restart&quot;).
-  vro-cli params read [--save FILE.vro] [--yes] [--json]
-      Reads the monitor&apos;s parameters and shows them as KEY=value lines.
-  vro-cli params write FILE.vro --yes [--erase]
-      Writes the parameters of a complete file to the monitor (access level 2);
-      --erase accepts the erase of the memory that a new period needs.
-  vro-cli acquisitions FILE [--json]
-      Lists the measurement series of a measurement file.
-  vro-cli chart FILE [--acquisition K] [--no-filter] [--no-smooth]
-                [--png OUTPUT | --pdf OUTPUT] [--size WxH] [--yes] [--json]
-      Draws the charts of a series and shows the averages;
-      --yes replaces an existing OUTPUT file (never FILE).
-  vro-cli report FILE [--acquisition K] [--no-filter] [--pdf OUTPUT]
-                 [--unit bq|pci] [--reference N] [--json]
-      Statistics of a series (lines of name, value and unit separated by a
-      tab) and PDF report; N is in the chosen unit.
-Common options:
-  --simulate 1|2   uses a simulated first- or second-generation monitor
-  --simulate auto  a simulated second-generation monitor only when no serial
-                   port and no USB bridge is present
-  --yes            answers yes to the questions (replace, restart, write)
-  --json           the result as one JSON object (acquisitions, params read,
-                   chart, report)
-  -q, --quiet      prints only the results and the errors
-  -h, --help       shows this help
-  --version        shows the version
-Exit status:
-  0   success
-  1   failure (the reason is written on standard error)
-  2   no monitor answers
-  3   nothing to read: the monitor has no measurement in its memory
-  64  wrong command line
-</translation>
-    </message>
-    <message>
         <source>VRO introuvable</source>
         <translation>VRO not found</translation>
     </message>
@@ -1912,16 +1867,86 @@ Exit status:
         <translation>Add --erase to accept the erase.</translation>
     </message>
     <message>
-        <source>la page n&apos;a pas pu être écrite entièrement (disque plein ?)</source>
-        <translation>the page could not be written whole (disk full?)</translation>
-    </message>
-    <message>
-        <source>%1 est le fichier de mesures : choisir un autre nom pour l&apos;image.</source>
-        <translation>%1 is the measurement file: choose another name for the picture.</translation>
-    </message>
-    <message>
         <source>l&apos;image n&apos;a pas pu être produite</source>
         <translation>the picture could not be made</translation>
+    </message>
+    <message>
+        <source>Utilisation :
+  vro-cli read [--out CHEMIN] [--yes]
+      Lit les mesures du moniteur et les enregistre (comme &quot;Lire&quot;).
+  vro-cli restart --yes
+      Règle l&apos;horloge, efface la mémoire et relance le moniteur (comme &quot;Relancer&quot;).
+  vro-cli params read [--save FICHIER.vro] [--yes] [--json]
+      Lit les paramètres du moniteur et les affiche en lignes CLE=valeur.
+  vro-cli params write FICHIER.vro --yes [--erase]
+      Écrit dans le moniteur les paramètres d&apos;un fichier complet (niveau d&apos;accès 2) ;
+      --erase accepte l&apos;effacement de la mémoire qu&apos;une nouvelle période demande.
+  vro-cli acquisitions FICHIER [--json]
+      Liste les séries de mesures d&apos;un fichier de mesures.
+  vro-cli chart FICHIER [--acquisition K] [--no-filter] [--no-smooth]
+                [--png SORTIE | --pdf SORTIE] [--size LxH] [--yes] [--json]
+      Dessine les graphiques d&apos;une série et affiche les moyennes ;
+      --yes remplace un fichier SORTIE existant (jamais FICHIER).
+  vro-cli report FICHIER [--acquisition K] [--no-filter] [--pdf SORTIE]
+                 [--unit bq|pci] [--reference N] [--yes] [--json]
+      Statistiques d&apos;une série (lignes nom, valeur et unité séparées par une
+      tabulation) et rapport PDF ; N est dans l&apos;unité choisie ;
+      --yes remplace un fichier SORTIE existant (jamais FICHIER).
+Options communes :
+  --simulate 1|2   utilise un moniteur simulé de 1re ou 2e génération
+  --simulate auto  moniteur simulé de 2e génération seulement si aucun port
+                   série ni pont USB n&apos;est présent
+  --yes            répond oui aux questions (remplacer, relancer, écrire)
+  --json           le résultat en un seul objet JSON (acquisitions, params read,
+                   chart, report)
+  -q, --quiet      n&apos;affiche que les résultats et les erreurs
+  -h, --help       affiche cette aide
+  --version        affiche la version
+Codes de sortie :
+  0   succès
+  1   échec (la raison est écrite sur la sortie d&apos;erreur)
+  2   aucun moniteur ne répond
+  3   rien à lire : le moniteur n&apos;a pas de mesures en mémoire
+  64  ligne de commande incorrecte
+</source>
+        <translation>Usage:
+  vro-cli read [--out PATH] [--yes]
+      Reads the monitor&apos;s measurements and saves them (like &quot;Read&quot;).
+  vro-cli restart --yes
+      Sets the clock, erases the memory and restarts the monitor (like &quot;Restart&quot;).
+  vro-cli params read [--save FILE.vro] [--yes] [--json]
+      Reads the monitor&apos;s parameters and shows them as KEY=value lines.
+  vro-cli params write FILE.vro --yes [--erase]
+      Writes the parameters of a complete file to the monitor (access level 2);
+      --erase accepts the erase of the memory that a new period needs.
+  vro-cli acquisitions FILE [--json]
+      Lists the measurement series of a measurement file.
+  vro-cli chart FILE [--acquisition K] [--no-filter] [--no-smooth]
+                [--png OUTPUT | --pdf OUTPUT] [--size WxH] [--yes] [--json]
+      Draws the charts of a series and shows the averages;
+      --yes replaces an existing OUTPUT file (never FILE).
+  vro-cli report FILE [--acquisition K] [--no-filter] [--pdf OUTPUT]
+                 [--unit bq|pci] [--reference N] [--yes] [--json]
+      Statistics of a series (lines of name, value and unit separated by a
+      tab) and PDF report; N is in the chosen unit;
+      --yes replaces an existing OUTPUT file (never FILE).
+Common options:
+  --simulate 1|2   uses a simulated first- or second-generation monitor
+  --simulate auto  a simulated second-generation monitor only when no serial
+                   port and no USB bridge is present
+  --yes            answers yes to the questions (replace, restart, write)
+  --json           the result as one JSON object (acquisitions, params read,
+                   chart, report)
+  -q, --quiet      prints only the results and the errors
+  -h, --help       shows this help
+  --version        shows the version
+Exit status:
+  0   success
+  1   failure (the reason is written on standard error)
+  2   no monitor answers
+  3   nothing to read: the monitor has no measurement in its memory
+  64  wrong command line
+</translation>
     </message>
 </context>
 <context>

@@ -61,7 +61,7 @@ unsigned allowedOptions(CliCommand command)
     case CliCommand::Chart:
         return OptAcquisition | OptNoFilter | OptNoSmooth | OptPng | OptPdf | OptSize | OptYes | OptJson;
     case CliCommand::Report:
-        return OptAcquisition | OptNoFilter | OptPdf | OptUnit | OptReference | OptJson;
+        return OptAcquisition | OptNoFilter | OptPdf | OptUnit | OptReference | OptYes | OptJson;
     default:
         return 0;
     }
@@ -270,9 +270,10 @@ QString CliUsage()
               "      Dessine les graphiques d'une série et affiche les moyennes ;\n"
               "      --yes remplace un fichier SORTIE existant (jamais FICHIER).\n"
               "  vro-cli report FICHIER [--acquisition K] [--no-filter] [--pdf SORTIE]\n"
-              "                 [--unit bq|pci] [--reference N] [--json]\n"
+              "                 [--unit bq|pci] [--reference N] [--yes] [--json]\n"
               "      Statistiques d'une série (lignes nom, valeur et unité séparées par une\n"
-              "      tabulation) et rapport PDF ; N est dans l'unité choisie.\n"
+              "      tabulation) et rapport PDF ; N est dans l'unité choisie ;\n"
+              "      --yes remplace un fichier SORTIE existant (jamais FICHIER).\n"
               "Options communes :\n"
               "  --simulate 1|2   utilise un moniteur simulé de 1re ou 2e génération\n"
               "  --simulate auto  moniteur simulé de 2e génération seulement si aucun port\n"

@@ -14,7 +14,7 @@
 //   vro-cli chart FILE [--acquisition K] [--no-filter] [--no-smooth] [--png OUT | --pdf OUT]
 //                 [--size WxH] [--yes] [--json]
 //   vro-cli report FILE [--acquisition K] [--no-filter] [--pdf OUT] [--unit bq|pci]
-//                  [--reference N] [--json]
+//                  [--reference N] [--yes] [--json]
 //   vro-cli --help | --version
 //
 // Every command also takes --quiet (-q): only results and errors are printed.

@@ -1,5 +1,6 @@
 #include "CliPrompt.h"
 
+#include "OutputGuard.h"
 #include "RunBeside.h"
 #include "StopSignals.h"
 
@@ -63,6 +64,16 @@ QString cleanSuffix(QString pattern)
 }
 
 } // namespace
+
+QString CliOutputRefusal(const QString &target, const QStringList &inputs, bool yes)
+{
+    const OutputGuard output(target);
+    const OutputGuard::Refusal refusal = output.check(inputs, yes);
+    if (refusal == OutputGuard::Refusal::Exists)
+        return QCoreApplication::translate("VroCli", "Le fichier %1 existe déjà ; ajouter --yes pour le remplacer.")
+            .arg(QDir::toNativeSeparators(output.path()));
+    return output.refusalText(refusal);
+}
 
 QString SuffixForRequest(const FileRequest &request)
 {
@@ -145,10 +156,10 @@ QString CliPrompt::chooseSaveFile(const FileRequest &request)
     const QString suffix = SuffixForRequest(request);
     if (QFileInfo(path).suffix().isEmpty() && !suffix.isEmpty())
         path += QChar('.') + suffix;
-    if (request.confirmOverwrite && QFileInfo::exists(path) && !m_assumeYes) {
+    const QString refusal = CliOutputRefusal(path, {}, m_assumeYes || !request.confirmOverwrite);
+    if (!refusal.isEmpty()) {
         m_refused = true;
-        note(QCoreApplication::translate("VroCli", "Le fichier %1 existe déjà ; ajouter --yes pour le remplacer.")
-                 .arg(QDir::toNativeSeparators(path)));
+        note(refusal);
         return QString();
     }
     m_savedChoice = path;

@@ -29,7 +29,8 @@ public:
 
     // The name the save dialog returns: a file, or an existing folder for the proposed name in
     // it. Empty: the proposed name in the current folder. Relative names are taken from the
-    // current folder. An existing file is replaced only with --yes. The command line names one
+    // current folder. An existing file is replaced only with --yes, and only a file
+    // (CliOutputRefusal). The command line names one
     // file: a second save dialog is cancelled.
     void setSaveFile(const QString &path) { m_saveFile = path; }
     // The name the open dialog returns (empty: cancelled).
@@ -90,6 +91,10 @@ private:
     int m_saveChoices = 0;
     QString m_savedChoice;
 };
+
+// Why vro-cli may not write `target` (OutputGuard): one of the command's `inputs`, not a regular
+// file, or an existing file without --yes (`yes`). Empty when it may.
+QString CliOutputRefusal(const QString &target, const QStringList &inputs, bool yes);
 
 // The extension a save dialog gives a name typed without one: that of the selected filter
 // ("Caption (*.csv)|*.csv|..."), else the default extension.

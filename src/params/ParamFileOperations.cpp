@@ -1,3 +1,4 @@
+#include "OutputGuard.h"
 #include "ParamChecks.h"
 #include "ParamFile.h"
 #include "ParamOperations.h"
@@ -24,8 +25,14 @@ bool saveFile(Prompt &prompt, Store store)
     QString name = prompt.chooseSaveFile(ParamFileSaveRequest());
     if (name.isEmpty())
         return false;
-    prompt.busy(true);
     name = WithParamFileExtension(name);
+    // The save dialog asked before replacing a file; a folder, a device or a pipe is never
+    // replaced (nor read as the file's earlier lines).
+    if (const QString refusal = OutputGuard(name).refusalFor({}, true); !refusal.isEmpty()) {
+        prompt.message(refusal, MsgKind::Error, MsgButton::Ok);
+        return false;
+    }
+    prompt.busy(true);
     ProfileFile file;
     bool ok = file.load(name);
     if (ok) {

@@ -1,6 +1,7 @@
 #include "CliRunner.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -8,6 +9,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -286,6 +288,22 @@ TEST_F(CliFiles, ChartNeverReplacesTheMeasurementFileAndAnotherFileOnlyWithYes)
         EXPECT_TRUE(readAll(earlier).startsWith(qstrcmp(format, "--pdf") == 0 ? "%PDF-" : "\x89PNG")) << format;
     }
     EXPECT_EQ(QDir(path(QString())).entryList(QDir::Files).size(), 3) << "temporary file left behind";
+
+    // Before: as root, "--png /dev/full --yes" replaced the device node by a file. Only files
+    // are replaced: a folder, a pipe, a link to a device are refused before anything is drawn.
+    ASSERT_EQ(mkfifo(QFile::encodeName(path(QStringLiteral("tube.png"))).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), path(QStringLiteral("null.pdf"))));
+    for (const char *target : {"sub", "tube.png", "null.pdf"}) {
+        for (const char *format : {"--pdf", "--png"}) {
+            const CliResult r = run({QStringLiteral("chart"), data, QLatin1String(format), QLatin1String(target),
+                                     QStringLiteral("--yes")});
+            EXPECT_EQ(r.exitCode, 1) << target << format << r;
+            EXPECT_TRUE(r.err.contains(QStringLiteral("n'est pas un fichier ordinaire"))) << r;
+        }
+    }
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("sub"))).isDir());
+    EXPECT_FALSE(QFileInfo(path(QStringLiteral("tube.png"))).isFile());
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("null.pdf"))).isSymLink());
 }
 
 // Before: on a full disk a truncated PDF was reported as written. The image is written whole or

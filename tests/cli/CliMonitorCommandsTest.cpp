@@ -104,6 +104,32 @@ TEST_F(CliMonitor, ReadProposesTheDatedNameAndReplacesAFinalFileOnlyWithYes)
     EXPECT_EQ(fileLines(txt).size(), 51);
 }
 
+// A pipe in place of the file to write is never replaced, --yes or not: the read-out is refused
+// before its download, the parameters are not saved.
+TEST_F(CliMonitor, ReadAndParamsSaveReplaceOnlyFiles)
+{
+    const QString measurements = path(QStringLiteral("mesures_100.csv"));
+    const QString params = path(QStringLiteral("tube.vro"));
+    for (const QString &pipe : {measurements, params})
+        ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
+    CliResult r = run({QStringLiteral("--simulate"), QStringLiteral("2"), QStringLiteral("read"), QStringLiteral("--out"),
+                       QStringLiteral("mesures.csv"), QStringLiteral("--yes")});
+    EXPECT_EQ(r.exitCode, 1) << r;
+    EXPECT_TRUE(r.err.contains(QStringLiteral("n'est pas un fichier ordinaire"))) << r;
+    EXPECT_FALSE(r.err.contains(QStringLiteral("Lecture des mesures"))) << r;
+    EXPECT_TRUE(r.out.isEmpty()) << r;
+
+    writeMarker(2);
+    r = run({QStringLiteral("--simulate"), QStringLiteral("2"), QStringLiteral("params"), QStringLiteral("read"),
+             QStringLiteral("--save"), params, QStringLiteral("--yes")});
+    EXPECT_EQ(r.exitCode, 1) << r;
+    EXPECT_TRUE(r.err.contains(QStringLiteral("n'est pas un fichier ordinaire"))) << r;
+    for (const QString &pipe : {measurements, params})
+        EXPECT_TRUE(QFileInfo::exists(pipe) && !QFileInfo(pipe).isFile()) << pipe.toStdString();
+    EXPECT_FALSE(QDir(path(QStringLiteral("data"))).exists());
+}
+
 TEST_F(CliMonitor, NoMonitorEndsWithStatusTwo)
 {
     writeMarker(2);

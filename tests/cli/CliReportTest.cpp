@@ -2,8 +2,13 @@
 #include "PdfText.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -130,12 +135,78 @@ TEST_F(CliReport, PdfShowsTheFiguresAsTextInTheInterfaceLanguage)
     EXPECT_FALSE(file.readAll().contains("/Subtype /Image"));
 
     setLanguage(2057);
-    r = run({"report", fixture(kV1), "--pdf", pdf, "--unit", "pci"});
+    r = run({"report", fixture(kV1), "--pdf", pdf, "--unit", "pci", "--yes"});
     ASSERT_EQ(r.exitCode, 0) << r;
     text = PdfText(pdf);
     for (const char *s : {"Radon measurement report", "serial number V1-0042", "Radon: mean",
                           "8,1 pCi/L", "25,0 %", "Temperature", "Page 1/1"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+}
+
+// Before: "report m.csv --pdf m.csv" replaced the measurements by the PDF with exit 0, and
+// --pdf replaced any file without a question.
+TEST_F(CliReport, PdfNeverReplacesTheMeasurementFileNorAnythingButAFileAndAnotherFileOnlyWithYes)
+{
+    const QString data = path("m.csv");
+    ASSERT_TRUE(QFile::copy(fixture(kV2), data));
+    ASSERT_TRUE(QFile::link(data, path("lien.pdf")));
+    QDir().mkpath(path("sub"));
+    QDir().mkpath(path("dossier.pdf"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(path("tube.pdf")).constData(), 0600), 0);
+    const QByteArray measurements = FileBytes(data);
+    const struct {
+        QStringList output;
+        const char *reason;
+    } refused[] = {
+        {{"--pdf", "m.csv"}, "est le fichier de mesures lu"},
+        {{"--pdf", "sub/../m.csv", "--yes"}, "est le fichier de mesures lu"},
+        {{"--pdf", "lien.pdf", "--yes"}, "est le fichier de mesures lu"},
+        {{"--pdf", "dossier.pdf", "--yes"}, "n'est pas un fichier ordinaire"},
+        {{"--pdf", "tube.pdf", "--yes"}, "n'est pas un fichier ordinaire"},
+    };
+    for (const auto &c : refused) {
+        const CliResult r = run(QStringList{"report", "m.csv"} + c.output, 20000);
+        EXPECT_EQ(r.exitCode, 1) << c.output.join(' ').toStdString() << r;
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.reason))) << r;
+        EXPECT_TRUE(r.out.isEmpty()) << r;
+        EXPECT_EQ(FileBytes(data), measurements);
+    }
+    EXPECT_TRUE(QFileInfo(path("dossier.pdf")).isDir());
+    EXPECT_TRUE(QFileInfo(path("tube.pdf")).exists() && !QFileInfo(path("tube.pdf")).isFile());
+
+    const QString earlier = path("rapport.pdf");
+    WriteFileBytes(earlier, "earlier");
+    CliResult r = run({"report", "m.csv", "--pdf", earlier});
+    EXPECT_EQ(r.exitCode, 1) << r;
+    EXPECT_TRUE(r.err.contains("existe déjà ; ajouter --yes pour le remplacer")) << r;
+    EXPECT_EQ(FileBytes(earlier), "earlier");
+    r = run({"report", "m.csv", "--pdf", earlier, "--yes"});
+    EXPECT_EQ(r.exitCode, 0) << r;
+    EXPECT_TRUE(FileBytes(earlier).startsWith("%PDF-"));
+}
+
+// Before: on a full disk the old report was removed first and a truncated PDF left, exit 0 and
+// nothing on standard error. Now the report is written whole or not at all.
+TEST_F(CliReport, PdfOnAFullDiskFailsAndKeepsTheEarlierReport)
+{
+    const QString report = path("rapport.pdf");
+    ASSERT_EQ(run({"report", fixture(kV2), "--pdf", report}).exitCode, 0);
+    const QByteArray earlier = FileBytes(report);
+    ASSERT_GT(earlier.size(), 8192);
+    childSetup = [] {
+        // Writes beyond 8 kB fail with EFBIG, as on a full disk (ulimit -f 8).
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{8 * 1024, 8 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    };
+    for (const QString &target : {report, path("nouveau.pdf")}) {
+        const CliResult r = run({"report", fixture(kV2), "--pdf", target, "--yes"});
+        EXPECT_EQ(r.exitCode, 1) << r;
+        EXPECT_TRUE(r.err.contains("Impossible d'enregistrer le rapport " + target)) << r;
+    }
+    EXPECT_EQ(FileBytes(report), earlier);
+    EXPECT_EQ(QDir(path(QString())).entryList(QDir::Files), QStringList{"rapport.pdf"})
+        << "temporary file left behind";
 }
 
 TEST_F(CliReport, RefusesWhatItCannotReport)

@@ -7,6 +7,7 @@
 #include "FileLimits.h"
 
 #include "OpenMeasurementFile.h"
+#include "OutputGuard.h"
 #include "ParamOperations.h"
 #include "ReadOut.h"
 
@@ -97,6 +98,32 @@ TEST_F(FileFault, ReadOutOverAFolderOfTheFinalNameTellsAndEndsIdle)
     const QString kept = QDir(KeptDownloadsFolder()).filePath(QStringLiteral("mesures_100.csv"));
     EXPECT_EQ(ReadMeasurementFile(kept).size(), 4);
     EXPECT_TRUE(prompt.messages.last().text.contains(kept)) << qPrintable(shownMessages());
+}
+
+// The guard's buffered device, as the PDF writers use it: what the disk refused fails the commit,
+// and the earlier file stays whole. A document smaller than the buffer reaches the disk only when
+// the commit flushes it (before: that failure went unnoticed and a 4,096-byte PDF export
+// replaced the earlier file).
+TEST_F(FileFault, GuardedOutputOnAFullDiskFailsAtCommitAndKeepsTheEarlierFile)
+{
+    const QString name = path(QStringLiteral("rapport.pdf"));
+    writeAll(name, kEarlierMeasurements);
+    for (const int pieces : {64, 1}) {
+        OutputGuard output(name);
+        bool committed = true;
+        {
+            FileSizeLimit full(512);
+            QIODevice *device = output.open();
+            ASSERT_NE(device, nullptr);
+            for (int k = 0; k < pieces; ++k)
+                device->write(QByteArray(1000, 'x'));
+            committed = output.commit();
+        }
+        EXPECT_FALSE(committed) << pieces;
+        EXPECT_FALSE(output.errorString().isEmpty());
+        EXPECT_EQ(readAll(name), kEarlierMeasurements);
+        EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("rapport.pdf")}) << "temporary file left behind";
+    }
 }
 
 // --- Opening a measurement file -----------------------------------------------------------------
@@ -225,15 +252,23 @@ TEST_P(ParamFileFault, SavingOverAFileInAnUnwritableFolderOnAFullDiskKeepsTheFil
     EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("reglages.vro")});
 }
 
-TEST_P(ParamFileFault, SavingAFileThatCannotBeOpenedNamesIt)
+// A folder or a pipe of the chosen name is neither read for its earlier lines (a pipe would
+// block) nor replaced.
+TEST_P(ParamFileFault, SavingOverAFolderOrAPipeNamesItAndKeepsIt)
 {
-    const QString name = path(QStringLiteral("dossier.vro"));
-    ASSERT_TRUE(QDir().mkpath(name));
-    prompt.saveFiles << name;
-    EXPECT_FALSE(save());
-    EXPECT_TRUE(lastMessageIsErrorNaming(name)) << qPrintable(shownMessages());
-    EXPECT_FALSE(prompt.busyNow);
-    EXPECT_TRUE(QFileInfo(name).isDir());
+    const QString folder = path(QStringLiteral("dossier.vro"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString pipe = path(QStringLiteral("tube.vro"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString &name : {folder, pipe}) {
+        prompt.saveFiles << name;
+        EXPECT_FALSE(save());
+        EXPECT_TRUE(lastMessageIsErrorNaming(name)) << qPrintable(shownMessages());
+        EXPECT_FALSE(prompt.busyNow);
+    }
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_FALSE(QFileInfo(pipe).isFile());
+    EXPECT_TRUE(QFileInfo::exists(pipe));
 }
 
 TEST_P(ParamFileFault, LoadingAnAbsentOrUnreadableFileNamesItAndKeepsTheFields)

@@ -1,20 +1,25 @@
 #include "ChartPrint.h"
 
 #include "ChartPrintGeometry.h"
+#include "OutputGuard.h"
 #include "Settings.h"
 #include "VroError.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -65,6 +70,66 @@ private:
     QPageLayout::Orientation m_orientation;
 };
 
+// A page printed to a PDF file goes to a scratch file first: the printer writes straight to its
+// file and reports no write error. The whole document, told by its end marker, then replaces the
+// target through the output guard, so that a failed print (full disk) keeps an earlier file.
+// The target is checked before the job starts: never the measurement file the window shows,
+// never anything but a file.
+class PrintedFile {
+public:
+    PrintedFile(QPrinter &printer, const QString &shownFile) : m_printer(printer)
+    {
+        if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty())
+            return;
+        m_target = printer.outputFileName();
+        const OutputGuard output(m_target);
+        // Replacing an existing file was asked by the print dialog (or --yes).
+        const QString refusal = output.refusalFor({shownFile}, true);
+        if (!refusal.isEmpty())
+            throw VroError(refusal);
+        m_scratch = std::make_unique<QTemporaryDir>();
+        if (!m_scratch->isValid())
+            throw VroError(cannotSave(m_scratch->errorString()));
+        printer.setOutputFileName(m_scratch->filePath(QStringLiteral("page.pdf")));
+    }
+    ~PrintedFile()
+    {
+        if (!m_target.isEmpty())
+            m_printer.setOutputFileName(m_target);
+    }
+    PrintedFile(const PrintedFile &) = delete;
+    PrintedFile &operator=(const PrintedFile &) = delete;
+
+    // The printed document into its file, after the job ended; throws VroError naming the file.
+    void finish()
+    {
+        if (m_target.isEmpty())
+            return;
+        QFile scratch(m_printer.outputFileName());
+        QByteArray bytes;
+        if (scratch.open(QIODevice::ReadOnly))
+            bytes = scratch.readAll();
+        if (!bytes.trimmed().endsWith("%%EOF"))
+            throw VroError(cannotSave(QCoreApplication::translate(
+                "ChartPrint", "la page n'a pas pu être écrite entièrement (disque plein ?)")));
+        OutputGuard output(m_target);
+        if (!output.write(bytes))
+            throw VroError(cannotSave(output.errorString()));
+    }
+
+private:
+    QString cannotSave(const QString &reason) const
+    {
+        return QCoreApplication::translate("ChartPrint", "Impossible d'enregistrer le fichier %1")
+                   .arg(QDir::toNativeSeparators(OutputGuard(m_target).path()))
+               + QStringLiteral(" : ") + reason;
+    }
+
+    QPrinter &m_printer;
+    QString m_target;
+    std::unique_ptr<QTemporaryDir> m_scratch;
+};
+
 } // namespace
 
 bool ExecStandardPrintDialog(QPrinter &printer, QWidget *parent)
@@ -107,6 +172,7 @@ void FicheImprime(QWidget &p_tFiche, QPrinter &printer, int reduction, const QSt
     OrientationRestorer orientation(printer);
     printer.setPageOrientation(QPageLayout::Landscape);
 
+    PrintedFile file(printer, p_tFiche.windowTitle());
     QPainter painter;
     if (!painter.begin(&printer)) {
         throw VroError(QCoreApplication::translate(
@@ -136,6 +202,7 @@ void FicheImprime(QWidget &p_tFiche, QPrinter &printer, int reduction, const QSt
     DrawTextAt(painter, layout.topText, toptext);
     DrawTextAt(painter, layout.bottomText, bottomtext);
     painter.end();
+    file.finish();
 
     if (failure)
         std::rethrow_exception(failure);

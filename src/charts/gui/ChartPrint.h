@@ -44,6 +44,10 @@ void ShowControls(QWidget &window, bool affichage);
 // the two texts are still printed, the job ended, the printer's orientation and the cursor
 // restored, and the error is thrown on to the caller. A job that cannot start at all
 // throws a VroError after restoring the orientation and the cursor.
+// A printer set to a PDF file prints into a scratch file; the complete document then replaces
+// the file through the output guard (an earlier file stays as it was when it cannot be written
+// whole, and a VroError names the file). The file is never the measurement file the window
+// shows (its caption) nor anything but a file: refused before the job starts.
 void FicheImprime(QWidget &p_tFiche, QPrinter &printer, int reduction, const QString &toptext,
                   const QString &bottomtext, const WindowCapture &capture = CaptureWindow);
 

@@ -34,6 +34,7 @@
 
 #include "ChartPrint.h"
 #include "MeasurementReport.h"
+#include "OutputGuard.h"
 #include "ReportPdf.h"
 
 #include <QActionGroup>
@@ -174,6 +175,16 @@ QIcon reportIcon()
     p.setPen(QPen(QColor(200, 30, 30), 1, Qt::DashLine));
     p.drawLine(QPointF(7, 11), QPointF(17, 11));
     return QIcon(pm);
+}
+
+// An export that could not be written, naming the file and the system's reason.
+QString cannotWrite(const OutputGuard &output)
+{
+    QString text = QCoreApplication::translate("ChartWindowBase", "Le fichier « %1 » n'a pas pu être écrit.")
+                       .arg(QDir::toNativeSeparators(output.path()));
+    if (!output.errorString().isEmpty())
+        text += QLatin1Char('\n') + output.errorString();
+    return text;
 }
 
 QString chooseReportFile(QWidget &parent, const QString &proposed)
@@ -620,6 +631,11 @@ void ChartWindowBase::ButtonRapportClick()
     const QString target = reportFileChooser ? reportFileChooser(*this, proposed) : QString();
     if (target.isEmpty())
         return;
+    // The file dialog asked before replacing a file.
+    if (const QString refusal = OutputGuard(target).refusalFor({source}, true); !refusal.isEmpty()) {
+        reportError(refusal);
+        return;
+    }
     // A zoomed time axis: the range shown.
     double from = -std::numeric_limits<double>::infinity();
     double to = std::numeric_limits<double>::infinity();
@@ -1463,13 +1479,19 @@ void ChartWindowBase::exportPng(const QString &path)
         painter.setRenderHint(QPainter::TextAntialiasing);
         renderPanels(painter, size.width(), size.height());
     }
-    if (!image.save(path, "PNG"))
-        throw VroError(tr("Le fichier « %1 » n'a pas pu être écrit.").arg(QDir::toNativeSeparators(path)));
+    OutputGuard output(path);
+    QIODevice *device = output.open();
+    if (!device || !image.save(device, "PNG") || !output.commit())
+        throw VroError(cannotWrite(output));
 }
 
 void ChartWindowBase::exportPdf(const QString &path)
 {
-    QPdfWriter writer(path);
+    OutputGuard output(path);
+    QIODevice *device = output.open();
+    if (!device)
+        throw VroError(cannotWrite(output));
+    QPdfWriter writer(device);
     writer.setCreator(QStringLiteral("VROsoft"));
     writer.setTitle(windowTitle());
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
@@ -1477,12 +1499,13 @@ void ChartWindowBase::exportPdf(const QString &path)
     writer.setResolution(96);
     QCPPainter painter;
     if (!painter.begin(&writer))
-        throw VroError(tr("Le fichier « %1 » n'a pas pu être écrit.").arg(QDir::toNativeSeparators(path)));
+        throw VroError(cannotWrite(output));
     painter.setMode(QCPPainter::pmVectorized);
     painter.setMode(QCPPainter::pmNoCaching);
     const QRect page = writer.pageLayout().paintRectPixels(writer.resolution());
     renderPanels(painter, page.width(), page.height());
-    painter.end();
+    if (!painter.end() || !output.commit())
+        throw VroError(cannotWrite(output));
 }
 
 void ChartWindowBase::exportTo(int kind)
@@ -1498,6 +1521,11 @@ void ChartWindowBase::exportTo(int kind)
                           : QString();
     if (path.isEmpty())
         return;
+    // The file dialog asked before replacing a file.
+    if (const QString refusal = OutputGuard(path).refusalFor({windowTitle()}, true); !refusal.isEmpty()) {
+        reportError(refusal);
+        return;
+    }
     try {
         switch (kind) {
         case 0:

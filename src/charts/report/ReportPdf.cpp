@@ -1,5 +1,6 @@
 #include "ReportPdf.h"
 
+#include "OutputGuard.h"
 #include "VroError.h"
 
 #include <QCoreApplication>
@@ -403,7 +404,19 @@ int ReportPageCount(const ReportData &data) { return hasSecondPage(data) ? 2 : 1
 
 void WriteReportPdf(const ReportData &data, const QString &path, const RegionalSettings &rs)
 {
-    QPdfWriter writer(path);
+    // Through a temporary file: a report that cannot be written whole leaves an earlier file of
+    // that name as it was (the temporary file goes with `output`).
+    OutputGuard output(path);
+    const auto failed = [&output] {
+        QString text = MeasurementReport::tr("Impossible d'enregistrer le rapport %1").arg(QDir::toNativeSeparators(output.path()));
+        if (!output.errorString().isEmpty())
+            text += QLatin1Char('\n') + output.errorString();
+        return VroError(text);
+    };
+    QIODevice *device = output.open();
+    if (!device)
+        throw failed();
+    QPdfWriter writer(device);
     writer.setResolution(kResolution);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),
                                      QPageLayout::Millimeter));
@@ -411,7 +424,7 @@ void WriteReportPdf(const ReportData &data, const QString &path, const RegionalS
     writer.setCreator(ReportProgramText());
     QPainter painter;
     if (!painter.begin(&writer))
-        throw VroError(MeasurementReport::tr("Impossible d'enregistrer le rapport %1").arg(QDir::toNativeSeparators(path)));
+        throw failed();
     const double k = kResolution / 25.4;
     Page page(painter, k);
     const int pages = ReportPageCount(data);
@@ -477,6 +490,6 @@ void WriteReportPdf(const ReportData &data, const QString &path, const RegionalS
         drawDailyMeans(page, y, data, rs);
         drawFooter(page, data, 2, pages, rs);
     }
-    if (!painter.end())
-        throw VroError(MeasurementReport::tr("Impossible d'enregistrer le rapport %1").arg(QDir::toNativeSeparators(path)));
+    if (!painter.end() || !output.commit())
+        throw failed();
 }

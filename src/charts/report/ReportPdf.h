@@ -17,7 +17,9 @@ class QRectF;
 //   page 2 (second generation, or more than one day): the other quantities' curves (second
 //           generation) and the daily radon means;
 //   every page: program name and version, date of the report, page number.
-// Needs a QGuiApplication (fonts). Throws VroError naming the file when it cannot be written.
+// Needs a QGuiApplication (fonts). Written through a temporary file renamed over `path` once
+// complete (OutputGuard): throws VroError naming the file when it cannot be written, and an
+// earlier file of that name is then kept as it was. The caller checks the target beforehand.
 void WriteReportPdf(const ReportData &data, const QString &path,
                     const RegionalSettings &rs = CurrentRegional());
 

@@ -2,9 +2,11 @@
 
 #include "ChartPrint.h"
 #include "CliCommands.h"
+#include "CliPrompt.h"
 #include "CliSession.h"
 #include "MeasurementFile.h"
 #include "OpenMeasurementFile.h"
+#include "OutputGuard.h"
 #include "PngFile.h"
 #include "TFormGraphes.h"
 #include "TFormGraphesV2.h"
@@ -25,8 +27,6 @@
 #include <QPixmap>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
-#include <QTemporaryDir>
 #include <memory>
 
 namespace {
@@ -116,46 +116,13 @@ QString absolutePath(const QString &path)
     return QDir::cleanPath(QFileInfo(QDir::current(), path).absoluteFilePath());
 }
 
-// Writes through a temporary file renamed over the target, so that a failed write (full disk)
-// leaves an existing file as it was. Returns the reason of a failure, or the empty text.
-QString saveAtomically(const QString &target, const QByteArray &bytes)
+// The printed page as a PDF file: the printer writes it through the output guard.
+void printPdf(ChartWindowBase &window, const QString &target)
 {
-    QSaveFile file(target);
-    // Unbuffered: a write cut short reports the bytes that reached the disk.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : qt_error_string();
-        file.cancelWriting();
-        return reason;
-    }
-    return file.commit() ? QString() : file.errorString();
-}
-
-// The printed page as PDF bytes. The printer writes only to a named file: a scratch file, whose
-// end marker shows that the whole document was written.
-QByteArray printedPdf(ChartWindowBase &window, QString *error)
-{
-    QTemporaryDir scratch;
-    if (!scratch.isValid()) {
-        *error = scratch.errorString();
-        return {};
-    }
-    const QString path = scratch.filePath(QStringLiteral("page.pdf"));
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
+    printer.setOutputFileName(target);
     ButtonImprimerClick(window, printer, [](QPrinter &, QWidget *) { return true; });
-    QFile file(path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (!bytes.trimmed().endsWith("%%EOF")) {
-        *error = QCoreApplication::translate("VroCli", "la page n'a pas pu être écrite entièrement "
-                                                       "(disque plein ?)");
-        return {};
-    }
-    return bytes;
 }
 
 } // namespace
@@ -167,19 +134,14 @@ int RunChart(CliSession &session, const CliArguments &arguments)
     OnDemandChartWindows windows;
     RecordingChartDisplay charts(&windows);
 
-    // The picture never replaces the measurement file, and another file only with --yes.
+    // The picture never replaces the measurement file, nor anything but a file, and another file
+    // only with --yes.
     const QString output = !arguments.png.isEmpty() ? arguments.png : arguments.pdf;
     const QString target = output.isEmpty() ? QString() : absolutePath(output);
     if (!target.isEmpty()) {
-        const QString input = QFileInfo(absolutePath(arguments.file)).canonicalFilePath();
-        const QFileInfo existing(target);
-        if (existing.exists() && existing.canonicalFilePath() == input)
-            return fail(prompt, QCoreApplication::translate("VroCli", "%1 est le fichier de mesures : choisir "
-                                                                      "un autre nom pour l'image.")
-                                    .arg(QDir::toNativeSeparators(target)));
-        if (existing.exists() && !arguments.yes)
-            return fail(prompt, QCoreApplication::translate("VroCli", "Le fichier %1 existe déjà ; ajouter --yes pour le remplacer.")
-                                    .arg(QDir::toNativeSeparators(target)));
+        const QString refusal = CliOutputRefusal(target, {arguments.file}, arguments.yes);
+        if (!refusal.isEmpty())
+            return fail(prompt, refusal);
     }
 
     prompt.setOpenFile(arguments.file);
@@ -231,21 +193,22 @@ int RunChart(CliSession &session, const CliArguments &arguments)
 
     if (!output.isEmpty()) {
         window.setUpdatesEnabled(true);
-        QByteArray bytes;
-        QString error;
-        if (!arguments.png.isEmpty()) {
-            bytes = PngFileBytes(window.grab().toImage());
+        if (!arguments.pdf.isEmpty()) {
+            // Throws, naming the file, when the page cannot be written whole.
+            printPdf(window, target);
+        } else {
+            const QByteArray bytes = PngFileBytes(window.grab().toImage());
+            OutputGuard file(target);
+            QString error;
             if (bytes.isEmpty())
                 error = QCoreApplication::translate("VroCli", "l'image n'a pas pu être produite");
-        } else {
-            bytes = printedPdf(window, &error);
+            else if (!file.write(bytes))
+                error = file.errorString();
+            if (!error.isEmpty())
+                return fail(prompt, QCoreApplication::translate("VroCli", "Impossible d'enregistrer le fichier %1")
+                                            .arg(QDir::toNativeSeparators(target))
+                                        + QStringLiteral(" : ") + error);
         }
-        if (error.isEmpty())
-            error = saveAtomically(target, bytes);
-        if (!error.isEmpty())
-            return fail(prompt, QCoreApplication::translate("VroCli", "Impossible d'enregistrer le fichier %1")
-                                        .arg(QDir::toNativeSeparators(target))
-                                    + QStringLiteral(" : ") + error);
     }
 
     QJsonArray averages;

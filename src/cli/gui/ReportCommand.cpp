@@ -1,8 +1,10 @@
 #include "ReportCommand.h"
 
+#include "CliPrompt.h"
 #include "CliSession.h"
 #include "MeasurementFile.h"
 #include "MeasurementReport.h"
+#include "OutputGuard.h"
 #include "ReportPdf.h"
 #include "VroError.h"
 
@@ -29,6 +31,15 @@ int RunReport(CliSession &session, const CliArguments &arguments)
         settings.referenceBq = RadonToBq(arguments.reference, settings.unit);
 
     const QString path = absolutePath(arguments.file);
+    // The PDF never replaces the measurement file, nor anything but a file, and another file
+    // only with --yes: settled before the file is read.
+    if (!arguments.pdf.isEmpty()) {
+        const QString refusal = CliOutputRefusal(arguments.pdf, {path}, arguments.yes);
+        if (!refusal.isEmpty()) {
+            session.prompt.note(refusal);
+            return ExitFailure;
+        }
+    }
     LoadMeasurementTable(session.state, path);
     const int count = ReportAcquisitionCount(session.state.MeasurementTable);
     if (arguments.acquisition > count) {
@@ -40,11 +51,8 @@ int RunReport(CliSession &session, const CliArguments &arguments)
         BuildReportData(session.state.MeasurementTable, path, arguments.acquisition - 1,
                         arguments.filter, settings, QDateTime::currentDateTime());
 
-    if (!arguments.pdf.isEmpty()) {
-        const QString target = absolutePath(arguments.pdf);
-        QFile::remove(target);
-        WriteReportPdf(data, target);
-    }
+    if (!arguments.pdf.isEmpty())
+        WriteReportPdf(data, OutputGuard(arguments.pdf).path());
     session.out << (arguments.json ? ReportJson(data) : ReportTabText(data)) << Qt::flush;
     return ExitSuccess;
 }

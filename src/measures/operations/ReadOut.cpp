@@ -5,6 +5,7 @@
 #include "MeasurementFile.h"
 #include "MonitorLink.h"
 #include "OpenMeasurementFile.h"
+#include "OutputGuard.h"
 #include "Prompt.h"
 #include "Regional.h"
 #include "TableBuilders.h"
@@ -404,8 +405,15 @@ void ReadOut::splitRecords(DownloadEnd end, int count)
 QString ReadOut::chooseFinalName(const QString &finalName)
 {
     // The dialog asked about the chosen name; the name with the serial number may exist too.
-    if (!QFileInfo::exists(finalName))
+    const OutputGuard output(finalName);
+    const OutputGuard::Refusal refusal = output.check({}, false);
+    if (refusal == OutputGuard::Refusal::None)
         return finalName;
+    if (refusal != OutputGuard::Refusal::Exists) {
+        // A folder, a device or a pipe of that name is never replaced: another name is asked.
+        m_prompt.message(output.refusalText(refusal), MsgKind::Warning, MsgButton::Ok);
+        return m_prompt.chooseSaveFile(MeasurementSaveRequest(finalName));
+    }
     const int answer = m_prompt.message(
         QCoreApplication::translate("ReadOut", "Le fichier %1 existe déjà.\nVoulez-vous le remplacer ?").arg(finalName),
         MsgKind::Confirmation, MsgButton::Yes | MsgButton::Cancel);

@@ -1,10 +1,12 @@
 #include "ChartPrint.h"
 
+#include "FileLimits.h"
 #include "TestSettings.h"
 #include "VroError.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -316,6 +318,52 @@ TEST_F(ChartPrintTest, CaptureFailureStillPrintsTheTextsAndRestoresEverything)
     for (const char *name : OperatingControlNames)
         EXPECT_TRUE(window.control(name)->isVisible()) << name;
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// Before: the printer wrote straight into the chosen file, so a full disk left a truncated PDF in
+// place of the earlier file and the print was taken for done.
+TEST_F(ChartPrintTest, PrintToAFileWrittenWholeOrNotAtAll)
+{
+    FakeChartWindow window;
+    window.show();
+    const QByteArray earlier = "earlier";
+    QFile file(m_pdf);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(earlier);
+    file.close();
+    QPrinter printer(QPrinter::HighResolution);
+    {
+        FileSizeLimit full(4096);
+        EXPECT_THROW(ButtonImprimerClick(window, printer, PdfDialog()), VroError);
+    }
+    EXPECT_EQ(Pdf(), earlier);
+    EXPECT_EQ(printer.outputFileName(), m_pdf) << "the dialog keeps showing the chosen file";
+    EXPECT_FALSE(window.isMaximized());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("page.pdf")})
+        << "temporary file left behind";
+
+    // A printer whose own file could not be written stays unable to write (its PDF stream keeps
+    // the failure): the next print is on another printer.
+    QPrinter other(QPrinter::HighResolution);
+    ASSERT_TRUE(ButtonImprimerClick(window, other, PdfDialog()));
+    EXPECT_EQ(SummarisePdf(Pdf()).pages, 1);
+
+    // Never over the measurement file the window shows (its caption).
+    window.setWindowTitle(m_pdf);
+    const QByteArray printed = Pdf();
+    int captures = 0;
+    try {
+        ButtonImprimerClick(window, other, PdfDialog(), [&](QWidget &w) {
+            ++captures;
+            return CaptureWindow(w);
+        });
+        ADD_FAILURE() << "printed over the file shown";
+    } catch (const VroError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("est le fichier de mesures lu"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(captures, 0);
+    EXPECT_EQ(Pdf(), printed);
 }
 
 TEST_F(ChartPrintTest, PageRoutineRestoresTheOrientationItFoundAndReportsAnEmptyPicture)

@@ -1,5 +1,6 @@
 #include "AppState.h"
 #include "ChartWindows.h"
+#include "FileLimits.h"
 #include "MeasurementFile.h"
 #include "Regional.h"
 #include "Statistics.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -1060,6 +1062,62 @@ TEST_F(ChartWindowTest, ExportsTheVisiblePart)
     v1.MenuExporter->actions().at(2)->trigger();
     EXPECT_TRUE(QFile::exists(dir.filePath("menu.csv")));
     EXPECT_THROW(v1.exportPng(dir.filePath("missing/x.png")), VroError);
+}
+
+// Before: an export or the report chosen over the file shown replaced the measurements, and a
+// PNG or PDF export on a full disk left a truncated file in place of the earlier one.
+TEST_F(ChartWindowTest, ExportsAndReportNeverReplaceTheShownFileAndKeepAnEarlierFileOnAFullDisk)
+{
+    QTemporaryDir dir;
+    const QString shown = dir.filePath("mesures.csv");
+    ASSERT_TRUE(QFile::copy(kDataDir + "/vro1_two_series.csv", shown));
+    QDir().mkpath(dir.filePath("sub"));
+    const auto bytesOf = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray measurements = bytesOf(shown);
+    showV1(ReadMeasurementFile(shown), shown);
+    settle(v1);
+    // The text of the box `action` shows, closed at once.
+    const auto boxOf = [](const std::function<void()> &action) {
+        QString text;
+        QTimer::singleShot(0, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                text = box->text();
+                box->accept();
+            }
+        });
+        action();
+        return text;
+    };
+    v1.exportFileChooser = [&](const QString &, const QString &, const QString &) { return dir.filePath("sub/../mesures.csv"); };
+    v1.reportFileChooser = [&](QWidget &, const QString &) { return shown; };
+    for (int k = 0; k < 3; ++k) {
+        const QString box = boxOf([&] { v1.MenuExporter->actions().at(k)->trigger(); });
+        EXPECT_TRUE(box.contains("est le fichier de mesures lu")) << k << box.toStdString();
+    }
+    const QString box = boxOf([&] { v1.ButtonRapport->click(); });
+    EXPECT_TRUE(box.contains("est le fichier de mesures lu")) << box.toStdString();
+    EXPECT_EQ(bytesOf(shown), measurements);
+
+    for (const char *name : {"part.png", "part.pdf"}) {
+        const QString earlier = dir.filePath(name);
+        QFile file(earlier);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("earlier");
+        file.close();
+        {
+            FileSizeLimit full(4096);
+            if (QString(name).endsWith("png"))
+                EXPECT_THROW(v1.exportPng(earlier), VroError);
+            else
+                EXPECT_THROW(v1.exportPdf(earlier), VroError);
+        }
+        EXPECT_EQ(bytesOf(earlier), "earlier") << name;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"mesures.csv", "part.pdf", "part.png"}))
+        << "temporary file left behind";
 }
 
 TEST_F(ChartWindowTest, DoseRateAveragesKeepTwoDecimalsAndZoomOnSmallRanges)
