@@ -1,6 +1,7 @@
 #include "CliPrompt.h"
 
 #include "RunBeside.h"
+#include "ShownText.h"
 #include "StopSignals.h"
 
 #include <QCoreApplication>
@@ -11,9 +12,11 @@
 
 namespace {
 
-// One line per line of the message; message boxes separate lines with CR LF.
-QString terminalText(QString text)
+// One line per line of the message; message boxes separate lines with CR LF. Every text written
+// to the terminal passes here: control characters the messages did not escape are escaped now.
+QString terminalText(const QString &message)
 {
+    QString text = ShownMessage(message);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QChar('\r'), QChar('\n'));
     return text;
@@ -127,14 +130,14 @@ QString CliPrompt::chooseSaveFile(const FileRequest &request)
     QFileInfo info(QDir::current(), path);
     const bool namesFolder = path.endsWith(QChar('/')) || path.endsWith(QDir::separator());
     if (namesFolder && !info.isDir()) {
-        note(QCoreApplication::translate("VroCli", "Dossier introuvable : %1").arg(QDir::toNativeSeparators(info.absoluteFilePath())));
+        note(QCoreApplication::translate("VroCli", "Dossier introuvable : %1").arg(ShownPath(info.absoluteFilePath())));
         m_errors.append(info.absoluteFilePath());
         return QString();
     }
     if (info.isDir()) {
         if (proposed.isEmpty()) {
             note(QCoreApplication::translate("VroCli", "%1 est un dossier : indiquer un nom de fichier.")
-                     .arg(QDir::toNativeSeparators(info.absoluteFilePath())));
+                     .arg(ShownPath(info.absoluteFilePath())));
             m_errors.append(info.absoluteFilePath());
             return QString();
         }
@@ -148,7 +151,7 @@ QString CliPrompt::chooseSaveFile(const FileRequest &request)
     if (request.confirmOverwrite && QFileInfo::exists(path) && !m_assumeYes) {
         m_refused = true;
         note(QCoreApplication::translate("VroCli", "Le fichier %1 existe déjà ; ajouter --yes pour le remplacer.")
-                 .arg(QDir::toNativeSeparators(path)));
+                 .arg(ShownPath(path)));
         return QString();
     }
     m_savedChoice = path;

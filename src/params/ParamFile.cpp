@@ -1,6 +1,7 @@
 #include "ParamFile.h"
 
 #include "MonitorLink.h"
+#include "ShownText.h"
 #include "WireText.h"
 
 #include <QCoreApplication>
@@ -282,7 +283,7 @@ QStringList problems(const ProfileFile &file, const QList<KeyRule> &rules, int g
         case KeyKind::Flag:
             if (value != QLatin1String("0") && value != QLatin1String("1"))
                 problem = QCoreApplication::translate("ParamFile", "%1 : « %2 » au lieu de 0 ou 1")
-                              .arg(key, value);
+                              .arg(key, QuotedExcerpt(value));
             break;
         case KeyKind::Item: {
             bool ok = false;
@@ -290,7 +291,7 @@ QStringList problems(const ProfileFile &file, const QList<KeyRule> &rules, int g
             if (!ok || item < 0 || item >= rule.items)
                 problem = QCoreApplication::translate("ParamFile",
                                                       "%1 : « %2 » au lieu d'un numéro de 0 à %3")
-                              .arg(key, value)
+                              .arg(key, QuotedExcerpt(value))
                               .arg(rule.items - 1);
             break;
         }

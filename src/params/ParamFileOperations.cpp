@@ -1,5 +1,6 @@
 #include "ParamFile.h"
 #include "ParamOperations.h"
+#include "ShownText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,7 +33,7 @@ bool saveFile(Prompt &prompt, Store store)
         ok = file.save(name);
     }
     if (!ok)
-        prompt.message(QCoreApplication::translate("ParamFile", "Impossible d'enregistrer le fichier %1").arg(QDir::toNativeSeparators(name))
+        prompt.message(QCoreApplication::translate("ParamFile", "Impossible d'enregistrer le fichier %1").arg(ShownPath(name))
                            + QStringLiteral("\r\n") + file.errorString(),
                        MsgKind::Error, MsgButton::Ok);
     prompt.busy(false);
@@ -59,7 +60,7 @@ bool loadFile(Prompt &prompt, Check check, Apply apply)
     if (problem.isEmpty())
         apply(file);
     else
-        prompt.message(QCoreApplication::translate("ParamFile", "Impossible de lire le fichier %1").arg(QDir::toNativeSeparators(name))
+        prompt.message(QCoreApplication::translate("ParamFile", "Impossible de lire le fichier %1").arg(ShownPath(name))
                            + QStringLiteral("\r\n") + problem,
                        MsgKind::Error, MsgButton::Ok);
     prompt.busy(false);

@@ -5,6 +5,7 @@
 #include "MessageDlgCaptions.h"
 #include "ProgressBox.h"
 #include "RunBeside.h"
+#include "ShownText.h"
 #include "WindowPlacement.h"
 #include "MeasurementFile.h"
 #include "Regional.h"
@@ -1464,7 +1465,7 @@ void ChartWindowBase::exportPng(const QString &path)
         renderPanels(painter, size.width(), size.height());
     }
     if (!image.save(path, "PNG"))
-        throw VroError(tr("Le fichier « %1 » n'a pas pu être écrit.").arg(QDir::toNativeSeparators(path)));
+        throw VroError(tr("Le fichier « %1 » n'a pas pu être écrit.").arg(ShownPath(path)));
 }
 
 void ChartWindowBase::exportPdf(const QString &path)
@@ -1477,7 +1478,7 @@ void ChartWindowBase::exportPdf(const QString &path)
     writer.setResolution(96);
     QCPPainter painter;
     if (!painter.begin(&writer))
-        throw VroError(tr("Le fichier « %1 » n'a pas pu être écrit.").arg(QDir::toNativeSeparators(path)));
+        throw VroError(tr("Le fichier « %1 » n'a pas pu être écrit.").arg(ShownPath(path)));
     painter.setMode(QCPPainter::pmVectorized);
     painter.setMode(QCPPainter::pmNoCaching);
     const QRect page = writer.pageLayout().paintRectPixels(writer.resolution());

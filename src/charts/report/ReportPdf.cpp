@@ -1,5 +1,6 @@
 #include "ReportPdf.h"
 
+#include "ShownText.h"
 #include "VroError.h"
 
 #include <QCoreApplication>
@@ -411,7 +412,7 @@ void WriteReportPdf(const ReportData &data, const QString &path, const RegionalS
     writer.setCreator(ReportProgramText());
     QPainter painter;
     if (!painter.begin(&writer))
-        throw VroError(MeasurementReport::tr("Impossible d'enregistrer le rapport %1").arg(QDir::toNativeSeparators(path)));
+        throw VroError(MeasurementReport::tr("Impossible d'enregistrer le rapport %1").arg(ShownPath(path)));
     const double k = kResolution / 25.4;
     Page page(painter, k);
     const int pages = ReportPageCount(data);
@@ -478,5 +479,5 @@ void WriteReportPdf(const ReportData &data, const QString &path, const RegionalS
         drawFooter(page, data, 2, pages, rs);
     }
     if (!painter.end())
-        throw VroError(MeasurementReport::tr("Impossible d'enregistrer le rapport %1").arg(QDir::toNativeSeparators(path)));
+        throw VroError(MeasurementReport::tr("Impossible d'enregistrer le rapport %1").arg(ShownPath(path)));
 }
