@@ -76,7 +76,7 @@ bool readBack(const QStringList &table, const RegionalSettings &reader, std::vec
     } catch (const VroError &) {
         return false;
     }
-    const std::vector<double> &values = columns.values(0);
+    const std::span<const double> values = columns.values(0);
     instants.assign(values.begin() + 1, values.end());
     return true;
 }

@@ -2,6 +2,7 @@
 #include "Language.h"
 #include "ProgramInfo.h"
 #include "Settings.h"
+#include "ShownText.h"
 #include "TFormMain.h"
 #include "VroProgram.h"
 
@@ -48,7 +49,7 @@ int main(int argc, char *argv[])
             return 0;
         }
         // The error is said again now that the language is loaded.
-        err << "vro: " << ParseProgramArguments(words).error << Qt::endl
+        err << "vro: " << ShownMessage(ParseProgramArguments(words).error) << Qt::endl
             << QCoreApplication::translate("VroProgram", "Aide : vro --help") << Qt::endl;
         return 64;
     }

@@ -8,6 +8,7 @@
 #include "ParamFile.h"
 #include "ParamOperations.h"
 #include "ReadOut.h"
+#include "ShownText.h"
 #include "StopSignals.h"
 #include "TableColumns.h"
 #include "VroError.h" // before MonitorLink.h, which uses it
@@ -162,7 +163,7 @@ int RunParamsWrite(CliSession &session, const CliArguments &arguments)
         return refuse(session, QCoreApplication::translate("VroCli", "Ecrire un fichier de paramètres demande le niveau d'accès 2 "
                                   "(fichier \"ftwr\" du dossier courant)."));
     const QString path = absolutePath(arguments.file);
-    const QString shownPath = QDir::toNativeSeparators(path);
+    const QString shownPath = ShownPath(path);
     if (!QFileInfo::exists(path))
         return refuse(session, QCoreApplication::translate("VroCli", "Fichier introuvable : %1").arg(shownPath));
     // Only a complete file of the monitor's generation is written: a key left out would be

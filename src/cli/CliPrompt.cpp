@@ -2,6 +2,7 @@
 
 #include "OutputGuard.h"
 #include "RunBeside.h"
+#include "ShownText.h"
 #include "StopSignals.h"
 
 #include <QCoreApplication>
@@ -12,9 +13,11 @@
 
 namespace {
 
-// One line per line of the message; message boxes separate lines with CR LF.
-QString terminalText(QString text)
+// One line per line of the message; message boxes separate lines with CR LF. Every text written
+// to the terminal passes here: control characters the messages did not escape are escaped now.
+QString terminalText(const QString &message)
 {
+    QString text = ShownMessage(message);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QChar('\r'), QChar('\n'));
     return text;
@@ -71,7 +74,7 @@ QString CliOutputRefusal(const QString &target, const QStringList &inputs, bool 
     const OutputGuard::Refusal refusal = output.check(inputs, yes);
     if (refusal == OutputGuard::Refusal::Exists)
         return QCoreApplication::translate("VroCli", "Le fichier %1 existe déjà ; ajouter --yes pour le remplacer.")
-            .arg(QDir::toNativeSeparators(output.path()));
+            .arg(ShownPath(output.path()));
     return output.refusalText(refusal);
 }
 
@@ -138,14 +141,14 @@ QString CliPrompt::chooseSaveFile(const FileRequest &request)
     QFileInfo info(QDir::current(), path);
     const bool namesFolder = path.endsWith(QChar('/')) || path.endsWith(QDir::separator());
     if (namesFolder && !info.isDir()) {
-        note(QCoreApplication::translate("VroCli", "Dossier introuvable : %1").arg(QDir::toNativeSeparators(info.absoluteFilePath())));
+        note(QCoreApplication::translate("VroCli", "Dossier introuvable : %1").arg(ShownPath(info.absoluteFilePath())));
         m_errors.append(info.absoluteFilePath());
         return QString();
     }
     if (info.isDir()) {
         if (proposed.isEmpty()) {
             note(QCoreApplication::translate("VroCli", "%1 est un dossier : indiquer un nom de fichier.")
-                     .arg(QDir::toNativeSeparators(info.absoluteFilePath())));
+                     .arg(ShownPath(info.absoluteFilePath())));
             m_errors.append(info.absoluteFilePath());
             return QString();
         }

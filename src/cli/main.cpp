@@ -90,8 +90,8 @@ int main(int argc, char *argv[])
 
     if (!arguments.error.isEmpty()) {
         // Parsed again now that the session has loaded the interface language.
-        err << ParseCliArguments(words).error << Qt::endl
-            << QCoreApplication::translate("VroCli", "Aide : vro-cli --help") << Qt::endl;
+        session.prompt.note(ParseCliArguments(words).error);
+        session.prompt.note(QCoreApplication::translate("VroCli", "Aide : vro-cli --help"));
         return ExitUsage;
     }
     if (arguments.command == CliCommand::Help) {

@@ -3,6 +3,7 @@
 #include "HidApi.h"
 #include "PortOpenFailure.h"
 #include "Regional.h"
+#include "ShownText.h"
 #include "WireText.h"
 
 #include <QCoreApplication>
@@ -104,7 +105,7 @@ void MonitorLink::openPort()
             ? tr("le port est utilisé par un autre programme")
             : failure == PortOpenFailure::NoRights ? tr("accès refusé") : m_port.errorString();
         m_port.clearError();
-        throw PortOpenError(tr("Impossible d'ouvrir le port %1 : %2").arg(m_portName, reason),
+        throw PortOpenError(tr("Impossible d'ouvrir le port %1 : %2").arg(QuotedExcerpt(m_portName), reason),
                             m_portName, error);
     }
     // DTR and RTS stay off. Pseudo-terminals and some adapters have no modem lines: the
@@ -249,7 +250,7 @@ bool MonitorLink::refuseUnsendable(QStringView commande)
     if (bad < 0)
         return false;
     m_refusal = tr("Commande %1 non envoyée : le VRO ne peut pas recevoir le caractère %2.")
-                    .arg(commande.left(4).toString(), DescribeChar(commande[bad]));
+                    .arg(QuotedExcerpt(commande.left(4)), DescribeChar(commande[bad]));
     setFault(LinkFault::CommandRefused);
     return true;
 }

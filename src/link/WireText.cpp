@@ -1,5 +1,6 @@
 #include "WireText.h"
 
+#include "ShownText.h"
 #include "Windows1252.h"
 
 #include <QCoreApplication>
@@ -34,8 +35,7 @@ QString DescribeChar(QChar c)
 {
     const QString code =
         QStringLiteral("U+") + QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
-    const char16_t u = c.unicode();
-    if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0) || c.isSurrogate())
+    if (IsEscapedInMessages(c.unicode()))
         return code;
     return QCoreApplication::translate("WireText", "« %1 » (%2)").arg(c, code);
 }

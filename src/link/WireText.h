@@ -18,5 +18,6 @@ qsizetype FirstNonWireChar(QStringView text);
 // The bytes of a text made only of wire characters (Windows-1252).
 QByteArray WireBytes(QStringView text);
 
-// The character for a message: « č » (U+010D); control characters by their code only.
+// The character for a message: « č » (U+010D); the characters messages escape (controls,
+// bidirectional controls, surrogates) by their code only.
 QString DescribeChar(QChar c);

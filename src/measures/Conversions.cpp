@@ -1,6 +1,7 @@
 #include "Conversions.h"
 
 #include "Regional.h"
+#include "ShownText.h"
 #include "VroError.h"
 
 #include <QCoreApplication>
@@ -32,7 +33,7 @@ int CheckedPeriod(const QString &periode)
 {
     throw ConversionError(
         QCoreApplication::translate("Conversions", "'%1' n'est pas une date et heure possible")
-            .arg(ts));
+            .arg(QuotedExcerpt(ts)));
 }
 
 struct StampFields {

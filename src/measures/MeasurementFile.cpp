@@ -2,6 +2,7 @@
 
 #include "AppState.h"
 #include "LargeBuffers.h"
+#include "ShownText.h"
 #include "VroError.h"
 #include "WholeFile.h"
 
@@ -42,7 +43,7 @@ namespace {
                                                "Ligne %1 du fichier \"%2\" : plus de %3 "
                                                "caractères. Ce n'est pas un fichier de mesures.")
                        .arg(line)
-                       .arg(path)
+                       .arg(ShownPath(path))
                        .arg(MaxMeasurementLineChars));
 }
 
@@ -51,14 +52,14 @@ namespace {
     throw VroError(QCoreApplication::translate("MeasurementFile",
                                                "Le fichier \"%1\" a plus de %2 lignes. Ce "
                                                "n'est pas un fichier de mesures.")
-                       .arg(path)
+                       .arg(ShownPath(path))
                        .arg(MaxMeasurementFileLines));
 }
 
 [[noreturn]] void refuseUnreadable(const QString &path, const QFile &file)
 {
     throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible de lire le fichier \"%1\". %2")
-                       .arg(path, file.errorString()));
+                       .arg(ShownPath(path), file.errorString()));
 }
 
 // The encoding that a file's first bytes (its byte-order mark) give; Windows-1252 without one.
@@ -101,17 +102,17 @@ MeasurementLines ReadMeasurementLines(const QString &path, FileEncoding *encodin
         throw VroError(QCoreApplication::translate("MeasurementFile",
                                                    "Impossible d'ouvrir le fichier \"%1\". Ce n'est pas "
                                                    "un fichier ordinaire (dossier, tube ou périphérique).")
-                           .arg(path));
+                           .arg(ShownPath(path)));
     const QString tooLarge = QCoreApplication::translate("MeasurementFile",
                                                          "Le fichier \"%1\" fait plus de %2 Mo. Ce "
                                                          "n'est pas un fichier de mesures.")
-                                 .arg(path)
+                                 .arg(ShownPath(path))
                                  .arg(MaxMeasurementFileBytes / (1024 * 1024));
     if (info.size() > MaxMeasurementFileBytes)
         throw VroError(tooLarge);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible d'ouvrir le fichier \"%1\". %2").arg(path, file.errorString()));
+        throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible d'ouvrir le fichier \"%1\". %2").arg(ShownPath(path), file.errorString()));
     const auto refuseReadError = [&] {
         if (file.error() != QFileDevice::NoError)
             refuseUnreadable(path, file);
@@ -231,9 +232,9 @@ void WriteMeasurementFile(const QString &path, const QStringList &lines, FileEnc
 
     const WholeFileWrite written = WriteWholeFile(path, bytes);
     if (written.outcome == WholeFileWrite::NotCreated)
-        throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible de créer le fichier \"%1\". %2").arg(path, written.error));
+        throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible de créer le fichier \"%1\". %2").arg(ShownPath(path), written.error));
     if (!written.ok())
-        throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible d'écrire le fichier \"%1\". %2").arg(path, written.error));
+        throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible d'écrire le fichier \"%1\". %2").arg(ShownPath(path), written.error));
 }
 
 FileEncoding MeasurementTableEncoding(const AppState &state)

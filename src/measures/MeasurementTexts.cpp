@@ -1,5 +1,6 @@
 #include "MeasurementTexts.h"
 
+#include "ShownText.h"
 #include "VroError.h"
 #include "Windows1252.h"
 
@@ -397,7 +398,7 @@ double ReadFileDateTime(QStringView text, const FileDateTimeFormat &format)
         && ComposeDateTime(f, format.order, days))
         return days;
     throw ConversionError(QCoreApplication::translate("Regional", "'%1' n'est pas une date et heure correcte")
-                              .arg(text.toString()));
+                              .arg(QuotedExcerpt(text)));
 }
 
 bool ReadPlainFileDateTime(const char *p, const char *end, const FileDateTimeFormat &format,
@@ -578,5 +579,5 @@ QString UndecidedDateOrderText(const QString &fileName, const QString &example)
                "Les dates du fichier \"%1\" ne permettent pas de savoir si le jour précède le mois "
                "ou le suit (par exemple %2) : ouvrez-le avec les réglages régionaux sous "
                "lesquels il a été écrit.")
-        .arg(fileName, example);
+        .arg(QuotedExcerpt(fileName), QuotedExcerpt(example));
 }

@@ -4,6 +4,7 @@
 #include "Conversions.h"
 #include "MeasurementTexts.h"
 #include "Regional.h"
+#include "ShownText.h"
 #include "TextHelpers.h"
 
 #include <QCoreApplication>
@@ -64,7 +65,7 @@ RecordConversionError::RecordConversionError(const QString &cause, int line, con
     : ConversionError(QCoreApplication::translate("TraiterMesures", "%1\nEnregistrement n° %2 : %3")
                           .arg(cause)
                           .arg(line + 1)
-                          .arg(record)),
+                          .arg(QuotedExcerpt(record))),
       m_cause(cause), m_line(line), m_record(record)
 {
 }

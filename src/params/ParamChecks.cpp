@@ -1,6 +1,7 @@
 #include "ParamChecks.h"
 
 #include "MonitorLink.h"
+#include "ShownText.h"
 #include "WireText.h"
 
 #include <QCoreApplication>
@@ -148,34 +149,34 @@ QString formProblem(Rule rule, const QString &value)
         return QCoreApplication::translate("ParamChecks", "vide");
     switch (rule) {
     case Rule::DeviceNumber:
-        return matches("[0-9]+", value) ? QString() : QCoreApplication::translate("ParamChecks", "« %1 » : des chiffres seulement").arg(value);
+        return matches("[0-9]+", value) ? QString() : QCoreApplication::translate("ParamChecks", "« %1 » : des chiffres seulement").arg(QuotedExcerpt(value));
     case Rule::Decimal:
         return matches("[0-9]+\\.?[0-9]*|\\.[0-9]+", value)
                    ? QString()
-                   : QCoreApplication::translate("ParamChecks", "« %1 » : un nombre, avec un point décimal (1.5)").arg(value);
+                   : QCoreApplication::translate("ParamChecks", "« %1 » : un nombre, avec un point décimal (1.5)").arg(QuotedExcerpt(value));
     case Rule::SignedDecimal:
         return matches("-?([0-9]+\\.?[0-9]*|\\.[0-9]+)", value)
                    ? QString()
-                   : QCoreApplication::translate("ParamChecks", "« %1 » : un nombre, avec un point décimal (-1.5)").arg(value);
+                   : QCoreApplication::translate("ParamChecks", "« %1 » : un nombre, avec un point décimal (-1.5)").arg(QuotedExcerpt(value));
     case Rule::WholeNumber:
-        return matches("[0-9]+", value) ? QString() : QCoreApplication::translate("ParamChecks", "« %1 » : un nombre entier (300)").arg(value);
+        return matches("[0-9]+", value) ? QString() : QCoreApplication::translate("ParamChecks", "« %1 » : un nombre entier (300)").arg(QuotedExcerpt(value));
     case Rule::Percent: {
         bool ok = false;
         const uint percent = value.toUInt(&ok, 10);
         return matches("[0-9]+", value) && ok && percent <= 100
                    ? QString()
-                   : QCoreApplication::translate("ParamChecks", "« %1 » : un nombre entier de 0 à 100").arg(value);
+                   : QCoreApplication::translate("ParamChecks", "« %1 » : un nombre entier de 0 à 100").arg(QuotedExcerpt(value));
     }
     case Rule::Date:
         return isCalendarDate(value)
                    ? QString()
-                   : QCoreApplication::translate("ParamChecks", "« %1 » : une date jj/mm/aa ou mm/aa (année à 2 ou 4 chiffres)").arg(value);
+                   : QCoreApplication::translate("ParamChecks", "« %1 » : une date jj/mm/aa ou mm/aa (année à 2 ou 4 chiffres)").arg(QuotedExcerpt(value));
     case Rule::Text:
         return QString();
     case Rule::Flag:
         return value == QLatin1String("0") || value == QLatin1String("1")
                    ? QString()
-                   : QCoreApplication::translate("ParamFile", "« %1 » au lieu de 0 ou 1").arg(value);
+                   : QCoreApplication::translate("ParamFile", "« %1 » au lieu de 0 ou 1").arg(QuotedExcerpt(value));
     case Rule::Item:
         break;
     }
@@ -192,7 +193,7 @@ QString itemProblem(const Field &field, const QString &value)
     if (ok && item == -1)
         return QCoreApplication::translate("ParamChecks", "aucune valeur de la liste (%1)").arg(items.join(QStringLiteral(", ")));
     return QCoreApplication::translate("ParamFile", "« %1 » au lieu d'un numéro de 0 à %2")
-        .arg(value)
+        .arg(QuotedExcerpt(value))
         .arg(items.size() - 1);
 }
 

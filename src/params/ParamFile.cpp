@@ -1,6 +1,7 @@
 #include "ParamFile.h"
 
 #include "ParamChecks.h"
+#include "ShownText.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -2,6 +2,7 @@
 #include "ParamChecks.h"
 #include "ParamFile.h"
 #include "ParamOperations.h"
+#include "ShownText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,7 +41,7 @@ bool saveFile(Prompt &prompt, Store store)
         ok = file.save(name);
     }
     if (!ok)
-        prompt.message(QCoreApplication::translate("ParamFile", "Impossible d'enregistrer le fichier %1").arg(QDir::toNativeSeparators(name))
+        prompt.message(QCoreApplication::translate("ParamFile", "Impossible d'enregistrer le fichier %1").arg(ShownPath(name))
                            + QStringLiteral("\r\n") + file.errorString(),
                        MsgKind::Error, MsgButton::Ok);
     prompt.busy(false);
@@ -67,7 +68,7 @@ bool loadFile(Prompt &prompt, Apply apply)
     if (problem.isEmpty())
         apply(file);
     else
-        prompt.message(QCoreApplication::translate("ParamFile", "Impossible de lire le fichier %1").arg(QDir::toNativeSeparators(name))
+        prompt.message(QCoreApplication::translate("ParamFile", "Impossible de lire le fichier %1").arg(ShownPath(name))
                            + QStringLiteral("\r\n") + problem,
                        MsgKind::Error, MsgButton::Ok);
     prompt.busy(false);

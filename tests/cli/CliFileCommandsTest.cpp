@@ -371,4 +371,36 @@ TEST_F(CliFiles, ChartRefusesAnAcquisitionTheFileDoesNotHave)
     EXPECT_FALSE(QFile::exists(path("x.png")));
 }
 
+// Terminal controls from a file, a file name or an argument reach standard error as escapes: a
+// hostile file cannot clear or recolour the terminal that shows its error.
+TEST_F(CliFiles, ControlCharactersFromOutsideReachTheTerminalEscaped)
+{
+    QByteArray bytes = readAll(fixture("layout1.csv"));
+    ASSERT_FALSE(bytes.isEmpty());
+    // The radon value of the second record; 0x9D is the C1 control U+009D in Windows-1252.
+    const QByteArray record = "01/03/2024 11:00:00;50;";
+    const qsizetype at = bytes.indexOf(record);
+    ASSERT_GE(at, 0);
+    bytes.replace(at + record.size() - 3, 2, "PWNED\a\x1b[2J\x1b[31mRED\x9d");
+    writeAll(path("hostile.csv"), bytes);
+    const QString escaped = QStringLiteral("'PWNED\\x07\\x1b[2J\\x1b[31mRED\\x9d'");
+
+    const struct {
+        QStringList arguments;
+        QString shown;
+    } cases[] = {
+        {{"report", path("hostile.csv")}, escaped},
+        {{"chart", path("hostile.csv"), "--png", path("x.png")}, escaped},
+        {{"acquisitions", path("gone\x1b]0;owned\a\nname.csv")}, QStringLiteral("gone\\x1b]0;owned\\x07\\nname.csv")},
+        {{QString::fromUtf8("bad\x1b[2J\xE2\x80\xAE")}, QStringLiteral("bad\\x1b[2JU+202E")},
+    };
+    for (const auto &c : cases) {
+        const CliResult r = run(c.arguments);
+        EXPECT_NE(r.exitCode, 0) << r;
+        EXPECT_TRUE(r.err.contains(c.shown)) << r;
+        for (const char16_t control : {u'\x1b', u'\a', u'\x9d', u'\x202e'})
+            EXPECT_FALSE(r.err.contains(QChar(control))) << int(control) << r;
+    }
+}
+
 } // namespace

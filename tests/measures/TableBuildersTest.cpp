@@ -1,5 +1,6 @@
 #include "AppState.h"
 #include "Regional.h"
+#include "ShownText.h"
 #include "TableBuilders.h"
 
 #include <QLocale>
@@ -217,7 +218,8 @@ TEST(TableBuilders, FailingRecordStopsTheWalkWithoutHeader)
             EXPECT_EQ(e.line(), 1);
             EXPECT_EQ(e.record(), bad);
             EXPECT_TRUE(e.cause().contains(QString::fromUtf8(c.cause))) << e.cause().toStdString();
-            EXPECT_TRUE(e.message().contains(bad));
+            // The message quotes the record with its tabs shown as \t; record() keeps it raw.
+            EXPECT_TRUE(e.message().contains(QStringLiteral("Enregistrement n° 2 : ") + QuotedExcerpt(bad)));
             EXPECT_TRUE(e.message().contains(QStringLiteral("n° 2")));
         }
         EXPECT_EQ(s.MeasurementTable,

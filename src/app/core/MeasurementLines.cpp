@@ -3,6 +3,7 @@
 #include "LargeBuffers.h"
 #include "LineBreaks.h"
 #include "RunBeside.h"
+#include "ShownText.h"
 #include "VroError.h"
 #include "Windows1252.h"
 
@@ -227,7 +228,7 @@ void scanPart(LineReader &reader, bool startsFile, const MeasurementLines::LineL
 [[noreturn]] void refuseUnreadable(const QString &path, const QFileDevice &file)
 {
     throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible de lire le fichier \"%1\". %2")
-                       .arg(path, file.errorString()));
+                       .arg(ShownPath(path), file.errorString()));
 }
 
 [[noreturn]] void refuseChangedFile(const QString &path)
@@ -235,7 +236,7 @@ void scanPart(LineReader &reader, bool startsFile, const MeasurementLines::LineL
     throw VroError(QCoreApplication::translate("MeasurementLines",
                                                "Le fichier \"%1\" a été modifié depuis sa lecture. "
                                                "L'ouvrir à nouveau.")
-                       .arg(path));
+                       .arg(ShownPath(path)));
 }
 
 } // namespace
@@ -493,7 +494,7 @@ MeasurementLines::Scanner::Scanner(const MeasurementLines &lines, qsizetype from
     m_block->file.setFileName(text->path);
     if (!m_block->file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible d'ouvrir le fichier \"%1\". %2")
-                           .arg(text->path, m_block->file.errorString()));
+                           .arg(ShownPath(text->path), m_block->file.errorString()));
     const auto part = std::prev(std::upper_bound(text->parts.begin(), text->parts.end(), from,
                                                  [](qsizetype line, const Text::DiskPart &p) { return line < p.firstLine; }));
     const qsizetype within = from - part->firstLine;

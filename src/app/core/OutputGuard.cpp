@@ -1,5 +1,7 @@
 #include "OutputGuard.h"
 
+#include "ShownText.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -37,7 +39,7 @@ OutputGuard::Refusal OutputGuard::check(const QStringList &inputs, bool replaceC
 
 QString OutputGuard::refusalText(Refusal refusal) const
 {
-    const QString shown = QDir::toNativeSeparators(m_path);
+    const QString shown = ShownPath(m_path);
     switch (refusal) {
     case Refusal::None:
         break;

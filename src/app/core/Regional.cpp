@@ -1,5 +1,6 @@
 #include "Regional.h"
 
+#include "ShownText.h"
 #include "VroError.h"
 
 #include <QCoreApplication>
@@ -173,18 +174,18 @@ void AppendNumber(QString &out, int value, int width)
 
 [[noreturn]] void ThrowInteger(const QString &text)
 {
-    throw ConversionError(QCoreApplication::translate("Regional", "'%1' n'est pas une valeur entière correcte").arg(text));
+    throw ConversionError(QCoreApplication::translate("Regional", "'%1' n'est pas une valeur entière correcte").arg(QuotedExcerpt(text)));
 }
 
 [[noreturn]] void ThrowFloat(const QString &text)
 {
     throw ConversionError(
-        QCoreApplication::translate("Regional", "'%1' n'est pas une valeur en virgule flottante correcte").arg(text));
+        QCoreApplication::translate("Regional", "'%1' n'est pas une valeur en virgule flottante correcte").arg(QuotedExcerpt(text)));
 }
 
 [[noreturn]] void ThrowDateTime(const QString &text)
 {
-    throw ConversionError(QCoreApplication::translate("Regional", "'%1' n'est pas une date et heure correcte").arg(text));
+    throw ConversionError(QCoreApplication::translate("Regional", "'%1' n'est pas une date et heure correcte").arg(QuotedExcerpt(text)));
 }
 
 // Date-time text scanner: blanks are allowed before every number and separator.

@@ -1,6 +1,7 @@
 #include "MessageDlgCaptions.h"
 
 #include "ProgramInfo.h"
+#include "ShownText.h"
 #include "WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -120,7 +121,8 @@ QMessageBox *CreateMessageDialog(const QString &message, MsgKind kind, MsgButton
     auto *box = new StandardMessageBox(parent);
     box->setIcon(IconOf(kind));
     box->setWindowTitle(StandardMessageTitle(kind));
-    box->setText(message);
+    // Controls quoted from outside text are shown escaped, as on a terminal.
+    box->setText(ShownMessage(message));
     box->setTextFormat(Qt::PlainText);
     QPushButton *defaultButton = nullptr;
     for (const ButtonKind &kindOfButton : ButtonKinds) {

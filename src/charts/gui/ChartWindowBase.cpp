@@ -5,6 +5,7 @@
 #include "MessageDlgCaptions.h"
 #include "ProgressBox.h"
 #include "RunBeside.h"
+#include "ShownText.h"
 #include "WindowPlacement.h"
 #include "MeasurementFile.h"
 #include "Regional.h"

@@ -1,6 +1,7 @@
 #include "ReportPdf.h"
 
 #include "OutputGuard.h"
+#include "ShownText.h"
 #include "VroError.h"
 
 #include <QCoreApplication>
@@ -408,7 +409,7 @@ void WriteReportPdf(const ReportData &data, const QString &path, const RegionalS
     // that name as it was (the temporary file goes with `output`).
     OutputGuard output(path);
     const auto failed = [&output] {
-        QString text = MeasurementReport::tr("Impossible d'enregistrer le rapport %1").arg(QDir::toNativeSeparators(output.path()));
+        QString text = MeasurementReport::tr("Impossible d'enregistrer le rapport %1").arg(ShownPath(output.path()));
         if (!output.errorString().isEmpty())
             text += QLatin1Char('\n') + output.errorString();
         return VroError(text);

@@ -4,6 +4,7 @@
 #include "ChartDisplay.h"
 #include "MeasurementFile.h"
 #include "Prompt.h"
+#include "ShownText.h"
 #include "VroError.h"
 
 #include <QCoreApplication>
@@ -19,7 +20,7 @@ void RefuseSeparatorOnlyLines(const MeasurementLines &table, const QString &fich
                                                    "seulement des séparateurs. Supprimer cette "
                                                    "ligne pour ouvrir le fichier.")
                            .arg(i + 1)
-                           .arg(fichier));
+                           .arg(ShownPath(fichier)));
 }
 
 namespace {

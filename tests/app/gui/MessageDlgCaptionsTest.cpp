@@ -133,6 +133,14 @@ TEST(MessageDlgCaptions, StandardDialogHasFrenchCaptionsAndItsKindsTitle)
     EXPECT_EQ(box->defaultButton()->property("modalResult").toInt(), mrOk);
 }
 
+// A box shows the escapes a terminal shows: its own lines, but no control or override.
+TEST(MessageDlgCaptions, BoxShowsControlCharactersAsEscapes)
+{
+    const QString text = QString::fromUtf8("'PWNED\a\x1b[2J\xE2\x80\xAE' n'est pas une valeur\r\nLigne 3");
+    std::unique_ptr<QMessageBox> box(CreateMessageDialog(text, MsgKind::Error, MsgButton::Ok));
+    EXPECT_EQ(box->text(), QStringLiteral("'PWNED\\x07\\x1b[2JU+202E' n'est pas une valeur\r\nLigne 3"));
+}
+
 TEST(NameFiltersFromPairs, MeasurementFilterAndCaptionsWithoutPatterns)
 {
     EXPECT_EQ(NameFiltersFromPairs("Fichier csv (séparateur = point-virgule) (*.csv)|*.csv|"
