@@ -757,13 +757,13 @@ void ChartWindowBase::layoutPanel(int n)
     if (LabelVisible[i]->text() != shown)
         LabelVisible[i]->setText(shown);
     const int chartHeight = std::max(0, h - kStripHeight);
-    Chart[i]->setGeometry(0, kStripHeight, w, chartHeight);
     // As many value labels as fit with their separation (the time axis and the top margin take
-    // about 45 pixels).
+    // about 45 pixels). Set before the chart takes its size: the resize replots it at once.
     const int labelHeight = QFontMetrics(Chart[i]->yAxis->tickLabelFont()).height();
     const int plotHeight = chartHeight - 45;
     if (auto *ticker = dynamic_cast<ValueTicker *>(Chart[i]->yAxis->ticker().data()))
         ticker->setMaximumLabels(int(plotHeight / (labelHeight * (1 + kValueLabelSeparation))) + 1);
+    Chart[i]->setGeometry(0, kStripHeight, w, chartHeight);
 }
 
 void ChartWindowBase::rectDragged(int n, const QRect &rect)
