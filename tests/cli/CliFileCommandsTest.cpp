@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -119,6 +120,22 @@ TEST_F(CliFiles, FilesThatAreNotMeasurementFilesAreRefused)
     EXPECT_EQ(r.exitCode, 1) << r;
     EXPECT_TRUE(r.err.contains(QStringLiteral("Ligne 7 du fichier \"%1\" : aucune valeur, seulement des "
                                               "séparateurs").arg(path("vide.csv")))) << r;
+}
+
+// A pipe in place of the file is refused before a byte is read from it: none of the commands
+// waits for a writer.
+TEST_F(CliFiles, FileCommandsRefuseAPipeAtOnce)
+{
+    const QString pipe = path("tube.txt");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QStringList &arguments : {QStringList{"acquisitions", pipe}, QStringList{"report", pipe},
+                                         QStringList{"chart", pipe, "--png", path("x.png")}}) {
+        const CliResult r = run(arguments, 20000);
+        EXPECT_EQ(r.exitCode, 1) << r;
+        EXPECT_TRUE(r.err.contains(QStringLiteral("Ce n'est pas un fichier ordinaire"))) << r;
+        EXPECT_TRUE(r.out.isEmpty()) << r;
+    }
+    EXPECT_FALSE(QFile::exists(path("x.png")));
 }
 
 TEST_F(CliFiles, ChartDrawsEachLayoutAndPrintsTitlesAndAverages)
@@ -295,7 +312,7 @@ TEST_F(CliFiles, ChartOnAFullDiskFailsAndKeepsTheEarlierFile)
     }
 }
 
-// The commands read the file's lines where they lie on disk, with the refusals of the window.
+// The commands read the file's lines with the refusals of the window.
 TEST_F(CliFiles, FileCommandsRefuseTheLinesTheWindowRefuses)
 {
     const QByteArray good = readAll(fixture("layout3.csv"));
