@@ -701,13 +701,9 @@ void ChartWindowBase::FormResize()
     // an entry longer than that (English dates with AM/PM) takes the room up to the check boxes.
     const QRect combo = ComboBoxAcquisitions->geometry();
     const int anchored = width() - combo.left() - 175;
-    int needed = 0;
-    const QFontMetrics fm(ComboBoxAcquisitions->font());
-    for (int k = 0; k < ComboBoxAcquisitions->count(); ++k)
-        needed = std::max(needed, fm.horizontalAdvance(ComboBoxAcquisitions->itemText(k)) + 44);
     const int room = boxLeft - 6 - combo.left();
     ComboBoxAcquisitions->setGeometry(combo.left(), combo.top(),
-                                      std::max({120, anchored, std::min(needed, room)}),
+                                      std::max({120, anchored, std::min(m_chooserNeeded, room)}),
                                       combo.height());
     const int rowTop = kTopMargin + 3 * h + 6;
     const QSize serie = ButtonSerieEntiere->sizeHint();
@@ -1228,9 +1224,18 @@ void ChartWindowBase::setTable(TableColumns columns, const QList<int> &starts,
 {
     m_columns = std::move(columns);
     m_starts = starts;
+    fillChooser(entries);
+    FormResize();
+}
+
+void ChartWindowBase::fillChooser(const QStringList &entries)
+{
     ComboBoxAcquisitions->clear();
     ComboBoxAcquisitions->addItems(entries);
-    FormResize();
+    const QFontMetrics fm(ComboBoxAcquisitions->font());
+    m_chooserNeeded = 0;
+    for (const QString &entry : entries)
+        m_chooserNeeded = std::max(m_chooserNeeded, fm.horizontalAdvance(entry) + 44);
 }
 
 void ChartWindowBase::runPreparation(int lines, const std::function<void()> &work)
