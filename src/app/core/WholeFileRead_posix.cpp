@@ -30,9 +30,10 @@ public:
     Descriptor(const Descriptor &) = delete;
     Descriptor &operator=(const Descriptor &) = delete;
     int fd() const { return m_fd; }
+    void take(int fd) const { m_fd = fd; }
 
 private:
-    int m_fd;
+    mutable int m_fd;
 };
 
 WholeFileRead failure(WholeFileRead::Outcome outcome, int error = 0)
@@ -63,11 +64,13 @@ qint64 readFully(int fd, char *data, qint64 n)
 
 // Opens `path` for reading without waiting (O_NONBLOCK: opening a pipe that has no writer or a
 // device does not block) and refuses what is not a regular file.
-WholeFileRead openRegular(const QString &path, int &fd, struct stat &before)
+// Regular files ignore O_NONBLOCK when they are read.
+WholeFileRead openRegular(const QString &path, const Descriptor &file, struct stat &before)
 {
-    fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return failure(WholeFileRead::NotOpened, errno);
+    file.take(fd);
     if (::fstat(fd, &before) != 0)
         return failure(WholeFileRead::NotRead, errno);
     if (!S_ISREG(before.st_mode))
@@ -75,51 +78,47 @@ WholeFileRead openRegular(const QString &path, int &fd, struct stat &before)
     return {};
 }
 
-} // namespace
-
-WholeFileRead ReadWholeFile(const QString &path, qint64 maxBytes)
+// The whole file (at most maxBytes, its identity checked), or its first maxBytes bytes.
+WholeFileRead readRegular(const QString &path, qint64 maxBytes, bool whole)
 {
-    int fd = -1;
     struct stat before = {};
-    WholeFileRead opened = openRegular(path, fd, before);
-    const Descriptor file(fd);
+    const Descriptor file(-1);
+    WholeFileRead opened = openRegular(path, file, before);
     if (!opened.ok())
         return opened;
-    if (before.st_size > maxBytes)
+    if (whole && before.st_size > maxBytes)
         return failure(WholeFileRead::TooLarge);
     // One byte more than the size tells a file that grew meanwhile. The buffer is advised before
     // it is written.
-    const qint64 expected = qint64(before.st_size);
-    QByteArray bytes(expected + 1, Qt::Uninitialized);
-    AdviseLargeBuffer(bytes.data(), size_t(bytes.size()));
-    const qint64 got = readFully(fd, bytes.data(), expected + 1);
+    const qint64 expected = whole ? qint64(before.st_size) : maxBytes;
+    const qint64 room = whole ? expected + 1 : expected;
+    QByteArray bytes(room, Qt::Uninitialized);
+    if (whole)
+        AdviseLargeBuffer(bytes.data(), size_t(bytes.size()));
+    const qint64 got = readFully(file.fd(), bytes.data(), room);
     if (got < 0)
         return failure(WholeFileRead::NotRead, errno);
-    struct stat after = {};
-    if (::fstat(fd, &after) != 0)
-        return failure(WholeFileRead::NotRead, errno);
-    if (got != expected || identity(after) != identity(before))
-        return failure(WholeFileRead::Changed);
+    if (whole) {
+        struct stat after = {};
+        if (::fstat(file.fd(), &after) != 0)
+            return failure(WholeFileRead::NotRead, errno);
+        if (got != expected || identity(after) != identity(before))
+            return failure(WholeFileRead::Changed);
+    }
     bytes.truncate(got);
     WholeFileRead result;
     result.bytes = std::move(bytes);
     return result;
 }
 
+} // namespace
+
+WholeFileRead ReadWholeFile(const QString &path, qint64 maxBytes)
+{
+    return readRegular(path, maxBytes, true);
+}
+
 WholeFileRead ReadFileStart(const QString &path, qint64 count)
 {
-    int fd = -1;
-    struct stat before = {};
-    WholeFileRead opened = openRegular(path, fd, before);
-    const Descriptor file(fd);
-    if (!opened.ok())
-        return opened;
-    QByteArray bytes(count, Qt::Uninitialized);
-    const qint64 got = readFully(fd, bytes.data(), count);
-    if (got < 0)
-        return failure(WholeFileRead::NotRead, errno);
-    bytes.truncate(got);
-    WholeFileRead result;
-    result.bytes = std::move(bytes);
-    return result;
+    return readRegular(path, count, false);
 }
