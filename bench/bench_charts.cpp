@@ -146,8 +146,8 @@ void BM_OpenLayout3File_1M(benchmark::State &st)
 }
 BENCHMARK(BM_OpenLayout3File_1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The columns of a large file read the way a chart window reads them: its lines counted and left
-// on disk (count_ms), then the three panels' quantities and the statistics' fields converted
+// The columns of a large file read the way a chart window reads them: read whole and its lines
+// counted (count_ms), then the three panels' quantities and the statistics' fields converted
 // (convert_ms, and the processor time of all threads meanwhile, convert_cpu_ms).
 void BM_ReadLayout3Columns_1M(benchmark::State &st)
 {
@@ -157,7 +157,7 @@ void BM_ReadLayout3Columns_1M(benchmark::State &st)
     double countMs = 0, convertMs = 0, convertCpuMs = 0;
     for (auto _ : st) {
         clock.start();
-        const MeasurementLines lines = ReadMeasurementLines(path, nullptr, TableText::OnDisk);
+        const MeasurementLines lines = ReadMeasurementLines(path);
         countMs += double(clock.nsecsElapsed()) / 1e6;
         clock.start();
         const std::clock_t cpu = std::clock();

@@ -118,9 +118,9 @@ void BM_LoadLayout3File(benchmark::State &st)
 }
 BENCHMARK(BM_LoadLayout3File)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// The way a drawing reads a large file: its lines counted and checked, left on disk, then read
-// again a block at a time.
-void BM_ScanLayout3FileOnDisk(benchmark::State &st)
+// The way a drawing reads a large file: read whole, its lines counted and checked, then gone
+// through once.
+void BM_ScanLayout3File(benchmark::State &st)
 {
     FileFixture f(int(st.range(0)));
     WriteMeasurementFile(f.path, f.table);
@@ -128,7 +128,7 @@ void BM_ScanLayout3FileOnDisk(benchmark::State &st)
     qint64 countNs = 0, scanNs = 0;
     for (auto _ : st) {
         clock.start();
-        const MeasurementLines lines = ReadMeasurementLines(f.path, nullptr, TableText::OnDisk);
+        const MeasurementLines lines = ReadMeasurementLines(f.path);
         countNs += clock.nsecsElapsed();
         clock.start();
         MeasurementLines::Scanner scanner(lines, 0);
@@ -142,7 +142,7 @@ void BM_ScanLayout3FileOnDisk(benchmark::State &st)
     st.counters["scan_ms"] = double(scanNs) / 1e6 / double(st.iterations());
     st.SetItemsProcessed(st.iterations() * st.range(0));
 }
-BENCHMARK(BM_ScanLayout3FileOnDisk)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanLayout3File)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 class SilentPrompt : public Prompt {
 public:

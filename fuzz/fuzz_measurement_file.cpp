@@ -1,8 +1,8 @@
 // A measurement file as the user may open it: read from disk (byte-order marks, code page, line
 // ends), recognised, its acquisitions found and listed, each drawn into panel series with the
 // spike filter and smoothed, headless. Saving the loaded table and reading it again must give the
-// same lines in the same encoding; its fields read from the file left on disk must give the values
-// and errors of its loaded texts.
+// same lines in the same encoding; its fields read from the file's bytes must give the values and
+// errors of its loaded texts.
 //
 // Input: one byte choosing the regional settings, then the file's bytes.
 
@@ -112,22 +112,22 @@ void checkCompactColumns(const MeasurementLines &table, const RegionalSettings &
     checkSameFields(doubles, compact, 1, lastField, "compact value or error differs from its double's");
 }
 
-// Read as a chart reads a file it only draws (its lines left on disk; Windows-1252 lines converted
-// from their bytes, those of the usual shape in one pass), the date-times and every field give the
-// values, signs of zero included, and the errors of the loaded texts.
-void checkLinesLeftOnDisk(const QString &path, const QStringList &loaded, const RegionalSettings &rs, int lastField)
+// Read as a chart reads a file (Windows-1252 lines converted from their bytes, those of the usual
+// shape in one pass), the date-times and every field give the values, signs of zero included, and
+// the errors of the loaded texts.
+void checkLinesOfBytes(const QString &path, const QStringList &loaded, const RegionalSettings &rs, int lastField)
 {
-    MeasurementLines onDisk;
+    MeasurementLines read;
     try {
-        onDisk = ReadMeasurementLines(path, nullptr, TableText::OnDisk);
+        read = ReadMeasurementLines(path);
     } catch (const VroError &) {
-        FUZZ_CHECK(false, "a loaded file refused when left on disk");
+        FUZZ_CHECK(false, "a loaded file refused when read again");
     }
-    FUZZ_CHECK(onDisk.size() == loaded.size(), "lines left on disk differ in number");
+    FUZZ_CHECK(read.size() == loaded.size(), "lines read again differ in number");
     QList<TableColumns::Request> requests{{0, TableColumns::Kind::DateTime}};
     for (int field = 1; field <= lastField; ++field)
         requests.append({field, field == 1 ? TableColumns::Kind::Integer : TableColumns::Kind::Decimal});
-    TableColumns bytes(onDisk, rs), texts(MeasurementLines(loaded), rs);
+    TableColumns bytes(read, rs), texts(MeasurementLines(loaded), rs);
     const auto refusal = [&](TableColumns &columns) {
         try {
             columns.prepare(requests);
@@ -137,10 +137,10 @@ void checkLinesLeftOnDisk(const QString &path, const QStringList &loaded, const 
         return QString();
     };
     const QString refused = refusal(bytes);
-    FUZZ_CHECK(refused == refusal(texts), "refused differently when left on disk");
+    FUZZ_CHECK(refused == refusal(texts), "refused differently from its bytes");
     if (!refused.isEmpty())
         return;
-    checkSameFields(texts, bytes, 0, lastField, "value or error left on disk differs from its text's");
+    checkSameFields(texts, bytes, 0, lastField, "value or error of its bytes differs from its text's");
 }
 
 void checkStarts(const QList<int> &starts, int lineCount)
@@ -206,6 +206,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     const int lastField = kind == MeasurementFileKind::FirstGeneration ? 5 : 9;
     checkCompactColumns(loaded, rs, lastField);
-    checkLinesLeftOnDisk(path, loaded, rs, lastField);
+    checkLinesOfBytes(path, loaded, rs, lastField);
     return 0;
 }

@@ -239,12 +239,9 @@
         <source>Le fichier &quot;%1&quot; fait plus de %2 Mo. Ce n&apos;est pas un fichier de mesures.</source>
         <translation>The file &quot;%1&quot; is larger than %2 MB. It is not a measurement file.</translation>
     </message>
-</context>
-<context>
-    <name>MeasurementLines</name>
     <message>
-        <source>Le fichier &quot;%1&quot; a été modifié depuis sa lecture. L&apos;ouvrir à nouveau.</source>
-        <translation>The file &quot;%1&quot; has changed since it was read. Open it again.</translation>
+        <source>Le fichier &quot;%1&quot; a été modifié pendant sa lecture. L&apos;ouvrir à nouveau quand il ne change plus.</source>
+        <translation>The file &quot;%1&quot; changed while it was read. Open it again once it no longer changes.</translation>
     </message>
 </context>
 <context>

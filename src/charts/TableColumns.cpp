@@ -143,8 +143,7 @@ std::vector<QStringView> viewsOf(const QStringList &texts)
 
 // Lines below which one thread reads the whole table (starting a thread costs more).
 constexpr int kParallelLines = 20000;
-// Lines of a part of a large table read on its own (a part starts by opening a table left on disk
-// again, and seeking to its first line).
+// Lines of a part of a large table read on its own.
 constexpr int kPartLines = 32768;
 
 
@@ -601,8 +600,8 @@ void TableColumns::prepare(const QList<Request> &requests)
         convertLines(todo, maxField, 1, count, errors[0], inexact[0]);
     } else {
         std::atomic<int> nextPart{0};
-        // A table left on disk may fail to be read again (the file changed): the other thread
-        // stops at its next part, and the error is raised once both have stopped.
+        // When one part fails, the other thread stops at its next part, and the error is raised
+        // once both have stopped.
         std::atomic<bool> failed{false};
         const auto takeParts = [&] {
             try {

@@ -157,7 +157,7 @@ private:
     bool m_datesFromFields = false;
     int m_dateSample = 0;
     // The first data lines, up to the format sample's size, read once: each field's sample is
-    // taken from them (a table left on disk would otherwise be read again for each).
+    // taken from them, instead of decoding the lines again for each.
     QStringList m_sampleLines;
     std::vector<Column> m_columns;
 };

@@ -27,8 +27,6 @@ CliSession::CliSession(QTextStream &outStream, QTextStream &errStream, bool assu
     // The translation named after vro-cli, beside it or in the installed data folder.
     ApplyStartLanguage(state, settings);
     state.WorkingDir = WithTrailingSeparator(QDir::currentPath());
-    // Each command reads a measurement file once and ends: the file's text stays on disk.
-    state.KeepOpenedTableText = false;
     access = DecideAccessLevel(QDir::currentPath(),
                                AccessPhrases{settings.AccessPhraseLevel1(), settings.AccessPhraseLevel2()});
     state.AccessLevel = access.level;

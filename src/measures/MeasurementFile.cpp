@@ -1,14 +1,11 @@
 #include "MeasurementFile.h"
 
 #include "AppState.h"
-#include "LargeBuffers.h"
 #include "ShownText.h"
 #include "VroError.h"
 #include "WholeFile.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -56,12 +53,6 @@ namespace {
                        .arg(MaxMeasurementFileLines));
 }
 
-[[noreturn]] void refuseUnreadable(const QString &path, const QFile &file)
-{
-    throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible de lire le fichier \"%1\". %2")
-                       .arg(ShownPath(path), file.errorString()));
-}
-
 // The encoding that a file's first bytes (its byte-order mark) give; Windows-1252 without one.
 FileEncoding markedEncoding(QByteArrayView start)
 {
@@ -94,72 +85,35 @@ MeasurementLines limitedLines(MeasurementLines (*split)(Text, qsizetype), Text t
 
 } // namespace
 
-MeasurementLines ReadMeasurementLines(const QString &path, FileEncoding *encoding, TableText keep)
+MeasurementLines ReadMeasurementLines(const QString &path, FileEncoding *encoding)
 {
-    // A pipe or a device would block the open or never end; a folder is not a file either.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
+    WholeFileRead read = ReadWholeFile(path, MaxMeasurementFileBytes);
+    switch (read.outcome) {
+    case WholeFileRead::Read:
+        break;
+    case WholeFileRead::NotOpened:
+        throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible d'ouvrir le fichier \"%1\". %2").arg(ShownPath(path), read.error));
+    case WholeFileRead::NotRegular:
         throw VroError(QCoreApplication::translate("MeasurementFile",
                                                    "Impossible d'ouvrir le fichier \"%1\". Ce n'est pas "
                                                    "un fichier ordinaire (dossier, tube ou périphérique).")
                            .arg(ShownPath(path)));
-    const QString tooLarge = QCoreApplication::translate("MeasurementFile",
-                                                         "Le fichier \"%1\" fait plus de %2 Mo. Ce "
-                                                         "n'est pas un fichier de mesures.")
-                                 .arg(ShownPath(path))
-                                 .arg(MaxMeasurementFileBytes / (1024 * 1024));
-    if (info.size() > MaxMeasurementFileBytes)
-        throw VroError(tooLarge);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible d'ouvrir le fichier \"%1\". %2").arg(ShownPath(path), file.errorString()));
-    const auto refuseReadError = [&] {
-        if (file.error() != QFileDevice::NoError)
-            refuseUnreadable(path, file);
-    };
-    if (keep == TableText::OnDisk) {
-        char mark[3] = {};
-        const qint64 got = file.read(mark, sizeof mark);
-        if (!file.seek(0))
-            refuseUnreadable(path, file);
-        if (markedEncoding(QByteArrayView(mark, std::max<qint64>(got, 0))) == FileEncoding::Ansi) {
-            // The same refusals as limitedLines, of the same first line.
-            MeasurementLines::LineLimits limits;
-            limits.maxLength = MaxMeasurementLineChars;
-            limits.maxLines = MaxMeasurementFileLines;
-            limits.refuse = [&](qsizetype line, bool tooLong) {
-                if (tooLong)
-                    refuseLongLine(line + 1, path);
-                refuseLineCount(path);
-            };
-            MeasurementLines lines = MeasurementLines::onDisk(file, path, MaxMeasurementFileBytes, limits);
-            refuseReadError();
-            if (lines.totalBytes() > MaxMeasurementFileBytes)
-                throw VroError(tooLarge);
-            if (encoding)
-                *encoding = FileEncoding::Ansi;
-            return lines;
-        }
+    case WholeFileRead::TooLarge:
+        throw VroError(QCoreApplication::translate("MeasurementFile",
+                                                   "Le fichier \"%1\" fait plus de %2 Mo. Ce "
+                                                   "n'est pas un fichier de mesures.")
+                           .arg(ShownPath(path))
+                           .arg(MaxMeasurementFileBytes / (1024 * 1024)));
+    case WholeFileRead::NotRead:
+        throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible de lire le fichier \"%1\". %2")
+                           .arg(ShownPath(path), read.error));
+    case WholeFileRead::Changed:
+        throw VroError(QCoreApplication::translate("MeasurementFile",
+                                                   "Le fichier \"%1\" a été modifié pendant sa lecture. "
+                                                   "L'ouvrir à nouveau quand il ne change plus.")
+                           .arg(ShownPath(path)));
     }
-    // The bytes go straight into a buffer of the file's size and one byte more, advised before it
-    // is written. When that byte arrives the file grew since: it is read on up to one byte beyond
-    // the limit, and refused all the same beyond it.
-    const qint64 expected = std::min<qint64>(info.size(), MaxMeasurementFileBytes) + 1;
-    QByteArray bytes(expected, Qt::Uninitialized);
-    AdviseLargeBuffer(bytes.data(), size_t(bytes.size()));
-    qint64 got = 0;
-    while (got < expected) {
-        const qint64 read = file.read(bytes.data() + got, expected - got);
-        if (read <= 0)
-            break;
-        got += read;
-    }
-    bytes.truncate(got);
-    if (got == expected && expected <= MaxMeasurementFileBytes)
-        bytes += file.read(MaxMeasurementFileBytes + 1 - got);
-    refuseReadError();
-    if (bytes.size() > MaxMeasurementFileBytes)
-        throw VroError(tooLarge);
+    QByteArray bytes = std::move(read.bytes);
 
     const FileEncoding found = markedEncoding(bytes);
     QString text;
@@ -250,8 +204,7 @@ void SetMeasurementTableEncoding(AppState &state, FileEncoding encoding)
 void LoadMeasurementTable(AppState &state, const QString &path)
 {
     FileEncoding encoding = FileEncoding::Ansi;
-    state.MeasurementTable = ReadMeasurementLines(
-        path, &encoding, state.KeepOpenedTableText ? TableText::InMemory : TableText::OnDisk);
+    state.MeasurementTable = ReadMeasurementLines(path, &encoding);
     SetMeasurementTableEncoding(state, encoding);
 }
 

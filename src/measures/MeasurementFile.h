@@ -29,15 +29,11 @@ inline constexpr qint64 MaxMeasurementFileBytes = 64 * 1024 * 1024;
 inline constexpr qsizetype MaxMeasurementFileLines = 1024 * 1024;
 inline constexpr qsizetype MaxMeasurementLineChars = 4096;
 
-// Whole-file read: the encoding is taken from the byte-order mark (Windows-1252 without one).
-// Throws VroError naming the file when it cannot be read, is not a regular file (a folder, a
-// pipe, a device) or goes beyond one of the limits above.
-// With TableText::OnDisk a Windows-1252 file is checked the same way but its text is not kept:
-// its lines are read from the file again when they are asked for (MeasurementLines::onDisk),
-// for a process that only draws the file. Files with a byte-order mark are kept in memory.
-enum class TableText { InMemory, OnDisk };
-MeasurementLines ReadMeasurementLines(const QString &path, FileEncoding *encoding = nullptr,
-                                      TableText text = TableText::InMemory);
+// Whole-file read into one buffer (ReadWholeFile): the encoding is taken from the byte-order mark
+// (Windows-1252 without one). Throws VroError naming the file when it cannot be read, is not a
+// regular file (a folder, a pipe, a device), goes beyond one of the limits above or was written
+// while it was read.
+MeasurementLines ReadMeasurementLines(const QString &path, FileEncoding *encoding = nullptr);
 QStringList ReadMeasurementFile(const QString &path, FileEncoding *encoding = nullptr);
 
 // Whole-file write through a temporary file in the same folder renamed over the target, so a

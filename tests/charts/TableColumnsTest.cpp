@@ -218,21 +218,11 @@ TEST(TableColumns, CompactColumnsGiveEveryValueBackExactly)
     EXPECT_EQ(columns.run(1, 2, 1)[0], 21.5);
 }
 
-// The columns read from Windows-1252 `bytes`, in memory and on disk, are those of the same lines as
-// texts (decoded once): every value, to the sign of zero, and every line's error.
+// The columns read from Windows-1252 `bytes` are those of the same lines as texts (decoded once):
+// every value, to the sign of zero, and every line's error.
 void expectColumnsOfTexts(const QByteArray &bytes, const QList<int> &fields, bool compact)
 {
     const QStringList texts = MeasurementLines::fromWindows1252(bytes).list();
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("odd.txt"));
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const MeasurementLines onDisk = MeasurementLines::onDisk(file, path, qint64(bytes.size()) + 1);
     QList<TableColumns::Request> requests{{0, TableColumns::Kind::DateTime},
                                           {1, TableColumns::Kind::Integer, compact},
                                           {2, TableColumns::Kind::Decimal, compact}};
@@ -241,7 +231,7 @@ void expectColumnsOfTexts(const QByteArray &bytes, const QList<int> &fields, boo
     TableColumns reference((MeasurementLines(texts)));
     reference.prepare(requests);
     for (const auto &[name, lines] :
-         {std::pair{"bytes", MeasurementLines::fromWindows1252(bytes)}, std::pair{"on disk", onDisk}}) {
+         {std::pair{"bytes", MeasurementLines::fromWindows1252(bytes)}}) {
         TableColumns columns(lines);
         columns.prepare(requests);
         ASSERT_EQ(columns.lineCount(), reference.lineCount()) << name;
@@ -269,7 +259,7 @@ void expectColumnsOfTexts(const QByteArray &bytes, const QList<int> &fields, boo
     }
 }
 
-// Windows-1252 bytes (in memory or left on disk) are read without being decoded where a field has
+// Windows-1252 bytes are read without being decoded where a field has
 // a usual shape, and through the readers of texts otherwise: the values and the errors are those
 // of the same lines as texts, compact or not, dates included.
 TEST(TableColumns, LinesOfBytesReadAsTheSameLinesAsTexts)

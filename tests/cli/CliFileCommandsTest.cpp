@@ -1,5 +1,7 @@
 #include "CliRunner.h"
 
+#include <QElapsedTimer>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -138,6 +140,75 @@ TEST_F(CliFiles, FilesThatAreNotMeasurementFilesAreRefused)
     EXPECT_EQ(r.exitCode, 1) << r;
     EXPECT_TRUE(r.err.contains(QStringLiteral("Ligne 7 du fichier \"%1\" : aucune valeur, seulement des "
                                               "séparateurs").arg(path("vide.csv")))) << r;
+}
+
+// A pipe in place of the file is refused before a byte is read from it: none of the commands
+// waits for a writer.
+TEST_F(CliFiles, FileCommandsRefuseAPipeAtOnce)
+{
+    const QString pipe = path("tube.txt");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QStringList &arguments : {QStringList{"acquisitions", pipe}, QStringList{"report", pipe},
+                                         QStringList{"chart", pipe, "--png", path("x.png")}}) {
+        const CliResult r = run(arguments, 20000);
+        EXPECT_EQ(r.exitCode, 1) << r;
+        EXPECT_TRUE(r.err.contains(QStringLiteral("Ce n'est pas un fichier ordinaire"))) << r;
+        EXPECT_TRUE(r.out.isEmpty()) << r;
+    }
+    EXPECT_FALSE(QFile::exists(path("x.png")));
+}
+
+// A second-generation file of `records` records ten minutes apart, every one numbered 1 (each
+// starts a series of its own) or numbered on (one series); radon 40 + 7k mod 150.
+QByteArray recordsFile(int records, bool seriesOfOne)
+{
+    QByteArray bytes = "Heure/Date (VRO2)\tNum\xe9ro de mesure\tRadon (Bq/m\xb3)\tTemp\xe9rature (\xb0""C)\t"
+                       "Pression (mbar)\tHumidit\xe9 (%)\tIAQ (0-500)\tGamma (c/mn)\tBatterie (V)\tP\xe9riode(mn)\r\n";
+    QDateTime t(QDate(2020, 1, 1), QTime(0, 0));
+    for (int k = 0; k < records; ++k, t = t.addSecs(600))
+        bytes += t.toString(QStringLiteral("dd/MM/yyyy HH:mm")).toLatin1() + '\t'
+                 + QByteArray::number(seriesOfOne ? 1 : k + 1) + '\t' + QByteArray::number(40 + (k * 7) % 150)
+                 + "\t18,5\t1000,0\t40,0\t50\t12\t3,6\t10\r\n";
+    return bytes;
+}
+
+// Before: 20,000 series of one record took 20 to 46 times as long as one series of as many
+// records (each series' first line was read from the file again); listing and drawing them is
+// now linear in the lines.
+TEST_F(CliFiles, FileCommandsOnASeriesPerRecordTakeAboutAsLongAsOnOneSeries)
+{
+    constexpr int kRecords = 20000;
+    writeAll(path("series.txt"), recordsFile(kRecords, true));
+    writeAll(path("one.txt"), recordsFile(kRecords, false));
+    const QList<QStringList> commands{{"acquisitions"}, {"report", "--acquisition", "20000"},
+                                      {"chart", "--acquisition", "20000", "--png", path("x.png"), "--yes"}};
+    for (const QStringList &command : commands) {
+        SCOPED_TRACE(command.first().toStdString());
+        qint64 elapsed[2] = {};
+        CliResult results[2];
+        for (int many = 0; many < 2; ++many) {
+            QStringList arguments = command;
+            arguments.insert(1, path(many ? "series.txt" : "one.txt"));
+            if (!many && command.first() != "acquisitions")
+                arguments.replace(3, QStringLiteral("1"));
+            QElapsedTimer clock;
+            clock.start();
+            results[many] = run(arguments);
+            elapsed[many] = clock.elapsed();
+            EXPECT_EQ(results[many].exitCode, 0) << results[many];
+        }
+        EXPECT_LT(elapsed[1], 10 * elapsed[0]) << elapsed[1] << " ms against " << elapsed[0] << " ms";
+        const QStringList lines = results[1].out.split('\n', Qt::SkipEmptyParts);
+        if (command.first() == "acquisitions") {
+            EXPECT_EQ(lines.size(), kRecords);
+            EXPECT_EQ(lines.last(), QString::fromUtf8("Série 20000  Lancement 18/05/2020 21:10"));
+        } else if (command.first() == "report") {
+            EXPECT_TRUE(lines.contains(QStringLiteral("count\t1\t"))) << results[1];
+            EXPECT_TRUE(lines.contains(QString::fromUtf8("radon_mean\t83\tBq/m³"))) << results[1];
+        } else {
+            EXPECT_TRUE(results[1].out.startsWith(QString::fromUtf8("Radon (Bq/m³)\t83\n"))) << results[1];
+        }
+    }
 }
 
 TEST_F(CliFiles, ChartDrawsEachLayoutAndPrintsTitlesAndAverages)
@@ -330,7 +401,7 @@ TEST_F(CliFiles, ChartOnAFullDiskFailsAndKeepsTheEarlierFile)
     }
 }
 
-// The commands read the file's lines where they lie on disk, with the refusals of the window.
+// The commands read the file's lines with the refusals of the window.
 TEST_F(CliFiles, FileCommandsRefuseTheLinesTheWindowRefuses)
 {
     const QByteArray good = readAll(fixture("layout3.csv"));

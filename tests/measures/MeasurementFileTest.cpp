@@ -128,7 +128,7 @@ TEST_F(MeasurementFileTest, FileErrorsNameTheFile)
 }
 
 // The limits hold exactly at their bounds, whatever ends the lines, in Windows-1252 files and in
-// UTF-8 ones (read as text), with the text kept in memory or left on disk.
+// UTF-8 ones (read as text).
 TEST_F(MeasurementFileTest, LineCountAndLineLengthLimitsHoldAtTheirBounds)
 {
     struct Case {
@@ -161,20 +161,17 @@ TEST_F(MeasurementFileTest, LineCountAndLineLengthLimitsHoldAtTheirBounds)
                 }
                 const QString file = path("limites.txt");
                 WriteBytes(file, bytes);
-                for (const TableText text : {TableText::InMemory, TableText::OnDisk}) {
-                    SCOPED_TRACE(text == TableText::OnDisk ? "on disk" : "in memory");
-                    if (!*c.refusal) {
-                        const MeasurementLines read = ReadMeasurementLines(file, nullptr, text);
-                        EXPECT_EQ(read.size(), c.lines);
-                        EXPECT_EQ(read.last(), QString::fromLatin1(line));
-                        continue;
-                    }
-                    try {
-                        ReadMeasurementLines(file, nullptr, text);
-                        ADD_FAILURE() << "read";
-                    } catch (const VroError &e) {
-                        EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.refusal))) << e.message().toStdString();
-                    }
+                if (!*c.refusal) {
+                    const MeasurementLines read = ReadMeasurementLines(file);
+                    EXPECT_EQ(read.size(), c.lines);
+                    EXPECT_EQ(read.last(), QString::fromLatin1(line));
+                    continue;
+                }
+                try {
+                    ReadMeasurementLines(file);
+                    ADD_FAILURE() << "read";
+                } catch (const VroError &e) {
+                    EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.refusal))) << e.message().toStdString();
                 }
             }
         }

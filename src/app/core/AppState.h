@@ -38,10 +38,6 @@ struct AppState {
     // Text encoding of the file the table was last loaded from, kept so that a save writes it
     // back the same way (values of FileEncoding in the measurement file code; 0: Windows-1252).
     int MeasurementTableEncoding = 0;
-    // Whether a measurement file loaded into MeasurementTable keeps its text in memory (the chart
-    // windows' exports and reports write from it) or leaves it on disk, to be read again when a
-    // line is needed: a short process that reads the file once holds none of its text.
-    bool KeepOpenedTableText = true;
     // Line numbers of MeasurementTable at which acquisitions begin.
     QList<int> AcquisitionStarts;
 };

@@ -15,17 +15,11 @@
 #include <memory>
 #include <vector>
 
-class QFile;
-
 // The lines of the measurement table. A table read from a file keeps the file's text whole (one
 // byte per character for Windows-1252, UTF-16 otherwise) with the start of each line, and builds
 // a line's QString only when it is asked for: a million-line file then costs its own size rather
 // than one string allocation per line. A table that is built or changed line by line is a plain
 // QStringList; the first change to a table read from a file turns it into one.
-//
-// A table can also be left on disk (onDisk): only every 64th line's place in the file is kept, and
-// lines are read from the file again when asked for; a short process that only draws the file
-// then holds none of its text.
 //
 // Copies share the text (implicitly shared, like QStringList).
 class MeasurementLines {
@@ -41,31 +35,6 @@ public:
     // runs to the end of the text (its length says nothing), the others are whole.
     static MeasurementLines fromWindows1252(QByteArray bytes, qsizetype maxLines = std::numeric_limits<qsizetype>::max());
     static MeasurementLines fromText(QString text, qsizetype maxLines = std::numeric_limits<qsizetype>::max());
-
-    // What refuses a file read by onDisk: the first line longer than maxLength characters, or the
-    // line numbered maxLines (counting from 0) when the file has that many more, whichever comes
-    // first; a line that breaks both rules is refused for its length. `refuse(line, tooLong)` is
-    // called for that line and throws.
-    struct LineLimits {
-        qsizetype maxLength = std::numeric_limits<qsizetype>::max();
-        qsizetype maxLines = std::numeric_limits<qsizetype>::max();
-        std::function<void(qsizetype line, bool tooLong)> refuse;
-    };
-    // Files from this size are read in two halves at once, on two threads.
-    static constexpr qint64 kHalvesFromBytes = 4 * 1024 * 1024;
-
-    // The lines of the Windows-1252 file open in `file` (read from its current position, at most
-    // `maxBytes` bytes: the caller tells a file larger than that by totalBytes()), split as
-    // fromWindows1252 does, and checked against `limits`. From `halvesFrom` bytes, the second half
-    // of the file is read on another thread from the first line that starts at or after its
-    // middle byte, opened again at `path`. Errors of reading `file` are left in it for the caller;
-    // those of the second half raise a VroError. Later reads of the lines open the file at `path`
-    // again, and raise a VroError when it changed since (size or time of modification).
-    static MeasurementLines onDisk(QFile &file, const QString &path, qint64 maxBytes,
-                                   const LineLimits &limits, qint64 halvesFrom = kHalvesFromBytes);
-    static MeasurementLines onDisk(QFile &file, const QString &path, qint64 maxBytes);
-    // Bytes of the file read by onDisk (0 for the other storages).
-    qint64 totalBytes() const;
 
     qsizetype size() const;
     qsizetype count() const { return size(); }
@@ -83,16 +52,14 @@ public:
     QStringView view(qsizetype i, QString &buffer) const;
 
     // The first line from `from` on that is not empty and holds `c` alone, repeated; -1 when
-    // none does. A table left on disk answers from what its first reading noted, without reading
-    // the file again.
+    // none does.
     qsizetype firstLineConsistingOf(QChar c, qsizetype from) const;
 
     // Lines from..size()-1 in order, each as a view that lasts until the next call: the way to go
-    // through many lines (a table left on disk is read a block at a time). One scanner per thread.
+    // through many lines. One scanner per thread.
     class Scanner {
     public:
         Scanner(const MeasurementLines &lines, qsizetype from);
-        ~Scanner();
         Scanner(const Scanner &) = delete;
         Scanner &operator=(const Scanner &) = delete;
         // The next line; only while lines remain.
@@ -104,13 +71,9 @@ public:
         QByteArrayView nextBytes();
 
     private:
-        struct Block;
-        // The bytes of the next line, from the file (a table left on disk).
-        std::pair<const char *, qsizetype> nextFromFile();
         const MeasurementLines &m_lines;
         qsizetype m_line;
         QString m_buffer;
-        std::unique_ptr<Block> m_block;
     };
 
     // Every line as a QStringList (built once for a table read from a file).
@@ -145,32 +108,9 @@ private:
         bool wide = false;
         LargeVector<qsizetype> starts; // first character of each line
         qsizetype end(qsizetype i) const;
-
-        // A table left on disk: for each part of the file read on its own (ascending), its first
-        // line and the first byte of every kIndexStep-th line from there.
-        struct DiskPart {
-            qsizetype firstLine = 0;
-            LargeVector<qint64> starts;
-        };
-        bool onDisk = false;
-        std::vector<DiskPart> parts;
-        QString path;
-        qint64 fileBytes = 0;
-        QDateTime modified;
-        qsizetype lines = 0;
-        QString header; // line 0, asked for often
-        // The lines made of one byte repeated, with that byte, in order (a measurement file has
-        // none or a few); not all of them past the first thousand or so.
-        std::vector<std::pair<qsizetype, char>> repeatedLines;
-        bool allRepeatedLinesNoted = true;
     };
 
     std::shared_ptr<const Text> m_text;
     mutable QStringList m_list;
     mutable bool m_listBuilt = false;
 };
-
-inline MeasurementLines MeasurementLines::onDisk(QFile &file, const QString &path, qint64 maxBytes)
-{
-    return onDisk(file, path, maxBytes, LineLimits());
-}

@@ -718,13 +718,9 @@ void ChartWindowBase::FormResize()
     // an entry longer than that (English dates with AM/PM) takes the room up to the check boxes.
     const QRect combo = ComboBoxAcquisitions->geometry();
     const int anchored = width() - combo.left() - 175;
-    int needed = 0;
-    const QFontMetrics fm(ComboBoxAcquisitions->font());
-    for (int k = 0; k < ComboBoxAcquisitions->count(); ++k)
-        needed = std::max(needed, fm.horizontalAdvance(ComboBoxAcquisitions->itemText(k)) + 44);
     const int room = boxLeft - 6 - combo.left();
     ComboBoxAcquisitions->setGeometry(combo.left(), combo.top(),
-                                      std::max({120, anchored, std::min(needed, room)}),
+                                      std::max({120, anchored, std::min(m_chooserNeeded, room)}),
                                       combo.height());
     const int rowTop = kTopMargin + 3 * h + 6;
     const QSize serie = ButtonSerieEntiere->sizeHint();
@@ -774,13 +770,13 @@ void ChartWindowBase::layoutPanel(int n)
     if (LabelVisible[i]->text() != shown)
         LabelVisible[i]->setText(shown);
     const int chartHeight = std::max(0, h - kStripHeight);
-    Chart[i]->setGeometry(0, kStripHeight, w, chartHeight);
     // As many value labels as fit with their separation (the time axis and the top margin take
-    // about 45 pixels).
+    // about 45 pixels). Set before the chart takes its size: the resize replots it at once.
     const int labelHeight = QFontMetrics(Chart[i]->yAxis->tickLabelFont()).height();
     const int plotHeight = chartHeight - 45;
     if (auto *ticker = dynamic_cast<ValueTicker *>(Chart[i]->yAxis->ticker().data()))
         ticker->setMaximumLabels(int(plotHeight / (labelHeight * (1 + kValueLabelSeparation))) + 1);
+    Chart[i]->setGeometry(0, kStripHeight, w, chartHeight);
 }
 
 void ChartWindowBase::rectDragged(int n, const QRect &rect)
@@ -1245,9 +1241,18 @@ void ChartWindowBase::setTable(TableColumns columns, const QList<int> &starts,
 {
     m_columns = std::move(columns);
     m_starts = starts;
+    fillChooser(entries);
+    FormResize();
+}
+
+void ChartWindowBase::fillChooser(const QStringList &entries)
+{
     ComboBoxAcquisitions->clear();
     ComboBoxAcquisitions->addItems(entries);
-    FormResize();
+    const QFontMetrics fm(ComboBoxAcquisitions->font());
+    m_chooserNeeded = 0;
+    for (const QString &entry : entries)
+        m_chooserNeeded = std::max(m_chooserNeeded, fm.horizontalAdvance(entry) + 44);
 }
 
 void ChartWindowBase::runPreparation(int lines, const std::function<void()> &work)

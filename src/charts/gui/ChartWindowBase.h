@@ -240,6 +240,8 @@ protected:
 
     // Empties the window's series and makes `columns` / `starts` the table shown.
     void setTable(TableColumns columns, const QList<int> &starts, const QStringList &entries);
+    // Fills ComboBoxAcquisitions with `entries` and notes the width its widest entry needs.
+    void fillChooser(const QStringList &entries);
     // Runs `work` (reading and converting a table, no widget) on another thread when the table
     // has `lines` lines or more than a short wait's worth, the user interface kept alive meanwhile
     // behind a modal progress box; its exception, if any, is raised here once it has ended.
@@ -320,6 +322,9 @@ private:
     int m_panStartX = 0;
     double m_panLower = 0, m_panUpper = 0;
     int m_laidOutHeight = -1;
+    // The chooser's width for its widest entry (measured once per filling: a file can list a
+    // million series, and the window is laid out again at each resize).
+    int m_chooserNeeded = 0;
     QTimer *m_figuresTimer = nullptr;
     // A zoom rectangle is played in 16 steps, about a quarter of a second.
     static constexpr int kZoomSteps = 16;

@@ -114,8 +114,7 @@ void TFormGraphes::RechercheAcquisitions()
 
 void TFormGraphes::ListeAcquisitions()
 {
-    ComboBoxAcquisitions->clear();
-    ComboBoxAcquisitions->addItems(::ListeAcquisitions(m_columns.table(), m_starts));
+    fillChooser(::ListeAcquisitions(m_columns.table(), m_starts));
 }
 
 void TFormGraphes::AfficheAcquisition(int index, bool filtrage)

@@ -154,8 +154,7 @@ void TFormGraphesV2::RechercheAcquisitionsV2()
 
 void TFormGraphesV2::ListeAcquisitionsV2()
 {
-    ComboBoxAcquisitions->clear();
-    ComboBoxAcquisitions->addItems(::ListeAcquisitionsV2(m_columns.table(), m_starts));
+    fillChooser(::ListeAcquisitionsV2(m_columns.table(), m_starts));
 }
 
 void TFormGraphesV2::AfficheAcquisitionV2(int index, bool filtrage, int idxChart, int idxData)

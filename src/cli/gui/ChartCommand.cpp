@@ -10,6 +10,7 @@
 #include "PngFile.h"
 #include "TFormGraphes.h"
 #include "TFormGraphesV2.h"
+#include "WholeFile.h"
 #include "Windows1252.h"
 
 #include <QApplication>
@@ -86,13 +87,14 @@ private:
 };
 
 // The kind of measurement file `path` is, told by its first line alone (read as Windows-1252: a
-// file with a byte-order mark is not told).
+// file with a byte-order mark is not told). What is not a regular file is told nothing, without
+// waiting for it: the reading of the whole file refuses it.
 MeasurementFileKind KindOfFirstLine(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    WholeFileRead read = ReadFileStart(path, 4096);
+    if (!read.ok())
         return MeasurementFileKind::NotMeasurement;
-    QByteArray start = file.read(4096);
+    QByteArray start = std::move(read.bytes);
     for (const char end : {'\r', '\n'})
         if (const qsizetype at = start.indexOf(end); at >= 0)
             start.truncate(at);

@@ -76,8 +76,7 @@ void OuvrirFichier(Prompt &prompt, AppState &state, const QString &fichier, Char
         // large file is read aside, the user interface kept alive meanwhile.
         MeasurementLines lines;
         FileEncoding encoding = FileEncoding::Ansi;
-        const TableText text = state.KeepOpenedTableText ? TableText::InMemory : TableText::OnDisk;
-        const auto read = [&] { lines = ReadMeasurementLines(fichier, &encoding, text); };
+        const auto read = [&] { lines = ReadMeasurementLines(fichier, &encoding); };
         if (QFileInfo(fichier).size() >= kReadAsideBytes)
             prompt.runAside(QCoreApplication::translate("OpenMeasurementFile", "Lecture du fichier de mesures..."), read);
         else

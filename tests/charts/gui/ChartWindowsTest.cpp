@@ -1159,3 +1159,49 @@ TEST_F(ChartWindowTest, FirstDisplayCountsTheWindowFrame)
 }
 
 } // namespace
+
+namespace {
+
+// The value ticks of the three charts, after the window took `size` (or kept its own).
+std::array<QVector<double>, 3> valueTicks(ChartWindowBase &w, const QSize &size = {})
+{
+    if (size.isValid())
+        w.resize(size);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    std::array<QVector<double>, 3> ticks;
+    for (int i = 0; i < 3; ++i)
+        ticks[size_t(i)] = w.Chart[i]->yAxis->tickVector();
+    return ticks;
+}
+
+TEST_F(ChartWindowTest, ValueTicksFollowTheWindowSizeWhateverTheLineCount)
+{
+    // From 100,000 lines a table is read behind a progress box; the value axes of the window it
+    // is drawn in still take as many labels as its size gives room for. The tables share their
+    // value ranges.
+    const QDateTime start(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC);
+    std::array<QVector<double>, 3> small, smallDefault;
+    for (const int count : {1000, 100000}) {
+        SCOPED_TRACE(count);
+        TFormGraphesV2 w;
+        w.setUpdatesEnabled(false);
+        state.MeasurementTable = v2Table(start, count, 1.0 / 6);
+        w.showTable(state, "mesures.txt");
+        const std::array<QVector<double>, 3> atDefault = valueTicks(w);
+        const std::array<QVector<double>, 3> large = valueTicks(w, QSize(1600, 900));
+        if (count == 1000) {
+            small = large;
+            smallDefault = atDefault;
+            // The taller window has room for more labels on each axis.
+            for (size_t i = 0; i < 3; ++i)
+                EXPECT_GT(large[i].size(), atDefault[i].size()) << i;
+        } else {
+            EXPECT_EQ(atDefault, smallDefault);
+            EXPECT_EQ(large, small);
+        }
+    }
+    EXPECT_EQ(small[0], QVector<double>({0, 20, 40, 60, 80, 100}));
+}
+
+} // namespace

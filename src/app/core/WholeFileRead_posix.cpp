@@ -1,0 +1,124 @@
+#include "LargeBuffers.h"
+#include "WholeFile.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <tuple>
+#include <unistd.h>
+
+namespace {
+
+// What tells one version of a file from another. The status change time moves on every write
+// and cannot be set back by the writer, unlike the modification time.
+auto identity(const struct stat &st)
+{
+    return std::make_tuple(st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec,
+                           st.st_ctim.tv_sec, st.st_ctim.tv_nsec);
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int fd() const { return m_fd; }
+    void take(int fd) const { m_fd = fd; }
+
+private:
+    mutable int m_fd;
+};
+
+WholeFileRead failure(WholeFileRead::Outcome outcome, int error = 0)
+{
+    WholeFileRead result;
+    result.outcome = outcome;
+    if (error != 0)
+        result.error = qt_error_string(error);
+    return result;
+}
+
+// Reads up to `n` bytes into `data`; the count read, or -1 with errno set.
+qint64 readFully(int fd, char *data, qint64 n)
+{
+    qint64 got = 0;
+    while (got < n) {
+        const ssize_t r = ::read(fd, data + got, size_t(n - got));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            return -1;
+        if (r == 0)
+            break;
+        got += r;
+    }
+    return got;
+}
+
+// Opens `path` for reading without waiting (O_NONBLOCK: opening a pipe that has no writer or a
+// device does not block) and refuses what is not a regular file.
+// Regular files ignore O_NONBLOCK when they are read.
+WholeFileRead openRegular(const QString &path, const Descriptor &file, struct stat &before)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return failure(WholeFileRead::NotOpened, errno);
+    file.take(fd);
+    if (::fstat(fd, &before) != 0)
+        return failure(WholeFileRead::NotRead, errno);
+    if (!S_ISREG(before.st_mode))
+        return failure(WholeFileRead::NotRegular);
+    return {};
+}
+
+// The whole file (at most maxBytes, its identity checked), or its first maxBytes bytes.
+WholeFileRead readRegular(const QString &path, qint64 maxBytes, bool whole)
+{
+    struct stat before = {};
+    const Descriptor file(-1);
+    WholeFileRead opened = openRegular(path, file, before);
+    if (!opened.ok())
+        return opened;
+    if (whole && before.st_size > maxBytes)
+        return failure(WholeFileRead::TooLarge);
+    // One byte more than the size tells a file that grew meanwhile. The buffer is advised before
+    // it is written.
+    const qint64 expected = whole ? qint64(before.st_size) : maxBytes;
+    const qint64 room = whole ? expected + 1 : expected;
+    QByteArray bytes(room, Qt::Uninitialized);
+    if (whole)
+        AdviseLargeBuffer(bytes.data(), size_t(bytes.size()));
+    const qint64 got = readFully(file.fd(), bytes.data(), room);
+    if (got < 0)
+        return failure(WholeFileRead::NotRead, errno);
+    if (whole) {
+        struct stat after = {};
+        if (::fstat(file.fd(), &after) != 0)
+            return failure(WholeFileRead::NotRead, errno);
+        if (got != expected || identity(after) != identity(before))
+            return failure(WholeFileRead::Changed);
+    }
+    bytes.truncate(got);
+    WholeFileRead result;
+    result.bytes = std::move(bytes);
+    return result;
+}
+
+} // namespace
+
+WholeFileRead ReadWholeFile(const QString &path, qint64 maxBytes)
+{
+    return readRegular(path, maxBytes, true);
+}
+
+WholeFileRead ReadFileStart(const QString &path, qint64 count)
+{
+    return readRegular(path, count, false);
+}
