@@ -320,8 +320,7 @@ struct PlainTarget {
 // compact values that keep in their column. False for any other line, which is then read field by
 // field as usual: the values written meanwhile are those that reading writes too.
 bool convertPlainLine(int line, const char *p, const char *const end, const PlainLineShape &shape,
-                      const std::vector<PlainTarget> &targets, const FileDateTimeFormat &format,
-                      PlainDateMemo &memo)
+                      const std::vector<PlainTarget> &targets, const FileDateTimeFormat &format)
 {
     const size_t last = targets.size() - 1;
     for (size_t field = 0;; ++field) {
@@ -334,7 +333,7 @@ bool convertPlainLine(int line, const char *p, const char *const end, const Plai
             break;
         case PlainTarget::Action::DateTime: {
             const char *const stop = std::find(p, end, shape.separator);
-            if (!ReadPlainFileDateTime(p, stop, format, target.values[line], &memo))
+            if (!ReadPlainFileDateTime(p, stop, format, target.values[line]))
                 return false;
             p = stop;
             break;
@@ -697,7 +696,6 @@ void TableColumns::convertLines(const QList<Request> &requests, int maxField, in
     };
     // Splits a line (QChar or Windows-1252 bytes) into its non-empty fields and converts the
     // requested ones.
-    PlainDateMemo dateMemo;
     const auto convert = [&](int line, auto p, const auto end, auto &fields) {
         // The separator (";" or a tab) in the line's own characters.
         using Char = std::remove_cvref_t<decltype(*p)>;
@@ -722,7 +720,7 @@ void TableColumns::convertLines(const QList<Request> &requests, int maxField, in
                     switch (r.kind) {
                     case Kind::DateTime:
                         if constexpr (std::is_same_v<std::remove_cvref_t<decltype(*begin)>, char>) {
-                            if (ReadPlainFileDateTime(begin, stop, m_format, v, &dateMemo))
+                            if (ReadPlainFileDateTime(begin, stop, m_format, v))
                                 break;
                         }
                         v = ReadFileDateTime(textOf(begin, stop), m_format);
@@ -770,7 +768,7 @@ void TableColumns::convertLines(const QList<Request> &requests, int maxField, in
         for (int line = from; line < to; ++line) {
             const QByteArrayView bytes = scanner.nextBytes();
             const char *const begin = bytes.data(), *const end = begin + bytes.size();
-            if (!convertPlainLine(line, begin, end, shape, targets, m_format, dateMemo))
+            if (!convertPlainLine(line, begin, end, shape, targets, m_format))
                 convert(line, begin, end, fields);
         }
     } else {
