@@ -63,7 +63,7 @@ public:
     void status(const QString &) override {}
     void progress(int) override {}
     void busy(bool) override {}
-    void runAside(const QString &text, const std::function<void()> &work) override
+    void runBeside(const QString &text, const std::function<void()> &work) override
     {
         RunBehindProgressBox(nullptr, QStringLiteral("VRO"), text, work);
     }

@@ -187,16 +187,16 @@ int RunChart(CliSession &session, const CliArguments &arguments)
     // calls for (the file is refused later if the rest does not match).
     switch (KindOfFirstLine(arguments.file)) {
     case MeasurementFileKind::FirstGeneration:
-        prompt.setMeanwhile([&windows] { windows.v1(); });
+        prompt.setWorkHere([&windows] { windows.v1(); });
         break;
     case MeasurementFileKind::SecondGeneration:
-        prompt.setMeanwhile([&windows] { windows.v2(); });
+        prompt.setWorkHere([&windows] { windows.v2(); });
         break;
     default:
         break;
     }
     ButtonOuvrirClick(prompt, session.state, charts);
-    prompt.setMeanwhile({});
+    prompt.setWorkHere({});
     prompt.finish();
     if (charts.shownGeneration() == 0)
         return ExitFailure;
