@@ -479,7 +479,7 @@ ChartWindowBase::ChartWindowBase(QWidget *parent, int comboWidth, int zoomButton
 
     connect(CheckBoxSmooth, &QCheckBox::toggled, this, [this] { CheckBoxSmoothChange(); });
     connect(ButtonImprimer, &QPushButton::clicked, this, [this] { ButtonImprimerClick(); });
-    printAction = [](QWidget &w) { ::ButtonImprimerClick(w); };
+    printAction = [](QWidget &w) { PrintChartWindow(w); };
     exportFileChooser = [this](const QString &title, const QString &filter, const QString &proposed) {
         return QFileDialog::getSaveFileName(this, title, proposed, filter);
     };

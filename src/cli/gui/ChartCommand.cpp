@@ -145,7 +145,7 @@ QByteArray printedPdf(ChartWindowBase &window, QString *error)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    ButtonImprimerClick(window, printer, [](QPrinter &, QWidget *) { return true; });
+    PrintChartWindow(window, printer, [](QPrinter &, QWidget *) { return true; });
     QFile file(path);
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly))

@@ -210,7 +210,7 @@ TEST_F(ChartPrintTest, PrintsOneLandscapePageWithTitleAndAddressAndRestoresTheWi
         return CaptureWindow(w);
     };
 
-    ASSERT_TRUE(ButtonImprimerClick(window, printer, PdfDialog(), capture));
+    ASSERT_TRUE(PrintChartWindow(window, printer, PdfDialog(), capture));
 
     EXPECT_EQ(m_dialogs, 1);
     EXPECT_EQ(m_orientationAtDialog, QPageLayout::Landscape);
@@ -245,7 +245,7 @@ TEST_F(ChartPrintTest, PictureReachesThePageWithItsPixelsUnchanged)
             picture.setPixel(x, y, (x + y) % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255 - x));
     FakeChartWindow window;
     QPrinter printer(QPrinter::HighResolution);
-    ASSERT_TRUE(ButtonImprimerClick(window, printer, PdfDialog(), [&](QWidget &) { return picture; }));
+    ASSERT_TRUE(PrintChartWindow(window, printer, PdfDialog(), [&](QWidget &) { return picture; }));
 
     const QByteArray pdf = Pdf();
     EXPECT_FALSE(pdf.contains("/DCTDecode")) << "no JPEG in the page";
@@ -268,7 +268,7 @@ TEST_F(ChartPrintTest, BottomLineIsTheMakerAddressFromTheSettings)
     FakeChartWindow window;
     window.show();
     QPrinter printer(QPrinter::HighResolution);
-    ASSERT_TRUE(ButtonImprimerClick(window, printer, PdfDialog()));
+    ASSERT_TRUE(PrintChartWindow(window, printer, PdfDialog()));
     EXPECT_TRUE(SummarisePdf(Pdf()).text.contains(QStringLiteral("https://vro.example.net")));
 }
 
@@ -279,7 +279,7 @@ TEST_F(ChartPrintTest, CancelledDialogPrintsNothingAndLeavesTheWindowAlone)
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Portrait);
     int captures = 0;
-    const bool printed = ButtonImprimerClick(
+    const bool printed = PrintChartWindow(
         window, printer, [](QPrinter &, QWidget *) { return false; },
         [&](QWidget &w) {
             ++captures;
@@ -304,7 +304,7 @@ TEST_F(ChartPrintTest, CaptureFailureStillPrintsTheTextsAndRestoresEverything)
         throw VroError(QStringLiteral("capture refusée"));
     };
 
-    EXPECT_THROW(ButtonImprimerClick(window, printer, PdfDialog(), failing), VroError);
+    EXPECT_THROW(PrintChartWindow(window, printer, PdfDialog(), failing), VroError);
 
     const PdfSummary pdf = SummarisePdf(Pdf());
     EXPECT_EQ(pdf.pages, 1);
