@@ -586,10 +586,9 @@ void TableColumns::prepare(const QList<Request> &requests)
     }
 
     // Large tables are read by two threads at once, in parts of consecutive lines that each
-    // thread takes in turn: two fixed halves of a million lines were measured to differ by up to
-    // a third in time (which half, from run to run: the cost of the fresh memory their values are
-    // written to varies), leaving one thread idle while the other ended. Each part notes its own
-    // errors, joined in line order afterwards.
+    // thread takes in turn: two fixed halves would not take the same time (the fresh memory their
+    // values are written to costs more in one or the other, from run to run), leaving one thread
+    // idle while the other ended. Each part notes its own errors, joined in line order afterwards.
     const int lines = count - 1;
     const bool parallel = lines >= kParallelLines && std::thread::hardware_concurrency() > 1;
     const int partLines = parallel ? std::min(kPartLines, (lines + 1) / 2) : std::max(lines, 1);

@@ -11,8 +11,8 @@
 namespace {
 
 constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
-// Rooms from this size on are whole huge pages: one page fault instead of 256 to 512 (each of
-// which costs about as much as a whole huge page on virtual machines), for at most 1 MB unused.
+// Rooms from this size on are whole huge pages: one page fault instead of 256 to 512, for at most
+// 1 MB unused.
 constexpr std::size_t kHugePageRoom = kHugePage / 2;
 
 } // namespace
