@@ -64,7 +64,7 @@ public:
     void status(const QString &) override {}
     void progress(int) override {}
     void busy(bool) override {}
-    void runAside(const QString &text, const std::function<void()> &work) override
+    void runBeside(const QString &text, const std::function<void()> &work) override
     {
         RunBehindProgressBox(nullptr, QStringLiteral("VRO"), text, work);
     }
@@ -148,13 +148,15 @@ BENCHMARK(BM_OpenLayout3File_1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The columns of a large file read the way a chart window reads them: read whole and its lines
 // counted (count_ms), then the three panels' quantities and the statistics' fields converted
-// (convert_ms, and the processor time of all threads meanwhile, convert_cpu_ms).
+// (convert_ms, and the processor time of all threads meanwhile, convert_cpu_ms), and the bytes
+// a line's converted fields take (bytes_per_line; compact columns keep it down).
 void BM_ReadLayout3Columns_1M(benchmark::State &st)
 {
     const MillionLineFile file(1000000);
     const QString &path = file.path;
     QElapsedTimer clock;
     double countMs = 0, convertMs = 0, convertCpuMs = 0;
+    int bytesPerLine = 0;
     for (auto _ : st) {
         clock.start();
         const MeasurementLines lines = ReadMeasurementLines(path);
@@ -162,18 +164,28 @@ void BM_ReadLayout3Columns_1M(benchmark::State &st)
         clock.start();
         const std::clock_t cpu = std::clock();
         TableColumns columns(lines, path);
-        columns.prepare(QList<TableColumns::Request>{{2, TableColumns::Kind::Decimal},
-                                                     {3, TableColumns::Kind::Decimal},
-                                                     {5, TableColumns::Kind::Decimal}}
-                        + StatisticsRequests(lines, 2));
+        const QList<TableColumns::Request> requests =
+            QList<TableColumns::Request>{{2, TableColumns::Kind::Decimal},
+                                         {3, TableColumns::Kind::Decimal},
+                                         {5, TableColumns::Kind::Decimal}}
+            + StatisticsRequests(lines, 2);
+        columns.prepare(requests);
         convertCpuMs += double(std::clock() - cpu) * 1000.0 / CLOCKS_PER_SEC;
         convertMs += double(clock.nsecsElapsed()) / 1e6;
         benchmark::DoNotOptimize(columns.value(3, columns.lineCount() - 1));
+        QList<int> fields;
+        for (const TableColumns::Request &r : requests)
+            if (!fields.contains(r.field))
+                fields.append(r.field);
+        bytesPerLine = 0;
+        for (int field : fields)
+            bytesPerLine += columns.bytesPerValue(field);
     }
     const double n = double(st.iterations());
     st.counters["count_ms"] = countMs / n;
     st.counters["convert_ms"] = convertMs / n;
     st.counters["convert_cpu_ms"] = convertCpuMs / n;
+    st.counters["bytes_per_line"] = bytesPerLine;
 }
 BENCHMARK(BM_ReadLayout3Columns_1M)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -1,6 +1,7 @@
 // Table building and measurement file throughput for large read-outs.
 #include "AppState.h"
 #include "ChartDisplay.h"
+#include "LargeBuffers.h"
 #include "MeasurementFile.h"
 #include "MonitorLink.h"
 #include "Prompt.h"
@@ -15,6 +16,8 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -143,6 +146,46 @@ void BM_ScanLayout3File(benchmark::State &st)
     st.SetItemsProcessed(st.iterations() * st.range(0));
 }
 BENCHMARK(BM_ScanLayout3File)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// A million-line column of doubles written once into a large room (range 1) or a mapping of plain
+// pages (range 0, what the heap gives a buffer of that size): the page faults of its first writing
+// (faults per iteration), which huge pages spare.
+void BM_FirstWriteOfAColumn(benchmark::State &st)
+{
+    constexpr std::size_t n = 1000000;
+    long faults = 0;
+    for (auto _ : st) {
+        const long before = minorFaults();
+        if (st.range(0)) {
+            const std::shared_ptr<double[]> column = LargeArray<double>(n);
+            for (std::size_t i = 0; i < n; ++i)
+                column[i] = double(i);
+            benchmark::DoNotOptimize(column.get());
+        } else {
+            void *room = mmap(nullptr, n * sizeof(double), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (room == MAP_FAILED) {
+                st.SkipWithError("no mapping");
+                break;
+            }
+            auto *column = static_cast<double *>(room);
+            for (std::size_t i = 0; i < n; ++i)
+                column[i] = double(i);
+            benchmark::DoNotOptimize(column);
+            munmap(room, n * sizeof(double));
+        }
+        faults += minorFaults() - before;
+    }
+    st.counters["faults"] = double(faults) / double(st.iterations());
+    st.SetLabel(st.range(0) ? "large room" : "plain pages");
+}
+BENCHMARK(BM_FirstWriteOfAColumn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 class SilentPrompt : public Prompt {
 public:

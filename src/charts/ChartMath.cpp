@@ -332,12 +332,12 @@ QString ValueAxisLabel(double value, const RegionalSettings &rs)
 
 double MeasuringPeriod(std::span<const double> x)
 {
-    return UpperMedian([&](auto &&take) {
-               for (size_t i = 1; i < x.size(); ++i)
-                   if (x[i] > x[i - 1])
-                       take(x[i] - x[i - 1]);
-           })
-        .value_or(0);
+    std::vector<double> steps;
+    steps.reserve(x.size());
+    for (size_t i = 1; i < x.size(); ++i)
+        if (x[i] > x[i - 1])
+            steps.push_back(x[i] - x[i - 1]);
+    return UpperMedian(std::move(steps)).value_or(0);
 }
 
 std::vector<size_t> FindGaps(std::span<const double> x)

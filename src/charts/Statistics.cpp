@@ -105,11 +105,11 @@ double usualPeriodMinutes(size_t n, const Date &date)
 {
     if (n < 2)
         return 60;
-    const auto middle = UpperMedian([&](auto &&take) {
-        for (size_t i = 1; i < n; ++i)
-            take(std::round(std::fabs(date(i) - date(i - 1)) * 1440.0));
-    });
-    return std::max(1.0, *middle);
+    std::vector<double> intervals;
+    intervals.reserve(n - 1);
+    for (size_t i = 1; i < n; ++i)
+        intervals.push_back(std::round(std::fabs(date(i) - date(i - 1)) * 1440.0));
+    return std::max(1.0, *UpperMedian(std::move(intervals)));
 }
 
 } // namespace

@@ -319,8 +319,7 @@ struct PlainTarget {
 // compact values that keep in their column. False for any other line, which is then read field by
 // field as usual: the values written meanwhile are those that reading writes too.
 bool convertPlainLine(int line, const char *p, const char *const end, const PlainLineShape &shape,
-                      const std::vector<PlainTarget> &targets, const FileDateTimeFormat &format,
-                      PlainDateMemo &memo)
+                      const std::vector<PlainTarget> &targets, const FileDateTimeFormat &format)
 {
     const size_t last = targets.size() - 1;
     for (size_t field = 0;; ++field) {
@@ -333,7 +332,7 @@ bool convertPlainLine(int line, const char *p, const char *const end, const Plai
             break;
         case PlainTarget::Action::DateTime: {
             const char *const stop = std::find(p, end, shape.separator);
-            if (!ReadPlainFileDateTime(p, stop, format, target.values[line], &memo))
+            if (!ReadPlainFileDateTime(p, stop, format, target.values[line]))
                 return false;
             p = stop;
             break;
@@ -586,10 +585,9 @@ void TableColumns::prepare(const QList<Request> &requests)
     }
 
     // Large tables are read by two threads at once, in parts of consecutive lines that each
-    // thread takes in turn: two fixed halves of a million lines were measured to differ by up to
-    // a third in time (which half, from run to run: the cost of the fresh memory their values are
-    // written to varies), leaving one thread idle while the other ended. Each part notes its own
-    // errors, joined in line order afterwards.
+    // thread takes in turn: two fixed halves would not take the same time (the fresh memory their
+    // values are written to costs more in one or the other, from run to run), leaving one thread
+    // idle while the other ended. Each part notes its own errors, joined in line order afterwards.
     const int lines = count - 1;
     const bool parallel = lines >= kParallelLines && std::thread::hardware_concurrency() > 1;
     const int partLines = parallel ? std::min(kPartLines, (lines + 1) / 2) : std::max(lines, 1);
@@ -696,7 +694,6 @@ void TableColumns::convertLines(const QList<Request> &requests, int maxField, in
     };
     // Splits a line (QChar or Windows-1252 bytes) into its non-empty fields and converts the
     // requested ones.
-    PlainDateMemo dateMemo;
     const auto convert = [&](int line, auto p, const auto end, auto &fields) {
         // The separator (";" or a tab) in the line's own characters.
         using Char = std::remove_cvref_t<decltype(*p)>;
@@ -721,7 +718,7 @@ void TableColumns::convertLines(const QList<Request> &requests, int maxField, in
                     switch (r.kind) {
                     case Kind::DateTime:
                         if constexpr (std::is_same_v<std::remove_cvref_t<decltype(*begin)>, char>) {
-                            if (ReadPlainFileDateTime(begin, stop, m_format, v, &dateMemo))
+                            if (ReadPlainFileDateTime(begin, stop, m_format, v))
                                 break;
                         }
                         v = ReadFileDateTime(textOf(begin, stop), m_format);
@@ -769,7 +766,7 @@ void TableColumns::convertLines(const QList<Request> &requests, int maxField, in
         for (int line = from; line < to; ++line) {
             const QByteArrayView bytes = scanner.nextBytes();
             const char *const begin = bytes.data(), *const end = begin + bytes.size();
-            if (!convertPlainLine(line, begin, end, shape, targets, m_format, dateMemo))
+            if (!convertPlainLine(line, begin, end, shape, targets, m_format))
                 convert(line, begin, end, fields);
         }
     } else {

@@ -241,12 +241,12 @@ void CliPrompt::busy(bool waiting)
 
 bool CliPrompt::cancelRequested() { return StopSignalReceived(); }
 
-void CliPrompt::runAside(const QString &text, const std::function<void()> &work)
+void CliPrompt::runBeside(const QString &text, const std::function<void()> &work)
 {
-    const std::function<void()> meanwhile = std::exchange(m_meanwhile, {});
-    if (!meanwhile) {
-        Prompt::runAside(text, work);
+    const std::function<void()> here = std::exchange(m_workHere, {});
+    if (!here) {
+        Prompt::runBeside(text, work);
         return;
     }
-    RunBeside(work, meanwhile);
+    RunBeside(work, here);
 }

@@ -35,11 +35,11 @@ public:
     void setSaveFile(const QString &path) { m_saveFile = path; }
     // The name the open dialog returns (empty: cancelled).
     void setOpenFile(const QString &path) { m_openFile = path; }
-    // Work for this thread while the work of the next runAside runs on another (the chart command
-    // builds the window a file calls for while the file is read). Without it, runAside runs its
+    // Work for this thread while the work of the next runBeside runs on another (the chart command
+    // builds the window a file calls for while the file is read). Without it, runBeside runs its
     // work at once.
-    void setMeanwhile(std::function<void()> meanwhile) { m_meanwhile = std::move(meanwhile); }
-    void runAside(const QString &text, const std::function<void()> &work) override;
+    void setWorkHere(std::function<void()> work) { m_workHere = std::move(work); }
+    void runBeside(const QString &text, const std::function<void()> &work) override;
 
     int message(const QString &text, MsgKind kind, MsgButtons buttons, const QString &title,
                 const QStringList &captions) override;
@@ -79,7 +79,7 @@ private:
     bool m_terminal = false;
     QString m_saveFile;
     QString m_openFile;
-    std::function<void()> m_meanwhile;
+    std::function<void()> m_workHere;
     QString m_step;       // the step shown last
     QString m_stepText;   // its latest status text
     int m_percent = 0;    // the latest progress of the operation

@@ -3,7 +3,6 @@
 #include "CliArguments.h"
 #include "CliCommands.h"
 #include "CliSession.h"
-#include "LargeBuffers.h"
 #include "ProgramInfo.h"
 #include "ReportCommand.h"
 #include "VroError.h"
@@ -63,10 +62,6 @@ int main(int argc, char *argv[])
     // need no display.
     std::unique_ptr<QCoreApplication> app;
     if (arguments.command == CliCommand::Chart) {
-        // The window, its plots' layers and the picture are drawn into huge pages. 12 MB holds
-        // those of a window of the usual size; a larger reserve makes the process larger (a huge
-        // page is resident whole) without sparing more page faults.
-        ReserveHugePageHeap(12 * 1024 * 1024);
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qInstallMessageHandler(quietOffscreenMessages);
         app = std::make_unique<QApplication>(argc, argv);

@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <cstring>
 
 namespace {
 
@@ -402,7 +401,7 @@ double ReadFileDateTime(QStringView text, const FileDateTimeFormat &format)
 }
 
 bool ReadPlainFileDateTime(const char *p, const char *end, const FileDateTimeFormat &format,
-                           double &days, PlainDateMemo *memo)
+                           double &days)
 {
     // Up to maxDigits ASCII digits (at least one).
     const auto number = [&](int maxDigits, int &value, int &digits) {
@@ -425,31 +424,15 @@ bool ReadPlainFileDateTime(const char *p, const char *end, const FileDateTimeFor
     };
     if (!IsFieldSeparator(format.dateSeparator) || !IsFieldSeparator(format.timeSeparator))
         return false;
-    // The date part: the same bytes as the memo's read the same (what follows them is read below).
-    bool dateExists = false;
+    DateTimeFields f;
+    f.dateSeparator = format.dateSeparator;
+    if (!number(4, f.number[0], f.digits[0]) || !separator(format.dateSeparator)
+        || !number(4, f.number[1], f.digits[1]) || !separator(format.dateSeparator)
+        || !number(4, f.number[2], f.digits[2]))
+        return false;
+    // At midnight: the time is added below, as ComposeDateTime would add it.
     double date = 0;
-    const std::ptrdiff_t kept = memo ? memo->length : 0;
-    if (kept > 0 && end - p >= kept && std::memcmp(p, memo->text, size_t(kept)) == 0) {
-        p += kept;
-        dateExists = memo->valid;
-        date = memo->date;
-    } else {
-        const char *const begin = p;
-        DateTimeFields f;
-        f.dateSeparator = format.dateSeparator;
-        if (!number(4, f.number[0], f.digits[0]) || !separator(format.dateSeparator)
-            || !number(4, f.number[1], f.digits[1]) || !separator(format.dateSeparator)
-            || !number(4, f.number[2], f.digits[2]))
-            return false;
-        // At midnight: the time is added below, as ComposeDateTime would add it.
-        dateExists = ComposeDateTime(f, format.order, date);
-        if (memo && size_t(p - begin) <= sizeof memo->text) {
-            memo->length = int(p - begin);
-            std::memcpy(memo->text, begin, size_t(memo->length));
-            memo->valid = dateExists;
-            memo->date = date;
-        }
-    }
+    const bool dateExists = ComposeDateTime(f, format.order, date);
     int hour = 0, minute = 0, second = 0;
     if (p < end) {
         int digits = 0;

@@ -68,16 +68,8 @@ double ReadFileDateTime(QStringView text, const FileDateTimeFormat &format);
 // digits and separators, one space before the time): true with the date-time ReadFileDateTime
 // gives for their text; false for any other shape, or when they do not read (ReadFileDateTime
 // on their text then gives the value or the error).
-// With `memo`, the date part of the last date-time it read is kept there: the records of one day
-// share it, and finding its days value costs about half of a date-time.
-struct PlainDateMemo {
-    char text[12] = {};
-    int length = 0;     // of `text`; 0 while nothing is kept
-    bool valid = false; // whether that date exists in the format's order
-    double date = 0;    // its days value at midnight
-};
 bool ReadPlainFileDateTime(const char *begin, const char *end, const FileDateTimeFormat &format,
-                           double &days, PlainDateMemo *memo = nullptr);
+                           double &days);
 
 // Outcome of the detection of a file's format from its lines.
 struct FileFormatDetection {

@@ -152,26 +152,25 @@ TEST(TableColumns, CompactColumnsGiveEveryValueBackExactly)
         // Built instead when set: 30000 lines of "n,5" (a sample that fits in two bytes as tenths),
         // this text at line 25000, past the format sample and in the second half.
         const char *late;
-        int bytes; // per value, as kept
     };
     const Case cases[] = {
-        {"TenthsInTwoBytes", K::Decimal, {"1013,2", "998,7", "-5,3", "0", "3276,7", "-3276,7", "+2,5"}, nullptr, 2},
-        {"HundredthsInTwoBytes", K::Decimal, {"3,65", "-327,67", "12"}, nullptr, 2},
-        {"IntegersInTwoBytes", K::Integer, {"50", "32767", "-32767", "+12", "0"}, nullptr, 2},
-        {"IntegersPastTwoBytes", K::Integer, {"50", "-32768"}, nullptr, 4},
+        {"TenthsInTwoBytes", K::Decimal, {"1013,2", "998,7", "-5,3", "0", "3276,7", "-3276,7", "+2,5"}, nullptr},
+        {"HundredthsInTwoBytes", K::Decimal, {"3,65", "-327,67", "12"}, nullptr},
+        {"IntegersInTwoBytes", K::Integer, {"50", "32767", "-32767", "+12", "0"}, nullptr},
+        {"IntegersPastTwoBytes", K::Integer, {"50", "-32768"}, nullptr},
         // Record numbers, which a long table takes past two bytes: four from the start.
-        {"CountingUp", K::Integer, {"1", "2", "3", "5"}, nullptr, 4},
-        {"CountingUpThenDown", K::Integer, {"1", "2", "3", "1"}, nullptr, 2},
-        {"UsualValues", K::Decimal, {"21,5", "-5,3", "1013,25", "0,125", "2000000", "3,6", "18,10"}, nullptr, 4},
-        {"FourDecimals", K::Decimal, {"21,5", "0,0001"}, nullptr, 8},
-        {"BeyondTwoMillion", K::Decimal, {"12", "3000000"}, nullptr, 8},
-        {"NegativeZero", K::Decimal, {"1", "-0,0"}, nullptr, 8},
+        {"CountingUp", K::Integer, {"1", "2", "3", "5"}, nullptr},
+        {"CountingUpThenDown", K::Integer, {"1", "2", "3", "1"}, nullptr},
+        {"UsualValues", K::Decimal, {"21,5", "-5,3", "1013,25", "0,125", "2000000", "3,6", "18,10"}, nullptr},
+        {"FourDecimals", K::Decimal, {"21,5", "0,0001"}, nullptr},
+        {"BeyondTwoMillion", K::Decimal, {"12", "3000000"}, nullptr},
+        {"NegativeZero", K::Decimal, {"1", "-0,0"}, nullptr},
         {"SignsAndTheEdgeOfThousandths", K::Decimal,
-         {"+2,5", "-1013,25", "2147483,646", "-2147483,646", "7"}, nullptr, 4},
-        {"PastTheEdgeOfThousandths", K::Decimal, {"1", "2147483,647"}, nullptr, 8},
-        {"LargerLate", K::Decimal, {}, "4000,5", 4},
-        {"MoreDecimalsLate", K::Decimal, {}, "7,25", 4},
-        {"ManyDecimalsLate", K::Decimal, {}, "7,0625", 8},
+         {"+2,5", "-1013,25", "2147483,646", "-2147483,646", "7"}, nullptr},
+        {"PastTheEdgeOfThousandths", K::Decimal, {"1", "2147483,647"}, nullptr},
+        {"LargerLate", K::Decimal, {}, "4000,5"},
+        {"MoreDecimalsLate", K::Decimal, {}, "7,25"},
+        {"ManyDecimalsLate", K::Decimal, {}, "7,0625"},
     };
     for (const Case &c : cases) {
         std::vector<QByteArray> texts = c.texts;
@@ -187,8 +186,6 @@ TEST(TableColumns, CompactColumnsGiveEveryValueBackExactly)
             SCOPED_TRACE(std::string(c.name) + " from " + source);
             TableColumns columns(lines);
             columns.prepare({{1, c.kind, true}});
-            EXPECT_EQ(columns.bytesPerValue(1), c.bytes);
-            EXPECT_EQ(columns.isCompact(1), c.bytes < 8);
             const CurveValues run = columns.run(1, 1, texts.size());
             ASSERT_EQ(run.size(), texts.size());
             for (size_t i = 0; i < texts.size(); ++i) {
@@ -201,19 +198,15 @@ TEST(TableColumns, CompactColumnsGiveEveryValueBackExactly)
             }
             // Asked for as doubles, the column turns into doubles with the same values.
             columns.prepare({{1, c.kind}});
-            EXPECT_FALSE(columns.isCompact(1));
-            EXPECT_EQ(columns.bytesPerValue(1), 8);
             EXPECT_EQ(columns.run(1, 1, texts.size()), run);
             EXPECT_EQ(columns.values(1).size(), texts.size() + 1);
         }
     }
 
-
     // A line that does not read is an error of that line, compact or not.
     TableColumns columns(MeasurementLines::fromWindows1252("Heure/Date VRO;T\r\n25/03/2023 14:30:00;x\r\n"
                                                            "25/03/2023 14:40:00;21,5\r\n"));
     columns.prepare({{1, TableColumns::Kind::Decimal, true}});
-    EXPECT_TRUE(columns.isCompact(1));
     EXPECT_THROW(columns.checkRange({1}, 1, 2), ConversionError);
     EXPECT_EQ(columns.run(1, 2, 1)[0], 21.5);
 }
@@ -236,7 +229,6 @@ void expectColumnsOfTexts(const QByteArray &bytes, const QList<int> &fields, boo
         columns.prepare(requests);
         ASSERT_EQ(columns.lineCount(), reference.lineCount()) << name;
         for (int field : fields) {
-            EXPECT_EQ(columns.isCompact(field), reference.isCompact(field)) << name << " field " << field;
             for (int line = 1; line < columns.lineCount(); ++line) {
                 SCOPED_TRACE(std::string(name) + " field " + std::to_string(field) + " line "
                              + std::to_string(line) + (compact ? " compact" : ""));

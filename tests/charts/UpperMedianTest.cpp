@@ -1,6 +1,5 @@
 #include "ChartMath.h"
 #include "Statistics.h"
-#include "UpperMedian.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +9,13 @@
 #include <cstdint>
 #include <functional>
 #include <random>
-#include <set>
 #include <string>
 
 namespace {
 
 using Values = std::vector<double>;
 
-// The plain selection both medians were first written with: every step copied, then nth_element.
+// The reference: every step copied, then the middle one selected.
 double selectedMiddle(Values steps)
 {
     const auto middle = steps.begin() + std::ptrdiff_t(steps.size() / 2);
@@ -71,8 +69,6 @@ constexpr std::int64_t kMinute = 60000, kHour = 60 * kMinute;
 struct MedianCase {
     const char *name;
     Values dates;
-    // Whether the steps may be copied (the middle falling among infrequent values).
-    bool mayCopy;
 };
 
 std::vector<MedianCase> medianCases()
@@ -82,27 +78,26 @@ std::vector<MedianCase> medianCases()
         return std::uniform_int_distribution<std::int64_t>(from, to)(random);
     };
     std::vector<MedianCase> cases{
-        {"Empty", {}, false},
-        {"OneDate", {46000.5}, false},
-        {"OneStep", {46000.5, 46000.75}, false},
-        {"EqualTimesOnly", {46000.5, 46000.5, 46000.5}, false},
+        {"Empty", {}},
+        {"OneDate", {46000.5}},
+        {"OneStep", {46000.5, 46000.75}},
+        {"EqualTimesOnly", {46000.5, 46000.5, 46000.5}},
         // Half the steps of one value, half of another: the upper middle is the larger.
-        {"EvenTieAtTheMiddle", {0, 1, 2, 3, 5, 7, 9}, false},
-        {"OddTieAtTheMiddle", {0, 1, 2, 4, 6, 8}, false},
-        {"HourlyOdd", datesWithSteps(10001, [](size_t) { return kHour; }), false},
-        {"HourlyEven", datesWithSteps(10002, [](size_t) { return kHour; }), false},
+        {"EvenTieAtTheMiddle", {0, 1, 2, 3, 5, 7, 9}},
+        {"OddTieAtTheMiddle", {0, 1, 2, 4, 6, 8}},
+        {"HourlyOdd", datesWithSteps(10001, [](size_t) { return kHour; })},
+        {"HourlyEven", datesWithSteps(10002, [](size_t) { return kHour; })},
         // The steps met first are not the middle's.
-        {"LongerStepsFirst", datesWithSteps(101, [](size_t i) { return i < 30 ? 2 * kHour : kHour; }), false},
+        {"LongerStepsFirst", datesWithSteps(101, [](size_t i) { return i < 30 ? 2 * kHour : kHour; })},
         {"TenMinutesWithGaps",
-         datesWithSteps(20000, [&](size_t i) { return i % 997 == 0 ? uniform(kHour, 100 * kHour) : 10 * kMinute; }),
-         false},
-        {"SecondsOfJitter", datesWithSteps(5001, [&](size_t) { return kHour + 1000 * uniform(-2, 2); }), false},
+         datesWithSteps(20000, [&](size_t i) { return i % 997 == 0 ? uniform(kHour, 100 * kHour) : 10 * kMinute; })},
+        {"SecondsOfJitter", datesWithSteps(5001, [&](size_t) { return kHour + 1000 * uniform(-2, 2); })},
         {"ClockSetBack",
-         datesWithSteps(3000, [](size_t i) { return i == 1500 ? -30 * 24 * kHour : 15 * kMinute; }), false},
+         datesWithSteps(3000, [](size_t i) { return i == 1500 ? -30 * 24 * kHour : 15 * kMinute; })},
         {"IrregularStartThenRegular",
-         datesWithSteps(4000, [&](size_t i) { return i < 40 ? uniform(1, 10 * kHour) : kHour; }), false},
-        {"RandomSteps", datesWithSteps(7777, [&](size_t) { return uniform(1, 10 * kHour); }), true},
-        {"RandomStepsEven", datesWithSteps(7778, [&](size_t) { return uniform(0, 90 * kMinute); }), true},
+         datesWithSteps(4000, [&](size_t i) { return i < 40 ? uniform(1, 10 * kHour) : kHour; })},
+        {"RandomSteps", datesWithSteps(7777, [&](size_t) { return uniform(1, 10 * kHour); })},
+        {"RandomStepsEven", datesWithSteps(7778, [&](size_t) { return uniform(0, 90 * kMinute); })},
     };
     // Frequent values on either side of a middle made of values met once each.
     Values middleAmongRare{0};
@@ -110,7 +105,7 @@ std::vector<MedianCase> medianCases()
         const double step = i % 3 == 0 ? 1 : i % 3 == 1 ? 100 : 2 + double(i) / 100;
         middleAmongRare.push_back(middleAmongRare.back() + step);
     }
-    cases.push_back({"MiddleAmongRareValues", middleAmongRare, true});
+    cases.push_back({"MiddleAmongRareValues", middleAmongRare});
     return cases;
 }
 
@@ -123,29 +118,6 @@ TEST(UpperMedians, MeasuringAndUsualPeriodsAreThoseOfAPlainSelection)
         const Values reversed(c.dates.rbegin(), c.dates.rend());
         EXPECT_EQ(bits(MeasuringPeriod(reversed)), bits(selectedMeasuringPeriod(reversed))) << c.name;
         EXPECT_EQ(bits(UsualPeriodMinutes(reversed)), bits(selectedUsualPeriodMinutes(reversed))) << c.name;
-    }
-}
-
-TEST(UpperMedians, MeasuredSeriesAreNotCopied)
-{
-    for (const MedianCase &c : medianCases()) {
-        int passes = 0;
-        const std::optional<double> middle = UpperMedian([&](auto &&take) {
-            ++passes;
-            for (size_t i = 1; i < c.dates.size(); ++i)
-                take(c.dates[i] - c.dates[i - 1]);
-        });
-        EXPECT_EQ(middle.has_value(), c.dates.size() > 1) << c.name;
-        if (!c.mayCopy) {
-            EXPECT_LE(passes, 2) << c.name;
-        }
-        // Steps of eight values at most are counted as they are first read.
-        std::set<double> distinct;
-        for (size_t i = 1; i < c.dates.size(); ++i)
-            distinct.insert(c.dates[i] - c.dates[i - 1]);
-        if (distinct.size() <= 8) {
-            EXPECT_EQ(passes, 1) << c.name;
-        }
     }
 }
 

@@ -143,31 +143,31 @@ TEST(CliPrompt, ShorterStepTextBlanksTheRestOfTheLine)
     EXPECT_GE(drawn[1].size() - 1, drawn[0].size()) << "the longer line is blanked out";
 }
 
-// The work given aside runs on another thread while this one does the work set for meanwhile,
-// once; the error of the work aside is raised when both are done.
-TEST(CliPrompt, WorkAsideRunsBesideTheMeanwhileWorkAndRaisesItsError)
+// The work run beside runs on another thread while this one does the work set for here, once;
+// the error of the work beside is raised when both are done.
+TEST(CliPrompt, WorkBesideRunsWhileTheWorkHereRunsAndRaisesItsError)
 {
     QString text;
     QTextStream err(&text);
     CliPrompt prompt(err, false);
     const std::thread::id here = std::this_thread::get_id();
-    std::thread::id asideOn, meanwhileOn;
-    prompt.setMeanwhile([&] { meanwhileOn = std::this_thread::get_id(); });
-    EXPECT_THROW(prompt.runAside(QStringLiteral("Lecture"),
+    std::thread::id besideOn, hereOn;
+    prompt.setWorkHere([&] { hereOn = std::this_thread::get_id(); });
+    EXPECT_THROW(prompt.runBeside(QStringLiteral("Lecture"),
                                  [&] {
-                                     asideOn = std::this_thread::get_id();
+                                     besideOn = std::this_thread::get_id();
                                      throw std::runtime_error("unreadable");
                                  }),
                  std::runtime_error);
-    EXPECT_EQ(meanwhileOn, here);
-    EXPECT_NE(asideOn, here);
-    EXPECT_NE(asideOn, std::thread::id());
+    EXPECT_EQ(hereOn, here);
+    EXPECT_NE(besideOn, here);
+    EXPECT_NE(besideOn, std::thread::id());
 
-    // Without work for meanwhile, the work runs at once on this thread.
-    meanwhileOn = {};
-    prompt.runAside(QStringLiteral("Lecture"), [&] { asideOn = std::this_thread::get_id(); });
-    EXPECT_EQ(asideOn, here);
-    EXPECT_EQ(meanwhileOn, std::thread::id());
+    // Without work for here, the work runs at once on this thread.
+    hereOn = {};
+    prompt.runBeside(QStringLiteral("Lecture"), [&] { besideOn = std::this_thread::get_id(); });
+    EXPECT_EQ(besideOn, here);
+    EXPECT_EQ(hereOn, std::thread::id());
 }
 
 } // namespace

@@ -49,12 +49,12 @@ public:
     void setCancellable(bool on) override { cancellableCalls.append(on); }
     bool cancelRequested() override { return cancelWhen && cancelWhen(); }
     // Recorded, then run at once.
-    void runAside(const QString &text, const std::function<void()> &work) override
+    void runBeside(const QString &text, const std::function<void()> &work) override
     {
-        asideTexts.append(text);
+        besideTexts.append(text);
         work();
     }
-    QStringList asideTexts;
+    QStringList besideTexts;
 
     // Texts of all messages shown, in order.
     QStringList messageTexts() const;

@@ -95,7 +95,7 @@ public:
     // interface stays alive but takes no input, behind a box showing `text`; its exception, if
     // any, is raised here once it has ended. The windows run it on another thread; by default it
     // runs at once.
-    virtual void runAside(const QString &text, const std::function<void()> &work)
+    virtual void runBeside(const QString &text, const std::function<void()> &work)
     {
         (void)text;
         work();

@@ -39,7 +39,7 @@ void WidgetPrompt::progress(int percent) { m_form.LMDProgressBar->setValue(qBoun
 
 void WidgetPrompt::busy(bool waiting) { m_form.ScreenDisable(waiting); }
 
-void WidgetPrompt::runAside(const QString &text, const std::function<void()> &work)
+void WidgetPrompt::runBeside(const QString &text, const std::function<void()> &work)
 {
     QWidget *parent = dialogParent();
     RunBehindProgressBox(parent, parent ? parent->windowTitle() : QString(), text, work);

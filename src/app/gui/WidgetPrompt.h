@@ -25,7 +25,7 @@ public:
     void setCancellable(bool on) override;
     bool cancelRequested() override;
     // On another thread, behind an application-modal box over the main window.
-    void runAside(const QString &text, const std::function<void()> &work) override;
+    void runBeside(const QString &text, const std::function<void()> &work) override;
 
 private:
     QWidget *dialogParent() const;

@@ -208,8 +208,8 @@ void FicheImprime(QWidget &p_tFiche, QPrinter &printer, int reduction, const QSt
         std::rethrow_exception(failure);
 }
 
-bool ButtonImprimerClick(QWidget &window, QPrinter &printer, const PrintDialogRunner &dialog,
-                         const WindowCapture &capture)
+bool PrintChartWindow(QWidget &window, QPrinter &printer, const PrintDialogRunner &dialog,
+                      const WindowCapture &capture)
 {
     printer.setPageOrientation(QPageLayout::Landscape);
     if (!dialog(printer, &window))
@@ -241,7 +241,7 @@ bool ButtonImprimerClick(QWidget &window, QPrinter &printer, const PrintDialogRu
     return true;
 }
 
-bool ButtonImprimerClick(QWidget &window)
+bool PrintChartWindow(QWidget &window)
 {
-    return ButtonImprimerClick(window, CurrentPrinter());
+    return PrintChartWindow(window, CurrentPrinter());
 }

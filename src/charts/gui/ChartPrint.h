@@ -51,12 +51,12 @@ void ShowControls(QWidget &window, bool affichage);
 void FicheImprime(QWidget &p_tFiche, QPrinter &printer, int reduction, const QString &toptext,
                   const QString &bottomtext, const WindowCapture &capture = CaptureWindow);
 
-// The print button: landscape, the dialog (cancel: nothing else happens, false), controls
+// What the print button does: landscape, the dialog (cancel: nothing else happens, false), controls
 // hidden, job title "VROsoft", window maximised, the page printed with the maker's web address at
 // the bottom, then the window back to its normal state with its controls shown, also when
 // printing threw (the error then goes on to the caller). True when a page was printed.
-bool ButtonImprimerClick(QWidget &window, QPrinter &printer,
-                         const PrintDialogRunner &dialog = ExecStandardPrintDialog,
-                         const WindowCapture &capture = CaptureWindow);
+bool PrintChartWindow(QWidget &window, QPrinter &printer,
+                      const PrintDialogRunner &dialog = ExecStandardPrintDialog,
+                      const WindowCapture &capture = CaptureWindow);
 // Same on CurrentPrinter() with the standard dialog.
-bool ButtonImprimerClick(QWidget &window);
+bool PrintChartWindow(QWidget &window);

@@ -77,8 +77,8 @@ void QueueReplot(QCustomPlot *chart)
 
 constexpr int kStripHeight = 34;
 constexpr size_t kAntialiasedPoints = 5000;
-// From this many points a panel's visible figures are read beside another's: a thread costs
-// some 0.1 ms, the figures of 100,000 points about as much.
+// From this many points a panel's visible figures are read beside another's: below, starting a
+// thread costs more than the figures it would take.
 constexpr size_t kFiguresBesidePoints = 100000;
 // Zoom buttons (left of the value labels), then the value labels' width of 30 pixels and their
 // distance to the axis: the left edge of every plot, the same in the three panels.
@@ -491,7 +491,7 @@ ChartWindowBase::ChartWindowBase(QWidget *parent, int comboWidth, int zoomButton
 
     connect(CheckBoxSmooth, &QCheckBox::toggled, this, [this] { CheckBoxSmoothChange(); });
     connect(ButtonImprimer, &QPushButton::clicked, this, [this] { ButtonImprimerClick(); });
-    printAction = [](QWidget &w) { ::ButtonImprimerClick(w); };
+    printAction = [](QWidget &w) { PrintChartWindow(w); };
     exportFileChooser = [this](const QString &title, const QString &filter, const QString &proposed) {
         return QFileDialog::getSaveFileName(this, title, proposed, filter);
     };

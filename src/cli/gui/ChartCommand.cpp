@@ -124,7 +124,7 @@ void printPdf(ChartWindowBase &window, const QString &target)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(target);
-    ButtonImprimerClick(window, printer, [](QPrinter &, QWidget *) { return true; });
+    PrintChartWindow(window, printer, [](QPrinter &, QWidget *) { return true; });
 }
 
 } // namespace
@@ -151,16 +151,16 @@ int RunChart(CliSession &session, const CliArguments &arguments)
     // calls for (the file is refused later if the rest does not match).
     switch (KindOfFirstLine(arguments.file)) {
     case MeasurementFileKind::FirstGeneration:
-        prompt.setMeanwhile([&windows] { windows.v1(); });
+        prompt.setWorkHere([&windows] { windows.v1(); });
         break;
     case MeasurementFileKind::SecondGeneration:
-        prompt.setMeanwhile([&windows] { windows.v2(); });
+        prompt.setWorkHere([&windows] { windows.v2(); });
         break;
     default:
         break;
     }
     ButtonOuvrirClick(prompt, session.state, charts);
-    prompt.setMeanwhile({});
+    prompt.setWorkHere({});
     prompt.finish();
     if (charts.shownGeneration() == 0)
         return ExitFailure;

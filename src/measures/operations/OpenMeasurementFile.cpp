@@ -73,12 +73,12 @@ void OuvrirFichier(Prompt &prompt, AppState &state, const QString &fichier, Char
 {
     try {
         // The file is read once; each generation's loader would read the same lines again. A
-        // large file is read aside, the user interface kept alive meanwhile.
+        // large file is read beside, the user interface kept alive meanwhile.
         MeasurementLines lines;
         FileEncoding encoding = FileEncoding::Ansi;
         const auto read = [&] { lines = ReadMeasurementLines(fichier, &encoding); };
-        if (QFileInfo(fichier).size() >= kReadAsideBytes)
-            prompt.runAside(QCoreApplication::translate("OpenMeasurementFile", "Lecture du fichier de mesures..."), read);
+        if (QFileInfo(fichier).size() >= kReadBesideBytes)
+            prompt.runBeside(QCoreApplication::translate("OpenMeasurementFile", "Lecture du fichier de mesures..."), read);
         else
             read();
         state.MeasurementTable = std::move(lines);

@@ -21,8 +21,8 @@ void ButtonOuvrirClick(Prompt &prompt, AppState &state, ChartDisplay &charts);
 // on the main window: shows `fichier` in the chart window of its generation, or tells why not.
 void OuvrirFichier(Prompt &prompt, AppState &state, const QString &fichier, ChartDisplay &charts);
 
-// From this size (about 70,000 lines) a measurement file is read through Prompt::runAside.
-inline constexpr qint64 kReadAsideBytes = 4 * 1024 * 1024;
+// From this size (about 70,000 lines) a measurement file is read through Prompt::runBeside.
+inline constexpr qint64 kReadBesideBytes = 4 * 1024 * 1024;
 
 // A data line made only of separators (what a spreadsheet leaves of a row it emptied) holds no
 // measurement: throws VroError naming the line and the file instead of a later "missing field".

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <string>
 #include <vector>
 
 namespace {
@@ -16,39 +15,26 @@ const char *firstBreakByteByByte(const char *p, const char *end)
     return end;
 }
 
-// Every way the search may take on this processor.
-std::vector<std::pair<std::string, LineBreakFinder>> finders()
-{
-    std::vector<std::pair<std::string, LineBreakFinder>> all{{"FindLineBreak", FindLineBreak},
-                                                             {"portable", FindLineBreakPortable}};
-    if (LineBreakFinder avx2 = LineBreakFinderAvx2())
-        all.emplace_back("AVX2", avx2);
-    return all;
-}
-
 } // namespace
 
-// Breaks before, inside and after each 16- and 32-byte step and in the bytes left after the last
-// step; every start within a buffer held at its exact size (a read past its end shows under the
-// address sanitizer), and bytes past ASCII, whose sign bit a byte comparison must not mind.
-TEST(LineBreaks, EveryWayFindsTheFirstBreakFromAnyStart)
+// Breaks before, inside and after each 16-byte step and in the bytes left after the last step;
+// every start within a buffer held at its exact size (a read past its end shows under the address
+// sanitizer), and bytes past ASCII, whose sign bit a byte comparison must not mind.
+TEST(LineBreaks, FindsTheFirstBreakFromAnyStart)
 {
     std::mt19937 random(20261214);
-    for (const auto &[name, find] : finders()) {
-        SCOPED_TRACE(name);
-        for (int length = 0; length <= 100; ++length) {
-            for (int trial = 0; trial < 8; ++trial) {
-                std::vector<char> bytes(static_cast<size_t>(length));
-                for (char &c : bytes)
-                    c = char("ab;,\xe9\x8d\x0b\x0e"[random() % 8]);
-                // Up to two breaks, of either kind, or none.
-                for (int k = 0; k < trial % 3 && length > 0; ++k)
-                    bytes[random() % size_t(length)] = random() % 2 ? '\r' : '\n';
-                const char *begin = bytes.data(), *end = begin + length;
-                for (const char *from = begin; from <= end; ++from)
-                    ASSERT_EQ(find(from, end) - begin, firstBreakByteByByte(from, end) - begin)
-                        << "length " << length << ", from " << (from - begin);
-            }
+    for (int length = 0; length <= 100; ++length) {
+        for (int trial = 0; trial < 8; ++trial) {
+            std::vector<char> bytes(static_cast<size_t>(length));
+            for (char &c : bytes)
+                c = char("ab;,\xe9\x8d\x0b\x0e"[random() % 8]);
+            // Up to two breaks, of either kind, or none.
+            for (int k = 0; k < trial % 3 && length > 0; ++k)
+                bytes[random() % size_t(length)] = random() % 2 ? '\r' : '\n';
+            const char *begin = bytes.data(), *end = begin + length;
+            for (const char *from = begin; from <= end; ++from)
+                ASSERT_EQ(FindLineBreak(from, end) - begin, firstBreakByteByByte(from, end) - begin)
+                    << "length " << length << ", from " << (from - begin);
         }
     }
 }

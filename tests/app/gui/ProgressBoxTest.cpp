@@ -16,7 +16,7 @@ namespace {
 
 // While the work runs on another thread, the event loop runs behind a modal box showing the text;
 // the work's exception reaches the caller once it has ended.
-TEST(ProgressBox, WorkRunsAsideWhileTheUserInterfaceStaysAliveBehindAModalBox)
+TEST(ProgressBox, WorkRunsBesideWhileTheUserInterfaceStaysAliveBehindAModalBox)
 {
     QThread *workThread = nullptr;
     std::atomic<bool> release{false};

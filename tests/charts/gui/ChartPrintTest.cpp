@@ -212,7 +212,7 @@ TEST_F(ChartPrintTest, PrintsOneLandscapePageWithTitleAndAddressAndRestoresTheWi
         return CaptureWindow(w);
     };
 
-    ASSERT_TRUE(ButtonImprimerClick(window, printer, PdfDialog(), capture));
+    ASSERT_TRUE(PrintChartWindow(window, printer, PdfDialog(), capture));
 
     EXPECT_EQ(m_dialogs, 1);
     EXPECT_EQ(m_orientationAtDialog, QPageLayout::Landscape);
@@ -247,7 +247,7 @@ TEST_F(ChartPrintTest, PictureReachesThePageWithItsPixelsUnchanged)
             picture.setPixel(x, y, (x + y) % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255 - x));
     FakeChartWindow window;
     QPrinter printer(QPrinter::HighResolution);
-    ASSERT_TRUE(ButtonImprimerClick(window, printer, PdfDialog(), [&](QWidget &) { return picture; }));
+    ASSERT_TRUE(PrintChartWindow(window, printer, PdfDialog(), [&](QWidget &) { return picture; }));
 
     const QByteArray pdf = Pdf();
     EXPECT_FALSE(pdf.contains("/DCTDecode")) << "no JPEG in the page";
@@ -270,7 +270,7 @@ TEST_F(ChartPrintTest, BottomLineIsTheMakerAddressFromTheSettings)
     FakeChartWindow window;
     window.show();
     QPrinter printer(QPrinter::HighResolution);
-    ASSERT_TRUE(ButtonImprimerClick(window, printer, PdfDialog()));
+    ASSERT_TRUE(PrintChartWindow(window, printer, PdfDialog()));
     EXPECT_TRUE(SummarisePdf(Pdf()).text.contains(QStringLiteral("https://vro.example.net")));
 }
 
@@ -281,7 +281,7 @@ TEST_F(ChartPrintTest, CancelledDialogPrintsNothingAndLeavesTheWindowAlone)
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Portrait);
     int captures = 0;
-    const bool printed = ButtonImprimerClick(
+    const bool printed = PrintChartWindow(
         window, printer, [](QPrinter &, QWidget *) { return false; },
         [&](QWidget &w) {
             ++captures;
@@ -306,7 +306,7 @@ TEST_F(ChartPrintTest, CaptureFailureStillPrintsTheTextsAndRestoresEverything)
         throw VroError(QStringLiteral("capture refusée"));
     };
 
-    EXPECT_THROW(ButtonImprimerClick(window, printer, PdfDialog(), failing), VroError);
+    EXPECT_THROW(PrintChartWindow(window, printer, PdfDialog(), failing), VroError);
 
     const PdfSummary pdf = SummarisePdf(Pdf());
     EXPECT_EQ(pdf.pages, 1);
@@ -334,7 +334,7 @@ TEST_F(ChartPrintTest, PrintToAFileWrittenWholeOrNotAtAll)
     QPrinter printer(QPrinter::HighResolution);
     {
         FileSizeLimit full(4096);
-        EXPECT_THROW(ButtonImprimerClick(window, printer, PdfDialog()), VroError);
+        EXPECT_THROW(PrintChartWindow(window, printer, PdfDialog()), VroError);
     }
     EXPECT_EQ(Pdf(), earlier);
     EXPECT_EQ(printer.outputFileName(), m_pdf) << "the dialog keeps showing the chosen file";
@@ -346,7 +346,7 @@ TEST_F(ChartPrintTest, PrintToAFileWrittenWholeOrNotAtAll)
     // A printer whose own file could not be written stays unable to write (its PDF stream keeps
     // the failure): the next print is on another printer.
     QPrinter other(QPrinter::HighResolution);
-    ASSERT_TRUE(ButtonImprimerClick(window, other, PdfDialog()));
+    ASSERT_TRUE(PrintChartWindow(window, other, PdfDialog()));
     EXPECT_EQ(SummarisePdf(Pdf()).pages, 1);
 
     // Never over the measurement file the window shows (its caption).
@@ -354,7 +354,7 @@ TEST_F(ChartPrintTest, PrintToAFileWrittenWholeOrNotAtAll)
     const QByteArray printed = Pdf();
     int captures = 0;
     try {
-        ButtonImprimerClick(window, other, PdfDialog(), [&](QWidget &w) {
+        PrintChartWindow(window, other, PdfDialog(), [&](QWidget &w) {
             ++captures;
             return CaptureWindow(w);
         });

@@ -100,23 +100,23 @@ TEST_F(OpenMeasurementFile, ChoosesTheWindowByTheHeaderWhateverTheExtension)
     }
 }
 
-// A large file is read through the prompt's runAside (the windows keep their user interface alive
+// A large file is read through the prompt's runBeside (the windows keep their user interface alive
 // meanwhile), with the same table, encoding and errors as a small one read at once.
-TEST_F(OpenMeasurementFile, LargeFilesAreReadAsideWithTheSameOutcome)
+TEST_F(OpenMeasurementFile, LargeFilesAreReadBesideWithTheSameOutcome)
 {
     const QString line = QString::fromUtf8("25/03/2023 14:30\t1\t40\t21.5\t1013\t45\t50\t12\t3.6\t60");
     QStringList large{kHeaderV2};
-    while (large.size() * (line.size() + 2) < kReadAsideBytes)
+    while (large.size() * (line.size() + 2) < kReadBesideBytes)
         large.append(line);
     const QStringList small{kHeaderV2, line};
     for (const QStringList *lines : {&small, static_cast<const QStringList *>(&large)}) {
-        const bool aside = lines == &large;
-        SCOPED_TRACE(aside ? "large" : "small");
-        prompt.asideTexts.clear();
+        const bool beside = lines == &large;
+        SCOPED_TRACE(beside ? "large" : "small");
+        prompt.besideTexts.clear();
         charts.calls.clear();
         const QString path = write("mesures.txt", *lines);
         open(path);
-        EXPECT_EQ(prompt.asideTexts.size(), aside ? 1 : 0);
+        EXPECT_EQ(prompt.besideTexts.size(), beside ? 1 : 0);
         EXPECT_EQ(charts.calls, QStringList{"V2 " + path});
         EXPECT_EQ(charts.shownTable.size(), lines->size());
         EXPECT_TRUE(prompt.messages.isEmpty());
