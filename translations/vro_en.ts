@@ -585,6 +585,42 @@
         <source>VRO introuvable</source>
         <translation>VRO not found</translation>
     </message>
+    <message>
+        <source>L&apos;opération est arrêtée avant l&apos;effacement : les mesures sont toujours dans le VRO.</source>
+        <translation>The operation stopped before the erase: the measurements are still in the VRO.</translation>
+    </message>
+    <message>
+        <source>Le VRO n&apos;a pas indiqué combien de mesures il contient.</source>
+        <translation>The VRO did not say how many measurements it holds.</translation>
+    </message>
+    <message>
+        <source>La mémoire du VRO ne contient aucune mesure.</source>
+        <translation>The VRO&apos;s memory holds no measurement.</translation>
+    </message>
+    <message>
+        <source>La mémoire du VRO contient 1 mesure : elle sera effacée.</source>
+        <translation>The VRO&apos;s memory holds 1 measurement: it will be erased.</translation>
+    </message>
+    <message>
+        <source>La mémoire du VRO contient %1 mesures : elles seront effacées.</source>
+        <translation>The VRO&apos;s memory holds %1 measurements: they will be erased.</translation>
+    </message>
+    <message>
+        <source>Le VRO n&apos;a pas confirmé la commande %1 (réglage de l&apos;horloge).</source>
+        <translation>The VRO did not confirm the command %1 (clock setting).</translation>
+    </message>
+    <message>
+        <source>Le VRO n&apos;a pas confirmé l&apos;effacement des mesures (commande SM) : elles sont peut-être encore dans sa mémoire.</source>
+        <translation>The VRO did not confirm the erase of the measurements (command SM): they may still be in its memory.</translation>
+    </message>
+    <message>
+        <source>Le VRO n&apos;a pas confirmé le redémarrage (commande SR) : il ne mesure peut-être pas.</source>
+        <translation>The VRO did not confirm the restart (command SR): it may not be measuring.</translation>
+    </message>
+    <message>
+        <source>Vérifier le branchement, puis relancer.</source>
+        <translation>Check the connection, then restart.</translation>
+    </message>
 </context>
 <context>
     <name>OpenMeasurementFile</name>
@@ -1035,10 +1071,6 @@ that dies down only over the days.</translation>
         <translation>Save the measurements to a file</translation>
     </message>
     <message>
-        <source>&amp;Relancer</source>
-        <translation>Re&amp;start</translation>
-    </message>
-    <message>
         <source>Relancer une nouvelle série de mesures</source>
         <translation>Start a new series of measurements</translation>
     </message>
@@ -1101,6 +1133,10 @@ that dies down only over the days.</translation>
     <message>
         <source>Lire les mesures enregistrées</source>
         <translation>Read the stored measurements</translation>
+    </message>
+    <message>
+        <source>R&amp;elancer</source>
+        <translation>Re&amp;start</translation>
     </message>
 </context>
 <context>
@@ -1756,82 +1792,6 @@ Record no. %2: %3</translation>
         <translation>Restart sets the clock and erases the memory of the VRO: add --yes to confirm.</translation>
     </message>
     <message>
-        <source>Utilisation :
-  vro-cli read [--out CHEMIN] [--yes]
-      Lit les mesures du moniteur et les enregistre (comme &quot;Lire&quot;).
-  vro-cli restart --yes
-      Règle l&apos;horloge, efface la mémoire et relance le moniteur (comme &quot;Relancer&quot;).
-  vro-cli params read [--save FICHIER.vro] [--yes] [--json]
-      Lit les paramètres du moniteur et les affiche en lignes CLE=valeur.
-  vro-cli params write FICHIER.vro --yes [--erase]
-      Écrit dans le moniteur les paramètres d&apos;un fichier complet (niveau d&apos;accès 2) ;
-      --erase accepte l&apos;effacement de la mémoire qu&apos;une nouvelle période demande.
-  vro-cli acquisitions FICHIER [--json]
-      Liste les séries de mesures d&apos;un fichier de mesures.
-  vro-cli chart FICHIER [--acquisition K] [--no-filter] [--no-smooth]
-                [--png SORTIE | --pdf SORTIE] [--size LxH] [--yes] [--json]
-      Dessine les graphiques d&apos;une série et affiche les moyennes ;
-      --yes remplace un fichier SORTIE existant (jamais FICHIER).
-  vro-cli report FICHIER [--acquisition K] [--no-filter] [--pdf SORTIE]
-                 [--unit bq|pci] [--reference N] [--json]
-      Statistiques d&apos;une série (lignes nom, valeur et unité séparées par une
-      tabulation) et rapport PDF ; N est dans l&apos;unité choisie.
-Options communes :
-  --simulate 1|2   utilise un moniteur simulé de 1re ou 2e génération
-  --simulate auto  moniteur simulé de 2e génération seulement si aucun port
-                   série ni pont USB n&apos;est présent
-  --yes            répond oui aux questions (remplacer, relancer, écrire)
-  --json           le résultat en un seul objet JSON (acquisitions, params read,
-                   chart, report)
-  -q, --quiet      n&apos;affiche que les résultats et les erreurs
-  -h, --help       affiche cette aide
-  --version        affiche la version
-Codes de sortie :
-  0   succès
-  1   échec (la raison est écrite sur la sortie d&apos;erreur)
-  2   aucun moniteur ne répond
-  3   rien à lire : le moniteur n&apos;a pas de mesures en mémoire
-  64  ligne de commande incorrecte
-</source>
-        <translation>Usage:
-  vro-cli read [--out PATH] [--yes]
-      Reads the monitor&apos;s measurements and saves them (like &quot;Read&quot;).
-  vro-cli restart --yes
-      Sets the clock, erases the memory and restarts the monitor (like &quot;Restart&quot;).
-  vro-cli params read [--save FILE.vro] [--yes] [--json]
-      Reads the monitor&apos;s parameters and shows them as KEY=value lines.
-  vro-cli params write FILE.vro --yes [--erase]
-      Writes the parameters of a complete file to the monitor (access level 2);
-      --erase accepts the erase of the memory that a new period needs.
-  vro-cli acquisitions FILE [--json]
-      Lists the measurement series of a measurement file.
-  vro-cli chart FILE [--acquisition K] [--no-filter] [--no-smooth]
-                [--png OUTPUT | --pdf OUTPUT] [--size WxH] [--yes] [--json]
-      Draws the charts of a series and shows the averages;
-      --yes replaces an existing OUTPUT file (never FILE).
-  vro-cli report FILE [--acquisition K] [--no-filter] [--pdf OUTPUT]
-                 [--unit bq|pci] [--reference N] [--json]
-      Statistics of a series (lines of name, value and unit separated by a
-      tab) and PDF report; N is in the chosen unit.
-Common options:
-  --simulate 1|2   uses a simulated first- or second-generation monitor
-  --simulate auto  a simulated second-generation monitor only when no serial
-                   port and no USB bridge is present
-  --yes            answers yes to the questions (replace, restart, write)
-  --json           the result as one JSON object (acquisitions, params read,
-                   chart, report)
-  -q, --quiet      prints only the results and the errors
-  -h, --help       shows this help
-  --version        shows the version
-Exit status:
-  0   success
-  1   failure (the reason is written on standard error)
-  2   no monitor answers
-  3   nothing to read: the monitor has no measurement in its memory
-  64  wrong command line
-</translation>
-    </message>
-    <message>
         <source>VRO introuvable</source>
         <translation>VRO not found</translation>
     </message>
@@ -1878,6 +1838,96 @@ Exit status:
     <message>
         <source>l&apos;image n&apos;a pas pu être produite</source>
         <translation>the picture could not be made</translation>
+    </message>
+    <message>
+        <source>Utilisation :
+  vro-cli read [--out CHEMIN] [--yes]
+      Lit les mesures du moniteur et les enregistre (comme &quot;Lire&quot;).
+  vro-cli restart [--yes]
+      Règle l&apos;horloge, efface la mémoire et relance le moniteur (comme &quot;Relancer&quot;) ;
+      sans --yes, demande confirmation sur le terminal (Entrée : non).
+  vro-cli params read [--save FICHIER.vro] [--yes] [--json]
+      Lit les paramètres du moniteur et les affiche en lignes CLE=valeur.
+  vro-cli params write FICHIER.vro --yes [--erase]
+      Écrit dans le moniteur les paramètres d&apos;un fichier complet (niveau d&apos;accès 2) ;
+      --erase accepte l&apos;effacement de la mémoire qu&apos;une nouvelle période demande.
+  vro-cli acquisitions FICHIER [--json]
+      Liste les séries de mesures d&apos;un fichier de mesures.
+  vro-cli chart FICHIER [--acquisition K] [--no-filter] [--no-smooth]
+                [--png SORTIE | --pdf SORTIE] [--size LxH] [--yes] [--json]
+      Dessine les graphiques d&apos;une série et affiche les moyennes ;
+      --yes remplace un fichier SORTIE existant (jamais FICHIER).
+  vro-cli report FICHIER [--acquisition K] [--no-filter] [--pdf SORTIE]
+                 [--unit bq|pci] [--reference N] [--json]
+      Statistiques d&apos;une série (lignes nom, valeur et unité séparées par une
+      tabulation) et rapport PDF ; N est dans l&apos;unité choisie.
+Options communes :
+  --simulate 1|2   utilise un moniteur simulé de 1re ou 2e génération
+  --simulate auto  moniteur simulé de 2e génération seulement si aucun port
+                   série ni pont USB n&apos;est présent
+  --yes            répond oui aux questions (remplacer, relancer, écrire)
+  --json           le résultat en un seul objet JSON (acquisitions, params read,
+                   chart, report)
+  -q, --quiet      n&apos;affiche que les résultats et les erreurs
+  -h, --help       affiche cette aide
+  --version        affiche la version
+Codes de sortie :
+  0   succès
+  1   échec (la raison est écrite sur la sortie d&apos;erreur)
+  2   aucun moniteur ne répond
+  3   rien à lire : le moniteur n&apos;a pas de mesures en mémoire
+  64  ligne de commande incorrecte
+</source>
+        <translation>Usage:
+  vro-cli read [--out PATH] [--yes]
+      Reads the monitor&apos;s measurements and saves them (like &quot;Read&quot;).
+  vro-cli restart [--yes]
+      Sets the clock, erases the memory and restarts the monitor (like &quot;Restart&quot;);
+      without --yes, asks for confirmation on the terminal (Enter: no).
+  vro-cli params read [--save FILE.vro] [--yes] [--json]
+      Reads the monitor&apos;s parameters and shows them as KEY=value lines.
+  vro-cli params write FILE.vro --yes [--erase]
+      Writes the parameters of a complete file to the monitor (access level 2);
+      --erase accepts the erase of the memory that a new period needs.
+  vro-cli acquisitions FILE [--json]
+      Lists the measurement series of a measurement file.
+  vro-cli chart FILE [--acquisition K] [--no-filter] [--no-smooth]
+                [--png OUTPUT | --pdf OUTPUT] [--size WxH] [--yes] [--json]
+      Draws the charts of a series and shows the averages;
+      --yes replaces an existing OUTPUT file (never FILE).
+  vro-cli report FILE [--acquisition K] [--no-filter] [--pdf OUTPUT]
+                 [--unit bq|pci] [--reference N] [--json]
+      Statistics of a series (lines of name, value and unit separated by a
+      tab) and PDF report; N is in the chosen unit.
+Common options:
+  --simulate 1|2   uses a simulated first- or second-generation monitor
+  --simulate auto  a simulated second-generation monitor only when no serial
+                   port and no USB bridge is present
+  --yes            answers yes to the questions (replace, restart, write)
+  --json           the result as one JSON object (acquisitions, params read,
+                   chart, report)
+  -q, --quiet      prints only the results and the errors
+  -h, --help       shows this help
+  --version        shows the version
+Exit status:
+  0   success
+  1   failure (the reason is written on standard error)
+  2   no monitor answers
+  3   nothing to read: the monitor has no measurement in its memory
+  64  wrong command line
+</translation>
+    </message>
+    <message>
+        <source>[O/n]</source>
+        <translation>[Y/n]</translation>
+    </message>
+    <message>
+        <source>[o/N]</source>
+        <translation>[y/N]</translation>
+    </message>
+    <message>
+        <source>o|oui</source>
+        <translation>y|yes</translation>
     </message>
 </context>
 <context>
