@@ -412,11 +412,16 @@ bool MonitorLink::confirmedV1(const QString &commande)
 {
     exchangeV1(commande, false);
     // The wait ends at the first CR: after an empty line in front, "OK" may still be on its way.
-    pumpUntil([this] {
-        return HoldsConfirmation(m_state.ResponseBuffer) || m_state.TimeoutExpired || linkFailed()
-            || m_clock.elapsed() - m_sentAtMs >= MaxAnswerMs || m_bytesSinceCr > MaxLineBytes;
+    const auto beyondBounds = [this] {
+        return m_clock.elapsed() - m_sentAtMs >= MaxAnswerMs || m_bytesSinceCr > MaxLineBytes;
+    };
+    pumpUntil([&] {
+        return HoldsConfirmation(m_state.ResponseBuffer) || m_state.TimeoutExpired || linkFailed() || beyondBounds();
     });
-    return !linkFailed() && HoldsConfirmation(m_state.ResponseBuffer);
+    const bool confirmed = HoldsConfirmation(m_state.ResponseBuffer);
+    if (!confirmed && !m_state.TimeoutExpired && beyondBounds())
+        setFault(LinkFault::EndlessAnswer);
+    return confirmed && !linkFailed();
 }
 
 bool MonitorLink::confirmedV2(const QString &commande)
@@ -430,8 +435,13 @@ bool MonitorLink::confirmedV2(const QString &commande)
     qint64 lastByteAt = answer.isEmpty() ? sentAt : m_clock.elapsed();
     while (!HoldsConfirmation(answer) && !linkFailed()) {
         const qint64 now = m_clock.elapsed();
-        if (now - lastByteAt >= TimeOutMs || now - sentAt >= MaxAnswerMs || answer.size() > MaxLineBytes)
+        if (now - lastByteAt >= TimeOutMs)
             break;
+        if (now - sentAt >= MaxAnswerMs || answer.size() > MaxLineBytes) {
+            // Bytes keep coming and none of them is the confirmation, as AttendreReponseV1 ends.
+            setFault(LinkFault::EndlessAnswer);
+            break;
+        }
         Pause(20);
         const QByteArray more = HID_readResponse(64).toLatin1();
         if (!more.isEmpty()) {

@@ -135,9 +135,10 @@ public:
     void VROTestLora();
     // "SM", "SR", "ST" + time, "SD" + date: true when the monitor confirmed the command with
     // "OK" (HoldsConfirmation). The exchange is the documented one; when "OK" is not in the
-    // answer taken, the link waits on for it until TimeOutMs pass without a byte (MaxAnswerMs
-    // and MaxLineBytes bound it), so a slow monitor is not taken for a silent one. A refused
-    // command is not confirmed and nothing is read for it.
+    // answer taken, the link waits on for it until TimeOutMs pass without a byte, so a slow
+    // monitor is not taken for a silent one; bytes that keep coming without it beyond
+    // MaxAnswerMs or MaxLineBytes fail the link with EndlessAnswer. A refused command is not
+    // confirmed and nothing is read for it.
     bool VROEffacerMemoireV1();
     bool VROEffacerMemoireV2();
     bool VRORedemarrerV1();

@@ -254,27 +254,25 @@ TEST_F(NewSeriesTest, ClockCommandsCarryOnlySeparatorsTheMonitorTakes)
     };
     int generation = 1;
     for (const Case &c : cases) {
-        {
-            // The clock texts are the same for both generations; each carries them in turn.
-            generation = 3 - generation;
-            SCOPED_TRACE(std::string(c.locale) + " generation " + std::to_string(generation));
-            ScopedRegional regional(QLocale(QString::fromLatin1(c.locale)));
-            prompt = ScriptedPrompt();
-            auto sim = attach(generation);
-            sim->model().setClock(QDateTime::currentDateTime().addDays(-400));
-            ButtonInitClick(prompt, *link, state);
-            const QList<QByteArray> lines = sim->commandLines();
-            ASSERT_EQ(lines.size(), 7) << lines.join(' ').constData();
-            const QString t = QRegularExpression::escape(QString(QChar(c.time)));
-            EXPECT_TRUE(QRegularExpression("^ST\\d\\d" + t + "\\d\\d" + t + "\\d\\d$")
-                            .match(QString::fromLatin1(lines[3]))
-                            .hasMatch())
-                << lines[3].constData();
-            const QString dateFormat = QStringLiteral("dd%1MM%1yy").arg(QChar(c.date));
-            EXPECT_EQ(lines[4], "SD" + QDate::currentDate().toString(dateFormat).toLatin1());
-            EXPECT_EQ(prompt.messageTexts().last(), "OK");
-            EXPECT_LT(qAbs(sim->model().clock().secsTo(QDateTime::currentDateTime())), 3);
-        }
+        // The clock texts are the same for both generations; each carries them in turn.
+        generation = 3 - generation;
+        SCOPED_TRACE(std::string(c.locale) + " generation " + std::to_string(generation));
+        ScopedRegional regional(QLocale(QString::fromLatin1(c.locale)));
+        prompt = ScriptedPrompt();
+        auto sim = attach(generation);
+        sim->model().setClock(QDateTime::currentDateTime().addDays(-400));
+        ButtonInitClick(prompt, *link, state);
+        const QList<QByteArray> lines = sim->commandLines();
+        ASSERT_EQ(lines.size(), 7) << lines.join(' ').constData();
+        const QString t = QRegularExpression::escape(QString(QChar(c.time)));
+        EXPECT_TRUE(QRegularExpression("^ST\\d\\d" + t + "\\d\\d" + t + "\\d\\d$")
+                        .match(QString::fromLatin1(lines[3]))
+                        .hasMatch())
+            << lines[3].constData();
+        const QString dateFormat = QStringLiteral("dd%1MM%1yy").arg(QChar(c.date));
+        EXPECT_EQ(lines[4], "SD" + QDate::currentDate().toString(dateFormat).toLatin1());
+        EXPECT_EQ(prompt.messageTexts().last(), "OK");
+        EXPECT_LT(qAbs(sim->model().clock().secsTo(QDateTime::currentDateTime())), 3);
     }
 }
 
