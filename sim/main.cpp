@@ -1,5 +1,6 @@
 // vro-monitor-sim: a simulated radon monitor on a pseudo-terminal.
 //   vro-monitor-sim --generation 1|2 [--firmware 1.1.0] [--records 50] [--serial 100]
+//                   [--silent COMMAND]...
 // Prints the device path. A first-generation monitor is found by the program through
 // VRO_SERIAL_PORTS=<path>; a second-generation one through VRO_FT260_TTY=<path>.
 #include "SimulatedMonitor.h"
@@ -26,7 +27,10 @@ int main(int argc, char **argv)
     QCommandLineOption serial(QStringList{QStringLiteral("s"), QStringLiteral("serial")},
                               QStringLiteral("Serial number (parameter 00)."), QStringLiteral("number"),
                               QStringLiteral("100"));
-    parser.addOptions({generation, firmware, records, serial});
+    QCommandLineOption silent(QStringLiteral("silent"),
+                              QStringLiteral("Commands starting with this text get no answer (repeatable)."),
+                              QStringLiteral("command"));
+    parser.addOptions({generation, firmware, records, serial, silent});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -54,6 +58,8 @@ int main(int argc, char **argv)
         err << e.what() << "\n";
         return 1;
     }
+    for (const QString &command : parser.values(silent))
+        sim->setFault(SimFault::Silence, command.toLatin1());
     out << sim->devicePath() << "\n";
     out << (options.generation == 2 ? "VRO_FT260_TTY=" : "VRO_SERIAL_PORTS=") << sim->devicePath() << "\n";
     out.flush();

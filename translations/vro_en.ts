@@ -590,6 +590,42 @@
         <source>VRO introuvable</source>
         <translation>VRO not found</translation>
     </message>
+    <message>
+        <source>L&apos;opération est arrêtée avant l&apos;effacement : les mesures sont toujours dans le VRO.</source>
+        <translation>The operation stopped before the erase: the measurements are still in the VRO.</translation>
+    </message>
+    <message>
+        <source>Le VRO n&apos;a pas indiqué combien de mesures il contient.</source>
+        <translation>The VRO did not say how many measurements it holds.</translation>
+    </message>
+    <message>
+        <source>La mémoire du VRO ne contient aucune mesure.</source>
+        <translation>The VRO&apos;s memory holds no measurement.</translation>
+    </message>
+    <message>
+        <source>La mémoire du VRO contient 1 mesure : elle sera effacée.</source>
+        <translation>The VRO&apos;s memory holds 1 measurement: it will be erased.</translation>
+    </message>
+    <message>
+        <source>La mémoire du VRO contient %1 mesures : elles seront effacées.</source>
+        <translation>The VRO&apos;s memory holds %1 measurements: they will be erased.</translation>
+    </message>
+    <message>
+        <source>Le VRO n&apos;a pas confirmé la commande %1 (réglage de l&apos;horloge).</source>
+        <translation>The VRO did not confirm the command %1 (clock setting).</translation>
+    </message>
+    <message>
+        <source>Le VRO n&apos;a pas confirmé l&apos;effacement des mesures (commande SM) : elles sont peut-être encore dans sa mémoire.</source>
+        <translation>The VRO did not confirm the erase of the measurements (command SM): they may still be in its memory.</translation>
+    </message>
+    <message>
+        <source>Le VRO n&apos;a pas confirmé le redémarrage (commande SR) : il ne mesure peut-être pas.</source>
+        <translation>The VRO did not confirm the restart (command SR): it may not be measuring.</translation>
+    </message>
+    <message>
+        <source>Vérifier le branchement, puis relancer.</source>
+        <translation>Check the connection, then restart.</translation>
+    </message>
 </context>
 <context>
     <name>OpenMeasurementFile</name>
@@ -1115,10 +1151,6 @@ that dies down only over the days.</translation>
         <translation>Save the measurements to a file</translation>
     </message>
     <message>
-        <source>&amp;Relancer</source>
-        <translation>Re&amp;start</translation>
-    </message>
-    <message>
         <source>Relancer une nouvelle série de mesures</source>
         <translation>Start a new series of measurements</translation>
     </message>
@@ -1181,6 +1213,10 @@ that dies down only over the days.</translation>
     <message>
         <source>Lire les mesures enregistrées</source>
         <translation>Read the stored measurements</translation>
+    </message>
+    <message>
+        <source>R&amp;elancer</source>
+        <translation>Re&amp;start</translation>
     </message>
 </context>
 <context>
@@ -1868,11 +1904,24 @@ Record no. %2: %3</translation>
         <translation>the picture could not be made</translation>
     </message>
     <message>
+        <source>[O/n]</source>
+        <translation>[Y/n]</translation>
+    </message>
+    <message>
+        <source>[o/N]</source>
+        <translation>[y/N]</translation>
+    </message>
+    <message>
+        <source>o|oui</source>
+        <translation>y|yes</translation>
+    </message>
+    <message>
         <source>Utilisation :
   vro-cli read [--out CHEMIN] [--yes]
       Lit les mesures du moniteur et les enregistre (comme &quot;Lire&quot;).
-  vro-cli restart --yes
-      Règle l&apos;horloge, efface la mémoire et relance le moniteur (comme &quot;Relancer&quot;).
+  vro-cli restart [--yes]
+      Règle l&apos;horloge, efface la mémoire et relance le moniteur (comme &quot;Relancer&quot;) ;
+      sans --yes, demande confirmation sur le terminal (Entrée : non).
   vro-cli params read [--save FICHIER.vro] [--yes] [--json]
       Lit les paramètres du moniteur et les affiche en lignes CLE=valeur.
   vro-cli params write FICHIER.vro --yes [--erase]
@@ -1909,8 +1958,9 @@ Codes de sortie :
         <translation>Usage:
   vro-cli read [--out PATH] [--yes]
       Reads the monitor&apos;s measurements and saves them (like &quot;Read&quot;).
-  vro-cli restart --yes
-      Sets the clock, erases the memory and restarts the monitor (like &quot;Restart&quot;).
+  vro-cli restart [--yes]
+      Sets the clock, erases the memory and restarts the monitor (like &quot;Restart&quot;);
+      without --yes, asks for confirmation on the terminal (Enter: no).
   vro-cli params read [--save FILE.vro] [--yes] [--json]
       Reads the monitor&apos;s parameters and shows them as KEY=value lines.
   vro-cli params write FILE.vro --yes [--erase]

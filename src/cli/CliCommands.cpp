@@ -89,7 +89,8 @@ int RunRead(CliSession &session, const CliArguments &arguments)
 
 int RunRestart(CliSession &session, const CliArguments &arguments)
 {
-    if (!arguments.yes)
+    // On a terminal the operation asks, naming the measurements it would erase.
+    if (!arguments.yes && !session.prompt.asksOnTerminal())
         return refuse(session, QCoreApplication::translate("VroCli", "Relancer règle l'horloge et efface la mémoire du VRO : "
                                   "ajouter --yes pour confirmer."));
     if (session.findMonitor() == 0)

@@ -132,6 +132,29 @@ int CliPrompt::message(const QString &text, MsgKind kind, MsgButtons buttons, co
     return buttons.testFlag(MsgButton::Cancel) ? mrCancel : mrNo;
 }
 
+int CliPrompt::ask(const QString &text, MsgKind kind, MsgButtons buttons, MsgButton defaultButton)
+{
+    const bool accepts = buttons & (MsgButton::Yes | MsgButton::Ok);
+    if (m_assumeYes || !m_in || !accepts)
+        return message(text, kind, buttons, QString(), {});
+    const int yes = buttons.testFlag(MsgButton::Yes) ? mrYes : mrOk;
+    const int no = buttons.testFlag(MsgButton::No) ? mrNo : mrCancel;
+    const bool yesByDefault = defaultButton == MsgButton::Yes || defaultButton == MsgButton::Ok;
+    endStepLine();
+    m_err << terminalText(text) << QChar(' ')
+          << (yesByDefault ? QCoreApplication::translate("VroCli", "[O/n]") : QCoreApplication::translate("VroCli", "[o/N]"))
+          << QChar(' ') << Qt::flush;
+    const QString typed = m_in->readLine();
+    const QStringList yesWords = QCoreApplication::translate("VroCli", "o|oui").split(QChar('|'));
+    const QString answer = typed.trimmed().toLower();
+    const bool accepted = answer.isEmpty() ? (yesByDefault && !typed.isNull()) : yesWords.contains(answer);
+    if (typed.isNull())
+        m_err << Qt::endl;
+    if (!accepted)
+        m_refused = true;
+    return accepted ? yes : no;
+}
+
 QString CliPrompt::chooseSaveFile(const FileRequest &request)
 {
     if (++m_saveChoices > 1)

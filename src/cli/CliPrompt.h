@@ -19,6 +19,10 @@
 // advance; elsewhere (a log, a pipe) it is written once, when the step starts. Quiet: status,
 // progress, information boxes and accepted questions are not written; errors, warnings,
 // refusals and the command's own notes are.
+//
+// With answers from a terminal (setAnswers), a question asked with ask() and no --yes is put on
+// standard error and answered by a line typed: "o" or "oui" ("y", "yes" in English) for yes,
+// an empty line for the default button, anything else (and the end of input) for no.
 class CliPrompt : public Prompt {
 public:
     CliPrompt(QTextStream &err, bool assumeYes);
@@ -26,6 +30,9 @@ public:
     void setQuiet(bool quiet) { m_quiet = quiet; }
     // Standard error is a terminal: steps are rewritten in place.
     void setTerminal(bool terminal) { m_terminal = terminal; }
+    // Standard input and standard error are a terminal: ask() reads its answer from `in`.
+    void setAnswers(QTextStream *in) { m_in = in; }
+    bool asksOnTerminal() const { return m_in != nullptr; }
 
     // The name the save dialog returns: a file, or an existing folder for the proposed name in
     // it. Empty: the proposed name in the current folder. Relative names are taken from the
@@ -43,6 +50,7 @@ public:
 
     int message(const QString &text, MsgKind kind, MsgButtons buttons, const QString &title,
                 const QStringList &captions) override;
+    int ask(const QString &text, MsgKind kind, MsgButtons buttons, MsgButton defaultButton) override;
     QString chooseSaveFile(const FileRequest &request) override;
     QString chooseOpenFile(const FileRequest &request) override;
     bool choosesFilesInDialogs() const override { return false; }
@@ -52,7 +60,7 @@ public:
     // Stopping is asked with SIGINT (Ctrl+C) or SIGTERM (InstallStopSignals).
     bool cancelRequested() override;
 
-    // A question was refused for lack of --yes.
+    // A question was refused for lack of --yes, or answered no on the terminal.
     bool refused() const { return m_refused; }
     // Texts of the error and warning boxes shown, in order.
     QStringList errors() const { return m_errors; }
@@ -77,6 +85,7 @@ private:
     bool m_assumeYes;
     bool m_quiet = false;
     bool m_terminal = false;
+    QTextStream *m_in = nullptr;
     QString m_saveFile;
     QString m_openFile;
     std::function<void()> m_workHere;

@@ -82,6 +82,9 @@ int main(int argc, char *argv[])
     CliSession session(out, err, arguments.yes, arguments.needsMonitor() ? arguments.simulate : 0);
     session.prompt.setQuiet(arguments.quiet);
     session.prompt.setTerminal(isatty(fileno(stderr)) != 0);
+    QTextStream in(stdin);
+    if (isatty(fileno(stdin)) != 0 && isatty(fileno(stderr)) != 0)
+        session.prompt.setAnswers(&in);
 
     if (!arguments.error.isEmpty()) {
         // Parsed again now that the session has loaded the interface language.

@@ -393,18 +393,73 @@ void MonitorLink::VROTestSigfoxV1() { exchangeV1(QStringLiteral("SF"), false); }
 void MonitorLink::VROTestSigfoxV2() { exchangeV2(QStringLiteral("SF"), 64, false, false); }
 void MonitorLink::VROJoinLora() { exchangeV2(QStringLiteral("SOJ"), 64, false, false); }
 void MonitorLink::VROTestLora() { exchangeV2(QStringLiteral("SOS"), 64, false, false); }
-void MonitorLink::VROEffacerMemoireV1() { exchangeV1(QStringLiteral("SM"), false); }
-void MonitorLink::VROEffacerMemoireV2() { exchangeV2(QStringLiteral("SM"), 64, false, false); }
-void MonitorLink::VRORedemarrerV1() { exchangeV1(QStringLiteral("SR"), false); }
-void MonitorLink::VRORedemarrerV2() { exchangeV2(QStringLiteral("SR"), 64, false, false); }
+bool MonitorLink::VROEffacerMemoireV1() { return confirmedV1(QStringLiteral("SM")); }
+bool MonitorLink::VROEffacerMemoireV2() { return confirmedV2(QStringLiteral("SM")); }
+bool MonitorLink::VRORedemarrerV1() { return confirmedV1(QStringLiteral("SR")); }
+bool MonitorLink::VRORedemarrerV2() { return confirmedV2(QStringLiteral("SR")); }
+
+bool MonitorLink::HoldsConfirmation(const QByteArray &answer)
+{
+    for (QByteArray line : answer.split('\r')) {
+        line.replace('\n', QByteArray());
+        line.replace('>', QByteArray());
+        if (line.trimmed() == "OK")
+            return true;
+    }
+    return false;
+}
+
+bool MonitorLink::confirmedV1(const QString &commande)
+{
+    exchangeV1(commande, false);
+    // The wait ends at the first CR: after an empty line in front, "OK" may still be on its way.
+    const auto beyondBounds = [this] {
+        return m_clock.elapsed() - m_sentAtMs >= MaxAnswerMs || m_bytesSinceCr > MaxLineBytes;
+    };
+    pumpUntil([&] {
+        return HoldsConfirmation(m_state.ResponseBuffer) || m_state.TimeoutExpired || linkFailed() || beyondBounds();
+    });
+    const bool confirmed = HoldsConfirmation(m_state.ResponseBuffer);
+    if (!confirmed && !m_state.TimeoutExpired && beyondBounds())
+        setFault(LinkFault::EndlessAnswer);
+    return confirmed && !linkFailed();
+}
+
+bool MonitorLink::confirmedV2(const QString &commande)
+{
+    EcrireCommandeV2(commande);
+    if (linkFailed())
+        return false;
+    const qint64 sentAt = m_clock.elapsed();
+    Pause(50);
+    QByteArray answer = HID_readResponse(64).toLatin1();
+    qint64 lastByteAt = answer.isEmpty() ? sentAt : m_clock.elapsed();
+    while (!HoldsConfirmation(answer) && !linkFailed()) {
+        const qint64 now = m_clock.elapsed();
+        if (now - lastByteAt >= TimeOutMs)
+            break;
+        if (now - sentAt >= MaxAnswerMs || answer.size() > MaxLineBytes) {
+            // Bytes keep coming and none of them is the confirmation, as AttendreReponseV1 ends.
+            setFault(LinkFault::EndlessAnswer);
+            break;
+        }
+        Pause(20);
+        const QByteArray more = HID_readResponse(64).toLatin1();
+        if (!more.isEmpty()) {
+            answer += more;
+            lastByteAt = m_clock.elapsed();
+        }
+    }
+    return !linkFailed() && HoldsConfirmation(answer);
+}
 
 namespace {
 
-// "hh:nn:ss" and "dd/mm/yy" with the user's time and date separators.
+// "hh:nn:ss" and "dd/mm/yy" with the separators the monitor can take.
 QString clockTimeText()
 {
     const QTime now = QTime::currentTime();
-    const QChar sep = CurrentRegional().timeSeparator;
+    const QChar sep = ClockTimeSeparator();
     return QString::asprintf("%02d", now.hour()) + sep + QString::asprintf("%02d", now.minute()) + sep
         + QString::asprintf("%02d", now.second());
 }
@@ -412,24 +467,19 @@ QString clockTimeText()
 QString clockDateText()
 {
     const QDate today = QDate::currentDate();
-    const QChar sep = CurrentRegional().dateSeparator;
+    const QChar sep = ClockDateSeparator();
     return QString::asprintf("%02d", today.day()) + sep + QString::asprintf("%02d", today.month()) + sep
         + QString::asprintf("%02d", today.year() % 100);
 }
 
 } // namespace
 
-void MonitorLink::VROEcrireHorlogeV1()
-{
-    exchangeV1(QStringLiteral("ST") + clockTimeText(), false);
-    exchangeV1(QStringLiteral("SD") + clockDateText(), false);
-}
-
-void MonitorLink::VROEcrireHorlogeV2()
-{
-    exchangeV2(QStringLiteral("ST") + clockTimeText(), 64, false, false);
-    exchangeV2(QStringLiteral("SD") + clockDateText(), 64, false, false);
-}
+bool MonitorLink::VROEcrireHeureV1() { return confirmedV1(QStringLiteral("ST") + clockTimeText()); }
+bool MonitorLink::VROEcrireHeureV2() { return confirmedV2(QStringLiteral("ST") + clockTimeText()); }
+bool MonitorLink::VROEcrireDateV1() { return confirmedV1(QStringLiteral("SD") + clockDateText()); }
+bool MonitorLink::VROEcrireDateV2() { return confirmedV2(QStringLiteral("SD") + clockDateText()); }
+bool MonitorLink::VROEcrireHorlogeV1() { return VROEcrireHeureV1() && VROEcrireDateV1(); }
+bool MonitorLink::VROEcrireHorlogeV2() { return VROEcrireHeureV2() && VROEcrireDateV2(); }
 
 QString MonitorLink::VROLireModemKey(int index)
 {

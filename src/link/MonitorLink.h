@@ -133,13 +133,29 @@ public:
     void VROTestSigfoxV2();
     void VROJoinLora();
     void VROTestLora();
-    void VROEffacerMemoireV1();
-    void VROEffacerMemoireV2();
-    void VRORedemarrerV1();
-    void VRORedemarrerV2();
-    // "ST" + time then "SD" + date, regional separators, time taken first.
-    void VROEcrireHorlogeV1();
-    void VROEcrireHorlogeV2();
+    // "SM", "SR", "ST" + time, "SD" + date: true when the monitor confirmed the command with
+    // "OK" (HoldsConfirmation). The exchange is the documented one; when "OK" is not in the
+    // answer taken, the link waits on for it until TimeOutMs pass without a byte, so a slow
+    // monitor is not taken for a silent one; bytes that keep coming without it beyond
+    // MaxAnswerMs or MaxLineBytes fail the link with EndlessAnswer. A refused command is not
+    // confirmed and nothing is read for it.
+    bool VROEffacerMemoireV1();
+    bool VROEffacerMemoireV2();
+    bool VRORedemarrerV1();
+    bool VRORedemarrerV2();
+    // "ST" + the current time "hh:nn:ss" and "SD" + the current date "dd/mm/yy", with
+    // ClockTimeSeparator and ClockDateSeparator.
+    bool VROEcrireHeureV1();
+    bool VROEcrireHeureV2();
+    bool VROEcrireDateV1();
+    bool VROEcrireDateV2();
+    // "ST" + time then "SD" + date, the time taken first; "SD" is not sent when "ST" was not
+    // confirmed, so that the clock is never left half set by this program.
+    bool VROEcrireHorlogeV1();
+    bool VROEcrireHorlogeV2();
+    // "OK" on a line of its own, prompts (">") and blanks aside: how the monitor confirms a
+    // command that sets or erases something.
+    static bool HoldsConfirmation(const QByteArray &answer);
     QString VROLireModemKey(int index);
     void VROEcrireModemMode(const QString &modemMode);
 
@@ -221,6 +237,8 @@ private:
     void pumpUntil(const std::function<bool()> &done);
     QString exchangeV1(const QString &commande, bool cut);
     QString exchangeV2(const QString &commande, int readBytes, bool cut, bool pauseAfter);
+    bool confirmedV1(const QString &commande);
+    bool confirmedV2(const QString &commande);
     static QString cutAtCr(const QString &text);
     static QString cutAtCr(const QByteArray &bytes);
     static int toInteger(const QString &text);

@@ -4,9 +4,13 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
+#include <fcntl.h>
+#include <pty.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,10 +29,12 @@ QStringList fileLines(const QString &path)
 // parameters from one vro-cli run to the next.
 class SimulatorProcess {
 public:
-    SimulatorProcess(int generation, const QString &firmware, int records)
+    // `options`: more options of vro-monitor-sim ("--silent", "SR").
+    SimulatorProcess(int generation, const QString &firmware, int records, const QStringList &options = {})
     {
         QStringList arguments{QStringLiteral("--generation"), QString::number(generation),
                               QStringLiteral("--records"), QString::number(records)};
+        arguments << options;
         if (!firmware.isEmpty())
             arguments << QStringLiteral("--firmware") << firmware;
         m_process.start(QStringLiteral(VRO_MONITOR_SIM_EXE), arguments);
@@ -50,7 +56,58 @@ private:
     QString m_device;
 };
 
-class CliMonitor : public CliTest {};
+class CliMonitor : public CliTest {
+protected:
+    // vro-cli with its standard input and standard error on a terminal (a pseudo-terminal): once
+    // a question ending "[o/N]" or "[y/N]" is shown, `typed` is typed (the end of input when it
+    // is empty). The terminal's text is the result's err, line ends as LF.
+    CliResult runOnTerminal(const QStringList &arguments, const QByteArray &typed)
+    {
+        int master = -1;
+        int slave = -1;
+        if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+            ADD_FAILURE() << "no pseudo-terminal";
+            return {};
+        }
+        ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(path(QStringLiteral(".")));
+        process.setChildProcessModifier([slave] {
+            ::dup2(slave, STDIN_FILENO);
+            ::dup2(slave, STDERR_FILENO);
+        });
+        process.start(QStringLiteral(VRO_CLI_EXE), arguments);
+        QByteArray shown;
+        bool answered = false;
+        QElapsedTimer clock;
+        clock.start();
+        for (bool finished = false; !finished && clock.elapsed() < 30000;) {
+            finished = process.waitForFinished(20);
+            char buffer[4096];
+            for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+                shown.append(buffer, n);
+            if (!answered && (shown.endsWith("[o/N] ") || shown.endsWith("[y/N] "))) {
+                answered = true;
+                const QByteArray keys = typed.isEmpty() ? QByteArray("\x04") : typed; // Ctrl+D: end of input
+                EXPECT_EQ(::write(master, keys.constData(), size_t(keys.size())), keys.size());
+            }
+        }
+        CliResult result;
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+            ADD_FAILURE() << "vro-cli did not finish: " << shown.constData();
+        } else {
+            result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        }
+        ::close(slave);
+        ::close(master);
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(shown).remove(QChar('\r'));
+        return result;
+    }
+};
 
 TEST_F(CliMonitor, ReadSavesTheFileNamedAfterTheSerialNumberAndPrintsItsPath)
 {
@@ -226,6 +283,54 @@ TEST_F(CliMonitor, RestartConfirmedByYes)
     EXPECT_EQ(r.exitCode, 0) << r;
     EXPECT_TRUE(r.err.contains(QStringLiteral("Effacer la mémoire et régler l'heure ? -> oui"))) << r;
     EXPECT_TRUE(r.err.contains(QStringLiteral("Redémarrage..."))) << r;
+}
+
+// Without --yes on a terminal, restart asks, naming the measurements to erase; Enter is no, and
+// only the yes of the interface language is yes.
+TEST_F(CliMonitor, RestartOnATerminalAsksWithNoAsTheDefault)
+{
+    SimulatorProcess monitor(1, QString(), 3);
+    ASSERT_FALSE(monitor.device().isEmpty());
+    env.insert(QStringLiteral("VRO_SERIAL_PORTS"), monitor.device());
+    struct Case {
+        int language;
+        QByteArray typed;
+        int exitCode;
+        const char *question;
+    } cases[] = {
+        {1036, "\n", 1, "La mémoire du VRO contient 3 mesures : elles seront effacées.\n"
+                        "Effacer la mémoire et régler l'heure ? [o/N]"},
+        {2057, "o\n", 1, "The VRO's memory holds 3 measurements: they will be erased.\n"
+                         "Erase the memory and set the time? [y/N]"},
+        {1036, "y\n", 1, "Effacer la mémoire et régler l'heure ? [o/N]"},
+        {1036, "", 1, "Effacer la mémoire et régler l'heure ? [o/N]"}, // end of input
+        {2057, "yes\n", 0, "The VRO's memory holds 3 measurements: they will be erased."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString() + " " + std::to_string(c.language));
+        setLanguage(c.language);
+        const CliResult r = runOnTerminal({QStringLiteral("restart")}, c.typed);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r;
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.question))) << r;
+        EXPECT_EQ(r.err.contains(QStringLiteral("Redémarrage...")) || r.err.contains(QStringLiteral("Restarting...")),
+                  c.exitCode == 0)
+            << r;
+    }
+    setLanguage(1036);
+    const CliResult r = run({QStringLiteral("read")});
+    EXPECT_EQ(r.exitCode, 3) << "erased only by the last answer " << r;
+}
+
+// restart --yes succeeds only when the monitor confirmed each command.
+TEST_F(CliMonitor, RestartFailsWhenTheMonitorDoesNotConfirm)
+{
+    SimulatorProcess monitor(1, QString(), 3, {QStringLiteral("--silent"), QStringLiteral("SR")});
+    ASSERT_FALSE(monitor.device().isEmpty());
+    env.insert(QStringLiteral("VRO_SERIAL_PORTS"), monitor.device());
+    const CliResult r = run({QStringLiteral("restart"), QStringLiteral("--yes")});
+    EXPECT_EQ(r.exitCode, 1) << r;
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Le VRO n'a pas confirmé le redémarrage (commande SR)"))) << r;
+    EXPECT_FALSE(r.err.contains(QStringLiteral("\nOK\n"))) << r;
 }
 
 TEST_F(CliMonitor, ParamsReadPrintsTheParameterFileKeysOfEachGeneration)

@@ -19,6 +19,13 @@ int ScriptedPrompt::message(const QString &text, MsgKind kind, MsgButtons button
     return answer;
 }
 
+int ScriptedPrompt::ask(const QString &text, MsgKind kind, MsgButtons buttons, MsgButton defaultButton)
+{
+    const int answer = message(text, kind, buttons, QString(), {});
+    messages.last().defaultButton = defaultButton;
+    return answer;
+}
+
 QString ScriptedPrompt::chooseSaveFile(const FileRequest &request)
 {
     saveRequests.append(request);

@@ -17,6 +17,7 @@ public:
         QString title;
         QStringList captions;
         int answer;
+        MsgButtons defaultButton = {}; // asked with ask(): its default button
     };
 
     // Answers given to message boxes, in order; when exhausted: mrOk for boxes with an OK
@@ -41,6 +42,8 @@ public:
 
     int message(const QString &text, MsgKind kind, MsgButtons buttons, const QString &title,
                 const QStringList &captions) override;
+    // Recorded as a message with its default button; answered as message() answers.
+    int ask(const QString &text, MsgKind kind, MsgButtons buttons, MsgButton defaultButton) override;
     QString chooseSaveFile(const FileRequest &request) override;
     QString chooseOpenFile(const FileRequest &request) override;
     void status(const QString &text) override;

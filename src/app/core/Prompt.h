@@ -72,6 +72,14 @@ public:
     virtual int message(const QString &text, MsgKind kind, MsgButtons buttons,
                         const QString &title = QString(), const QStringList &captions = {}) = 0;
 
+    // A question whose default button (the one Enter presses) is `defaultButton`, one of
+    // `buttons`: No for a question whose Yes erases something. By default a message box as above.
+    virtual int ask(const QString &text, MsgKind kind, MsgButtons buttons, MsgButton defaultButton)
+    {
+        (void)defaultButton;
+        return message(text, kind, buttons);
+    }
+
     // A file chosen by the user; the empty text when cancelled.
     virtual QString chooseSaveFile(const FileRequest &request) = 0;
     virtual QString chooseOpenFile(const FileRequest &request) = 0;

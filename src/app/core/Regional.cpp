@@ -386,6 +386,28 @@ ScopedRegional::~ScopedRegional()
     SetCurrentRegional(m_previous);
 }
 
+namespace {
+
+QChar AsciiSeparatorOr(QChar separator, char fallback)
+{
+    const char16_t u = separator.unicode();
+    const bool printable = u > 0x20 && u < 0x7F;
+    const bool alphanumeric = (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
+    return printable && !alphanumeric ? separator : QChar(QLatin1Char(fallback));
+}
+
+} // namespace
+
+QChar ClockTimeSeparator(const RegionalSettings &rs)
+{
+    return AsciiSeparatorOr(rs.timeSeparator, ':');
+}
+
+QChar ClockDateSeparator(const RegionalSettings &rs)
+{
+    return AsciiSeparatorOr(rs.dateSeparator, '/');
+}
+
 qint64 RoundHalfEven(double value)
 {
     const double lower = std::floor(value);

@@ -43,6 +43,13 @@ private:
     RegionalSettings m_previous;
 };
 
+// The separators the monitor's clock commands carry ("ST" hh:nn:ss, "SD" dd/mm/yy): the regional
+// ones when they are printable ASCII other than a letter or a digit, ":" and "/" otherwise. Some
+// locales' patterns give a mark for a separator (U+200F under ar_EG, U+0E34 under th_TH), which
+// the monitor cannot take.
+QChar ClockTimeSeparator(const RegionalSettings &rs = CurrentRegional());
+QChar ClockDateSeparator(const RegionalSettings &rs = CurrentRegional());
+
 // Nearest integer, exact halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
 // Values beyond the 64-bit range saturate; NaN gives 0.
 qint64 RoundHalfEven(double value);

@@ -116,7 +116,7 @@ QList<QAbstractButton *> ButtonsInCreationOrder(const QMessageBox *box)
 }
 
 QMessageBox *CreateMessageDialog(const QString &message, MsgKind kind, MsgButtons buttons,
-                                 QWidget *parent)
+                                 QWidget *parent, MsgButtons defaultButton)
 {
     auto *box = new StandardMessageBox(parent);
     box->setIcon(IconOf(kind));
@@ -124,27 +124,32 @@ QMessageBox *CreateMessageDialog(const QString &message, MsgKind kind, MsgButton
     // Controls quoted from outside text are shown escaped, as on a terminal.
     box->setText(ShownMessage(message));
     box->setTextFormat(Qt::PlainText);
-    QPushButton *defaultButton = nullptr;
+    QPushButton *enterButton = nullptr;
     for (const ButtonKind &kindOfButton : ButtonKinds) {
         if (!buttons.testFlag(kindOfButton.button))
             continue;
         QPushButton *button = box->addButton(
             QCoreApplication::translate("MessageDlgCaptions", kindOfButton.caption), kindOfButton.role);
         button->setProperty(ResultProperty, kindOfButton.result);
-        // OK is the default button when present, otherwise Yes.
-        if (kindOfButton.button == MsgButton::Ok
-            || (kindOfButton.button == MsgButton::Yes && !buttons.testFlag(MsgButton::Ok)))
-            defaultButton = button;
+        if (defaultButton & buttons) {
+            if (defaultButton.testFlag(kindOfButton.button))
+                enterButton = button;
+        } else if (kindOfButton.button == MsgButton::Ok
+                   || (kindOfButton.button == MsgButton::Yes && !buttons.testFlag(MsgButton::Ok))) {
+            // OK is the default button when present, otherwise Yes.
+            enterButton = button;
+        }
     }
-    if (defaultButton)
-        box->setDefaultButton(defaultButton);
+    if (enterButton)
+        box->setDefaultButton(enterButton);
     return box;
 }
 
 int MessageDlgCaptions(const QString &message, MsgKind kind, MsgButtons buttons,
-                       const QString &title, const QStringList &captions, QWidget *parent)
+                       const QString &title, const QStringList &captions, QWidget *parent,
+                       MsgButtons defaultButton)
 {
-    QPointer<QMessageBox> box = CreateMessageDialog(message, kind, buttons, parent);
+    QPointer<QMessageBox> box = CreateMessageDialog(message, kind, buttons, parent, defaultButton);
     box->setWindowTitle(title);
     const QList<QAbstractButton *> pushButtons = ButtonsInCreationOrder(box);
     for (qsizetype i = 0; i < pushButtons.size() && i < captions.size(); ++i)
@@ -162,9 +167,9 @@ int MessageDlgCaptions(const QString &message, MsgKind kind, MsgButtons buttons,
 }
 
 int ShowMessage(const QString &message, MsgKind kind, MsgButtons buttons, const QString &title,
-                const QStringList &captions, QWidget *parent)
+                const QStringList &captions, QWidget *parent, MsgButtons defaultButton)
 {
     const QString shownTitle =
         (captions.isEmpty() && title.isEmpty()) ? StandardMessageTitle(kind) : title;
-    return MessageDlgCaptions(message, kind, buttons, shownTitle, captions, parent);
+    return MessageDlgCaptions(message, kind, buttons, shownTitle, captions, parent, defaultButton);
 }

@@ -13,9 +13,10 @@ class QAbstractButton;
 // The standard message dialog: icon and standard title of `kind`, the buttons of `buttons` in
 // the fixed order of the button kinds (Yes, No, OK, Cancel, Abort, Retry, Ignore, All, No to all,
 // Yes to all, Help, Close) with their standard French captions. The dialog is not shown.
-// Each button carries its modal result (property "modalResult").
+// Each button carries its modal result (property "modalResult"). The default button (Enter) is
+// `defaultButton` when it is one of `buttons`, otherwise OK when present, otherwise Yes.
 QMessageBox *CreateMessageDialog(const QString &message, MsgKind kind, MsgButtons buttons,
-                                 QWidget *parent = nullptr);
+                                 QWidget *parent = nullptr, MsgButtons defaultButton = {});
 
 // The dialog's buttons in the order they were created (the fixed order of the kinds); the
 // dialog's own list follows the platform's layout instead.
@@ -31,9 +32,9 @@ QString StandardMessageTitle(MsgKind kind);
 // or mrCancel (2) when the dialog is closed otherwise.
 int MessageDlgCaptions(const QString &message, MsgKind kind, MsgButtons buttons,
                        const QString &title, const QStringList &captions,
-                       QWidget *parent = nullptr);
+                       QWidget *parent = nullptr, MsgButtons defaultButton = {});
 
 // A Prompt message box: with captions, a MessageDlgCaptions with the title as given (also when
 // empty); without captions, an empty title gives the kind's standard title.
 int ShowMessage(const QString &message, MsgKind kind, MsgButtons buttons, const QString &title,
-                const QStringList &captions, QWidget *parent = nullptr);
+                const QStringList &captions, QWidget *parent = nullptr, MsgButtons defaultButton = {});

@@ -239,7 +239,7 @@ void TFormMain::ReloadWindowTexts()
     LabelVersion->setText(QString::fromLatin1(VersionText));
     LabelCopyright->setText(QString::fromUtf8(CopyrightText));
     ButtonLire->setText(tr("&Lire"));
-    ButtonInit->setText(tr("&Relancer"));
+    ButtonInit->setText(tr("R&elancer"));
     ButtonOuvrir->setText(tr("&Visualiser"));
     ButtonParam->setText(tr("&Configurer"));
     ButtonAbout->setText(tr("Le saviez-vous ?"));

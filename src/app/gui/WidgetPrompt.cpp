@@ -23,6 +23,11 @@ int WidgetPrompt::message(const QString &text, MsgKind kind, MsgButtons buttons,
     return ShowMessage(text, kind, buttons, title, captions, dialogParent());
 }
 
+int WidgetPrompt::ask(const QString &text, MsgKind kind, MsgButtons buttons, MsgButton defaultButton)
+{
+    return ShowMessage(text, kind, buttons, QString(), {}, dialogParent(), defaultButton);
+}
+
 QString WidgetPrompt::chooseSaveFile(const FileRequest &request)
 {
     return RunFileDialog(dialogParent(), request, true);

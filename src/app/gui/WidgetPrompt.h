@@ -16,6 +16,7 @@ public:
     // without captions, an empty title gives the kind's standard title.
     int message(const QString &text, MsgKind kind, MsgButtons buttons, const QString &title,
                 const QStringList &captions) override;
+    int ask(const QString &text, MsgKind kind, MsgButtons buttons, MsgButton defaultButton) override;
     QString chooseSaveFile(const FileRequest &request) override;
     QString chooseOpenFile(const FileRequest &request) override;
     void status(const QString &text) override;

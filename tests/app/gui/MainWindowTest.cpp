@@ -15,6 +15,7 @@
 #include "TFormMain.h"
 #include "TFormParam.h"
 #include "TFormParamV2.h"
+#include "TsTranslator.h"
 #include "VroError.h"
 #include "VroProgram.h"
 #include "WidgetPrompt.h"
@@ -132,7 +133,7 @@ TEST_F(MainWindowTest, TextsAndFontsAsDesigned)
     EXPECT_EQ(form->LabelVersion->text(), QStringLiteral("V2.0.3"));
     EXPECT_EQ(form->LabelCopyright->text(), QString::fromUtf8(CopyrightText));
     EXPECT_EQ(form->ButtonLire->text(), QStringLiteral("&Lire"));
-    EXPECT_EQ(form->ButtonInit->text(), QStringLiteral("&Relancer"));
+    EXPECT_EQ(form->ButtonInit->text(), QStringLiteral("R&elancer"));
     EXPECT_EQ(form->ButtonOuvrir->text(), QStringLiteral("&Visualiser"));
     EXPECT_EQ(form->ButtonParam->text(), QStringLiteral("&Configurer"));
     EXPECT_EQ(form->ButtonAbout->text(), QStringLiteral("Le saviez-vous ?"));
@@ -693,7 +694,7 @@ TEST_F(MainWindowTest, KeyboardReachesTheButtonsInTheirOrder)
                                     form->ButtonAbout};
     EXPECT_EQ(chain, expected);
     for (QToolButton *button : {form->ButtonLire, form->ButtonInit, form->ButtonOuvrir, form->ButtonParam})
-        EXPECT_TRUE(button->text().startsWith(QChar('&'))) << button->objectName().toStdString();
+        EXPECT_FALSE(QKeySequence::mnemonic(button->text()).isEmpty()) << button->objectName().toStdString();
 
     QApplication::setActiveWindow(form.get());
     form->ButtonInit->setFocus();
@@ -701,6 +702,81 @@ TEST_F(MainWindowTest, KeyboardReachesTheButtonsInTheirOrder)
     form->ButtonLire->setFocus();
     ASSERT_TRUE(form->ButtonLire->hasFocus());
     EXPECT_NE(form->ButtonLire->grab().toImage(), unfocused) << "the focused button looks different";
+}
+
+// The Alt keys of the main window's buttons and of the "Relancer" question, in French and in
+// English: a key that erases in one language never starts a safe action in the other (Alt+R
+// reads in English), no key serves two buttons of one window, and Enter at the question is No.
+TEST_F(MainWindowTest, EraseIsNeverOnTheKeyOfASafeActionInEitherLanguage)
+{
+    WriteMarker("");
+    ProgramOptions options;
+    options.simulate = SimulateAuto;
+    qputenv("VRO_SERIAL_PORTS", "");
+    struct Keys {
+        QMap<int, QString> erase; // key -> caption
+        QMap<int, QString> safe;
+    };
+    const auto keyOf = [](const QAbstractButton *button) {
+        const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
+        return mnemonic.isEmpty() ? 0 : mnemonic[0].key();
+    };
+    Keys keys[2];
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language == 0 ? "French" : "English");
+        TsTranslator english(QStringLiteral(VRO_SOURCE_DIR "/translations/vro_en.ts"));
+        ASSERT_FALSE(english.isEmpty());
+        if (language == 1)
+            QCoreApplication::installTranslator(&english);
+        {
+            VroProgram program(*m_settings, options);
+            TFormMain &form = *program.FormMain;
+            form.show();
+            ASSERT_EQ(program.simulatedGeneration(), 2);
+            QSet<int> windowKeys;
+            for (QAbstractButton *button : form.findChildren<QAbstractButton *>()) {
+                const int key = keyOf(button);
+                if (key == 0)
+                    continue;
+                EXPECT_FALSE(windowKeys.contains(key)) << button->text().toStdString();
+                windowKeys.insert(key);
+                (button == form.ButtonInit ? keys[language].erase : keys[language].safe)[key] = button->text();
+            }
+            EXPECT_EQ(keys[language].erase.size(), 1);
+
+            QString question;
+            QSet<int> questionKeys;
+            WhenModalShown([&](QWidget *modal) {
+                auto *box = qobject_cast<QMessageBox *>(modal);
+                ASSERT_NE(box, nullptr);
+                question = box->text();
+                for (QAbstractButton *button : ButtonsInCreationOrder(box)) {
+                    const int key = keyOf(button);
+                    EXPECT_FALSE(questionKeys.contains(key)) << button->text().toStdString();
+                    questionKeys.insert(key);
+                    const bool erases = button->property("modalResult").toInt() == mrYes;
+                    (erases ? keys[language].erase : keys[language].safe)[key] = button->text();
+                }
+                EXPECT_EQ(box->defaultButton()->property("modalResult").toInt(), mrNo);
+                QTest::keyClick(box, Qt::Key_Return);
+            });
+            form.ButtonInit->click();
+            EXPECT_EQ(question, language == 0 ? "La mémoire du VRO contient 50 mesures : elles seront effacées.\n"
+                                                "Effacer la mémoire et régler l'heure ?"
+                                              : "The VRO's memory holds 50 measurements: they will be erased.\n"
+                                                "Erase the memory and set the time?");
+            EXPECT_EQ(program.Link->VROLireNmesuresV2(), 50) << "Enter erased the monitor";
+        }
+        QCoreApplication::removeTranslator(&english);
+    }
+    qunsetenv("VRO_SERIAL_PORTS");
+    for (int language : {0, 1}) {
+        const Keys &mine = keys[language];
+        const Keys &other = keys[1 - language];
+        for (auto it = mine.erase.cbegin(); it != mine.erase.cend(); ++it)
+            EXPECT_FALSE(other.safe.contains(it.key()))
+                << it.value().toStdString() << " shares its key with " << other.safe.value(it.key()).toStdString();
+    }
 }
 
 // The progress bar of a finished operation is back at 0.
