@@ -1,9 +1,11 @@
 // The first-generation receive path: a serial port (a pseudo-terminal) delivering random bytes in
 // random chunks after "RM", as a monitor streaming its records would.
-// Properties: the buffer holds exactly the bytes received, RecordsReceived counts their CRs, the
-// answer is complete exactly when a CR came and is cut at the first one; the record wait returns
-// at once when the count is reached, and at once with Overflow when more than MaxLineBytes came
-// without a CR; the read-out's split of the buffer into lines holds.
+// Properties: the buffer holds exactly the bytes received, the receive handler's RecordsReceived
+// counts their CRs, the answer is complete exactly when a CR came and is cut at the first one; the
+// record wait counts as records the lines (ended by CR or LF) with at least the layout's fields
+// (1, 5, 6, 11), returns at once when that count is reached and leaves it in RecordsReceived, and
+// returns at once with Overflow when more than MaxLineBytes came after the last line end; the
+// read-out's split of the buffer into lines holds.
 //
 // Input: chunks, each a length byte (0 counts as 1) followed by that many bytes.
 
@@ -86,12 +88,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(link.ReponseV1() == (firstCr < 0 ? QString() : QString::fromLatin1(sent.left(firstCr))),
                "answer not cut at the first CR");
 
-    // The record wait: the count reached ends it at once.
-    FUZZ_CHECK(link.AttendreEnregistrementsV1(crs) == RecordWait::Complete, "record wait not complete");
-    const qsizetype lastCr = sent.lastIndexOf('\r');
-    const qsizetype tail = lastCr < 0 ? sent.size() : sent.size() - lastCr - 1;
-    if (tail > MonitorLink::MaxLineBytes) {
-        FUZZ_CHECK(link.AttendreEnregistrementsV1(crs + 1) == RecordWait::Overflow,
+    // The record wait: records are the lines with enough tab-separated non-empty fields; the
+    // count reached ends it at once.
+    QByteArray ended = sent;
+    ended.replace('\n', '\r');
+    QList<QByteArray> pieces = ended.split('\r');
+    const QByteArray tail = pieces.takeLast();
+    int records = 0;
+    for (const int fields : {1, 5, 6, 11}) {
+        records = 0;
+        for (const QByteArray &piece : std::as_const(pieces)) {
+            QStringList parts;
+            SplitText(QString::fromLatin1(piece), parts, QChar(u'\t'));
+            if (parts.size() >= fields)
+                ++records;
+        }
+        state.RecordsReceived = -1;
+        FUZZ_CHECK(link.AttendreEnregistrementsV1(records, fields) == RecordWait::Complete, "record wait not complete");
+        FUZZ_CHECK(state.RecordsReceived == records, "RecordsReceived is not the count of record lines");
+    }
+    if (tail.size() > MonitorLink::MaxLineBytes) {
+        FUZZ_CHECK(link.AttendreEnregistrementsV1(records + 1, 11) == RecordWait::Overflow,
                    "endless line not reported");
         FUZZ_CHECK(link.fault() == LinkFault::EndlessAnswer, "endless line fault");
     }
