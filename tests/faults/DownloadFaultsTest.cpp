@@ -305,6 +305,27 @@ TEST_F(DownloadFaults, ChattyMonitorKeepsEveryRecordInOrder)
     EXPECT_TRUE(prompt.messages.last().text.contains(QStringLiteral("4 mesures sur 10"))) << qPrintable(shownMessages());
 }
 
+// A first-generation stream with a line that is not a record among the records: the line is
+// kept in the raw download, never in the table, and the count falls short of the announced one.
+TEST_F(DownloadFaults, TextAmongFirstGenerationRecordsStaysOutOfTheTable)
+{
+    SimulatedMonitor &monitor = attach(1, 4);
+    monitor.model().records.insert(2, QStringLiteral("ERREUR 12"));
+    const QStringList sent = monitor.model().records;
+    lire();
+    expectIdle();
+    const QStringList lines = dataLines(path(QStringLiteral("m_100.csv")));
+    ASSERT_EQ(lines.size(), 4);
+    for (const QString &line : lines)
+        EXPECT_FALSE(line.contains(QStringLiteral("ERREUR")));
+    EXPECT_EQ(ReadMeasurementFile(path(QStringLiteral("m_100_brut.txt"))), sent);
+    ASSERT_FALSE(prompt.messages.isEmpty());
+    EXPECT_EQ(prompt.messages.last().kind, MsgKind::Warning);
+    EXPECT_TRUE(prompt.messages.last().text.startsWith(QStringLiteral("Le VRO n'a envoyé que 4 mesures sur 5.")))
+        << qPrintable(shownMessages());
+    EXPECT_TRUE(prompt.messages.last().text.contains(path(QStringLiteral("m_100_brut.txt"))));
+}
+
 // Empty lines or prompts without end, or bytes that are no record, in place of the records: the
 // read-out ends within its deadline with the "N of M" warning; nothing is stored as a record.
 TEST_F(DownloadFaults, EndlessEmptyLinesAndGarbageAreNeverRecords)
