@@ -29,6 +29,14 @@ protected:
     }
     QString field(const QString &line, int column) const { return line.split(QLatin1Char(';')).value(column); }
     QString keptFile(const QString &name) const { return QDir(KeptDownloadsFolder()).filePath(name); }
+    // A fresh link, prompt and chart windows for the next case (the folder is kept).
+    void startOver()
+    {
+        TearDown();
+        SetUp();
+        prompt = ScriptedPrompt();
+        charts = RecordingCharts();
+    }
 };
 
 // The records of the monitor arrive complete and in order, whatever their timing or line ends.
@@ -49,10 +57,7 @@ TEST_F(DownloadFaults, EveryRecordArrivesWhateverTheTimingOrLineEnds)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        prompt = ScriptedPrompt();
-        charts = RecordingCharts();
+        startOver();
         QFile::remove(path(QStringLiteral("m_100.csv")));
         SimulatedMonitor &monitor = attach(c.generation, 10);
         if (c.longRecords)
@@ -111,9 +116,7 @@ TEST_F(DownloadFaults, AbsurdCountIsRefusedBeforeTheDownload)
         for (const QByteArray &count : {QByteArray("2147483647"), QByteArray("-3")}) {
             SCOPED_TRACE(generation);
             SCOPED_TRACE(count.constData());
-            TearDown();
-            SetUp();
-            prompt = ScriptedPrompt();
+            startOver();
             SimulatedMonitor &monitor = attach(generation, 3);
             monitor.setAnswer("RN", count + "\r\n>");
             monitor.setFault(SimFault::Endless, "RM");
@@ -144,9 +147,7 @@ TEST_F(DownloadFaults, EndlessAnswerWithoutCrIsNamed)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.command.constData());
         SCOPED_TRACE(c.generation);
-        TearDown();
-        SetUp();
-        prompt = ScriptedPrompt();
+        startOver();
         attach(c.generation, 3).setFault(SimFault::Endless, c.command);
         QElapsedTimer clock;
         clock.start();
@@ -165,10 +166,7 @@ TEST_F(DownloadFaults, CancelKeepsTheRecordsReceived)
 {
     for (int generation : {1, 2}) {
         SCOPED_TRACE(generation);
-        TearDown();
-        SetUp();
-        prompt = ScriptedPrompt();
-        charts = RecordingCharts();
+        startOver();
         QFile::remove(path(QStringLiteral("m_100.csv")));
         SimulatedMonitor &monitor = attach(generation, 40);
         // First generation: the stream in pieces of 100 bytes, 30 ms apart.
@@ -221,10 +219,7 @@ TEST_F(DownloadFaults, FailedSaveNeverDiscardsTheDownload)
     EXPECT_EQ(charts.shown, QStringList{path(QStringLiteral("autre.csv"))});
 
     // No other name: kept in the data folder, named in the message.
-    TearDown();
-    SetUp();
-    prompt = ScriptedPrompt();
-    charts = RecordingCharts();
+    startOver();
     attach(2, 3);
     lire(unwritable);
     expectIdle();
@@ -238,9 +233,7 @@ TEST_F(DownloadFaults, FailedSaveNeverDiscardsTheDownload)
     EXPECT_EQ(charts.shown, QStringList{kept});
 
     // A second download kept there does not replace the first.
-    TearDown();
-    SetUp();
-    prompt = ScriptedPrompt();
+    startOver();
     attach(2, 2);
     lire(unwritable);
     EXPECT_EQ(dataLines(kept).size(), 3);
@@ -292,9 +285,7 @@ TEST_F(DownloadFaults, ChattyMonitorKeepsEveryRecordInOrder)
     }
 
     // The same monitor with 4 records sent of 10: the "N of M" warning.
-    TearDown();
-    SetUp();
-    prompt = ScriptedPrompt();
+    startOver();
     sim = SimulatedMonitor::attach(*link, options);
     sim->setFault(SimFault::FewerRecords, "RM", 4);
     lire(QStringLiteral("court.csv"));
@@ -343,10 +334,7 @@ TEST_F(DownloadFaults, EndlessEmptyLinesAndGarbageAreNeverRecords)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        prompt = ScriptedPrompt();
-        charts = RecordingCharts();
+        startOver();
         SimulatedMonitor &monitor = attach(c.generation, 5);
         if (c.chunk.isEmpty()) {
             monitor.setFault(SimFault::RandomBytes, "RM", 40);
@@ -382,9 +370,7 @@ TEST_F(DownloadFaults, SilenceOrUnplugBeforeTheCountSaysTheLinkWasLost)
         for (SimFault fault : {SimFault::Silence, SimFault::Unplug}) {
             SCOPED_TRACE(generation);
             SCOPED_TRACE(fault == SimFault::Silence ? "silent" : "unplugged");
-            TearDown();
-            SetUp();
-            prompt = ScriptedPrompt();
+            startOver();
             attach(generation, 3).setFault(fault, "RN");
             lire();
             expectIdle();
