@@ -1,11 +1,11 @@
 // The first-generation receive path: a serial port (a pseudo-terminal) delivering random bytes in
 // random chunks after "RM", as a monitor streaming its records would.
-// Properties: the buffer holds exactly the bytes received, RecordsReceived counts their CRs, the
-// answer is complete exactly when a CR came and is cut at the first one; the record wait counts
-// the non-empty lines ended by CR or LF as records, returns at once when that count is reached,
-// and at once with Overflow when more than MaxLineBytes came after the last CR or LF; the
-// read-out's split of the buffer (LF as CR, the text after the last line end left out) gives as
-// many lines as the wait counted records.
+// Properties: the buffer holds exactly the bytes received, the receive handler's RecordsReceived
+// counts their CRs, the answer is complete exactly when a CR came and is cut at the first one; the
+// record wait counts as records the lines (ended by CR or LF) with at least the layout's fields
+// (1, 5, 6, 11), returns at once when that count is reached and leaves it in RecordsReceived, and
+// returns at once with Overflow when more than MaxLineBytes came after the last line end; the
+// read-out's split of the buffer into lines holds.
 //
 // Input: chunks, each a length byte (0 counts as 1) followed by that many bytes.
 
@@ -88,22 +88,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(link.ReponseV1() == (firstCr < 0 ? QString() : QString::fromLatin1(sent.left(firstCr))),
                "answer not cut at the first CR");
 
-    // The record wait: a record is a non-empty line ended by CR or LF; the count reached ends it
-    // at once.
-    QByteArray lineEnds = sent;
-    lineEnds.replace('\n', '\r');
-    const qsizetype lastEnd = lineEnds.lastIndexOf('\r');
-    QStringList lines;
-    SplitText(QString::fromLatin1(lineEnds.left(lastEnd + 1)), lines, QChar(u'\r'));
-    const int records = int(lines.size());
-    FUZZ_CHECK(link.AttendreEnregistrementsV1(records) == RecordWait::Complete, "record wait not complete");
-    FUZZ_CHECK(state.RecordsReceived == records, "RecordsReceived is not the count of non-empty lines");
-    const qsizetype tail = sent.size() - lastEnd - 1;
-    if (tail > MonitorLink::MaxLineBytes) {
-        FUZZ_CHECK(link.AttendreEnregistrementsV1(records + 1) == RecordWait::Overflow,
+    // The record wait: records are the lines with enough tab-separated non-empty fields; the
+    // count reached ends it at once.
+    QByteArray ended = sent;
+    ended.replace('\n', '\r');
+    QList<QByteArray> pieces = ended.split('\r');
+    const QByteArray tail = pieces.takeLast();
+    int records = 0;
+    for (const int fields : {1, 5, 6, 11}) {
+        records = 0;
+        for (const QByteArray &piece : std::as_const(pieces)) {
+            QStringList parts;
+            SplitText(QString::fromLatin1(piece), parts, QChar(u'\t'));
+            if (parts.size() >= fields)
+                ++records;
+        }
+        state.RecordsReceived = -1;
+        FUZZ_CHECK(link.AttendreEnregistrementsV1(records, fields) == RecordWait::Complete, "record wait not complete");
+        FUZZ_CHECK(state.RecordsReceived == records, "RecordsReceived is not the count of record lines");
+    }
+    if (tail.size() > MonitorLink::MaxLineBytes) {
+        FUZZ_CHECK(link.AttendreEnregistrementsV1(records + 1, 11) == RecordWait::Overflow,
                    "endless line not reported");
         FUZZ_CHECK(link.fault() == LinkFault::EndlessAnswer, "endless line fault");
     }
+
+    // The read-out's lines: LF removed, split at CR, empty pieces dropped.
+    QString text = QString::fromLatin1(state.ResponseBuffer);
+    text.remove(QLatin1Char('\n'));
+    QStringList lines;
+    SplitText(text, lines, QChar(u'\r'));
+    FUZZ_CHECK(lines.size() <= crs + 1, "more lines than records");
     for (const QString &line : lines)
         FUZZ_CHECK(!line.isEmpty() && !line.contains(QLatin1Char('\r')), "line with a CR or empty");
     return 0;

@@ -116,7 +116,7 @@ QByteArray MonitorModel::answer(const QByteArray &line)
     const bool v2 = m_generation == 2;
 
     if (text.isEmpty())
-        return {};
+        return chatty ? "?" + prompt : QByteArray();
     if (text == QLatin1String("RT"))
         return clock().toString(QStringLiteral("HH:mm:ss")).toLatin1() + prompt;
     if (text == QLatin1String("I"))
@@ -192,7 +192,7 @@ QByteArray MonitorModel::answer(const QByteArray &line)
     if (v2) {
         if (text == QLatin1String("SN")) {
             recordsSent = 0;
-            return ">\r";
+            return chatty ? ok : QByteArray(">\r");
         }
         if (text == QLatin1String("SOJ")) {
             ++loraJoins;

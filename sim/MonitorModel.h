@@ -58,6 +58,9 @@ public:
     int recordsSent = 0;
     // Records "RM" sends at most (-1: all); scripted shortfall.
     int recordLimit = -1;
+    // A chatty monitor answers the empty command (a lone CR, the second CR of a second-generation
+    // command) with "?" and "SN" with "OK", each followed by its prompt.
+    bool chatty = false;
 
 private:
     int m_generation;

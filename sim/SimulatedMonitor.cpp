@@ -23,12 +23,14 @@ SimulatedMonitor::SimulatedMonitor(const SimOptions &options, QObject *parent)
 {
     if (!options.serialNumber.isEmpty())
         m_model.setSerialNumber(options.serialNumber);
+    m_model.chatty = options.chatty;
+    m_endlessChunk = EndlessChunk;
     m_model.generateRecords(options.records);
     if (m_transport == SimTransport::Auto)
         m_transport = m_model.generation() == 2 ? SimTransport::Hid : SimTransport::Serial;
     m_clock.start();
     m_endlessTimer.setInterval(10);
-    connect(&m_endlessTimer, &QTimer::timeout, this, [this] { sendNow(EndlessChunk); });
+    connect(&m_endlessTimer, &QTimer::timeout, this, [this] { sendNow(m_endlessChunk); });
 }
 
 std::unique_ptr<SimulatedMonitor> SimulatedMonitor::onPseudoTerminal(const SimOptions &options)
@@ -198,8 +200,11 @@ void SimulatedMonitor::onBytes(const QByteArray &bytes)
 
 void SimulatedMonitor::handleLine(const QByteArray &line)
 {
-    if (line.isEmpty())
-        return; // wake-up CR and the second CR of second-generation commands
+    if (line.isEmpty()) {
+        // The wake-up CR and the second CR of second-generation commands: a chatty monitor answers.
+        send(m_model.answer(line), 0);
+        return;
+    }
     if (onCommand) {
         onCommand(line);
         if (m_unplugged)
@@ -251,6 +256,19 @@ void SimulatedMonitor::handleLine(const QByteArray &line)
         answer.replace("\r\n", "\n");
         answer.replace('\r', '\n');
         send(answer, 0);
+        return;
+    }
+    case SimFault::RandomBytes: {
+        answerTo(line);
+        QByteArray bytes(qMax(0, rule->value), Qt::Uninitialized);
+        for (char &b : bytes) {
+            // xorshift32: the same bytes on every run.
+            m_randomState ^= m_randomState << 13;
+            m_randomState ^= m_randomState >> 17;
+            m_randomState ^= m_randomState << 5;
+            b = char(m_randomState >> 24);
+        }
+        send(bytes, 0);
         return;
     }
     case SimFault::FewerRecords:

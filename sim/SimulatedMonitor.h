@@ -31,6 +31,8 @@ struct SimOptions {
     int records = 10;
     QString serialNumber = QStringLiteral("100");
     SimTransport transport = SimTransport::Auto;
+    // Answers the empty command and "SN" with text (MonitorModel::chatty).
+    bool chatty = false;
 };
 
 // Scripted faults, applied to commands whose text starts with `command` (empty: every command).
@@ -38,13 +40,14 @@ enum class SimFault {
     Silence,      // no answer
     Garbage,      // bytes that mean nothing (with a CR)
     NoCr,         // the answer with its CRs removed
-    Endless,      // bytes without CR every 10 ms until cleared or unplugged
+    Endless,      // the endless chunk (64 bytes without CR unless set) every 10 ms until cleared or unplugged
     FewerRecords, // "RM" sends `value` records only
     Slow,         // the answer comes `value` ms late
     Pieces,       // the answer in pieces of `value` bytes, 30 ms apart
     Unplug,       // the device disappears when the command arrives
     ExtraCr,      // one CR more in front of the answer
     LfOnly,       // the answer's line ends as LF alone (CR LF and CR become LF)
+    RandomBytes,  // `value` random bytes in place of the answer (a fixed sequence from the attach)
 };
 
 // A simulated monitor attached through the program's real transports.
@@ -89,6 +92,8 @@ public:
     // The monitor answers `answer` (exact bytes) to commands starting with `command`; faults
     // still apply to it.
     void setAnswer(const QByteArray &command, const QByteArray &answer);
+    // What SimFault::Endless sends every 10 ms (for example "\r\n", empty lines without end).
+    void setEndlessChunk(const QByteArray &chunk) { m_endlessChunk = chunk; }
     void clearFaults();
     // Sends bytes of its own at once (unsolicited output, answers made by a test).
     void sendRaw(const QByteArray &bytes) { sendNow(bytes); }
@@ -124,6 +129,8 @@ private:
     QList<FaultRule> m_faults;
     QList<QPair<QByteArray, QByteArray>> m_answers;
     QElapsedTimer m_clock;
+    QByteArray m_endlessChunk;
+    quint32 m_randomState = 41;
     bool m_unplugged = false;
     bool m_endless = false;
     QString m_envName;

@@ -1,5 +1,5 @@
 // vro-monitor-sim: a simulated radon monitor on a pseudo-terminal.
-//   vro-monitor-sim --generation 1|2 [--firmware 1.1.0] [--records 50] [--serial 100]
+//   vro-monitor-sim --generation 1|2 [--firmware 1.1.0] [--records 50] [--serial 100] [--chatty]
 //                   [--silent COMMAND]...
 // Prints the device path. A first-generation monitor is found by the program through
 // VRO_SERIAL_PORTS=<path>; a second-generation one through VRO_FT260_TTY=<path>.
@@ -30,7 +30,9 @@ int main(int argc, char **argv)
     QCommandLineOption silent(QStringLiteral("silent"),
                               QStringLiteral("Commands starting with this text get no answer (repeatable)."),
                               QStringLiteral("command"));
-    parser.addOptions({generation, firmware, records, serial, silent});
+    QCommandLineOption chatty(QStringLiteral("chatty"),
+                              QStringLiteral("Answers the empty command with \"?\" and \"SN\" with \"OK\"."));
+    parser.addOptions({generation, firmware, records, serial, silent, chatty});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -49,6 +51,7 @@ int main(int argc, char **argv)
         return 2;
     }
     options.serialNumber = parser.value(serial);
+    options.chatty = parser.isSet(chatty);
     options.transport = options.generation == 2 ? SimTransport::Tty : SimTransport::Serial;
 
     std::unique_ptr<SimulatedMonitor> sim;

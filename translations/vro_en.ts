@@ -185,6 +185,10 @@
         <source>Lancement</source>
         <translation>Started</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos; est hors des valeurs possibles d&apos;une mesure</source>
+        <translation>&apos;%1&apos; is beyond the possible values of a measurement</translation>
+    </message>
 </context>
 <context>
     <name>Conversions</name>
@@ -829,10 +833,6 @@ There is NO WARRANTY, to the extent permitted by law.</translation>
         <translation>Reading stopped at your request: %1 of %2 measurements received.</translation>
     </message>
     <message>
-        <source>La dernière mesure est arrivée incomplète : elle n&apos;est pas gardée.</source>
-        <translation>The last measurement arrived incomplete: it is not kept.</translation>
-    </message>
-    <message>
         <source>Les mesures lues n&apos;ont pas pu être enregistrées :</source>
         <translation>The measurements read could not be saved:</translation>
     </message>
@@ -893,16 +893,44 @@ Do you want to replace it?</translation>
         <translation>The measurements read are kept unconverted in the file %1.</translation>
     </message>
     <message>
-        <source>Les mesures reçues sont enregistrées.</source>
-        <translation>The measurements received have been saved.</translation>
-    </message>
-    <message>
         <source>Recherche VRO...</source>
         <translation>Searching for VRO...</translation>
     </message>
     <message>
         <source>VRO introuvable</source>
         <translation>VRO not found</translation>
+    </message>
+    <message>
+        <source>La liaison avec le VRO a été perdue : il n&apos;a pas répondu à la demande du nombre de mesures en mémoire.
+Vérifiez qu&apos;il est branché, puis recommencez.</source>
+        <translation>The link with the VRO was lost: it did not answer the request for the number of measurements in memory.
+Check that it is plugged in, then try again.</translation>
+    </message>
+    <message>
+        <source>Le VRO envoie sans fin des données qui ne sont pas des mesures : la lecture est arrêtée après %3 s, %1 mesures reçues sur %2.</source>
+        <translation>The VRO keeps sending data that are not measurements: reading stopped after %3 s, %1 of %2 measurements received.</translation>
+    </message>
+    <message>
+        <source>La dernière mesure est arrivée incomplète : elle n&apos;est pas dans le tableau.</source>
+        <translation>The last measurement arrived incomplete: it is not in the table.</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 contient les %2 mesures reçues.</source>
+        <translation>The file %1 holds the %2 measurements received.</translation>
+    </message>
+    <message>
+        <source>Aucune mesure n&apos;est enregistrée.</source>
+        <translation>No measurement has been saved.</translation>
+    </message>
+    <message>
+        <source>Tout ce que le VRO a envoyé est gardé tel quel dans le fichier %1.</source>
+        <translation>Everything the VRO sent is kept as it came in the file %1.</translation>
+    </message>
+    <message>
+        <source>Le VRO a envoyé, en plus de ses mesures, %1 lignes qui ne sont pas des mesures : elles ne sont pas dans le fichier %2.
+Tout ce que le VRO a envoyé est gardé tel quel dans le fichier %3.</source>
+        <translation>Besides its measurements, the VRO sent %1 lines that are not measurements: they are not in the file %2.
+Everything the VRO sent is kept as it came in the file %3.</translation>
     </message>
 </context>
 <context>

@@ -401,7 +401,12 @@ double ReadTableDecimal(QStringView text, const RegionalSettings &rs)
         return plain.value();
     QString replaced = text.toString();
     replaced.replace(QChar('.'), rs.decimalSeparator);
-    return StrToFloat(replaced, rs);
+    const double value = StrToFloat(replaced, rs);
+    // The plain shape above holds at most 15 digits: only this path reads larger values.
+    if (!(std::fabs(value) < MaxTableMagnitude))
+        throw ConversionError(QCoreApplication::translate("Charts", "'%1' est hors des valeurs possibles d'une mesure")
+                                  .arg(text.toString()));
+    return value;
 }
 
 QString TableLineErrorText(int line, const QString &error)

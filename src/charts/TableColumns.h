@@ -26,8 +26,12 @@ QStringView TableField(QStringView line, QChar separator, int index, bool *found
 // through the regional conversion itself. Date-times are read under the file's own format
 // (MeasurementTexts.h).
 int ReadTableInteger(QStringView text);
-// "." is replaced by the regional decimal separator first.
+// "." is replaced by the regional decimal separator first. A value whose magnitude reaches
+// MaxTableMagnitude (or that is not a finite number) is a ConversionError.
 double ReadTableDecimal(QStringView text, const RegionalSettings &rs);
+// Measurements stay below 10^15 in magnitude: every whole number there is exact in a double and
+// the sums, means and rounded texts made of them stay within 64-bit integers.
+inline constexpr double MaxTableMagnitude = 1e15;
 
 // The columns of one measurement table, read once: each data line is split once per request and
 // every requested field converted; values are kept by table line, and a field that does not

@@ -330,6 +330,7 @@ QString MonitorLink::exchangeV1(const QString &commande, bool cut)
     EcrireCommandeV1(commande);
     AttendreReponseV1();
     const QString answer = cut ? ReponseV1() : QString();
+    m_answerMissing = !m_state.ResponseComplete || linkFailed();
     Pause(50);
     return answer;
 }
@@ -339,8 +340,10 @@ QString MonitorLink::exchangeV2(const QString &commande, int readBytes, bool cut
     EcrireCommandeV2(commande);
     Pause(50);
     QString answer;
+    m_answerMissing = linkFailed();
     if (readBytes > 0) {
         answer = HID_readResponse(readBytes);
+        m_answerMissing = linkFailed() || !answer.contains(QLatin1Char('\r'));
         if (cut)
             answer = cutAtCr(answer);
     }
@@ -495,25 +498,40 @@ void MonitorLink::VROEcrireModemMode(const QString &modemMode)
     HID_FlushUART();
 }
 
-RecordWait MonitorLink::AttendreEnregistrementsV1(int count, const std::function<bool()> &onPump)
+bool IsRecordLine(QByteArrayView line, int recordFields)
 {
+    int fields = 0;
+    bool inField = false;
+    for (const char c : line) {
+        if (c == '\t') {
+            inField = false;
+        } else if (!inField) {
+            inField = true;
+            if (++fields >= recordFields)
+                return true;
+        }
+    }
+    return fields >= qMax(recordFields, 1);
+}
+
+RecordWait MonitorLink::AttendreEnregistrementsV1(int count, int recordFields, const std::function<bool()> &onPump)
+{
+    const qint64 deadline = m_clock.elapsed() + TimeOutMs + qint64(qMax(count, 0)) * MaxRecordMs;
     QTimer guard;
     guard.setInterval(20);
     guard.start();
-    // The receive handler counts CRs; records are counted here as non-empty lines instead.
+    // The receive handler counts CRs; records are counted here as record lines instead.
     qsizetype scanned = 0;
-    int lineBytes = 0;
+    qsizetype lineStart = 0;
     int records = 0;
     const auto countRecords = [&] {
         const QByteArray &buffer = m_state.ResponseBuffer;
         for (; scanned < buffer.size(); ++scanned) {
             const char c = buffer.at(scanned);
             if (c == '\r' || c == '\n') {
-                if (lineBytes > 0)
+                if (IsRecordLine(QByteArrayView(buffer).sliced(lineStart, scanned - lineStart), recordFields))
                     ++records;
-                lineBytes = 0;
-            } else {
-                ++lineBytes;
+                lineStart = scanned + 1;
             }
         }
         m_state.RecordsReceived = records;
@@ -524,12 +542,14 @@ RecordWait MonitorLink::AttendreEnregistrementsV1(int count, const std::function
             return RecordWait::Complete;
         if (linkFailed())
             return RecordWait::LinkLost;
-        if (lineBytes > MaxLineBytes) {
+        if (scanned - lineStart > MaxLineBytes) {
             setFault(LinkFault::EndlessAnswer);
             return RecordWait::Overflow;
         }
         if (m_state.TimeoutExpired)
             return RecordWait::Silent;
+        if (m_clock.elapsed() >= deadline)
+            return RecordWait::Deadline;
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         countRecords();
         if (onPump && !onPump())
@@ -539,21 +559,24 @@ RecordWait MonitorLink::AttendreEnregistrementsV1(int count, const std::function
 
 namespace {
 
-// Prompts and LFs out, leading line ends skipped; then the text before the first CR, if any.
-bool takeRecordLine(QByteArray &pending, QByteArray &record)
+// Prompts and LFs out; every complete line (empty ones skipped) moved from pending to lines.
+// Returns whether one of them is a record.
+bool takeLines(QByteArray &pending, QList<QByteArray> &lines, int recordFields)
 {
     pending.replace('>', QByteArray());
     pending.replace('\n', QByteArray());
+    bool record = false;
     qsizetype start = 0;
-    while (start < pending.size() && pending.at(start) == '\r')
-        ++start;
+    for (qsizetype cr = pending.indexOf('\r'); cr >= 0; cr = pending.indexOf('\r', start)) {
+        if (cr > start) {
+            const QByteArray line = pending.sliced(start, cr - start);
+            record = record || IsRecordLine(line, recordFields);
+            lines << line;
+        }
+        start = cr + 1;
+    }
     pending.remove(0, start);
-    const qsizetype cr = pending.indexOf('\r');
-    if (cr < 0)
-        return false;
-    record = pending.left(cr);
-    pending.remove(0, cr + 1);
-    return true;
+    return record;
 }
 
 // Pause between two reads of the bridge while a record answer is incomplete (ms).
@@ -563,14 +586,24 @@ constexpr int RecordReadBytes = 64;
 
 } // namespace
 
-RecordWait MonitorLink::LireEnregistrementV2(QByteArray &pending, QByteArray &record,
+RecordWait MonitorLink::LireEnregistrementV2(QByteArray &pending, QList<QByteArray> &lines, int recordFields,
                                              const std::function<bool()> &onPump)
 {
-    record.clear();
     QElapsedTimer silence;
     silence.start();
+    QElapsedTimer exchange;
+    exchange.start();
     for (;;) {
-        if (takeRecordLine(pending, record))
+        if (linkFailed())
+            return RecordWait::LinkLost;
+        if (onPump && !onPump())
+            return RecordWait::Cancelled;
+        const QString bytes = HID_readResponse(RecordReadBytes);
+        if (!bytes.isEmpty()) {
+            pending.append(bytes.toLatin1());
+            silence.restart();
+        }
+        if (takeLines(pending, lines, recordFields))
             return RecordWait::Complete;
         if (linkFailed())
             return RecordWait::LinkLost;
@@ -580,15 +613,10 @@ RecordWait MonitorLink::LireEnregistrementV2(QByteArray &pending, QByteArray &re
         }
         if (silence.elapsed() >= TimeOutMs)
             return RecordWait::Silent;
-        if (onPump && !onPump())
-            return RecordWait::Cancelled;
-        const QString bytes = HID_readResponse(RecordReadBytes);
-        if (!bytes.isEmpty()) {
-            pending.append(bytes.toLatin1());
-            silence.restart();
-        } else if (!linkFailed()) {
+        if (exchange.elapsed() >= TimeOutMs + MaxRecordMs)
+            return RecordWait::Deadline;
+        if (bytes.isEmpty())
             Pause(RecordReadPauseMs);
-        }
     }
 }
 

@@ -43,9 +43,15 @@ enum class RecordWait {
     Complete,  // every record asked for arrived
     Silent,    // 2000 ms without any received byte
     Overflow,  // more than MaxLineBytes arrived without a line end: not records
+    Deadline,  // bytes kept arriving past the time the records asked for may take
     LinkLost,  // write failure or device lost
     Cancelled, // the caller asked to stop
 };
+
+// A downloaded line is a record when it holds at least recordFields tab-separated non-empty
+// fields (with recordFields 1 or less: any non-empty line). Other text (an acknowledgement, an
+// error answer, noise) is not a record.
+bool IsRecordLine(QByteArrayView line, int recordFields);
 
 // One exchange on the wire, for tests and diagnostics.
 struct LinkEvent {
@@ -70,6 +76,10 @@ public:
     static constexpr int MaxAnswerMs = 10000;
     // No answer or record line is longer; more bytes without a CR end the waits.
     static constexpr int MaxLineBytes = 4096;
+    // Longest an honest monitor takes over one record line: a line of MaxLineBytes takes 356 ms
+    // at 115200 baud 8N1, the rest is the monitor's own memory read. A record wait ends
+    // TimeOutMs plus this for each record it waits for after it began, whatever keeps arriving.
+    static constexpr int MaxRecordMs = 500;
     // HID_FlushUART stops after this many 64-byte reads even if bytes keep arriving.
     static constexpr int MaxFlushReads = 64;
     // The bridge write buffer: a command and its CR must fit (31 characters + CR).
@@ -159,20 +169,28 @@ public:
     QString VROLireModemKey(int index);
     void VROEcrireModemMode(const QString &modemMode);
 
+    // Whether the answer of the last command exchanged (with an answer taken) was missing: no
+    // CR before the time-out or in the bytes read, or the link failed.
+    bool answerMissing() const { return m_answerMissing; }
+
     // Read-out support (first generation): after EcrireCommandeV1("RM"), waits until count
-    // records are in ResponseBuffer, 2000 ms of silence, MaxLineBytes without a line end, or a
-    // link fault. A record is a non-empty line ended by CR or LF: extra CRs or LFs, and LF-only
-    // line ends, neither add nor cost a record. RecordsReceived holds the records counted so
-    // far. onPump runs after each batch of events (progress display); false stops the wait.
-    RecordWait AttendreEnregistrementsV1(int count, const std::function<bool()> &onPump = {});
-    // Read-out support (second generation): after EcrireCommandeV2("RM") and its pause, reads
-    // the bridge until one record line is complete in `pending`, 2000 ms pass without any byte,
-    // more than MaxLineBytes wait without a CR, or the link fails. Prompts (">") and LFs are
-    // removed from `pending` as they arrive and empty lines skipped; the record is taken out
-    // without its CR, bytes after it stay in `pending` for the next record. On any other
-    // ending, what is left in `pending` is a record cut short. onPump runs between reads;
+    // records (IsRecordLine with recordFields) are in ResponseBuffer, 2000 ms of silence,
+    // MaxLineBytes without a line end, TimeOutMs + count x MaxRecordMs after the wait began
+    // (Deadline), or a link fault. Lines end with CR or LF: extra CRs or LFs, LF-only line ends
+    // and lines that are not records neither add nor cost a record. RecordsReceived holds the
+    // records counted so far. onPump runs after each batch of events (progress display); false
+    // stops the wait.
+    RecordWait AttendreEnregistrementsV1(int count, int recordFields, const std::function<bool()> &onPump = {});
+    // Read-out support (second generation): the answer to one "RM", after its send and pause.
+    // Reads the bridge at least once, then again every few ms until a record line (IsRecordLine
+    // with recordFields) is complete, 2000 ms pass without any byte, more than MaxLineBytes wait
+    // without a CR, TimeOutMs + MaxRecordMs pass (Deadline), or the link fails. Prompts (">")
+    // and LFs are removed from `pending` as bytes arrive; every complete line, record or other
+    // text, is taken out without its CR and appended to `lines` in the order it came; empty
+    // lines are skipped. What follows the last CR stays in `pending`: the start of the next
+    // answer or, on any ending but Complete, a line cut short. onPump runs before each read;
     // false stops the wait.
-    RecordWait LireEnregistrementV2(QByteArray &pending, QByteArray &record,
+    RecordWait LireEnregistrementV2(QByteArray &pending, QList<QByteArray> &lines, int recordFields,
                                     const std::function<bool()> &onPump = {});
 
     // --- USB bridge -----------------------------------------------------------------------
@@ -252,6 +270,7 @@ private:
     QElapsedTimer m_clock;
     qint64 m_sentAtMs = 0;
     int m_bytesSinceCr = 0;
+    bool m_answerMissing = false;
     LinkFault m_fault = LinkFault::None;
     QString m_refusal;
     QStringList m_permissionDenied;

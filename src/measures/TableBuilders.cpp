@@ -79,6 +79,19 @@ TableLayout LayoutForVersion(const QString &firmwareVersion)
     return TableLayout::Layout1;
 }
 
+int RecordFieldCount(TableLayout layout)
+{
+    switch (layout) {
+    case TableLayout::Layout1:
+        return 5;
+    case TableLayout::Layout2:
+        return 6;
+    case TableLayout::Layout3:
+        break;
+    }
+    return 11;
+}
+
 QString HeaderLine(TableLayout layout, const QString &separateur, const QString &gammaUnitLabel)
 {
     const QString radon = QCoreApplication::translate("TraiterMesures", "Radon") + QCoreApplication::translate("TraiterMesures", " (Bq/m³)");
@@ -114,7 +127,7 @@ void TraiterMesures(AppState &state, const QString &separateur, int currentYear)
     TryEncodeDateTime(2000 + yy, 12, 31, 23, 59, 59, 0, limit);
     const QString header = HeaderLine(TableLayout::Layout1, separateur, state.GammaUnitLabel);
     const RegionalSettings written = MeasurementFileRegional(CurrentRegional());
-    Walk(state, 5, header, [&](const QStringList &f) {
+    Walk(state, RecordFieldCount(TableLayout::Layout1), header, [&](const QStringList &f) {
         const double s0 = CalculTimeStamp(f.at(0), 0);
         if (limit < s0)
             --yy;
@@ -133,7 +146,7 @@ void TraiterMesuresAlt(AppState &state, const QString &separateur)
 {
     const QString header = HeaderLine(TableLayout::Layout2, separateur, state.GammaUnitLabel);
     const RegionalSettings written = MeasurementFileRegional(CurrentRegional());
-    Walk(state, 6, header, [&](const QStringList &f) {
+    Walk(state, RecordFieldCount(TableLayout::Layout2), header, [&](const QStringList &f) {
         const double when = CalculTimeStamp2(f.at(0));
         const int radon = CalculRadon(state.ParameterTexts, f.at(1), f.at(5));
         const QString temperature = FormatFixed(CalculTemperature(f.at(2)), 1, written);
@@ -148,7 +161,7 @@ void TraiterMesuresV2(AppState &state, const QString &separateur)
 {
     const QString header = HeaderLine(TableLayout::Layout3, separateur, state.GammaUnitLabel);
     const RegionalSettings written = MeasurementFileRegional(CurrentRegional());
-    Walk(state, 11, header, [&](const QStringList &f) {
+    Walk(state, RecordFieldCount(TableLayout::Layout3), header, [&](const QStringList &f) {
         const double when = CalculTimeStamp2(f.at(0));
         const int radon = CalculRadon(state.ParameterTexts, f.at(2), f.at(10));
         const QString gamma = CalculGamma(state.ParameterTexts, f.at(8), f.at(10), written);

@@ -16,6 +16,9 @@ enum class TableLayout {
 // Layout of a first-generation firmware version (versions compared part by part as texts).
 TableLayout LayoutForVersion(const QString &firmwareVersion);
 
+// Fields a raw record of the layout has at least (5, 6, 11); a line with fewer is not a record.
+int RecordFieldCount(TableLayout layout);
+
 // A record that did not convert: the cause (the conversion's own message), the table line
 // (0-based; the message counts records from 1) and the raw record. The lines after it are converted, the others raw; the table has no header.
 class RecordConversionError : public ConversionError {

@@ -410,6 +410,12 @@ TEST_F(CliFiles, FileCommandsRefuseTheLinesTheWindowRefuses)
     const QByteArray records = good.mid(header.size());
     // Past 4 MB a file is read on another thread, while the chart's window is built.
     const QByteArray many = records.repeated(int(4 * 1024 * 1024 / records.size()) + 1);
+    // Line 3 with a radon value (then a pressure) no measurement reaches.
+    QByteArray hugeRadon = good, hugePressure = good;
+    hugeRadon.replace("11:00;2;50;", "11:00;2;1e23;");
+    hugePressure.replace("11:00;2;50;21.5;1001;", "11:00;2;50;21.5;1e23;");
+    ASSERT_NE(hugeRadon, good);
+    ASSERT_NE(hugePressure, good);
     const struct {
         const char *name;
         QByteArray bytes;
@@ -422,6 +428,8 @@ TEST_F(CliFiles, FileCommandsRefuseTheLinesTheWindowRefuses)
          "plus de 4096 caractères"},
         {"large long.csv", header + many + QByteArray(5000, '7') + "\r\n", {"acquisitions", "chart"},
          "plus de 4096 caractères"},
+        {"huge radon.csv", hugeRadon, {"chart", "report"}, "Ligne 3 du fichier : '1e23' est hors des valeurs possibles"},
+        {"huge pressure.csv", hugePressure, {"report"}, "Ligne 3 du fichier : '1e23' est hors des valeurs possibles"},
     };
     for (const auto &c : cases) {
         writeAll(path(c.name), c.bytes);

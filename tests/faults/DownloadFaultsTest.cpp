@@ -29,6 +29,14 @@ protected:
     }
     QString field(const QString &line, int column) const { return line.split(QLatin1Char(';')).value(column); }
     QString keptFile(const QString &name) const { return QDir(KeptDownloadsFolder()).filePath(name); }
+    // A fresh link, prompt and chart windows for the next case (the folder is kept).
+    void startOver()
+    {
+        TearDown();
+        SetUp();
+        prompt = ScriptedPrompt();
+        charts = RecordingCharts();
+    }
 };
 
 // The records of the monitor arrive complete and in order, whatever their timing or line ends.
@@ -49,10 +57,7 @@ TEST_F(DownloadFaults, EveryRecordArrivesWhateverTheTimingOrLineEnds)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        prompt = ScriptedPrompt();
-        charts = RecordingCharts();
+        startOver();
         QFile::remove(path(QStringLiteral("m_100.csv")));
         SimulatedMonitor &monitor = attach(c.generation, 10);
         if (c.longRecords)
@@ -111,9 +116,7 @@ TEST_F(DownloadFaults, AbsurdCountIsRefusedBeforeTheDownload)
         for (const QByteArray &count : {QByteArray("2147483647"), QByteArray("-3")}) {
             SCOPED_TRACE(generation);
             SCOPED_TRACE(count.constData());
-            TearDown();
-            SetUp();
-            prompt = ScriptedPrompt();
+            startOver();
             SimulatedMonitor &monitor = attach(generation, 3);
             monitor.setAnswer("RN", count + "\r\n>");
             monitor.setFault(SimFault::Endless, "RM");
@@ -144,9 +147,7 @@ TEST_F(DownloadFaults, EndlessAnswerWithoutCrIsNamed)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.command.constData());
         SCOPED_TRACE(c.generation);
-        TearDown();
-        SetUp();
-        prompt = ScriptedPrompt();
+        startOver();
         attach(c.generation, 3).setFault(SimFault::Endless, c.command);
         QElapsedTimer clock;
         clock.start();
@@ -165,10 +166,7 @@ TEST_F(DownloadFaults, CancelKeepsTheRecordsReceived)
 {
     for (int generation : {1, 2}) {
         SCOPED_TRACE(generation);
-        TearDown();
-        SetUp();
-        prompt = ScriptedPrompt();
-        charts = RecordingCharts();
+        startOver();
         QFile::remove(path(QStringLiteral("m_100.csv")));
         SimulatedMonitor &monitor = attach(generation, 40);
         // First generation: the stream in pieces of 100 bytes, 30 ms apart.
@@ -186,7 +184,17 @@ TEST_F(DownloadFaults, CancelKeepsTheRecordsReceived)
         const int kept = dataLines(path(QStringLiteral("m_100.csv"))).size();
         EXPECT_GE(kept, 8);
         EXPECT_LT(kept, 40);
-        EXPECT_TRUE(warning.text.contains(QString::number(kept) + QStringLiteral(" mesures reçues")));
+        EXPECT_TRUE(warning.text.contains(QString::number(kept) + QStringLiteral(" mesures reçues sur 40.")));
+        // The file kept and what it holds; the bar and the status show the same share of records.
+        EXPECT_TRUE(warning.text.contains(QStringLiteral("Le fichier %1 contient les %2 mesures reçues.")
+                                              .arg(path(QStringLiteral("m_100.csv")))
+                                              .arg(kept)))
+            << qPrintable(warning.text);
+        const int percent = int(RoundHalfEven(kept * 100.0 / 40)); // halves to even, as the bar
+        EXPECT_EQ(prompt.progressValues.last(), percent);
+        ASSERT_GE(prompt.statuses.size(), 2);
+        EXPECT_EQ(prompt.statuses.at(prompt.statuses.size() - 2),
+                  QStringLiteral("Lecture des mesures... %1%").arg(percent));
         EXPECT_EQ(prompt.cancellableCalls.first(), true);
         EXPECT_EQ(prompt.cancellableCalls.last(), false);
     }
@@ -211,10 +219,7 @@ TEST_F(DownloadFaults, FailedSaveNeverDiscardsTheDownload)
     EXPECT_EQ(charts.shown, QStringList{path(QStringLiteral("autre.csv"))});
 
     // No other name: kept in the data folder, named in the message.
-    TearDown();
-    SetUp();
-    prompt = ScriptedPrompt();
-    charts = RecordingCharts();
+    startOver();
     attach(2, 3);
     lire(unwritable);
     expectIdle();
@@ -228,13 +233,154 @@ TEST_F(DownloadFaults, FailedSaveNeverDiscardsTheDownload)
     EXPECT_EQ(charts.shown, QStringList{kept});
 
     // A second download kept there does not replace the first.
-    TearDown();
-    SetUp();
-    prompt = ScriptedPrompt();
+    startOver();
     attach(2, 2);
     lire(unwritable);
     EXPECT_EQ(dataLines(kept).size(), 3);
     EXPECT_EQ(dataLines(keptFile(QStringLiteral("m_100_2.csv"))).size(), 2);
+}
+
+// A monitor that answers "SN" with "OK" and the second CR of each command with "?": every record
+// kept in order, the other text in the raw download only, the same bytes sent as to any monitor,
+// and each answer read before the next "RM".
+TEST_F(DownloadFaults, ChattyMonitorKeepsEveryRecordInOrder)
+{
+    SimOptions options;
+    options.generation = 2;
+    options.records = 10;
+    options.chatty = true;
+    sim = SimulatedMonitor::attach(*link, options);
+    const QStringList records = sim->model().records;
+    QList<LinkEvent> events;
+    link->setTrace([&](const LinkEvent &event) { events << event; });
+    lire();
+
+    expectIdle();
+    EXPECT_FALSE(anyMessageOfKind({MsgKind::Warning, MsgKind::Error})) << qPrintable(shownMessages());
+    const QStringList lines = dataLines(path(QStringLiteral("m_100.csv")));
+    ASSERT_EQ(lines.size(), 10);
+    for (int i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(field(lines.at(i), 1), QString::number(i + 1)) << "record order";
+    const QStringList raw = ReadMeasurementFile(path(QStringLiteral("m_100_brut.txt")));
+    EXPECT_EQ(raw.first(), QStringLiteral("OK"));
+    EXPECT_EQ(raw.filter(QStringLiteral("\t")), records);
+    EXPECT_GE(raw.count(QStringLiteral("?")), 9);
+    ASSERT_FALSE(prompt.messages.isEmpty());
+    EXPECT_EQ(prompt.messages.last().kind, MsgKind::Information);
+    EXPECT_TRUE(prompt.messages.last().text.contains(path(QStringLiteral("m_100_brut.txt")))) << qPrintable(shownMessages());
+
+    QByteArray download = "SN\r\r";
+    for (int i = 0; i < 10; ++i)
+        download += "RM\r\r";
+    EXPECT_TRUE(sim->received().endsWith("RN\r\r" + download));
+    // One read at least between two "RM".
+    int readsSinceRm = 1;
+    for (const LinkEvent &event : std::as_const(events)) {
+        if (event.kind == LinkEvent::BridgeWrite && event.bytes == "RM\r\r") {
+            EXPECT_GE(readsSinceRm, 1) << "an RM sent before the previous answer was read";
+            readsSinceRm = 0;
+        } else if (event.kind == LinkEvent::BridgeRead) {
+            ++readsSinceRm;
+        }
+    }
+
+    // The same monitor with 4 records sent of 10: the "N of M" warning.
+    startOver();
+    sim = SimulatedMonitor::attach(*link, options);
+    sim->setFault(SimFault::FewerRecords, "RM", 4);
+    lire(QStringLiteral("court.csv"));
+    expectIdle();
+    EXPECT_EQ(dataLines(path(QStringLiteral("court_100.csv"))).size(), 4);
+    ASSERT_FALSE(prompt.messages.isEmpty());
+    EXPECT_EQ(prompt.messages.last().kind, MsgKind::Warning);
+    EXPECT_TRUE(prompt.messages.last().text.contains(QStringLiteral("4 mesures sur 10"))) << qPrintable(shownMessages());
+}
+
+// A first-generation stream with a line that is not a record among the records: the line is
+// kept in the raw download, never in the table, and the count falls short of the announced one.
+TEST_F(DownloadFaults, TextAmongFirstGenerationRecordsStaysOutOfTheTable)
+{
+    SimulatedMonitor &monitor = attach(1, 4);
+    monitor.model().records.insert(2, QStringLiteral("ERREUR 12"));
+    const QStringList sent = monitor.model().records;
+    lire();
+    expectIdle();
+    const QStringList lines = dataLines(path(QStringLiteral("m_100.csv")));
+    ASSERT_EQ(lines.size(), 4);
+    for (const QString &line : lines)
+        EXPECT_FALSE(line.contains(QStringLiteral("ERREUR")));
+    EXPECT_EQ(ReadMeasurementFile(path(QStringLiteral("m_100_brut.txt"))), sent);
+    ASSERT_FALSE(prompt.messages.isEmpty());
+    EXPECT_EQ(prompt.messages.last().kind, MsgKind::Warning);
+    EXPECT_TRUE(prompt.messages.last().text.startsWith(QStringLiteral("Le VRO n'a envoyé que 4 mesures sur 5.")))
+        << qPrintable(shownMessages());
+    EXPECT_TRUE(prompt.messages.last().text.contains(path(QStringLiteral("m_100_brut.txt"))));
+}
+
+// Empty lines or prompts without end, or bytes that are no record, in place of the records: the
+// read-out ends within its deadline with the "N of M" warning; nothing is stored as a record.
+TEST_F(DownloadFaults, EndlessEmptyLinesAndGarbageAreNeverRecords)
+{
+    const struct {
+        const char *name;
+        int generation;
+        QByteArray chunk; // streamed every 10 ms after "RM"; empty: 40 random bytes per "RM"
+    } cases[] = {
+        {"first generation, CR LF without end", 1, "\r\n"},
+        {"first generation, prompts without end", 1, ">\r"},
+        {"second generation, prompts without end", 2, ">\r"},
+        {"second generation, CR LF without end", 2, "\r\n"},
+        {"second generation, 40 random bytes per RM", 2, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        startOver();
+        SimulatedMonitor &monitor = attach(c.generation, 5);
+        if (c.chunk.isEmpty()) {
+            monitor.setFault(SimFault::RandomBytes, "RM", 40);
+        } else {
+            monitor.setEndlessChunk(c.chunk);
+            monitor.setFault(SimFault::Endless, "RM");
+        }
+        QElapsedTimer clock;
+        clock.start();
+        lire();
+        const int deadlineMs = MonitorLink::TimeOutMs + (c.generation == 1 ? 5 : 1) * MonitorLink::MaxRecordMs;
+        EXPECT_LT(clock.elapsed(), deadlineMs + 3000);
+        expectIdle();
+        ASSERT_FALSE(prompt.messages.isEmpty());
+        EXPECT_EQ(prompt.messages.last().kind, MsgKind::Warning) << qPrintable(shownMessages());
+        EXPECT_TRUE(prompt.messages.last().text.contains(QStringLiteral("0 mesures")))
+            << qPrintable(shownMessages());
+        EXPECT_TRUE(prompt.messages.last().text.contains(QStringLiteral("sur 5"))) << qPrintable(shownMessages());
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("m_100.csv"))));
+        EXPECT_TRUE(charts.shown.isEmpty());
+        if (c.chunk.isEmpty()) {
+            EXPECT_EQ(readAll(path(QStringLiteral("m_100_brut.txt"))).size() >= 30, true) << "the bytes kept as they came";
+            EXPECT_TRUE(prompt.messages.last().text.contains(path(QStringLiteral("m_100_brut.txt"))));
+        }
+    }
+}
+
+// A monitor that falls silent or is unplugged before it says how many measurements it holds:
+// the link is said to be lost (not a count that does not convert), and nothing is read.
+TEST_F(DownloadFaults, SilenceOrUnplugBeforeTheCountSaysTheLinkWasLost)
+{
+    for (int generation : {1, 2}) {
+        for (SimFault fault : {SimFault::Silence, SimFault::Unplug}) {
+            SCOPED_TRACE(generation);
+            SCOPED_TRACE(fault == SimFault::Silence ? "silent" : "unplugged");
+            startOver();
+            attach(generation, 3).setFault(fault, "RN");
+            lire();
+            expectIdle();
+            ASSERT_FALSE(prompt.messages.isEmpty());
+            EXPECT_EQ(prompt.messages.last().kind, MsgKind::Error);
+            EXPECT_TRUE(prompt.messages.last().text.startsWith(QStringLiteral("La liaison avec le VRO a été perdue")))
+                << qPrintable(shownMessages());
+            EXPECT_FALSE(QFile::exists(path(QStringLiteral("m_100.csv"))));
+        }
+    }
 }
 
 // A serial number that holds characters a file name cannot take is made safe.

@@ -11,12 +11,17 @@
 
 namespace {
 
-TEST(OutOfRangeNumbers, LongDecimalsInAMeasurementFileReadAsTheirValue)
+TEST(OutOfRangeNumbers, LongDecimalsInAMeasurementFileReadAsTheirValueWithinTheMeasurementRange)
 {
     const RegionalSettings rs = RegionalSettings::fromLocale(QLocale(QStringLiteral("fr_FR")));
     // More digits than a 64-bit mantissa holds: read by the regional conversion.
     EXPECT_DOUBLE_EQ(ReadTableDecimal(u"1013.07777777777777777777777", rs), 1013.0777777777778);
-    EXPECT_DOUBLE_EQ(ReadTableDecimal(u"-99999999999999999999999", rs), -1e23);
+    EXPECT_DOUBLE_EQ(ReadTableDecimal(u"-999999999999999.4", rs), -999999999999999.4);
+    // Beyond it a mean or a rounded text would overflow the 64-bit integers they are printed with.
+    for (const char16_t *text : {u"-99999999999999999999999", u"1e23", u"1000000000000000", u"inf", u"nan"}) {
+        SCOPED_TRACE(QString::fromUtf16(text).toStdString());
+        EXPECT_THROW(ReadTableDecimal(text, rs), ConversionError);
+    }
 }
 
 TEST(OutOfRangeNumbers, RadonBeyondTheIntegerRangeIsAConversionError)

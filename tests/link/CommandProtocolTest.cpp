@@ -256,6 +256,26 @@ TEST_F(LinkTest, ClockIsSetTimeFirstWithRegionalSeparators)
     EXPECT_EQ(sim->commandLines().value(1), "SD" + QDate::currentDate().toString("dd-MM-yy").toLatin1());
 }
 
+TEST(RecordLines, ARecordHasTheLayoutsNonEmptyTabSeparatedFields)
+{
+    const struct {
+        const char *line;
+        int fields;
+        bool record;
+    } cases[] = {
+        {"14:30 25/03/23\t10\t2150\t45\t0", 5, true},
+        {"14:30 25/03/23\t10\t2150\t45\t0", 6, false},
+        {"a\t\tb\tc\td\te", 6, false}, // an empty field does not count
+        {"\ta\tb\tc\td\te\t", 5, true},
+        {"OK", 5, false},
+        {"?", 1, true},
+        {"", 1, false},
+        {"\t\t", 1, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsRecordLine(QByteArrayView(c.line), c.fields), c.record) << c.line << " / " << c.fields;
+}
+
 TEST_F(LinkTest, FirstGenerationSilenceEndsTheWaitAfterTwoSeconds)
 {
     auto sim = attach(1);

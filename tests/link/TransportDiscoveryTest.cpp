@@ -8,6 +8,11 @@
 #include <QTimer>
 #include <unistd.h>
 
+namespace {
+// Fields of a record of firmware 1.1.0 (the simulated first-generation monitor's layout 2).
+constexpr int kLayout2Fields = 6;
+} // namespace
+
 // --- Serial receive path ----------------------------------------------------------------------
 
 TEST_F(LinkTest, AnswerInPiecesCompletesOnlyWithTheCr)
@@ -73,7 +78,7 @@ TEST_F(LinkTest, StreamedRecordsAreCountedUntilTheAnnouncedNumber)
     openOn(*sim);
     state.RecordsReceived = 0;
     link->EcrireCommandeV1("RM");
-    EXPECT_EQ(link->AttendreEnregistrementsV1(3000), RecordWait::Complete);
+    EXPECT_EQ(link->AttendreEnregistrementsV1(3000, kLayout2Fields), RecordWait::Complete);
     EXPECT_GE(state.RecordsReceived, 3000);
 }
 
@@ -86,7 +91,7 @@ TEST_F(LinkTest, FewerRecordsEndTheRecordWaitAfterSilence)
     QElapsedTimer timer;
     timer.start();
     link->EcrireCommandeV1("RM");
-    EXPECT_EQ(link->AttendreEnregistrementsV1(10), RecordWait::Silent);
+    EXPECT_EQ(link->AttendreEnregistrementsV1(10, kLayout2Fields), RecordWait::Silent);
     EXPECT_EQ(state.RecordsReceived, 4);
     EXPECT_LT(timer.elapsed(), 2500);
 }
@@ -107,7 +112,7 @@ TEST_F(LinkTest, EndlessBytesWithoutCrEndTheWaits)
     link->openPort();
     sim->setFault(SimFault::Endless, "RM");
     link->EcrireCommandeV1("RM");
-    EXPECT_EQ(link->AttendreEnregistrementsV1(5), RecordWait::Overflow);
+    EXPECT_EQ(link->AttendreEnregistrementsV1(5, kLayout2Fields), RecordWait::Overflow);
 }
 
 TEST_F(LinkTest, UnpluggedSerialMonitorFailsTheLinkQuickly)

@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace {
 
 // Parameters read before a download: serial number, radon coefficient and background, period,
@@ -27,7 +29,7 @@ constexpr int kParameterIndices[] = {0, 1, 2, 3, 17, 18, 19};
 // Pause of the protocol after the version, each parameter, "SN" and each "RM" (ms).
 constexpr int kPauseMs = 50;
 
-enum class DownloadEnd { Complete, Silent, LinkLost, Endless, Cancelled };
+enum class DownloadEnd { Complete, Silent, LinkLost, Endless, Deadline, Cancelled };
 
 DownloadEnd EndOf(RecordWait wait)
 {
@@ -38,6 +40,8 @@ DownloadEnd EndOf(RecordWait wait)
         return DownloadEnd::LinkLost;
     case RecordWait::Overflow:
         return DownloadEnd::Endless;
+    case RecordWait::Deadline:
+        return DownloadEnd::Deadline;
     case RecordWait::Cancelled:
         return DownloadEnd::Cancelled;
     case RecordWait::Silent:
@@ -57,15 +61,18 @@ public:
 
 private:
     void readMonitor(int generation);
+    int readCount(bool v1);
     DownloadEnd downloadV1(int count);
     DownloadEnd downloadV2(int count);
     void showDownloadProgress(int done, int count);
-    void splitRecords(DownloadEnd end, int count);
-    void reportShortDownload(DownloadEnd end, int received, int count);
+    void splitDownload(DownloadEnd end, int count);
+    void reportShortDownload(DownloadEnd end, int received, int count, const QString &tableName);
+    void reportOtherText(const QString &tableName);
     QString chooseFinalName(const QString &finalName);
-    void buildSaveAndShow(int generation, QString finalName);
+    QString buildAndSave(TableLayout layout, QString finalName);
     void buildTable(TableLayout layout, const QString &fileName, const QStringList &raw);
-    QString keepInDataFolder(const QString &finalName, const QStringList &raw);
+    QString keepRawDownload(const QString &tableName);
+    QString keepInDataFolder(const QString &finalName);
     void setProgress(int percent);
 
     Prompt &m_prompt;
@@ -76,7 +83,16 @@ private:
     int m_progress = 0;
     int m_statusPercent = 0;
     QElapsedTimer m_downloadClock;
-    // A record arrived cut short at the end of the download: reported, not stored.
+    // Fields a record of the monitor's layout has at least.
+    int m_recordFields = 0;
+    // Every line of the download that is not a prompt, records and other text in the order
+    // they came, and a line cut short at its end: what the monitor sent, kept as it came.
+    QStringList m_rawLines;
+    // Lines of m_rawLines that are not records (a line cut short included).
+    int m_otherLines = 0;
+    // Where m_rawLines were written (empty: not written).
+    QString m_rawName;
+    // A record arrived cut short at the end of the download: reported, kept in the raw download only.
     bool m_cutShort = false;
     // The endless answer was named in the download report already.
     bool m_endlessReported = false;
@@ -129,6 +145,12 @@ FileRequest MeasurementSaveRequest(const QString &fileName)
 QString NoCompleteAnswerText()
 {
     return QCoreApplication::translate("ReadOut", "Le VRO n'envoie pas de réponse complète : des données arrivent sans fin de ligne.");
+}
+
+// A line made of prompt characters alone.
+bool IsPromptLine(QByteArrayView line)
+{
+    return std::all_of(line.begin(), line.end(), [](char c) { return c == '>'; });
 }
 
 } // namespace
@@ -245,7 +267,7 @@ void ReadOut::readMonitor(int generation)
                                  : QCoreApplication::translate("TraiterMesures", " (µSv/h)");
     m_charts.setGammaUnitLabel(m_state.GammaUnitLabel);
 
-    const int count = v1 ? m_link.VROLireNmesuresV1() : m_link.VROLireNmesuresV2();
+    const int count = readCount(v1);
     m_state.MeasurementCount = count;
     if (count < 0 || count > MaxStoredMeasurements) {
         m_prompt.message(QCoreApplication::translate("ReadOut", "Le VRO annonce %1 mesures en mémoire, plus qu'il ne peut en contenir "
@@ -273,8 +295,11 @@ void ReadOut::readMonitor(int generation)
         finalNameSettled = true;
     }
 
+    const TableLayout layout = v1 ? LayoutForVersion(m_state.FirmwareVersion) : TableLayout::Layout3;
+    m_recordFields = RecordFieldCount(layout);
     m_prompt.status(QCoreApplication::translate("ReadOut", "Lecture des mesures..."));
     m_cutShort = false;
+    m_rawName.clear();
     m_statusPercent = 0;
     m_downloadClock.start();
     m_prompt.setCancellable(true);
@@ -283,21 +308,55 @@ void ReadOut::readMonitor(int generation)
     // The rest of an answer cut off would come first in the next exchange.
     if (!v1 && end != DownloadEnd::Complete && end != DownloadEnd::LinkLost)
         m_link.HID_FlushUART();
-    setProgress(100);
-    splitRecords(end, count);
+    splitDownload(end, count);
 
     const int received = int(m_state.MeasurementTable.size());
-    if (end != DownloadEnd::Complete) {
-        reportShortDownload(end, received, count);
-        if (received == 0)
-            return;
+    const bool shortened = end != DownloadEnd::Complete || received < count;
+    if (!shortened) {
+        setProgress(100);
+    } else {
+        // The bar and the status show the share of the records kept.
+        const int percent = Percent(received, count);
+        setProgress(percent);
+        m_prompt.status(QCoreApplication::translate("ReadOut", "Lecture des mesures...") + QLatin1Char(' ') + QString::number(percent) + QLatin1Char('%'));
+    }
+    if (received == 0) {
+        if (!m_rawLines.isEmpty())
+            keepRawDownload(finalName);
+        reportShortDownload(end, received, count, QString());
+        return;
     }
 
     m_charts.clearV1Series();
-    buildSaveAndShow(generation, finalNameSettled ? finalName : chooseFinalName(finalName));
+    const QString tableName = buildAndSave(layout, finalNameSettled ? finalName : chooseFinalName(finalName));
+    if (m_otherLines > 0 && m_rawName.isEmpty())
+        keepRawDownload(tableName);
+    if (shortened)
+        reportShortDownload(end, received, count, tableName);
+    else if (m_otherLines > 0)
+        reportOtherText(tableName);
+    if (layout == TableLayout::Layout3)
+        ChargerFichierV2(m_state, tableName, m_charts);
+    else
+        ChargerFichier(m_state, tableName, m_charts);
 }
 
-void ReadOut::reportShortDownload(DownloadEnd end, int received, int count)
+// The count of stored measurements. A monitor that stopped answering (silent, unplugged) is a
+// lost link, not a count that does not convert.
+int ReadOut::readCount(bool v1)
+{
+    try {
+        return v1 ? m_link.VROLireNmesuresV1() : m_link.VROLireNmesuresV2();
+    } catch (const ConversionError &) {
+        if (!m_link.answerMissing() || m_link.fault() == LinkFault::EndlessAnswer)
+            throw;
+    }
+    throw VroError(QCoreApplication::translate("ReadOut", "La liaison avec le VRO a été perdue : il n'a pas répondu à la "
+                                                          "demande du nombre de mesures en mémoire.\nVérifiez qu'il est "
+                                                          "branché, puis recommencez."));
+}
+
+void ReadOut::reportShortDownload(DownloadEnd end, int received, int count, const QString &tableName)
 {
     QString text;
     switch (end) {
@@ -308,6 +367,10 @@ void ReadOut::reportShortDownload(DownloadEnd end, int received, int count)
         text = NoCompleteAnswerText() + QLatin1Char('\n') + QCoreApplication::translate("ReadOut", "%1 mesures reçues sur %2.");
         m_endlessReported = true;
         break;
+    case DownloadEnd::Deadline:
+        text = QCoreApplication::translate("ReadOut", "Le VRO envoie sans fin des données qui ne sont pas des mesures : "
+                                                      "la lecture est arrêtée après %3 s, %1 mesures reçues sur %2.");
+        break;
     case DownloadEnd::Cancelled:
         text = QCoreApplication::translate("ReadOut", "Lecture arrêtée à votre demande : %1 mesures reçues sur %2.");
         break;
@@ -317,11 +380,32 @@ void ReadOut::reportShortDownload(DownloadEnd end, int received, int count)
         break;
     }
     text = text.arg(received).arg(count);
+    if (end == DownloadEnd::Deadline)
+        text = text.arg((m_downloadClock.elapsed() + 500) / 1000);
     if (m_cutShort)
-        text += QLatin1Char('\n') + QCoreApplication::translate("ReadOut", "La dernière mesure est arrivée incomplète : elle n'est pas gardée.");
+        text += QLatin1Char('\n') + QCoreApplication::translate("ReadOut", "La dernière mesure est arrivée incomplète : elle n'est pas dans le tableau.");
     if (received > 0)
-        text += QLatin1Char('\n') + QCoreApplication::translate("ReadOut", "Les mesures reçues sont enregistrées.");
+        text += QLatin1Char('\n') + QCoreApplication::translate("ReadOut", "Le fichier %1 contient les %2 mesures reçues.")
+                                         .arg(QDir::toNativeSeparators(tableName))
+                                         .arg(received);
+    else
+        text += QLatin1Char('\n') + QCoreApplication::translate("ReadOut", "Aucune mesure n'est enregistrée.");
+    if (!m_rawName.isEmpty())
+        text += QLatin1Char('\n') + QCoreApplication::translate("ReadOut", "Tout ce que le VRO a envoyé est gardé tel quel dans le fichier %1.")
+                                         .arg(QDir::toNativeSeparators(m_rawName));
     m_prompt.message(text, MsgKind::Warning, MsgButton::Ok);
+}
+
+// A complete download that held text besides the records: the table holds the records, the
+// raw download everything.
+void ReadOut::reportOtherText(const QString &tableName)
+{
+    m_prompt.message(QCoreApplication::translate("ReadOut", "Le VRO a envoyé, en plus de ses mesures, %1 lignes qui ne sont pas des "
+                                                            "mesures : elles ne sont pas dans le fichier %2.\nTout ce que le VRO "
+                                                            "a envoyé est gardé tel quel dans le fichier %3.")
+                         .arg(m_otherLines)
+                         .arg(QDir::toNativeSeparators(tableName), QDir::toNativeSeparators(m_rawName)),
+                     MsgKind::Information, MsgButton::Ok);
 }
 
 void ReadOut::showDownloadProgress(int done, int count)
@@ -342,7 +426,7 @@ DownloadEnd ReadOut::downloadV1(int count)
 {
     m_state.RecordsReceived = 0;
     m_link.EcrireCommandeV1(QStringLiteral("RM"));
-    return EndOf(m_link.AttendreEnregistrementsV1(count, [this, count] {
+    return EndOf(m_link.AttendreEnregistrementsV1(count, m_recordFields, [this, count] {
         showDownloadProgress(m_state.RecordsReceived, count);
         return !m_prompt.cancelRequested();
     }));
@@ -362,42 +446,66 @@ DownloadEnd ReadOut::downloadV2(int count)
             return DownloadEnd::Cancelled;
         m_link.EcrireCommandeV2(QStringLiteral("RM"));
         m_link.Pause(kPauseMs);
-        // A late answer, or one longer than a read, is read on until its CR. A monitor with no
-        // record left answers with its prompt alone and then stays silent.
-        QByteArray record;
-        const RecordWait wait = m_link.LireEnregistrementV2(pending, record, keepGoing);
+        // Each answer is read before the next "RM"; a late answer, or one longer than a read,
+        // is read on until its record is complete. What the monitor sends besides records (its
+        // answers to "SN" and to the second CR of each command) comes in the lines too. A
+        // monitor with no record left answers with its prompt alone and then stays silent.
+        QList<QByteArray> lines;
+        const RecordWait wait = m_link.LireEnregistrementV2(pending, lines, m_recordFields, keepGoing);
+        for (const QByteArray &line : std::as_const(lines)) {
+            m_state.ResponseBuffer.append(line);
+            m_state.ResponseBuffer.append('\r');
+            if (IsRecordLine(line, m_recordFields))
+                ++m_state.RecordsReceived;
+        }
+        showDownloadProgress(m_state.RecordsReceived, count);
         if (wait != RecordWait::Complete) {
-            m_cutShort = !pending.trimmed().isEmpty();
+            // A line cut short stays after the last CR.
+            m_state.ResponseBuffer.append(pending);
             return EndOf(wait);
         }
-        m_state.ResponseBuffer.append(record);
-        m_state.ResponseBuffer.append('\r');
-        ++m_state.RecordsReceived;
-        showDownloadProgress(m_state.RecordsReceived, count);
         QCoreApplication::processEvents();
     }
     return DownloadEnd::Complete;
 }
 
-// Records are the non-empty lines of the download, ended by CR or LF: an extra CR or LF costs
-// no record. The text after the last line end is the monitor's prompt or, on a shortened
-// download, a record cut short; it is not a record. A monitor that sent more than it announced
-// is read up to the announced count.
-void ReadOut::splitRecords(DownloadEnd end, int count)
+// The download's lines end with CR or LF; empty lines and lines of prompts alone are dropped.
+// Every other line goes to the raw download; the records (IsRecordLine) to the table, in the
+// order they came. The text after the last line end is the monitor's prompt or, on a shortened
+// download, a record cut short, kept in the raw download only. A monitor that sent more records
+// than it announced is read up to the announced count.
+void ReadOut::splitDownload(DownloadEnd end, int count)
 {
-    QByteArray lines = m_state.ResponseBuffer;
-    lines.replace('\n', '\r');
-    const qsizetype complete = lines.lastIndexOf('\r') + 1;
-    if (end != DownloadEnd::Complete) {
-        QByteArray rest = lines.mid(complete);
-        rest.replace('>', QByteArray());
-        if (!rest.trimmed().isEmpty())
-            m_cutShort = true;
+    QByteArray bytes = m_state.ResponseBuffer;
+    bytes.replace('\n', '\r');
+    const qsizetype complete = bytes.lastIndexOf('\r') + 1;
+    QStringList records;
+    m_rawLines.clear();
+    m_otherLines = 0;
+    for (qsizetype start = 0, cr = bytes.indexOf('\r'); cr >= 0 && cr < complete;
+         start = cr + 1, cr = bytes.indexOf('\r', start)) {
+        const QByteArrayView line = QByteArrayView(bytes).sliced(start, cr - start);
+        if (line.isEmpty() || IsPromptLine(line))
+            continue;
+        const QString text = DecodeWindows1252(line);
+        m_rawLines << text;
+        if (IsRecordLine(line, m_recordFields))
+            records << text;
+        else
+            ++m_otherLines;
     }
-    m_state.MeasurementTable.clear();
-    SplitText(DecodeWindows1252(QByteArrayView(lines).first(complete)), m_state.MeasurementTable.lines(), QChar(u'\r'));
-    if (m_state.MeasurementTable.size() > count)
-        m_state.MeasurementTable.lines().resize(count);
+    if (end != DownloadEnd::Complete) {
+        QByteArray rest = bytes.mid(complete);
+        rest.replace('>', QByteArray());
+        if (!rest.trimmed().isEmpty()) {
+            m_cutShort = true;
+            m_rawLines << DecodeWindows1252(rest);
+            ++m_otherLines;
+        }
+    }
+    if (records.size() > count)
+        records.resize(count);
+    m_state.MeasurementTable = records;
 }
 
 // The final name, or the empty text when the user kept an existing file of that name and chose
@@ -429,23 +537,31 @@ void ReadOut::buildTable(TableLayout layout, const QString &fileName, const QStr
     try {
         BuildMeasurementTable(m_state, layout, SeparatorForFileName(fileName));
     } catch (const RecordConversionError &e) {
-        // The download is kept as it came beside the chosen name, or in the data folder.
-        QString rawName = RawDownloadFileName(fileName);
-        try {
-            WriteMeasurementFile(rawName, raw);
-        } catch (const VroError &) {
-            rawName = UnusedFileName(QDir(KeptDownloadsFolder()).filePath(QFileInfo(rawName).fileName()));
-            QDir().mkpath(KeptDownloadsFolder());
-            WriteMeasurementFile(rawName, raw);
-        }
+        const QString rawName = keepRawDownload(fileName);
         throw VroError(e.message() + QLatin1Char('\n')
                        + QCoreApplication::translate("ReadOut", "Les mesures lues sont gardées sans conversion dans le fichier %1.").arg(rawName));
     }
 }
 
-void ReadOut::buildSaveAndShow(int generation, QString finalName)
+// The download as it came (m_rawLines) beside the table's name, or in the data folder when that
+// cannot be written. Returns the name written.
+QString ReadOut::keepRawDownload(const QString &tableName)
 {
-    const TableLayout layout = generation == 2 ? TableLayout::Layout3 : LayoutForVersion(m_state.FirmwareVersion);
+    QString rawName = RawDownloadFileName(tableName);
+    try {
+        WriteMeasurementFile(rawName, m_rawLines);
+    } catch (const VroError &) {
+        rawName = UnusedFileName(QDir(KeptDownloadsFolder()).filePath(QFileInfo(rawName).fileName()));
+        QDir().mkpath(KeptDownloadsFolder());
+        WriteMeasurementFile(rawName, m_rawLines);
+    }
+    m_rawName = rawName;
+    return rawName;
+}
+
+// Builds the table and saves it; returns the name of the file saved.
+QString ReadOut::buildAndSave(TableLayout layout, QString finalName)
+{
     const QStringList raw = m_state.MeasurementTable;
     const QString firstName = InsertSerialNumber(m_chosenName, SafeFileNamePart(m_state.ParameterTexts.value(0)));
     // Each failed save offers the save dialog again; without another name, the download is
@@ -466,24 +582,22 @@ void ReadOut::buildSaveAndShow(int generation, QString finalName)
     }
     if (finalName.isEmpty()) {
         buildTable(layout, firstName, raw);
-        finalName = keepInDataFolder(firstName, raw);
+        finalName = keepInDataFolder(firstName);
     }
-    if (layout == TableLayout::Layout3)
-        ChargerFichierV2(m_state, finalName, m_charts);
-    else
-        ChargerFichier(m_state, finalName, m_charts);
+    return finalName;
 }
 
 // The converted table and the records as they came, under unused names in the user's data
 // folder; the user is told where. Returns the table's file name.
-QString ReadOut::keepInDataFolder(const QString &finalName, const QStringList &raw)
+QString ReadOut::keepInDataFolder(const QString &finalName)
 {
     const QDir folder(KeptDownloadsFolder());
     QDir().mkpath(folder.path());
     const QString tableName = UnusedFileName(folder.filePath(QFileInfo(finalName).fileName()));
     const QString rawName = UnusedFileName(RawDownloadFileName(tableName));
     SaveMeasurementTable(m_state, tableName);
-    WriteMeasurementFile(rawName, raw);
+    WriteMeasurementFile(rawName, m_rawLines);
+    m_rawName = rawName;
     m_prompt.message(QCoreApplication::translate("ReadOut", "Les mesures lues n'ont pas été enregistrées à l'endroit choisi.") + QLatin1Char('\n')
                          + QCoreApplication::translate("ReadOut", "Elles sont gardées dans le fichier %1\net telles que reçues dans le fichier %2.")
                                .arg(QDir::toNativeSeparators(tableName), QDir::toNativeSeparators(rawName)),

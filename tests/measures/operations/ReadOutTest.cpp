@@ -305,7 +305,8 @@ TEST_F(ReadOutTest, FewerRecordsThanAnnouncedAreKept)
     lire(QStringLiteral("m.csv"));
     EXPECT_LT(clock.elapsed(), 8000) << "the wait ends after 2 s of silence";
     EXPECT_EQ(prompt.messageTexts().last(),
-              QStringLiteral("Le VRO n'a envoyé que 3 mesures sur 5.\nLes mesures reçues sont enregistrées."));
+              QStringLiteral("Le VRO n'a envoyé que 3 mesures sur 5.\nLe fichier %1 contient les 3 mesures reçues.")
+                  .arg(path(QStringLiteral("m_100.csv"))));
     EXPECT_EQ(prompt.messages.last().kind, MsgKind::Warning);
     const QStringList lines = savedLines(QStringLiteral("m_100.csv"));
     EXPECT_EQ(lines.size(), 4);
@@ -405,7 +406,8 @@ TEST_F(ReadOutTest, UnpluggedMonitorEndsCleanlyKeepingRecords)
     lire(QStringLiteral("m.csv"));
     EXPECT_EQ(prompt.messageTexts().last(),
               QStringLiteral("La liaison avec le VRO a été interrompue pendant la lecture : 2 mesures reçues sur 5.\n"
-                             "Les mesures reçues sont enregistrées."));
+                             "Le fichier %1 contient les 2 mesures reçues.")
+                  .arg(path(QStringLiteral("m_100.csv"))));
     EXPECT_EQ(savedLines(QStringLiteral("m_100.csv")).size(), 3);
     EXPECT_FALSE(prompt.busyNow);
     EXPECT_EQ(prompt.statuses.last(), QString());
