@@ -4,8 +4,11 @@
 #include <QFile>
 
 #include <cerrno>
+#include <chrono>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <tuple>
 #include <unistd.h>
 
@@ -35,6 +38,46 @@ public:
 private:
     mutable int m_fd;
 };
+
+// The clock the kernel stamps files with: its coarse tick, not the precise time.
+struct timespec fileClockNow()
+{
+    struct timespec now = {};
+#ifdef CLOCK_REALTIME_COARSE
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+#else
+    ::clock_gettime(CLOCK_REALTIME, &now);
+#endif
+    return now;
+}
+
+bool earlier(const struct timespec &a, const struct timespec &b)
+{
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// A write stamps the file with the clock's current tick. While that tick is the one of the last
+// change, a further write leaves the status change time as it was and the identity cannot tell
+// the versions apart: the identity is taken again once the clock has moved past that change
+// (whole seconds on file systems that keep no fractions). False when the file keeps changing.
+bool identityAfterItsTick(int fd, struct stat &before)
+{
+    using namespace std::chrono;
+    const bool wholeSeconds = before.st_ctim.tv_nsec == 0 && before.st_mtim.tv_nsec == 0;
+    const auto giveUp = steady_clock::now() + (wholeSeconds ? milliseconds(1100) : milliseconds(100));
+    for (;;) {
+        struct timespec settled = before.st_ctim;
+        if (wholeSeconds)
+            settled.tv_sec += 1;
+        if (earlier(settled, fileClockNow()))
+            return true;
+        if (steady_clock::now() >= giveUp)
+            return false;
+        std::this_thread::sleep_for(milliseconds(2));
+        if (::fstat(fd, &before) != 0)
+            return false;
+    }
+}
 
 WholeFileRead failure(WholeFileRead::Outcome outcome, int error = 0)
 {
@@ -86,6 +129,8 @@ WholeFileRead readRegular(const QString &path, qint64 maxBytes, bool whole)
     WholeFileRead opened = openRegular(path, file, before);
     if (!opened.ok())
         return opened;
+    if (whole && !identityAfterItsTick(file.fd(), before))
+        return failure(WholeFileRead::Changed);
     if (whole && before.st_size > maxBytes)
         return failure(WholeFileRead::TooLarge);
     // One byte more than the size tells a file that grew meanwhile. The buffer is advised before

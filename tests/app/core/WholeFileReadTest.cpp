@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <chrono>
 #include <thread>
 #include <unistd.h>
 
@@ -79,6 +80,8 @@ TEST(WholeFileRead, AFileRewrittenWhileReadIsNeverGivenAsAMix)
                 ASSERT_EQ(::pwrite(fd, version.constData() + at, kChunk, at), kChunk);
             const struct timespec times[2] = {original.st_atim, original.st_mtim};
             ::futimens(fd, times);
+            // A pause between versions: reads then meet a file at rest as well as one being written.
+            std::this_thread::sleep_for(std::chrono::milliseconds(round % 3 == 0 ? 20 : 0));
         }
         ::close(fd);
     });
