@@ -36,6 +36,7 @@
 #include "ChartPrint.h"
 #include "MeasurementReport.h"
 #include "OutputGuard.h"
+#include "PngFile.h"
 #include "ReportPdf.h"
 
 #include <QActionGroup>
@@ -1485,9 +1486,12 @@ void ChartWindowBase::exportPng(const QString &path)
         painter.setRenderHint(QPainter::TextAntialiasing);
         renderPanels(painter, size.width(), size.height());
     }
+    // Encoded in memory, then written: the same PNG writer as the chart command's, and a file
+    // that cannot be written is only a failed write of bytes.
+    const QByteArray bytes = PngFileBytes(image);
     OutputGuard output(path);
     QIODevice *device = output.open();
-    if (!device || !image.save(device, "PNG") || !output.commit())
+    if (bytes.isEmpty() || !device || device->write(bytes) != bytes.size() || !output.commit())
         throw VroError(cannotWrite(output));
 }
 
