@@ -49,6 +49,11 @@ extern const std::array<QColor, 3> kPanelColours;
 //
 // Controls are members named as in the design and carry the same objectName. Panels are
 // numbered 1 to 3 in the method arguments.
+//
+// Its parts: construction of the controls in ChartWidgets.cpp, the layout rule in ChartLayout.cpp,
+// zoom, pan and the zoom animation in ChartNavigation.cpp, the radon settings in
+// ChartRadonSettings.cpp, the PNG and PDF exports in ChartExports.cpp; the handlers, the table
+// shown, the values under the pointer and the visible figures in ChartWindowBase.cpp.
 class ChartWindowBase : public QWidget {
     Q_OBJECT
 public:
@@ -279,6 +284,9 @@ protected:
     std::array<bool, 3> m_timeAuto{true, true, true};
 
 private:
+    // The radon part of ButtonRapport's menu (unit, reference level, reference line), the
+    // settings read, and the window among those that show the same settings.
+    void setupRadonMenu();
     void applyRadonSettings(const RadonSettings &settings);
     // Average and value-axis labels of panel n in the radon unit when it shows radon.
     void showRadonUnit(int n);
