@@ -57,7 +57,7 @@ void ChartWindowBase::renderPanels(QCPPainter &painter, int width, int height)
     painter.setPen(Qt::black);
     painter.setFont(CalibriFont(15));
     painter.drawText(QRect(8, 0, width - 16, headerHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFileInfo(windowTitle()).fileName() + QStringLiteral("   ")
+                     QFileInfo(m_shownFile).fileName() + QStringLiteral("   ")
                          + ComboBoxAcquisitions->currentText());
     for (int i = 0; i < 3; ++i) {
         const int top = headerHeight + i * panelHeight;
@@ -116,7 +116,7 @@ void ChartWindowBase::exportPdf(const QString &path)
         throw VroError(cannotWrite(output));
     QPdfWriter writer(device);
     writer.setCreator(QStringLiteral("VROsoft"));
-    writer.setTitle(windowTitle());
+    writer.setTitle(m_shownFile);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
                                      QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
     writer.setResolution(96);
@@ -136,7 +136,7 @@ void ChartWindowBase::exportTo(int kind)
     static const char *const extensions[3] = {".png", ".pdf", ".csv"};
     const QString filters[3] = {tr("Images PNG (*.png)"), tr("Documents PDF (*.pdf)"),
                                 tr("Fichiers de mesures (*.csv *.txt)")};
-    const QFileInfo shown(windowTitle());
+    const QFileInfo shown(m_shownFile);
     const QString proposed = (shown.exists() ? shown.absolutePath() : QDir::currentPath()) + QLatin1Char('/')
         + shown.completeBaseName() + QStringLiteral("_visible") + QLatin1String(extensions[kind]);
     const QString path =
@@ -145,7 +145,7 @@ void ChartWindowBase::exportTo(int kind)
     if (path.isEmpty())
         return;
     // The file dialog asked before replacing a file.
-    if (const QString refusal = OutputGuard(path).refusalFor({windowTitle()}, true); !refusal.isEmpty()) {
+    if (const QString refusal = OutputGuard(path).refusalFor({m_shownFile}, true); !refusal.isEmpty()) {
         reportError(refusal);
         return;
     }

@@ -304,7 +304,7 @@ ChartWindowBase::ChartWindowBase(QWidget *parent, int comboWidth, int zoomButton
 
     connect(CheckBoxSmooth, &QCheckBox::toggled, this, [this] { CheckBoxSmoothChange(); });
     connect(ButtonImprimer, &QPushButton::clicked, this, [this] { ButtonImprimerClick(); });
-    printAction = [](QWidget &w) { PrintChartWindow(w); };
+    printAction = [this](QWidget &w) { PrintChartWindow(w, m_shownFile); };
     exportFileChooser = [this](const QString &title, const QString &filter, const QString &proposed) {
         return QFileDialog::getSaveFileName(this, title, proposed, filter);
     };

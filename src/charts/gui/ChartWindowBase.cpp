@@ -43,7 +43,7 @@ void ChartWindowBase::ButtonRapportClick()
 {
     if (m_columns.lineCount() < 2)
         return;
-    const QString source = windowTitle();
+    const QString source = m_shownFile;
     const QFileInfo info(source);
     const QString proposed =
         info.dir().filePath(info.completeBaseName() + QChar('_') + tr("rapport") + QStringLiteral(".pdf"));
@@ -75,6 +75,7 @@ void ChartWindowBase::ButtonRapportClick()
 
 void ChartWindowBase::presentFile(const QString &fichier)
 {
+    m_shownFile = fichier;
     setWindowTitle(fichier);
     if (!isVisible())
         CentreOnScreen(this);

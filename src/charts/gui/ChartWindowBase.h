@@ -148,6 +148,10 @@ public:
     void ButtonImprimerClick();
     void ButtonRapportClick();
 
+    // Path of the measurement file the window shows, as presentFile was given it (empty before
+    // the first file): the exports, the print and the report name and guard this file.
+    const QString &shownFile() const { return m_shownFile; }
+
     // Radon unit, reference level and reference line of the charts and reports.
     const RadonSettings &radonSettings() const { return m_radon; }
     // Stores new settings and shows them in every chart window of the program.
@@ -268,8 +272,8 @@ protected:
     int selectedAcquisition() const;
     void replotAll();
 
-    // The window titled with the file shown, brought to the front; centred on the screen when
-    // it was hidden.
+    // The window shows `fichier`: noted as the file shown, the window titled with it and brought
+    // to the front; centred on the screen when it was hidden.
     void presentFile(const QString &fichier);
     // A warning titled with the window's title, centred on the screen.
     void reportError(const QString &message);
@@ -313,6 +317,7 @@ private:
     // Draws the visible part of the three panels, with the file and acquisition above them.
     void renderPanels(class QCPPainter &painter, int width, int height);
 
+    QString m_shownFile;
     std::array<QWidget *, 3> m_strip{};
     QCPMarginGroup *m_marginGroup = nullptr;
     std::array<class QCPLayer *, 3> m_overlay{};
