@@ -53,7 +53,8 @@ extern const std::array<QColor, 3> kPanelColours;
 // Its parts: construction of the controls in ChartWidgets.cpp, the layout rule in ChartLayout.cpp,
 // zoom, pan and the zoom animation in ChartNavigation.cpp, the radon settings in
 // ChartRadonSettings.cpp, the PNG and PDF exports in ChartExports.cpp; the handlers, the table
-// shown, the values under the pointer and the visible figures in ChartWindowBase.cpp.
+// shown and its CSV export, the values under the pointer and the visible figures in
+// ChartWindowBase.cpp.
 class ChartWindowBase : public QWidget {
     Q_OBJECT
 public:
