@@ -166,13 +166,13 @@ void ShowControls(QWidget &window, bool affichage)
 }
 
 void FicheImprime(QWidget &p_tFiche, QPrinter &printer, int reduction, const QString &toptext,
-                  const QString &bottomtext, const WindowCapture &capture)
+                  const QString &bottomtext, const QString &shownFile, const WindowCapture &capture)
 {
     WaitCursor waitCursor;
     OrientationRestorer orientation(printer);
     printer.setPageOrientation(QPageLayout::Landscape);
 
-    PrintedFile file(printer, p_tFiche.windowTitle());
+    PrintedFile file(printer, shownFile);
     QPainter painter;
     if (!painter.begin(&printer)) {
         throw VroError(QCoreApplication::translate(
@@ -208,8 +208,8 @@ void FicheImprime(QWidget &p_tFiche, QPrinter &printer, int reduction, const QSt
         std::rethrow_exception(failure);
 }
 
-bool PrintChartWindow(QWidget &window, QPrinter &printer, const PrintDialogRunner &dialog,
-                      const WindowCapture &capture)
+bool PrintChartWindow(QWidget &window, const QString &shownFile, QPrinter &printer,
+                      const PrintDialogRunner &dialog, const WindowCapture &capture)
 {
     printer.setPageOrientation(QPageLayout::Landscape);
     if (!dialog(printer, &window))
@@ -221,7 +221,7 @@ bool PrintChartWindow(QWidget &window, QPrinter &printer, const PrintDialogRunne
     SettleWindow();
 
     const QString topText = QString::fromLatin1(ChartPrintJobTitle) + QStringLiteral(" - ")
-                            + window.windowTitle();
+                            + shownFile;
     // Whatever happens while printing, the window goes back to its normal state with its
     // controls visible.
     struct WindowRestorer {
@@ -234,14 +234,14 @@ bool PrintChartWindow(QWidget &window, QPrinter &printer, const PrintDialogRunne
     } restorer{window};
 
     FicheImprime(window, printer, ChartPrintReduction, topText, Settings().MakerWebAddress(),
-                 capture);
+                 shownFile, capture);
 
     for (QWidget *topLevel : QApplication::topLevelWidgets())
         topLevel->update();
     return true;
 }
 
-bool PrintChartWindow(QWidget &window)
+bool PrintChartWindow(QWidget &window, const QString &shownFile)
 {
-    return PrintChartWindow(window, CurrentPrinter());
+    return PrintChartWindow(window, shownFile, CurrentPrinter());
 }

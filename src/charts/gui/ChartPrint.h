@@ -9,9 +9,11 @@ class QWidget;
 
 // Printing of a chart window on one landscape page: the window's picture, maximised and without
 // its operating controls, fitted to the page at 90 %, centred, under the title line
-// "VROsoft - " + window caption and above the maker's web address.
+// "VROsoft - " + the path of the file shown (the window's caption) and above the maker's web
+// address.
 //
-// Both chart windows call these with themselves; the controls are found by objectName.
+// Both chart windows call these with themselves and the path of the measurement file they show;
+// the controls are found by objectName.
 
 // Shows the print dialog for `printer` (printer choice and its settings); true when confirmed.
 using PrintDialogRunner = std::function<bool(QPrinter &printer, QWidget *parent)>;
@@ -46,17 +48,18 @@ void ShowControls(QWidget &window, bool affichage);
 // throws a VroError after restoring the orientation and the cursor.
 // A printer set to a PDF file prints into a scratch file; the complete document then replaces
 // the file through the output guard (an earlier file stays as it was when it cannot be written
-// whole, and a VroError names the file). The file is never the measurement file the window
-// shows (its caption) nor anything but a file: refused before the job starts.
+// whole, and a VroError names the file). The file is never `shownFile`, the measurement file the
+// window shows, nor anything but a file: refused before the job starts.
 void FicheImprime(QWidget &p_tFiche, QPrinter &printer, int reduction, const QString &toptext,
-                  const QString &bottomtext, const WindowCapture &capture = CaptureWindow);
+                  const QString &bottomtext, const QString &shownFile,
+                  const WindowCapture &capture = CaptureWindow);
 
 // What the print button does: landscape, the dialog (cancel: nothing else happens, false), controls
 // hidden, job title "VROsoft", window maximised, the page printed with the maker's web address at
 // the bottom, then the window back to its normal state with its controls shown, also when
 // printing threw (the error then goes on to the caller). True when a page was printed.
-bool PrintChartWindow(QWidget &window, QPrinter &printer,
+bool PrintChartWindow(QWidget &window, const QString &shownFile, QPrinter &printer,
                       const PrintDialogRunner &dialog = ExecStandardPrintDialog,
                       const WindowCapture &capture = CaptureWindow);
 // Same on CurrentPrinter() with the standard dialog.
-bool PrintChartWindow(QWidget &window);
+bool PrintChartWindow(QWidget &window, const QString &shownFile);

@@ -49,6 +49,12 @@ extern const std::array<QColor, 3> kPanelColours;
 //
 // Controls are members named as in the design and carry the same objectName. Panels are
 // numbered 1 to 3 in the method arguments.
+//
+// Its parts: construction of the controls in ChartWidgets.cpp, the layout rule in ChartLayout.cpp,
+// zoom, pan and the zoom animation in ChartNavigation.cpp, the radon settings in
+// ChartRadonSettings.cpp, the PNG and PDF exports in ChartExports.cpp; the handlers, the table
+// shown and its CSV export, the values under the pointer and the visible figures in
+// ChartWindowBase.cpp.
 class ChartWindowBase : public QWidget {
     Q_OBJECT
 public:
@@ -142,6 +148,10 @@ public:
 
     void ButtonImprimerClick();
     void ButtonRapportClick();
+
+    // Path of the measurement file the window shows, as presentFile was given it (empty before
+    // the first file): the exports, the print and the report name and guard this file.
+    const QString &shownFile() const { return m_shownFile; }
 
     // Radon unit, reference level and reference line of the charts and reports.
     const RadonSettings &radonSettings() const { return m_radon; }
@@ -263,8 +273,8 @@ protected:
     int selectedAcquisition() const;
     void replotAll();
 
-    // The window titled with the file shown, brought to the front; centred on the screen when
-    // it was hidden.
+    // The window shows `fichier`: noted as the file shown, the window titled with it and brought
+    // to the front; centred on the screen when it was hidden.
     void presentFile(const QString &fichier);
     // A warning titled with the window's title, centred on the screen.
     void reportError(const QString &message);
@@ -279,6 +289,9 @@ protected:
     std::array<bool, 3> m_timeAuto{true, true, true};
 
 private:
+    // The radon part of ButtonRapport's menu (unit, reference level, reference line), the
+    // settings read, and the window among those that show the same settings.
+    void setupRadonMenu();
     void applyRadonSettings(const RadonSettings &settings);
     // Average and value-axis labels of panel n in the radon unit when it shows radon.
     void showRadonUnit(int n);
@@ -305,6 +318,7 @@ private:
     // Draws the visible part of the three panels, with the file and acquisition above them.
     void renderPanels(class QCPPainter &painter, int width, int height);
 
+    QString m_shownFile;
     std::array<QWidget *, 3> m_strip{};
     QCPMarginGroup *m_marginGroup = nullptr;
     std::array<class QCPLayer *, 3> m_overlay{};

@@ -124,7 +124,7 @@ void printPdf(ChartWindowBase &window, const QString &target)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(target);
-    PrintChartWindow(window, printer, [](QPrinter &, QWidget *) { return true; });
+    PrintChartWindow(window, window.shownFile(), printer, [](QPrinter &, QWidget *) { return true; });
 }
 
 } // namespace

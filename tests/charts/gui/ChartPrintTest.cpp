@@ -29,12 +29,16 @@ const char *const OperatingControlNames[] = {
     "CheckBoxFilter",   "Label1",
 };
 
-// A window with the controls of a chart window that printing touches or must leave alone.
+// A window with the controls of a chart window that printing touches or must leave alone. Its
+// caption is not the file it shows (a window whose texts were reloaded): printing names and
+// guards the file shown.
 class FakeChartWindow : public QWidget {
 public:
+    QString shownFile = QStringLiteral("/home/user/mesures/VRO_20240102_030405_12345.csv");
+
     FakeChartWindow()
     {
-        setWindowTitle(QStringLiteral("/home/user/mesures/VRO_20240102_030405_12345.csv"));
+        setWindowTitle(QStringLiteral("Graphiques"));
         resize(704, 538);
         setStyleSheet(QStringLiteral("background: white"));
         auto *layout = new QVBoxLayout(this);
@@ -212,7 +216,7 @@ TEST_F(ChartPrintTest, PrintsOneLandscapePageWithTitleAndAddressAndRestoresTheWi
         return CaptureWindow(w);
     };
 
-    ASSERT_TRUE(PrintChartWindow(window, printer, PdfDialog(), capture));
+    ASSERT_TRUE(PrintChartWindow(window, window.shownFile, printer, PdfDialog(), capture));
 
     EXPECT_EQ(m_dialogs, 1);
     EXPECT_EQ(m_orientationAtDialog, QPageLayout::Landscape);
@@ -247,7 +251,7 @@ TEST_F(ChartPrintTest, PictureReachesThePageWithItsPixelsUnchanged)
             picture.setPixel(x, y, (x + y) % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255 - x));
     FakeChartWindow window;
     QPrinter printer(QPrinter::HighResolution);
-    ASSERT_TRUE(PrintChartWindow(window, printer, PdfDialog(), [&](QWidget &) { return picture; }));
+    ASSERT_TRUE(PrintChartWindow(window, window.shownFile, printer, PdfDialog(), [&](QWidget &) { return picture; }));
 
     const QByteArray pdf = Pdf();
     EXPECT_FALSE(pdf.contains("/DCTDecode")) << "no JPEG in the page";
@@ -270,7 +274,7 @@ TEST_F(ChartPrintTest, BottomLineIsTheMakerAddressFromTheSettings)
     FakeChartWindow window;
     window.show();
     QPrinter printer(QPrinter::HighResolution);
-    ASSERT_TRUE(PrintChartWindow(window, printer, PdfDialog()));
+    ASSERT_TRUE(PrintChartWindow(window, window.shownFile, printer, PdfDialog()));
     EXPECT_TRUE(SummarisePdf(Pdf()).text.contains(QStringLiteral("https://vro.example.net")));
 }
 
@@ -282,7 +286,7 @@ TEST_F(ChartPrintTest, CancelledDialogPrintsNothingAndLeavesTheWindowAlone)
     printer.setPageOrientation(QPageLayout::Portrait);
     int captures = 0;
     const bool printed = PrintChartWindow(
-        window, printer, [](QPrinter &, QWidget *) { return false; },
+        window, window.shownFile, printer, [](QPrinter &, QWidget *) { return false; },
         [&](QWidget &w) {
             ++captures;
             return CaptureWindow(w);
@@ -306,7 +310,7 @@ TEST_F(ChartPrintTest, CaptureFailureStillPrintsTheTextsAndRestoresEverything)
         throw VroError(QStringLiteral("capture refusée"));
     };
 
-    EXPECT_THROW(PrintChartWindow(window, printer, PdfDialog(), failing), VroError);
+    EXPECT_THROW(PrintChartWindow(window, window.shownFile, printer, PdfDialog(), failing), VroError);
 
     const PdfSummary pdf = SummarisePdf(Pdf());
     EXPECT_EQ(pdf.pages, 1);
@@ -334,7 +338,7 @@ TEST_F(ChartPrintTest, PrintToAFileWrittenWholeOrNotAtAll)
     QPrinter printer(QPrinter::HighResolution);
     {
         FileSizeLimit full(4096);
-        EXPECT_THROW(PrintChartWindow(window, printer, PdfDialog()), VroError);
+        EXPECT_THROW(PrintChartWindow(window, window.shownFile, printer, PdfDialog()), VroError);
     }
     EXPECT_EQ(Pdf(), earlier);
     EXPECT_EQ(printer.outputFileName(), m_pdf) << "the dialog keeps showing the chosen file";
@@ -346,15 +350,15 @@ TEST_F(ChartPrintTest, PrintToAFileWrittenWholeOrNotAtAll)
     // A printer whose own file could not be written stays unable to write (its PDF stream keeps
     // the failure): the next print is on another printer.
     QPrinter other(QPrinter::HighResolution);
-    ASSERT_TRUE(PrintChartWindow(window, other, PdfDialog()));
+    ASSERT_TRUE(PrintChartWindow(window, window.shownFile, other, PdfDialog()));
     EXPECT_EQ(SummarisePdf(Pdf()).pages, 1);
 
-    // Never over the measurement file the window shows (its caption).
-    window.setWindowTitle(m_pdf);
+    // Never over the measurement file the window shows.
+    window.shownFile = m_pdf;
     const QByteArray printed = Pdf();
     int captures = 0;
     try {
-        PrintChartWindow(window, other, PdfDialog(), [&](QWidget &w) {
+        PrintChartWindow(window, window.shownFile, other, PdfDialog(), [&](QWidget &w) {
             ++captures;
             return CaptureWindow(w);
         });
@@ -382,7 +386,7 @@ TEST_F(ChartPrintTest, PageRoutineRestoresTheOrientationItFoundAndReportsAnEmpty
         return QImage();
     };
     EXPECT_THROW(FicheImprime(window, printer, 90, QStringLiteral("haut"),
-                              QStringLiteral("bas"), empty),
+                              QStringLiteral("bas"), window.shownFile, empty),
                  VroError);
 
     EXPECT_EQ(cursorWhileCapturing, Qt::WaitCursor);

@@ -1079,6 +1079,11 @@ TEST_F(ChartWindowTest, ExportsAndReportNeverReplaceTheShownFileAndKeepAnEarlier
     const QByteArray measurements = bytesOf(shown);
     showV1(ReadMeasurementFile(shown), shown);
     settle(v1);
+    // The guards and the proposed names follow the file shown, not the caption (which a reload
+    // of the window's texts sets back to "Graphiques").
+    EXPECT_EQ(v1.shownFile(), shown);
+    v1.setWindowTitle("Graphiques");
+    QStringList proposed;
     // The text of the box `action` shows, closed at once.
     const auto boxOf = [](const std::function<void()> &action) {
         QString text;
@@ -1091,8 +1096,14 @@ TEST_F(ChartWindowTest, ExportsAndReportNeverReplaceTheShownFileAndKeepAnEarlier
         action();
         return text;
     };
-    v1.exportFileChooser = [&](const QString &, const QString &, const QString &) { return dir.filePath("sub/../mesures.csv"); };
-    v1.reportFileChooser = [&](QWidget &, const QString &) { return shown; };
+    v1.exportFileChooser = [&](const QString &, const QString &, const QString &path) {
+        proposed.append(path);
+        return dir.filePath("sub/../mesures.csv");
+    };
+    v1.reportFileChooser = [&](QWidget &, const QString &path) {
+        proposed.append(path);
+        return shown;
+    };
     for (int k = 0; k < 3; ++k) {
         const QString box = boxOf([&] { v1.MenuExporter->actions().at(k)->trigger(); });
         EXPECT_TRUE(box.contains("est le fichier de mesures lu")) << k << box.toStdString();
@@ -1100,6 +1111,8 @@ TEST_F(ChartWindowTest, ExportsAndReportNeverReplaceTheShownFileAndKeepAnEarlier
     const QString box = boxOf([&] { v1.ButtonRapport->click(); });
     EXPECT_TRUE(box.contains("est le fichier de mesures lu")) << box.toStdString();
     EXPECT_EQ(bytesOf(shown), measurements);
+    EXPECT_EQ(proposed, (QStringList{dir.filePath("mesures_visible.png"), dir.filePath("mesures_visible.pdf"),
+                                     dir.filePath("mesures_visible.csv"), dir.filePath("mesures_rapport.pdf")}));
 
     for (const char *name : {"part.png", "part.pdf"}) {
         const QString earlier = dir.filePath(name);
