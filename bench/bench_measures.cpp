@@ -3,6 +3,7 @@
 #include "ChartDisplay.h"
 #include "LargeBuffers.h"
 #include "MeasurementFile.h"
+#include "MeasurementTexts.h"
 #include "MonitorLink.h"
 #include "Prompt.h"
 #include "ReadOut.h"
@@ -68,6 +69,7 @@ BENCHMARK(BM_BuildLayout3Table)->Arg(100000)->Unit(benchmark::kMillisecond);
 void BM_ParseFields(benchmark::State &st)
 {
     ScopedRegional fr(QLocale(QStringLiteral("fr_FR")));
+    const FileDateTimeFormat french; // d/m/y, ":" and ","
     const int count = int(st.range(0));
     QStringList dates, decimals, integers;
     for (int i = 0; i < 1000; ++i) {
@@ -79,7 +81,7 @@ void BM_ParseFields(benchmark::State &st)
         double sum = 0;
         for (int i = 0; i < count; ++i) {
             const int k = i % 1000;
-            sum += TextToDateTime(dates.at(k)) + StrToFloat(decimals.at(k)) + StrToInt(integers.at(k));
+            sum += ReadFileDateTime(dates.at(k), french) + StrToFloat(decimals.at(k)) + StrToInt(integers.at(k));
         }
         benchmark::DoNotOptimize(sum);
     }

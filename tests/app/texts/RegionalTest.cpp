@@ -166,14 +166,28 @@ TEST(StrToFloat, FollowsTheRegionalDecimalSeparator)
                                        .arg(QLatin1String(c.text)));
         }
     }
-    EXPECT_EQ(DotToDecimalSeparator(QStringLiteral("1.5.2"), French()), QStringLiteral("1,5,2"));
 }
 
 TEST(DateTimeValues, DaysSinceThirtiethDecember1899)
 {
-    EXPECT_DOUBLE_EQ(Days(1899, 12, 30), 0.0);
-    EXPECT_DOUBLE_EQ(Days(1900, 1, 1), 2.0);
-    EXPECT_DOUBLE_EQ(Days(2023, 3, 25), 45010.0);
+    // 1900 and 2100 are common years, 2000 a leap year; the values run from year 1 to 9999.
+    const struct {
+        int year, month, day;
+        double days;
+    } dates[] = {{1, 1, 1, -693593},   {1899, 12, 30, 0},    {1899, 12, 31, 1},    {1900, 1, 1, 2},
+                 {1900, 2, 28, 60},    {1900, 3, 1, 61},     {1970, 1, 1, 25569},  {2000, 2, 29, 36585},
+                 {2023, 3, 25, 45010}, {2100, 2, 28, 73109}, {2100, 3, 1, 73110},  {9999, 12, 31, 2958465}};
+    for (const auto &c : dates) {
+        EXPECT_DOUBLE_EQ(Days(c.year, c.month, c.day), c.days) << c.year << "-" << c.month << "-" << c.day;
+        const DateTimeParts back = DecodeDateTime(c.days);
+        EXPECT_EQ(back.year * 10000 + back.month * 100 + back.day, c.year * 10000 + c.month * 100 + c.day) << c.days;
+    }
+    // Before the epoch the fraction counts away from zero; the day before year 1 is in year 0.
+    const DateTimeParts early = DecodeDateTime(-1.25);
+    EXPECT_EQ(early.year * 10000 + early.month * 100 + early.day, 18991229);
+    EXPECT_EQ(early.hour, 6);
+    const DateTimeParts yearZero = DecodeDateTime(-693594);
+    EXPECT_EQ(yearZero.year * 10000 + yearZero.month * 100 + yearZero.day, 1231);
     EXPECT_DOUBLE_EQ(Days(2023, 3, 25, 12), 45010.5);
     EXPECT_DOUBLE_EQ(Days(2000, 1, 1, 6), 36526.25);
 
@@ -184,6 +198,9 @@ TEST(DateTimeValues, DaysSinceThirtiethDecember1899)
     EXPECT_FALSE(TryEncodeDateTime(2023, 1, 0, 0, 0, 0, 0, days));
     EXPECT_FALSE(TryEncodeDateTime(2023, 1, 1, 24, 0, 0, 0, days));
     EXPECT_FALSE(TryEncodeDateTime(2023, 1, 1, 0, 60, 0, 0, days));
+    EXPECT_FALSE(TryEncodeDateTime(1900, 2, 29, 0, 0, 0, 0, days));
+    EXPECT_FALSE(TryEncodeDateTime(0, 12, 31, 0, 0, 0, 0, days));
+    EXPECT_FALSE(TryEncodeDateTime(10000, 1, 1, 0, 0, 0, 0, days));
     EXPECT_DOUBLE_EQ(days, 1.0) << "left untouched";
     EXPECT_TRUE(TryEncodeDateTime(2000, 2, 29, 23, 59, 0, 0, days));
 
@@ -225,59 +242,6 @@ TEST(DateTimeToText, SpansRoundToTheMillisecondThenDropIt)
     EXPECT_NE(span(3599.6), span(3600.0));
     EXPECT_EQ(span(3600.0), QStringLiteral("30/12/1899 01:00:00"));
     EXPECT_EQ(span(86400.0), QStringLiteral("31/12/1899"));
-}
-
-TEST(TextToDateTime, ReadsUnderTheRegionalOrderAndSeparators)
-{
-    const struct {
-        const char *text;
-        int locale; // 0 fr, 1 gb, 2 us
-        double expected;
-    } good[] = {
-        {"25/03/2023 14:30:00", 0, Days(2023, 3, 25, 14, 30)},
-        {"25/03/2023 14:30", 1, Days(2023, 3, 25, 14, 30)},
-        {"25/03/2023", 0, Days(2023, 3, 25)},
-        {"  1/2/2024 8:05:09", 0, Days(2024, 2, 1, 8, 5, 9)},
-        {"3/25/2023 2:30:00 PM", 2, Days(2023, 3, 25, 14, 30)},
-        {"3/25/2023 12:10 am", 2, Days(2023, 3, 25, 0, 10)},
-        {"3/25/2023 14:30:00", 2, Days(2023, 3, 25, 14, 30)},
-        {"25/03/23 14:30", 0, Days(2023, 3, 25, 14, 30)},
-        {"25/03/80", 0, Days(1980, 3, 25)},
-        {"29/02/2000 23:59", 0, Days(2000, 2, 29, 23, 59)},
-        {"14:30", 0, Days(1899, 12, 30, 14, 30)},
-        {"25/03/2023 14:30:00,5", 0, Days(2023, 3, 25, 14, 30, 0, 5)},
-    };
-    const RegionalSettings settings[] = {French(), British(), American()};
-    for (const auto &c : good)
-        EXPECT_DOUBLE_EQ(TextToDateTime(QString::fromLatin1(c.text), settings[c.locale]), c.expected)
-            << c.text;
-
-    const struct {
-        const char *text;
-        int locale;
-    } bad[] = {{"", 0},           {"25/13/2023", 0},        {"3/25/2023", 0},
-               {"25/03/2023", 2}, {"29/02/2023", 0},        {"25/03/2023 24:00", 0},
-               {"25/03/2023 14:60", 0}, {"25.03.2023", 0}, {"25/03/2023 14:30 x", 0},
-               {"abc", 1},        {"25/03/2023 13:00 PM", 2}, {"31/04/2023", 1}};
-    for (const auto &c : bad) {
-        try {
-            TextToDateTime(QString::fromLatin1(c.text), settings[c.locale]);
-            ADD_FAILURE() << "accepted " << c.text;
-        } catch (const ConversionError &e) {
-            EXPECT_EQ(e.message(),
-                      QStringLiteral("'%1' n'est pas une date et heure correcte").arg(QLatin1String(c.text)));
-        }
-    }
-}
-
-TEST(TextToDateTime, ReadsBackWhatDateTimeToTextWrites)
-{
-    const RegionalSettings settings[] = {French(), British(), American()};
-    const double values[] = {Days(2023, 3, 25, 14, 30), Days(2024, 12, 31), Days(2000, 1, 1, 0, 0, 1),
-                             Days(2026, 7, 4, 23, 59, 59)};
-    for (const auto &rs : settings)
-        for (double v : values)
-            EXPECT_DOUBLE_EQ(TextToDateTime(DateTimeToText(v, rs), rs), v) << DateTimeToText(v, rs).toStdString();
 }
 
 } // namespace

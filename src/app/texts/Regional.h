@@ -8,7 +8,7 @@
 // The user's regional settings as the program uses them for numbers and dates written for
 // people: decimal separator, date and time separators, short date format (its order of day,
 // month and year) and long time format. Taken from the user's locale (QLocale::system(), which
-// follows LC_ALL / LC_NUMERIC / LC_TIME / LANG); tests install their own with SetCurrentRegional.
+// follows LC_ALL / LC_NUMERIC / LC_TIME / LANG); tests install their own with ScopedRegional.
 struct RegionalSettings {
     QChar decimalSeparator = QChar(',');
     QChar dateSeparator = QChar('/');
@@ -23,12 +23,10 @@ struct RegionalSettings {
     // hold them); a two-digit year is widened to four digits so that written dates keep their
     // century.
     static RegionalSettings fromLocale(const QLocale &locale);
-    static RegionalSettings system();
 };
 
-// The settings in force for the whole program (the system's until replaced).
+// The settings in force for the whole program: the system's, or those of a ScopedRegional.
 const RegionalSettings &CurrentRegional();
-void SetCurrentRegional(const RegionalSettings &settings);
 
 // Installs settings for the lifetime of the object and restores the previous ones after.
 class ScopedRegional {
@@ -68,10 +66,6 @@ int StrToInt(const QString &text);
 // "'<text>' n'est pas une valeur en virgule flottante correcte".
 double StrToFloat(const QString &text, const RegionalSettings &rs = CurrentRegional());
 
-// Copy of text with every "." replaced by the regional decimal separator (how readers accept
-// both "." and the regional separator).
-QString DotToDecimalSeparator(const QString &text, const RegionalSettings &rs = CurrentRegional());
-
 // Date-times as the charts' X values: days since 30 December 1899 00:00, fraction = time of day.
 // These are wall-clock values: the date and time shown, no time zone. DaysToDateTime gives a
 // QDateTime with time spec UTC so that no daylight-saving rule moves the time.
@@ -100,10 +94,3 @@ QString DateTimeToText(double days, const RegionalSettings &rs = CurrentRegional
 // Date or time alone under a pattern of RegionalSettings ("/" and ":" as above).
 QString FormatDatePattern(const DateTimeParts &parts, const QString &pattern,
                           const RegionalSettings &rs = CurrentRegional());
-
-// Text to date-time under the regional date order and separators; a time part is optional.
-// Two-digit years fall within 50 years before the current year and 49 after; a date of two
-// parts (day and month in regional order) is in the current year; a time alone is a time of
-// 30 December 1899; "AM"/"PM" (any case) may follow the time.
-// Refused with a ConversionError "'<text>' n'est pas une date et heure correcte".
-double TextToDateTime(const QString &text, const RegionalSettings &rs = CurrentRegional());

@@ -16,51 +16,8 @@
 namespace {
 
 constexpr qint64 kMsecsPerDay = 86400000;
-// Day 0 of the date-time values.
-constexpr int kEpochYear = 1899, kEpochMonth = 12, kEpochDay = 30;
-
-// Days since 1 January 1970 of a proleptic Gregorian date (H. Hinnant's algorithm).
-constexpr qint64 DaysFromCivil(qint64 y, unsigned m, unsigned d)
-{
-    y -= m <= 2;
-    const qint64 era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<qint64>(doe) - 719468;
-}
-
-constexpr qint64 kEpochCivil = DaysFromCivil(kEpochYear, kEpochMonth, kEpochDay);
-
-void CivilFromDays(qint64 z, int &year, int &month, int &day)
-{
-    z += 719468;
-    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const qint64 y = static_cast<qint64>(yoe) + era * 400;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    year = static_cast<int>(y + (month <= 2));
-}
-
-bool IsLeapYear(int y)
-{
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
-int DaysInMonth(int y, int m)
-{
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && IsLeapYear(y) ? 29 : days[m - 1];
-}
-
-bool IsBlank(QChar c)
-{
-    return c == QLatin1Char(' ');
-}
+// Day 0 of the date-time values: 30 December 1899.
+const qint64 kEpochJulianDay = QDate(1899, 12, 30).toJulianDay();
 
 // Integer and float parsing accept leading blanks and control characters as the blanks that
 // precede a number (space and tab in practice).
@@ -71,7 +28,7 @@ bool IsLeadingBlank(QChar c)
 
 RegionalSettings &Current()
 {
-    static RegionalSettings settings = RegionalSettings::system();
+    static RegionalSettings settings = RegionalSettings::fromLocale(QLocale::system());
     return settings;
 }
 
@@ -150,21 +107,6 @@ QString FourDigitYear(const QString &format)
     return out;
 }
 
-enum class DateOrder { DMY, MDY, YMD };
-
-DateOrder OrderOf(const QString &format)
-{
-    for (QChar c : format) {
-        if (c == QLatin1Char('d'))
-            return DateOrder::DMY;
-        if (c == QLatin1Char('M'))
-            return DateOrder::MDY;
-        if (c == QLatin1Char('y'))
-            return DateOrder::YMD;
-    }
-    return DateOrder::DMY;
-}
-
 void AppendNumber(QString &out, int value, int width)
 {
     char buf[16];
@@ -182,161 +124,6 @@ void AppendNumber(QString &out, int value, int width)
     throw ConversionError(
         QCoreApplication::translate("Regional", "'%1' n'est pas une valeur en virgule flottante correcte").arg(QuotedExcerpt(text)));
 }
-
-[[noreturn]] void ThrowDateTime(const QString &text)
-{
-    throw ConversionError(QCoreApplication::translate("Regional", "'%1' n'est pas une date et heure correcte").arg(QuotedExcerpt(text)));
-}
-
-// Date-time text scanner: blanks are allowed before every number and separator.
-class DateTimeScanner {
-public:
-    DateTimeScanner(QStringView text, const RegionalSettings &rs) : m_text(text), m_rs(rs) {}
-
-    bool date(double &days)
-    {
-        int n[3] = {0, 0, 0};
-        int len[3] = {0, 0, 0};
-        if (!number(n[0], len[0]) || !character(m_rs.dateSeparator) || !number(n[1], len[1]))
-            return false;
-        int parts = 2;
-        // Some short date patterns end with their separator ("yyyy. MM. dd."): the program
-        // writes it after the last number, so it is read there too.
-        const bool trailing = m_rs.shortDateFormat.trimmed().endsWith(QLatin1Char('/'));
-        if (character(m_rs.dateSeparator)) {
-            if (number(n[2], len[2])) {
-                parts = 3;
-                if (trailing)
-                    character(m_rs.dateSeparator);
-            } else if (!trailing) {
-                return false;
-            }
-        }
-        int y, m, d, yearLength;
-        const DateOrder order = OrderOf(m_rs.shortDateFormat);
-        if (parts == 2) {
-            y = QDate::currentDate().year();
-            yearLength = 4;
-            if (order == DateOrder::DMY) {
-                d = n[0];
-                m = n[1];
-            } else {
-                m = n[0];
-                d = n[1];
-            }
-        } else if (order == DateOrder::DMY) {
-            d = n[0], m = n[1], y = n[2], yearLength = len[2];
-        } else if (order == DateOrder::MDY) {
-            m = n[0], d = n[1], y = n[2], yearLength = len[2];
-        } else {
-            y = n[0], m = n[1], d = n[2], yearLength = len[0];
-        }
-        if (yearLength <= 2) {
-            const int threshold = QDate::currentDate().year() - 50;
-            y += threshold / 100 * 100;
-            if (y < threshold)
-                y += 100;
-        }
-        return TryEncodeDateTime(y, m, d, 0, 0, 0, 0, days);
-    }
-
-    bool time(double &fraction)
-    {
-        int h = 0, m = 0, s = 0, ms = 0, len = 0;
-        const int ampm = marker();
-        if (!number(h, len))
-            return false;
-        if (character(m_rs.timeSeparator)) {
-            if (!number(m, len))
-                return false;
-            if (character(m_rs.timeSeparator)) {
-                if (!number(s, len))
-                    return false;
-                if (character(m_rs.decimalSeparator) && !number(ms, len))
-                    return false;
-            }
-        }
-        const int after = ampm == 0 ? marker() : ampm;
-        if (after != 0) {
-            if (h == 0 || h > 12)
-                return false;
-            if (after == 1 && h == 12)
-                h = 0;
-            else if (after == 2 && h != 12)
-                h += 12;
-        }
-        double days = 0;
-        if (!TryEncodeDateTime(kEpochYear, kEpochMonth, kEpochDay, h, m, s, ms, days))
-            return false;
-        fraction = days;
-        return true;
-    }
-
-    bool atEnd()
-    {
-        skipBlanks();
-        return m_pos >= m_text.size();
-    }
-
-    void rewind() { m_pos = 0; }
-
-private:
-    void skipBlanks()
-    {
-        while (m_pos < m_text.size() && IsBlank(m_text[m_pos]))
-            ++m_pos;
-    }
-
-    // At most four digits, as the date-time texts use them.
-    bool number(int &value, int &length)
-    {
-        skipBlanks();
-        value = 0;
-        length = 0;
-        while (m_pos < m_text.size() && length < 4) {
-            const char16_t c = m_text[m_pos].unicode();
-            if (c < u'0' || c > u'9')
-                break;
-            value = value * 10 + (c - u'0');
-            ++length;
-            ++m_pos;
-        }
-        return length > 0;
-    }
-
-    bool character(QChar c)
-    {
-        skipBlanks();
-        if (m_pos < m_text.size() && m_text[m_pos] == c) {
-            ++m_pos;
-            return true;
-        }
-        return false;
-    }
-
-    // 0 none, 1 AM, 2 PM.
-    int marker()
-    {
-        skipBlanks();
-        if (m_pos + 2 <= m_text.size()) {
-            const QStringView two = m_text.mid(m_pos, 2);
-            int kind = 0;
-            if (two.compare(u"AM", Qt::CaseInsensitive) == 0)
-                kind = 1;
-            else if (two.compare(u"PM", Qt::CaseInsensitive) == 0)
-                kind = 2;
-            if (kind != 0) {
-                m_pos += 2;
-                return kind;
-            }
-        }
-        return 0;
-    }
-
-    QStringView m_text;
-    const RegionalSettings &m_rs;
-    qsizetype m_pos = 0;
-};
 
 } // namespace
 
@@ -356,24 +143,14 @@ RegionalSettings RegionalSettings::fromLocale(const QLocale &locale)
     return rs;
 }
 
-RegionalSettings RegionalSettings::system()
-{
-    return fromLocale(QLocale::system());
-}
-
 const RegionalSettings &CurrentRegional()
 {
     return Current();
 }
 
-void SetCurrentRegional(const RegionalSettings &settings)
-{
-    Current() = settings;
-}
-
 ScopedRegional::ScopedRegional(const RegionalSettings &settings) : m_previous(CurrentRegional())
 {
-    SetCurrentRegional(settings);
+    Current() = settings;
 }
 
 ScopedRegional::ScopedRegional(const QLocale &locale)
@@ -383,7 +160,7 @@ ScopedRegional::ScopedRegional(const QLocale &locale)
 
 ScopedRegional::~ScopedRegional()
 {
-    SetCurrentRegional(m_previous);
+    Current() = m_previous;
 }
 
 namespace {
@@ -593,30 +370,21 @@ double StrToFloat(const QString &text, const RegionalSettings &rs)
     return value;
 }
 
-QString DotToDecimalSeparator(const QString &text, const RegionalSettings &rs)
-{
-    QString out = text;
-    out.replace(QLatin1Char('.'), rs.decimalSeparator);
-    return out;
-}
-
 bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec,
                        double &days)
 {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1
-        || day > DaysInMonth(year, month))
+    if (year < 1 || year > 9999 || !QDate::isValid(year, month, day))
         return false;
-    return TryAddTimeOfDay(double(DaysFromCivil(year, unsigned(month), unsigned(day)) - kEpochCivil), hour,
+    return TryAddTimeOfDay(double(QDate(year, month, day).toJulianDay() - kEpochJulianDay), hour,
                            minute, second, msec, days);
 }
 
 bool TryAddTimeOfDay(double date, int hour, int minute, int second, int msec, double &days)
 {
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59
-        || msec < 0 || msec > 999)
+    if (!QTime::isValid(hour, minute, second, msec))
         return false;
-    const qint64 ms = ((qint64(hour) * 60 + minute) * 60 + second) * 1000 + msec;
-    const double fraction = double(ms) / double(kMsecsPerDay);
+    const double fraction =
+        double(QTime(hour, minute, second, msec).msecsSinceStartOfDay()) / double(kMsecsPerDay);
     // Before the epoch the fraction counts away from zero, as the date-time values do.
     days = date >= 0 ? date + fraction : date - fraction;
     return true;
@@ -627,14 +395,15 @@ DateTimeParts DecodeDateTime(double days)
     DateTimeParts parts;
     const qint64 total = std::llround(days * double(kMsecsPerDay));
     const qint64 date = total / kMsecsPerDay; // towards zero
-    qint64 time = std::llabs(total) % kMsecsPerDay;
-    CivilFromDays(date + kEpochCivil, parts.year, parts.month, parts.day);
-    parts.hour = int(time / 3600000);
-    time %= 3600000;
-    parts.minute = int(time / 60000);
-    time %= 60000;
-    parts.second = int(time / 1000);
-    parts.msec = int(time % 1000);
+    QDate::fromJulianDay(date + kEpochJulianDay).getDate(&parts.year, &parts.month, &parts.day);
+    // QDate has no year 0 (1 BC is year -1); the values count one, as ISO 8601 years do.
+    if (parts.year < 0)
+        ++parts.year;
+    const QTime time = QTime::fromMSecsSinceStartOfDay(int(std::llabs(total) % kMsecsPerDay));
+    parts.hour = time.hour();
+    parts.minute = time.minute();
+    parts.second = time.second();
+    parts.msec = time.msec();
     return parts;
 }
 
@@ -753,17 +522,4 @@ QString DateTimeToText(double days, const RegionalSettings &rs)
         out += FormatDatePattern(parts, rs.longTimeFormat, rs);
     }
     return out;
-}
-
-double TextToDateTime(const QString &text, const RegionalSettings &rs)
-{
-    DateTimeScanner scanner(text, rs);
-    double date = 0;
-    double time = 0;
-    if (scanner.date(date) && (scanner.atEnd() || (scanner.time(time) && scanner.atEnd())))
-        return date >= 0 ? date + time : date - time;
-    scanner.rewind();
-    if (scanner.time(time) && scanner.atEnd())
-        return time;
-    ThrowDateTime(text);
 }
