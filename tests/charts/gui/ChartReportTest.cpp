@@ -126,4 +126,30 @@ TEST_F(ChartReportTest, RapportSavesThePdfOfTheAcquisitionOrOfTheRangeShown)
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
+// The report reads the dataset the window shows: the file is not read again (it may be gone),
+// and its path is the dataset's whatever the window's title says.
+TEST_F(ChartReportTest, RapportReadsTheDatasetShownNeitherTheFileAgainNorTheTitle)
+{
+    const QString path = dir.filePath("salon_1234.txt");
+    ASSERT_TRUE(QFile::copy(kDataDir + "/vro2_two_series.txt", path));
+    state.MeasurementTable = ReadMeasurementFile(path);
+    state.GammaUnitLabel = GammaUnitLabelForHeader(state.MeasurementTable.first());
+    charts.showV2(state, path);
+    ASSERT_TRUE(QFile::remove(path));
+    v2.setWindowTitle(QStringLiteral("Graphiques"));
+
+    const QString pdf = dir.filePath("r.pdf");
+    QString proposed;
+    v2.reportFileChooser = [&](QWidget &, const QString &p) {
+        proposed = p;
+        return pdf;
+    };
+    v2.ButtonRapport->click();
+    EXPECT_EQ(proposed, dir.filePath("salon_1234_rapport.pdf"));
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("salon_1234.txt"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1 sur 2"))) << text.toStdString();
+    EXPECT_EQ(v2.dataset()->path(), path);
+}
+
 } // namespace
