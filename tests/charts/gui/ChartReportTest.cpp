@@ -42,6 +42,17 @@ protected:
         state.GammaUnitLabel = GammaUnitLabelForHeader(state.MeasurementTable.first());
         charts.showV2(state, path);
     }
+    // The report's file chooser of the second-generation window answers `pdf`, noting the path
+    // it proposed.
+    void answerReportWith(const QString &pdf)
+    {
+        v2.reportFileChooser = [this, pdf](QWidget &, const QString &p) {
+            proposed = p;
+            return pdf;
+        };
+    }
+    QString proposed;
+
     void showV1File()
     {
         const QString path = kDataDir + "/vro1_two_series.csv";
@@ -97,11 +108,7 @@ TEST_F(ChartReportTest, RapportSavesThePdfOfTheAcquisitionOrOfTheRangeShown)
 {
     showV2File();
     const QString pdf = dir.filePath("r.pdf");
-    QString proposed;
-    v2.reportFileChooser = [&](QWidget &, const QString &p) {
-        proposed = p;
-        return pdf;
-    };
+    answerReportWith(pdf);
     v2.ButtonRapport->click();
     EXPECT_TRUE(proposed.endsWith("/vro2_two_series_rapport.pdf")) << proposed.toStdString();
     QString text = PdfText(pdf);
@@ -139,11 +146,7 @@ TEST_F(ChartReportTest, RapportReadsTheDatasetShownNeitherTheFileAgainNorTheTitl
     v2.setWindowTitle(QStringLiteral("Graphiques"));
 
     const QString pdf = dir.filePath("r.pdf");
-    QString proposed;
-    v2.reportFileChooser = [&](QWidget &, const QString &p) {
-        proposed = p;
-        return pdf;
-    };
+    answerReportWith(pdf);
     v2.ButtonRapport->click();
     EXPECT_EQ(proposed, dir.filePath("salon_1234_rapport.pdf"));
     const QString text = PdfText(pdf);
