@@ -308,7 +308,6 @@ ChartWindowBase::ChartWindowBase(QWidget *parent, int comboWidth, int zoomButton
                                  const char *stripName, const char *stripLabelName,
                                  const char *stripChartNames[2])
     : QWidget(parent, Qt::Window)
-    , m_dataset(std::make_shared<const Dataset>(QString(), MeasurementLines()))
 {
     setWindowTitle(tr("Graphiques"));
     // The outer minimum of 720 x 576 less a usual frame (8-pixel borders, 30-pixel title bar).

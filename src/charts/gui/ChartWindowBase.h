@@ -276,7 +276,8 @@ protected:
     // The table's columns, converted on request (the dataset's).
     TableColumns &tableColumns() const { return m_dataset->columns(); }
 
-    std::shared_ptr<const Dataset> m_dataset;
+    // An empty table until a file is shown.
+    std::shared_ptr<const Dataset> m_dataset = std::make_shared<const Dataset>(QString(), MeasurementLines());
     QList<int> m_starts;
     std::array<PanelSeries, 3> m_panels;
     std::array<ValueAxis, 3> m_valueAxis;
