@@ -101,33 +101,37 @@ QString SerialNumberFromFileName(const QString &path)
     return base.mid(underscore + 1);
 }
 
-ReportData BuildReportData(const MeasurementLines &table, const QString &filePath, int acquisition,
-                           bool filter, const RadonSettings &settings, const QDateTime &reportDate,
-                           double from, double to)
+namespace {
+
+void refuseUnrecognised(const Dataset &dataset)
+{
+    if (dataset.kind() == MeasurementFileKind::NotMeasurement)
+        throw VroError(QCoreApplication::translate("OpenMeasurementFile", "Fichier incorrect !"));
+}
+
+} // namespace
+
+ReportData BuildReportData(const Dataset &dataset, int acquisition, bool filter,
+                           const RadonSettings &settings, const QDateTime &reportDate, double from,
+                           double to)
 {
     ReportData d;
-    const MeasurementFileKind kind = RecognizeMeasurementTable(table);
-    if (kind == MeasurementFileKind::NotMeasurement)
-        throw VroError(QCoreApplication::translate("OpenMeasurementFile", "Fichier incorrect !"));
-    d.generation = kind == MeasurementFileKind::FirstGeneration ? 1 : 2;
-    d.layout = d.generation == 2 ? 3 : (PeriodField(table, 1) >= 0 ? 2 : 1);
-    d.filePath = filePath;
-    d.serialNumber = SerialNumberFromFileName(filePath);
-    d.header = table.first();
+    refuseUnrecognised(dataset);
+    d.generation = dataset.generation();
+    d.layout = dataset.layout();
+    d.filePath = dataset.path();
+    d.serialNumber = SerialNumberFromFileName(d.filePath);
+    d.header = dataset.header();
     d.filtered = filter;
     d.unit = settings.unit;
     d.referenceBq = settings.referenceBq;
     d.reportDate = reportDate;
 
-    TableColumns columns(table);
-    const QList<int> starts =
-        d.generation == 1 ? RechercheAcquisitions(columns) : RechercheAcquisitionsV2(columns);
-    const QStringList entries = d.generation == 1 ? ListeAcquisitions(table, starts)
-                                                  : ListeAcquisitionsV2(table, starts);
-    d.acquisitionCount = int(starts.size());
-    const auto [first, last] = AcquisitionRange(starts, acquisition, columns.lineCount());
+    TableColumns &columns = dataset.columns();
+    d.acquisitionCount = dataset.acquisitionCount();
+    const auto [first, last] = dataset.acquisitionLines(acquisition);
     d.acquisition = acquisition;
-    d.acquisitionTitle = entries.value(acquisition);
+    d.acquisitionTitle = dataset.acquisitionEntries().value(acquisition);
     d.series = ReadStatisticsSeries(columns, d.generation, first, last, filter);
     if (!d.series.dates.empty() && (from > d.series.dates.front() || to < d.series.dates.back())) {
         // Only the records within the range, on the curves as in the figures.
@@ -151,14 +155,10 @@ ReportData BuildReportData(const MeasurementLines &table, const QString &filePat
     return d;
 }
 
-int ReportAcquisitionCount(const MeasurementLines &table)
+int ReportAcquisitionCount(const Dataset &dataset)
 {
-    const MeasurementFileKind kind = RecognizeMeasurementTable(table);
-    if (kind == MeasurementFileKind::NotMeasurement)
-        throw VroError(QCoreApplication::translate("OpenMeasurementFile", "Fichier incorrect !"));
-    TableColumns columns(table);
-    return int(kind == MeasurementFileKind::FirstGeneration ? RechercheAcquisitions(columns).size()
-                                                           : RechercheAcquisitionsV2(columns).size());
+    refuseUnrecognised(dataset);
+    return dataset.acquisitionCount();
 }
 
 QList<ReportRow> ReportIdentityRows(const ReportData &data, ReportStyle style,

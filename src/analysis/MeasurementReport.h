@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Dataset.h"
 #include "RadonUnits.h"
 #include "Regional.h"
 #include "Statistics.h"
@@ -37,19 +38,20 @@ struct ReportData {
 // none.
 QString SerialNumberFromFileName(const QString &path);
 
-// Reads acquisition `acquisition` (from 0) of a recognised measurement table, or the records of
-// it dated within [from, to] when a range is given (the spike filter still sees the whole
-// acquisition, as on the charts). Throws VroError:
+// Reads acquisition `acquisition` (from 0) of the dataset of a recognised measurement file, or the
+// records of it dated within [from, to] when a range is given (the spike filter still sees the
+// whole acquisition, as on the charts). The file named is the dataset's. Throws VroError:
 // "Fichier incorrect !" for a table that is not a measurement table, the conversion or index
 // error of the first line that does not read, and a ListIndexError for an acquisition that does
 // not exist.
-ReportData BuildReportData(const MeasurementLines &table, const QString &filePath, int acquisition,
-                           bool filter, const RadonSettings &settings, const QDateTime &reportDate,
+ReportData BuildReportData(const Dataset &dataset, int acquisition, bool filter,
+                           const RadonSettings &settings, const QDateTime &reportDate,
                            double from = -std::numeric_limits<double>::infinity(),
                            double to = std::numeric_limits<double>::infinity());
 
-// Number of acquisitions of a recognised measurement table (errors as BuildReportData).
-int ReportAcquisitionCount(const MeasurementLines &table);
+// Number of acquisitions of the dataset of a recognised measurement file (errors as
+// BuildReportData).
+int ReportAcquisitionCount(const Dataset &dataset);
 
 // One line of the report: a stable key (for scripts), the label in the interface language, the
 // value as text and its unit.

@@ -1,7 +1,7 @@
 #include "CliCommands.h"
 
-#include "Acquisitions.h"
 #include "CliSession.h"
+#include "Dataset.h"
 #include "MeasurementFile.h"
 #include "NewSeries.h"
 #include "OpenMeasurementFile.h"
@@ -10,7 +10,6 @@
 #include "ReadOut.h"
 #include "ShownText.h"
 #include "StopSignals.h"
-#include "TableColumns.h"
 #include "VroError.h" // before MonitorLink.h, which uses it
 #include "MonitorLink.h"
 
@@ -213,20 +212,13 @@ int RunParamsWrite(CliSession &session, const CliArguments &arguments)
 int RunAcquisitions(CliSession &session, const CliArguments &arguments)
 {
     const QString path = absolutePath(arguments.file);
-    LoadMeasurementTable(session.state, path);
-    const MeasurementFileKind kind = RecognizeMeasurementTable(session.state.MeasurementTable);
+    const std::shared_ptr<const Dataset> dataset = Dataset::read(path);
+    const MeasurementFileKind kind = dataset->kind();
     if (kind == MeasurementFileKind::NotMeasurement)
         return refuse(session, QCoreApplication::translate("OpenMeasurementFile", "Fichier incorrect !"));
-    RefuseSeparatorOnlyLines(session.state.MeasurementTable, path);
-    TableColumns columns(session.state.MeasurementTable, QDir::toNativeSeparators(path));
-    QStringList entries;
-    if (kind == MeasurementFileKind::FirstGeneration) {
-        session.state.AcquisitionStarts = RechercheAcquisitions(columns);
-        entries = ListeAcquisitions(columns.table(), session.state.AcquisitionStarts);
-    } else {
-        session.state.AcquisitionStarts = RechercheAcquisitionsV2(columns);
-        entries = ListeAcquisitionsV2(columns.table(), session.state.AcquisitionStarts);
-    }
+    RefuseSeparatorOnlyLines(dataset->table(), path);
+    session.state.AcquisitionStarts = dataset->acquisitionStarts();
+    const QStringList &entries = dataset->acquisitionEntries();
     if (!arguments.json) {
         for (const QString &entry : entries)
             session.out << entry << Qt::endl;
@@ -237,7 +229,7 @@ int RunAcquisitions(CliSession &session, const CliArguments &arguments)
     const QList<int> &starts = session.state.AcquisitionStarts;
     QJsonArray series;
     for (qsizetype i = 0; i < entries.size() && i < starts.size(); ++i) {
-        const int last = i + 1 < starts.size() ? starts.at(i + 1) - 1 : int(columns.table().size()) - 1;
+        const int last = i + 1 < starts.size() ? starts.at(i + 1) - 1 : dataset->lineCount() - 1;
         series.append(QJsonObject{{"number", int(i + 1)},
                                   {"label", entries.at(i)},
                                   {"first_line", starts.at(i)},

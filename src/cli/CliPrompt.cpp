@@ -1,7 +1,6 @@
 #include "CliPrompt.h"
 
 #include "OutputGuard.h"
-#include "RunBeside.h"
 #include "ShownText.h"
 #include "StopSignals.h"
 
@@ -264,12 +263,3 @@ void CliPrompt::busy(bool waiting)
 
 bool CliPrompt::cancelRequested() { return StopSignalReceived(); }
 
-void CliPrompt::runBeside(const QString &text, const std::function<void()> &work)
-{
-    const std::function<void()> here = std::exchange(m_workHere, {});
-    if (!here) {
-        Prompt::runBeside(text, work);
-        return;
-    }
-    RunBeside(work, here);
-}

@@ -42,11 +42,6 @@ public:
     void setSaveFile(const QString &path) { m_saveFile = path; }
     // The name the open dialog returns (empty: cancelled).
     void setOpenFile(const QString &path) { m_openFile = path; }
-    // Work for this thread while the work of the next runBeside runs on another (the chart command
-    // builds the window a file calls for while the file is read). Without it, runBeside runs its
-    // work at once.
-    void setWorkHere(std::function<void()> work) { m_workHere = std::move(work); }
-    void runBeside(const QString &text, const std::function<void()> &work) override;
 
     int message(const QString &text, MsgKind kind, MsgButtons buttons, const QString &title,
                 const QStringList &captions) override;
@@ -88,7 +83,6 @@ private:
     QTextStream *m_in = nullptr;
     QString m_saveFile;
     QString m_openFile;
-    std::function<void()> m_workHere;
     QString m_step;       // the step shown last
     QString m_stepText;   // its latest status text
     int m_percent = 0;    // the latest progress of the operation

@@ -24,7 +24,7 @@ const QStringList kTable{
 ReportData report(RadonSettings settings, bool filter = true)
 {
     ScopedRegional french{RegionalSettings{}};
-    return BuildReportData(kTable, "/data/VRO_20240302_080000_1234.csv", 1, filter, settings,
+    return BuildReportData(Dataset("/data/VRO_20240302_080000_1234.csv", kTable), 1, filter, settings,
                            QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
 }
 
@@ -107,11 +107,11 @@ TEST(MeasurementReport, RefusesWhatItCannotReport)
 {
     ScopedRegional french{RegionalSettings{}};
     const QDateTime now(QDate(2024, 3, 5), QTime(9, 0));
-    EXPECT_THROW(BuildReportData({"a;b"}, "x.csv", 0, true, {}, now), VroError);
-    EXPECT_THROW(BuildReportData(kTable, "x.csv", 2, true, {}, now), ListIndexError);
+    EXPECT_THROW(BuildReportData(Dataset("x.csv", QStringList{"a;b"}), 0, true, {}, now), VroError);
+    EXPECT_THROW(BuildReportData(Dataset("x.csv", kTable), 2, true, {}, now), ListIndexError);
     QStringList bad = kTable;
     bad[4] = "02/03/2024 01:00;3;250;22.0;1004;44;4x;6;3.40;120";
-    EXPECT_THROW(BuildReportData(bad, "x.csv", 1, true, {}, now), ConversionError);
+    EXPECT_THROW(BuildReportData(Dataset("x.csv", bad), 1, true, {}, now), ConversionError);
 }
 
 } // namespace

@@ -4,8 +4,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <stdexcept>
-#include <thread>
 
 namespace {
 
@@ -141,33 +139,6 @@ TEST(CliPrompt, ShorterStepTextBlanksTheRestOfTheLine)
     ASSERT_EQ(drawn.size(), 2);
     EXPECT_EQ(drawn[1].trimmed(), QStringLiteral("Lecture des mesures... 10% (reste environ 5 s)"));
     EXPECT_GE(drawn[1].size() - 1, drawn[0].size()) << "the longer line is blanked out";
-}
-
-// The work run beside runs on another thread while this one does the work set for here, once;
-// the error of the work beside is raised when both are done.
-TEST(CliPrompt, WorkBesideRunsWhileTheWorkHereRunsAndRaisesItsError)
-{
-    QString text;
-    QTextStream err(&text);
-    CliPrompt prompt(err, false);
-    const std::thread::id here = std::this_thread::get_id();
-    std::thread::id besideOn, hereOn;
-    prompt.setWorkHere([&] { hereOn = std::this_thread::get_id(); });
-    EXPECT_THROW(prompt.runBeside(QStringLiteral("Lecture"),
-                                 [&] {
-                                     besideOn = std::this_thread::get_id();
-                                     throw std::runtime_error("unreadable");
-                                 }),
-                 std::runtime_error);
-    EXPECT_EQ(hereOn, here);
-    EXPECT_NE(besideOn, here);
-    EXPECT_NE(besideOn, std::thread::id());
-
-    // Without work for here, the work runs at once on this thread.
-    hereOn = {};
-    prompt.runBeside(QStringLiteral("Lecture"), [&] { besideOn = std::this_thread::get_id(); });
-    EXPECT_EQ(besideOn, here);
-    EXPECT_EQ(hereOn, std::thread::id());
 }
 
 } // namespace

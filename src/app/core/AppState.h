@@ -7,9 +7,12 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 // The program-wide state shared by the main window, the operations and the other windows.
 // One instance lives for the whole run; everything runs on the UI thread.
+class Dataset;
+
 struct AppState {
     // 0, 1 or 2, fixed at start from the access marker file.
     int AccessLevel = 0;
@@ -40,4 +43,7 @@ struct AppState {
     int MeasurementTableEncoding = 0;
     // Line numbers of MeasurementTable at which acquisitions begin.
     QList<int> AcquisitionStarts;
+    // The dataset of the file just opened (its table is MeasurementTable), for the chart window
+    // that shows it: the window takes it over (see TakeDataset).
+    std::shared_ptr<const Dataset> OpenedDataset;
 };

@@ -1,7 +1,9 @@
 #include "ChartWindowBase.h"
 
 #include "Acquisitions.h"
+#include "AppState.h"
 #include "ChartWidgets.h"
+#include "LargeBuffers.h"
 #include "MeasurementFile.h"
 #include "MeasurementReport.h"
 #include "MessageDlgCaptions.h"
@@ -41,9 +43,9 @@ QString figureText(double value, int decimals)
 
 void ChartWindowBase::ButtonRapportClick()
 {
-    if (m_columns.lineCount() < 2)
+    if (m_dataset->lineCount() < 2)
         return;
-    const QString source = m_shownFile;
+    const QString source = m_dataset->path();
     const QFileInfo info(source);
     const QString proposed =
         info.dir().filePath(info.completeBaseName() + QChar('_') + tr("rapport") + QStringLiteral(".pdf"));
@@ -63,8 +65,8 @@ void ChartWindowBase::ButtonRapportClick()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         const ReportData data =
-            BuildReportData(m_columns.table(), source, selectedAcquisition(),
-                            CheckBoxFilter->isChecked(), m_radon, QDateTime::currentDateTime(), from, to);
+            BuildReportData(*m_dataset, selectedAcquisition(), CheckBoxFilter->isChecked(), m_radon,
+                            QDateTime::currentDateTime(), from, to);
         WriteReportPdf(data, target);
         QApplication::restoreOverrideCursor();
     } catch (const VroError &e) {
@@ -179,7 +181,7 @@ ChartWindowBase::PanelStatistics ChartWindowBase::ReadPanelStatistics(TableColum
 void ChartWindowBase::readStatistics(int index)
 {
     if (index != m_statisticsIndex)
-        useStatistics(ReadPanelStatistics(m_columns, m_starts, generation(), index));
+        useStatistics(ReadPanelStatistics(tableColumns(), m_starts, generation(), index));
 }
 
 void ChartWindowBase::useStatistics(PanelStatistics statistics)
@@ -199,7 +201,7 @@ void ChartWindowBase::updateVisibleFigures()
 {
     m_figuresTimer->stop();
     const int gen = generation();
-    const QString header = m_columns.lineCount() > 0 ? m_columns.table().first() : QString();
+    const QString header = tableColumns().lineCount() > 0 ? tableColumns().table().first() : QString();
     const QList<QuantityField> fields = QuantityFields(gen);
     // The panel's curve holds the acquisition's records in ascending time, as the statistics read
     // them (its radon through the same spike filter): weighed by their periods they give the
@@ -291,10 +293,18 @@ void ChartWindowBase::ButtonImprimerClick()
     }
 }
 
-void ChartWindowBase::setTable(TableColumns columns, const QList<int> &starts,
+std::shared_ptr<const Dataset> ChartWindowBase::TakeDataset(AppState &state, const QString &fichier)
+{
+    std::shared_ptr<const Dataset> opened = std::exchange(state.OpenedDataset, nullptr);
+    if (opened && opened->path() == fichier)
+        return opened;
+    return std::make_shared<const Dataset>(fichier, state.MeasurementTable, MeasurementTableEncoding(state));
+}
+
+void ChartWindowBase::setTable(std::shared_ptr<const Dataset> dataset, const QList<int> &starts,
                                const QStringList &entries)
 {
-    m_columns = std::move(columns);
+    m_dataset = std::move(dataset);
     m_starts = starts;
     fillChooser(entries);
     FormResize();
@@ -322,20 +332,22 @@ void ChartWindowBase::runPreparation(int lines, const std::function<void()> &wor
                          tr("Lecture du fichier de mesures..."), work);
 }
 
-ChartWindowBase::OpenedTable ChartWindowBase::readOpenedTable(TableColumns &columns,
+ChartWindowBase::OpenedTable ChartWindowBase::readOpenedTable(const Dataset &dataset,
                                                               QList<TableColumns::Request> requests,
-                                                              int generation, const TableReaders &readers)
+                                                              const FirstPanelsBuilder &build)
 {
     OpenedTable opened;
+    TableColumns &columns = dataset.columns();
+    const int generation = dataset.generation();
     runPreparation(columns.lineCount(), [&] {
         columns.prepare(requests + StatisticsRequests(columns.table(), generation));
-        opened.starts = readers.search(columns);
-        opened.entries = readers.list(columns.table(), opened.starts);
+        opened.starts = dataset.acquisitionStarts();
+        opened.entries = dataset.acquisitionEntries();
         RunBeside(
             [&] {
                 opened.statistics = ReadPanelStatistics(columns, opened.starts, generation, 0);
             },
-            [&] { opened.panels = readers.build(columns, opened.starts); });
+            [&] { opened.panels = build(columns, opened.starts); });
     });
     return opened;
 }
@@ -344,7 +356,7 @@ ChartWindowBase::RebuiltPanels ChartWindowBase::rebuildPanels(int index,
                                                               const std::function<std::array<PanelSeries, 3>()> &build)
 {
     const int gen = generation();
-    m_columns.prepare(StatisticsRequests(m_columns.table(), gen));
+    tableColumns().prepare(StatisticsRequests(tableColumns().table(), gen));
     RebuiltPanels rebuilt;
     // The periods weighing the visible figures depend on the acquisition only.
     const bool newSeries = index != m_statisticsIndex;
@@ -352,7 +364,7 @@ ChartWindowBase::RebuiltPanels ChartWindowBase::rebuildPanels(int index,
     RunBeside(
         [&] {
             if (newSeries)
-                statistics = ReadPanelStatistics(m_columns, m_starts, gen, index);
+                statistics = ReadPanelStatistics(tableColumns(), m_starts, gen, index);
         },
         [&] { rebuilt.panels = build(); });
     if (newSeries)
@@ -450,7 +462,7 @@ void ChartWindowBase::replotAll()
 QStringList ChartWindowBase::visibleTableLines() const
 {
     QStringList lines;
-    if (m_columns.lineCount() < 2 || m_starts.isEmpty() || !m_columns.isPrepared(0))
+    if (tableColumns().lineCount() < 2 || m_starts.isEmpty() || !tableColumns().isPrepared(0))
         return lines;
     // Lines shown in any of the three charts.
     double lower = Chart[0]->xAxis->range().lower, upper = Chart[0]->xAxis->range().upper;
@@ -460,12 +472,12 @@ QStringList ChartWindowBase::visibleTableLines() const
     }
     const double margin = 0.5 / 86400;
     const double from = ChartKeyToDays(lower) - margin, to = ChartKeyToDays(upper) + margin;
-    const auto [first, last] = AcquisitionRange(m_starts, selectedAcquisition(), m_columns.lineCount());
-    const std::span<const double> dates = m_columns.values(0);
-    lines.append(m_columns.table().first());
+    const auto [first, last] = AcquisitionRange(m_starts, selectedAcquisition(), tableColumns().lineCount());
+    const std::span<const double> dates = tableColumns().values(0);
+    lines.append(tableColumns().table().first());
     for (int line = first; line <= last; ++line)
         if (dates[size_t(line)] >= from && dates[size_t(line)] <= to)
-            lines.append(m_columns.table().at(line));
+            lines.append(tableColumns().table().at(line));
     return lines;
 }
 
@@ -473,9 +485,9 @@ void ChartWindowBase::exportCsv(const QString &path)
 {
     QStringList lines = visibleTableLines();
     const QString separator = SeparatorForFileName(path);
-    if (separator != QString(m_columns.separator()))
+    if (separator != QString(tableColumns().separator()))
         for (QString &line : lines)
-            line.replace(m_columns.separator(), separator);
+            line.replace(tableColumns().separator(), separator);
     WriteMeasurementFile(path, lines);
 }
 

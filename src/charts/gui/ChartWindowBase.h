@@ -2,6 +2,7 @@
 
 #include "ChartMath.h"
 #include "CurvePlottable.h"
+#include "Dataset.h"
 #include "RadonUnits.h"
 #include "Statistics.h"
 #include "TableColumns.h"
@@ -158,8 +159,9 @@ public:
     // Stores new settings and shows them in every chart window of the program.
     void setRadonSettings(const RadonSettings &settings);
 
-    // The table shown and its acquisition starts.
-    const TableColumns &columns() const { return m_columns; }
+    // The dataset shown (of the file in the window's title), its table and its acquisition starts.
+    const std::shared_ptr<const Dataset> &dataset() const { return m_dataset; }
+    const TableColumns &columns() const { return m_dataset->columns(); }
     const QList<int> &acquisitionStarts() const { return m_starts; }
     // The curve of panel n as last drawn (after the spike filter).
     const PanelSeries &panelSeries(int n) const { return m_panels[n - 1]; }
@@ -225,12 +227,8 @@ protected:
         std::array<PanelSeries, 3> panels;
         PanelStatistics statistics;
     };
-    struct TableReaders {
-        QList<int> (*search)(TableColumns &);
-        QStringList (*list)(const MeasurementLines &, const QList<int> &);
-        // The three panels of an acquisition (lines first .. last), from prepared columns.
-        std::function<std::array<PanelSeries, 3>(const TableColumns &, const QList<int> &starts)> build;
-    };
+    // The three panels of the first acquisition, from prepared columns and the acquisition starts.
+    using FirstPanelsBuilder = std::function<std::array<PanelSeries, 3>(const TableColumns &, const QList<int> &starts)>;
     // The panels of acquisition `index` drawn again: `build` makes them from the prepared columns
     // beside the reading of that acquisition's periods (only when it is another series than the
     // one drawn).
@@ -242,14 +240,17 @@ protected:
     // Gives the window what rebuildPanels read besides the panels (after they are applied).
     void useRebuilt(RebuiltPanels &rebuilt);
 
-    // Converts the `requests` and the statistics' fields of `generation` in one pass over the
-    // lines, finds and lists the acquisitions, then builds the first one's panels beside its
-    // statistics; behind the progress box for a large table.
-    OpenedTable readOpenedTable(TableColumns &columns, QList<TableColumns::Request> requests,
-                                int generation, const TableReaders &readers);
+    // Converts the `requests` and the statistics' fields of the dataset's generation in one pass
+    // over the lines, finds and lists the acquisitions, then builds the first one's panels beside
+    // its statistics; behind the progress box for a large table.
+    OpenedTable readOpenedTable(const Dataset &dataset, QList<TableColumns::Request> requests,
+                                const FirstPanelsBuilder &build);
 
-    // Empties the window's series and makes `columns` / `starts` the table shown.
-    void setTable(TableColumns columns, const QList<int> &starts, const QStringList &entries);
+    // The dataset of `fichier` as the opening of the file built it (state.OpenedDataset, taken
+    // over), or one built from state.MeasurementTable (a table read out of a monitor).
+    static std::shared_ptr<const Dataset> TakeDataset(AppState &state, const QString &fichier);
+    // Empties the window's series and makes `dataset` / `starts` the table shown.
+    void setTable(std::shared_ptr<const Dataset> dataset, const QList<int> &starts, const QStringList &entries);
     // Fills ComboBoxAcquisitions with `entries` and notes the width its widest entry needs.
     void fillChooser(const QStringList &entries);
     // Runs `work` (reading and converting a table, no widget) on another thread when the table
@@ -282,7 +283,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;
 
-    TableColumns m_columns;
+    // The table's columns, converted on request (the dataset's).
+    TableColumns &tableColumns() const { return m_dataset->columns(); }
+
+    // An empty table until a file is shown.
+    std::shared_ptr<const Dataset> m_dataset = std::make_shared<const Dataset>(QString(), MeasurementLines());
     QList<int> m_starts;
     std::array<PanelSeries, 3> m_panels;
     std::array<ValueAxis, 3> m_valueAxis;

@@ -81,20 +81,18 @@ std::array<PanelSeries, 3> TFormGraphes::buildAcquisition(const TableColumns &co
 
 void TFormGraphes::showTable(AppState &state, const QString &fichier)
 {
-    TableColumns columns(state.MeasurementTable, fichier);
-    TableReaders readers{::RechercheAcquisitions, ::ListeAcquisitions,
-                         [this](const TableColumns &prepared, const QList<int> &starts) {
-                             return buildAcquisition(prepared, starts, 0, true);
-                         }};
-    OpenedTable opened = readOpenedTable(columns,
+    std::shared_ptr<const Dataset> dataset = TakeDataset(state, fichier);
+    OpenedTable opened = readOpenedTable(*dataset,
                                          {{0, TableColumns::Kind::DateTime},
                                           {1, TableColumns::Kind::Integer},
                                           {2, TableColumns::Kind::Decimal},
                                           {3, TableColumns::Kind::Integer}},
-                                         1, readers);
+                                         [this](const TableColumns &prepared, const QList<int> &starts) {
+                                             return buildAcquisition(prepared, starts, 0, true);
+                                         });
 
     state.AcquisitionStarts = opened.starts;
-    setTable(std::move(columns), opened.starts, opened.entries);
+    setTable(std::move(dataset), opened.starts, opened.entries);
     CheckBoxFilter->setChecked(true);
     ComboBoxAcquisitions->setCurrentIndex(0);
     showSmoothedCurves();
@@ -109,18 +107,18 @@ void TFormGraphes::showTable(AppState &state, const QString &fichier)
 
 void TFormGraphes::RechercheAcquisitions()
 {
-    m_starts = ::RechercheAcquisitions(m_columns);
+    m_starts = m_dataset->acquisitionStarts();
 }
 
 void TFormGraphes::ListeAcquisitions()
 {
-    fillChooser(::ListeAcquisitions(m_columns.table(), m_starts));
+    fillChooser(m_dataset->acquisitionEntries());
 }
 
 void TFormGraphes::AfficheAcquisition(int index, bool filtrage)
 {
     RebuiltPanels rebuilt = rebuildPanels(index, [&] {
-        return buildAcquisition(m_columns, m_starts, index, filtrage);
+        return buildAcquisition(tableColumns(), m_starts, index, filtrage);
     });
     for (int i = 0; i < 3; ++i)
         applyPanel(i + 1, std::move(rebuilt.panels[i]));
@@ -152,10 +150,10 @@ void TFormGraphes::CheckBoxFilterClick()
     // The spike filter changes the radon curve only: the other two panels keep theirs.
     try {
         const int index = selectedAcquisition();
-        const auto [first, last] = AcquisitionRange(m_starts, index, m_columns.lineCount());
-        m_columns.checkRange({0, 1, 2, 3}, first, last);
+        const auto [first, last] = AcquisitionRange(m_starts, index, tableColumns().lineCount());
+        tableColumns().checkRange({0, 1, 2, 3}, first, last);
         const bool filtrage = CheckBoxFilter->isChecked();
-        PanelSeries radon = BuildPanel(m_columns, first, last, kPanels[0].field, kPanels[0].rule, filtrage);
+        PanelSeries radon = BuildPanel(tableColumns(), first, last, kPanels[0].field, kPanels[0].rule, filtrage);
         applyPanel(1, std::move(radon));
         reapplyPanel(2);
         reapplyPanel(3);

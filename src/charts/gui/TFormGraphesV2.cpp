@@ -103,31 +103,30 @@ PanelSeries TFormGraphesV2::buildPanel(const TableColumns &columns, const QList<
 
 void TFormGraphesV2::showTable(AppState &state, const QString &fichier)
 {
-    TableColumns columns(state.MeasurementTable, fichier);
+    std::shared_ptr<const Dataset> dataset = TakeDataset(state, fichier);
     const QString captions[3] = {tr("Radon") + radonSuffix(tr(" (Bq/m³)")), tr("Température") + tr(" (°C)"),
                                  tr("Humidité") + tr(" (%)")};
     const QString averages[3] = {tr("Moyenne ") + tr("Radon"), tr("Moyenne ") + tr("Température"),
                                  tr("Moyenne ") + tr("Humidité")};
     const int fields[3] = {2, 3, 5};
-    TableReaders readers{::RechercheAcquisitionsV2, ::ListeAcquisitionsV2,
-                         [&](const TableColumns &prepared, const QList<int> &starts) {
-                             // The three curves share their dates, and so their time axis and gaps.
-                             return BuildPanelsOfSameLines(prepared.lineCount(), [&](int i, PanelLines *lines) {
-                                 return buildPanel(prepared, starts, 0, true, captions[i], fields[i], lines);
-                             });
-                         }};
-    OpenedTable opened = readOpenedTable(columns,
+    OpenedTable opened = readOpenedTable(*dataset,
                                          {{0, TableColumns::Kind::DateTime},
                                           // The record numbers are only searched for the series.
                                           {1, TableColumns::Kind::Integer, true},
                                           {2, TableColumns::Kind::Decimal},
                                           {3, TableColumns::Kind::Decimal},
                                           {5, TableColumns::Kind::Decimal}},
-                                         2, readers);
+                                         [&](const TableColumns &prepared, const QList<int> &starts) {
+                                             // The three curves share their dates, and so their
+                                             // time axis and gaps.
+                                             return BuildPanelsOfSameLines(prepared.lineCount(), [&](int i, PanelLines *lines) {
+                                                 return buildPanel(prepared, starts, 0, true, captions[i], fields[i], lines);
+                                             });
+                                         });
 
     setGammaUnitLabel(state.GammaUnitLabel);
     state.AcquisitionStarts = opened.starts;
-    setTable(std::move(columns), opened.starts, opened.entries);
+    setTable(std::move(dataset), opened.starts, opened.entries);
     CheckBoxFilter->setChecked(true);
     ComboBoxAcquisitions->setCurrentIndex(0);
     for (int i = 0; i < 3; ++i) {
@@ -149,20 +148,20 @@ void TFormGraphesV2::showTable(AppState &state, const QString &fichier)
 
 void TFormGraphesV2::RechercheAcquisitionsV2()
 {
-    m_starts = ::RechercheAcquisitionsV2(m_columns);
+    m_starts = m_dataset->acquisitionStarts();
 }
 
 void TFormGraphesV2::ListeAcquisitionsV2()
 {
-    fillChooser(::ListeAcquisitionsV2(m_columns.table(), m_starts));
+    fillChooser(m_dataset->acquisitionEntries());
 }
 
 void TFormGraphesV2::AfficheAcquisitionV2(int index, bool filtrage, int idxChart, int idxData)
 {
     const int i = idxChart - 1;
     m_chartTag[i] = idxData;
-    m_columns.prepare({{0, TableColumns::Kind::DateTime}, {idxData, TableColumns::Kind::Decimal}});
-    PanelSeries p = buildPanel(m_columns, m_starts, index, filtrage, ButtonW[i]->text(), idxData);
+    tableColumns().prepare({{0, TableColumns::Kind::DateTime}, {idxData, TableColumns::Kind::Decimal}});
+    PanelSeries p = buildPanel(tableColumns(), m_starts, index, filtrage, ButtonW[i]->text(), idxData);
     setTimeAxisAutomatic(idxChart);
     applyPanel(idxChart, std::move(p));
     readStatistics(index);
@@ -242,14 +241,14 @@ void TFormGraphesV2::redrawAll(bool filtrage, bool radonPanelsOnly)
             requests.append({m_chartTag[i], TableColumns::Kind::Decimal});
             captions[i] = ButtonW[i]->text();
         }
-        m_columns.prepare(requests);
+        tableColumns().prepare(requests);
         RebuiltPanels rebuilt = rebuildPanels(index, [&] {
             // The curves share their dates, and so their time axis and gaps.
             std::array<PanelSeries, 3> panels;
             PanelLines lines;
             for (int i = 0; i < 3; ++i)
                 if (which[i])
-                    panels[i] = buildPanel(m_columns, m_starts, index, filtrage, captions[i], m_chartTag[i], &lines);
+                    panels[i] = buildPanel(tableColumns(), m_starts, index, filtrage, captions[i], m_chartTag[i], &lines);
             return panels;
         });
         for (int i = 0; i < 3; ++i) {

@@ -4,14 +4,11 @@
 #include "CliCommands.h"
 #include "CliPrompt.h"
 #include "CliSession.h"
-#include "MeasurementFile.h"
 #include "OpenMeasurementFile.h"
 #include "OutputGuard.h"
 #include "PngFile.h"
 #include "TFormGraphes.h"
 #include "TFormGraphesV2.h"
-#include "WholeFile.h"
-#include "Windows1252.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -86,21 +83,6 @@ private:
     std::unique_ptr<TFormGraphes> m_v1;
 };
 
-// The kind of measurement file `path` is, told by its first line alone (read as Windows-1252: a
-// file with a byte-order mark is not told). What is not a regular file is told nothing, without
-// waiting for it: the reading of the whole file refuses it.
-MeasurementFileKind KindOfFirstLine(const QString &path)
-{
-    WholeFileRead read = ReadFileStart(path, 4096);
-    if (!read.ok())
-        return MeasurementFileKind::NotMeasurement;
-    QByteArray start = std::move(read.bytes);
-    for (const char end : {'\r', '\n'})
-        if (const qsizetype at = start.indexOf(end); at >= 0)
-            start.truncate(at);
-    return RecognizeMeasurementTable(MeasurementLines(QStringList{DecodeWindows1252(start)}));
-}
-
 void settle()
 {
     for (int i = 0; i < 3; ++i)
@@ -147,20 +129,7 @@ int RunChart(CliSession &session, const CliArguments &arguments)
     }
 
     prompt.setOpenFile(arguments.file);
-    // A large file is read on another thread: meanwhile this one builds the window its first line
-    // calls for (the file is refused later if the rest does not match).
-    switch (KindOfFirstLine(arguments.file)) {
-    case MeasurementFileKind::FirstGeneration:
-        prompt.setWorkHere([&windows] { windows.v1(); });
-        break;
-    case MeasurementFileKind::SecondGeneration:
-        prompt.setWorkHere([&windows] { windows.v2(); });
-        break;
-    default:
-        break;
-    }
     ButtonOuvrirClick(prompt, session.state, charts);
-    prompt.setWorkHere({});
     prompt.finish();
     if (charts.shownGeneration() == 0)
         return ExitFailure;

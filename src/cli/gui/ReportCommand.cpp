@@ -2,7 +2,7 @@
 
 #include "CliPrompt.h"
 #include "CliSession.h"
-#include "MeasurementFile.h"
+#include "Dataset.h"
 #include "MeasurementReport.h"
 #include "OutputGuard.h"
 #include "ReportPdf.h"
@@ -40,16 +40,15 @@ int RunReport(CliSession &session, const CliArguments &arguments)
             return ExitFailure;
         }
     }
-    LoadMeasurementTable(session.state, path);
-    const int count = ReportAcquisitionCount(session.state.MeasurementTable);
+    const std::shared_ptr<const Dataset> dataset = Dataset::read(path);
+    const int count = ReportAcquisitionCount(*dataset);
     if (arguments.acquisition > count) {
         session.prompt.note(QCoreApplication::translate("VroCli", "Le fichier ne compte que %n série(s).",
                                                         nullptr, count));
         return ExitFailure;
     }
-    const ReportData data =
-        BuildReportData(session.state.MeasurementTable, path, arguments.acquisition - 1,
-                        arguments.filter, settings, QDateTime::currentDateTime());
+    const ReportData data = BuildReportData(*dataset, arguments.acquisition - 1, arguments.filter,
+                                            settings, QDateTime::currentDateTime());
 
     if (!arguments.pdf.isEmpty())
         WriteReportPdf(data, OutputGuard(arguments.pdf).path());

@@ -5,7 +5,8 @@
 struct AppState;
 
 // The two chart windows as the operations see them. The loaders hand over a loaded, recognised
-// measurement table (AppState::MeasurementTable); the window finds and lists its acquisitions,
+// measurement table (AppState::MeasurementTable) and, for a file opened, its dataset
+// (AppState::OpenedDataset, which the window keeps); the window lists the acquisitions,
 // draws the first one with the spike filter on, smooths it, takes the file path as caption and
 // shows itself.
 //

@@ -2,6 +2,7 @@
 
 #include "AppState.h"
 #include "ChartDisplay.h"
+#include "Dataset.h"
 #include "MeasurementFile.h"
 #include "Prompt.h"
 #include "ShownText.h"
@@ -9,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 void RefuseSeparatorOnlyLines(const MeasurementLines &table, const QString &fichier)
 {
@@ -32,6 +34,11 @@ bool showIfRecognised(AppState &state, const QString &fichier, ChartDisplay &cha
     if (RecognizeMeasurementTable(state.MeasurementTable) != kind)
         return false;
     RefuseSeparatorOnlyLines(state.MeasurementTable, fichier);
+    // The one dataset of the opened file, from the table read once; the chart window keeps it.
+    state.OpenedDataset = std::make_shared<const Dataset>(fichier, state.MeasurementTable,
+                                                          MeasurementTableEncoding(state));
+    // A display that did not take it (or failed to show it) does not keep it alive.
+    const auto forget = qScopeGuard([&state] { state.OpenedDataset.reset(); });
     if (kind == MeasurementFileKind::FirstGeneration) {
         charts.showV1(state, fichier);
     } else {

@@ -50,7 +50,7 @@ TEST(ReportPdf, AYearOfRecordsMakesASmallVectorFile)
     for (int i = 0; i < 365 * 24; ++i)
         table << DateTimeToText(45292 + i / 24.0, RegionalSettings{}) + QStringLiteral(";%1;21,0;50;0").arg(50 + i % 97);
     ScopedRegional fr{RegionalSettings{}};
-    const ReportData data = BuildReportData(table, "an_42.csv", 0, true, RadonSettings{},
+    const ReportData data = BuildReportData(Dataset("an_42.csv", table), 0, true, RadonSettings{},
                                             QDateTime(QDate(2025, 1, 2), QTime(8, 0)));
     EXPECT_EQ(data.statistics.count, 365 * 24);
     EXPECT_EQ(ReportPageCount(data), 2);
@@ -70,7 +70,7 @@ TEST(ReportPdf, AFileThatCannotBeWrittenIsAnError)
     const QStringList table{QString::fromUtf8("Heure/Date VRO;Radon (Bq/m³);Température (°C);Humidité (%);Statut"),
                             "01/03/2024 10:00:00;40;20,0;40;0"};
     ScopedRegional fr{RegionalSettings{}};
-    const ReportData data = BuildReportData(table, "m.csv", 0, true, RadonSettings{}, QDateTime::currentDateTime());
+    const ReportData data = BuildReportData(Dataset("m.csv", table), 0, true, RadonSettings{}, QDateTime::currentDateTime());
     EXPECT_THROW(WriteReportPdf(data, "/no-such-folder/r.pdf"), VroError);
 }
 

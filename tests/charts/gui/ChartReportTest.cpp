@@ -42,6 +42,17 @@ protected:
         state.GammaUnitLabel = GammaUnitLabelForHeader(state.MeasurementTable.first());
         charts.showV2(state, path);
     }
+    // The report's file chooser of the second-generation window answers `pdf`, noting the path
+    // it proposed.
+    void answerReportWith(const QString &pdf)
+    {
+        v2.reportFileChooser = [this, pdf](QWidget &, const QString &p) {
+            proposed = p;
+            return pdf;
+        };
+    }
+    QString proposed;
+
     void showV1File()
     {
         const QString path = kDataDir + "/vro1_two_series.csv";
@@ -97,11 +108,7 @@ TEST_F(ChartReportTest, RapportSavesThePdfOfTheAcquisitionOrOfTheRangeShown)
 {
     showV2File();
     const QString pdf = dir.filePath("r.pdf");
-    QString proposed;
-    v2.reportFileChooser = [&](QWidget &, const QString &p) {
-        proposed = p;
-        return pdf;
-    };
+    answerReportWith(pdf);
     v2.ButtonRapport->click();
     EXPECT_TRUE(proposed.endsWith("/vro2_two_series_rapport.pdf")) << proposed.toStdString();
     QString text = PdfText(pdf);
@@ -124,6 +131,28 @@ TEST_F(ChartReportTest, RapportSavesThePdfOfTheAcquisitionOrOfTheRangeShown)
     v2.reportFileChooser = [](QWidget &, const QString &) { return QString(); };
     v2.ButtonRapport->click();
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// The report reads the dataset the window shows: the file is not read again (it may be gone),
+// and its path is the dataset's whatever the window's title says.
+TEST_F(ChartReportTest, RapportReadsTheDatasetShownNeitherTheFileAgainNorTheTitle)
+{
+    const QString path = dir.filePath("salon_1234.txt");
+    ASSERT_TRUE(QFile::copy(kDataDir + "/vro2_two_series.txt", path));
+    state.MeasurementTable = ReadMeasurementFile(path);
+    state.GammaUnitLabel = GammaUnitLabelForHeader(state.MeasurementTable.first());
+    charts.showV2(state, path);
+    ASSERT_TRUE(QFile::remove(path));
+    v2.setWindowTitle(QStringLiteral("Graphiques"));
+
+    const QString pdf = dir.filePath("r.pdf");
+    answerReportWith(pdf);
+    v2.ButtonRapport->click();
+    EXPECT_EQ(proposed, dir.filePath("salon_1234_rapport.pdf"));
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("salon_1234.txt"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1 sur 2"))) << text.toStdString();
+    EXPECT_EQ(v2.dataset()->path(), path);
 }
 
 } // namespace

@@ -1,0 +1,172 @@
+#include "Dataset.h"
+
+#include "Acquisitions.h"
+#include "VroError.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+// The period field of a table: 5 in a first-generation table whose header has six titles
+// (layout 2), 9 in the second generation, none in layout 1.
+int periodFieldOf(const MeasurementLines &table, MeasurementFileKind kind)
+{
+    if (kind == MeasurementFileKind::SecondGeneration)
+        return 9;
+    if (kind != MeasurementFileKind::FirstGeneration)
+        return -1;
+    bool found = false;
+    TableField(table.first(), TableSeparator(table), 5, &found);
+    return found ? 5 : -1;
+}
+
+} // namespace
+
+Dataset::Dataset(QString path, MeasurementLines table, FileEncoding encoding)
+    : m_path(std::move(path))
+    , m_encoding(encoding)
+    , m_kind(RecognizeMeasurementTable(table))
+    , m_header(table.isEmpty() ? QString() : table.first())
+    , m_periodField(periodFieldOf(table, m_kind))
+    , m_columns(std::move(table), m_path)
+{
+}
+
+std::shared_ptr<const Dataset> Dataset::read(const QString &path)
+{
+    FileEncoding encoding = FileEncoding::Ansi;
+    MeasurementLines lines = ReadMeasurementLines(path, &encoding);
+    return std::make_shared<const Dataset>(path, std::move(lines), encoding);
+}
+
+int Dataset::generation() const
+{
+    switch (m_kind) {
+    case MeasurementFileKind::FirstGeneration: return 1;
+    case MeasurementFileKind::SecondGeneration: return 2;
+    case MeasurementFileKind::NotMeasurement: break;
+    }
+    return 0;
+}
+
+int Dataset::layout() const
+{
+    switch (m_kind) {
+    case MeasurementFileKind::FirstGeneration: return m_periodField >= 0 ? 2 : 1;
+    case MeasurementFileKind::SecondGeneration: return 3;
+    case MeasurementFileKind::NotMeasurement: break;
+    }
+    return 0;
+}
+
+void Dataset::findAcquisitions() const
+{
+    // A search that throws leaves nothing found: the next request searches (and throws) again.
+    std::call_once(m_acquisitionsFound, [this] {
+        if (m_kind == MeasurementFileKind::SecondGeneration) {
+            QList<int> starts = RechercheAcquisitionsV2(m_columns);
+            m_entries = ListeAcquisitionsV2(m_columns.table(), starts);
+            m_starts = std::move(starts);
+        } else {
+            QList<int> starts = RechercheAcquisitions(m_columns);
+            m_entries = ListeAcquisitions(m_columns.table(), starts);
+            m_starts = std::move(starts);
+        }
+    });
+}
+
+const QList<int> &Dataset::acquisitionStarts() const
+{
+    findAcquisitions();
+    return m_starts;
+}
+
+const QStringList &Dataset::acquisitionEntries() const
+{
+    findAcquisitions();
+    return m_entries;
+}
+
+std::pair<int, int> Dataset::acquisitionLines(int index) const
+{
+    return AcquisitionRange(acquisitionStarts(), index, lineCount());
+}
+
+const Dataset::Records &Dataset::records(int index) const
+{
+    const auto [first, last] = acquisitionLines(index);
+    std::lock_guard lock(m_recordsMutex);
+    if (const auto found = m_records.find(index); found != m_records.end())
+        return *found->second;
+    QList<TableColumns::Request> requests{{0, TableColumns::Kind::DateTime}};
+    if (m_periodField >= 0)
+        requests.append({m_periodField, TableColumns::Kind::Decimal, true});
+    m_columns.prepare(requests);
+    m_columns.checkRange({0}, first, last);
+
+    auto records = std::make_unique<Records>();
+    records->first = first;
+    records->last = last;
+    const size_t n = last >= first ? size_t(last - first + 1) : 0;
+    const std::span<const double> dates = m_columns.values(0);
+    const auto begin = dates.begin() + first;
+    if (!std::is_sorted(begin, begin + qsizetype(n))) {
+        records->order.resize(n);
+        std::iota(records->order.begin(), records->order.end(), first);
+        std::stable_sort(records->order.begin(), records->order.end(),
+                         [&](int a, int b) { return dates[size_t(a)] < dates[size_t(b)]; });
+    }
+    records->dates.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        records->dates.push_back(dates[size_t(records->line(i))]);
+    if (m_periodField >= 0) {
+        records->periods.reserve(n);
+        for (size_t i = 0; i < n; ++i) {
+            const int line = records->line(i);
+            bool read = true;
+            try {
+                m_columns.checkRange({m_periodField}, line, line);
+            } catch (const VroError &) {
+                read = false;
+            }
+            records->periods.push_back(read ? m_columns.value(m_periodField, line)
+                                            : std::numeric_limits<double>::quiet_NaN());
+        }
+    }
+    return *m_records.emplace(index, std::move(records)).first->second;
+}
+
+double Dataset::MeanOfRecords(std::span<const double> values)
+{
+    // In record order, as the curves sum them.
+    double total = 0;
+    for (const double v : values)
+        total += v;
+    return total / double(values.size());
+}
+
+Dataset::RangeFigures Dataset::rangeFigures(int index, int field, TableColumns::Kind kind, double from,
+                                            double to) const
+{
+    const Records &r = records(index);
+    if (!m_columns.isPrepared(field))
+        m_columns.prepare({{field, kind}});
+    m_columns.checkRange({field}, r.first, r.last);
+    const auto begin = std::lower_bound(r.dates.begin(), r.dates.end(), from);
+    const auto end = std::upper_bound(begin, r.dates.end(), to);
+    RangeFigures figures;
+    if (begin >= end)
+        return figures;
+    std::vector<double> values;
+    values.reserve(size_t(end - begin));
+    for (auto at = begin; at != end; ++at)
+        values.push_back(m_columns.value(field, r.line(size_t(at - r.dates.begin()))));
+    figures.count = int(values.size());
+    figures.mean = MeanOfRecords(values);
+    const auto [smallest, largest] = std::minmax_element(values.begin(), values.end());
+    figures.minimum = *smallest;
+    figures.maximum = *largest;
+    return figures;
+}

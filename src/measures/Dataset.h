@@ -1,0 +1,124 @@
+#pragma once
+
+#include "MeasurementFile.h"
+#include "TableColumns.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <utility>
+#include <vector>
+
+// One opened measurement file, built once from the table read out of it: what every view of the
+// file (chart windows, their figures and exports, the report, vro-cli) reads instead of the file.
+//
+// It holds the file's path and encoding, its kind and column layout, the table's columns
+// (converted once per field, when a view first asks for them), the acquisitions, and the records
+// of each acquisition indexed by time with their periods. A dataset is shared const between its
+// views: the conversions and searches it keeps are made on the first request and never changed
+// after, so the views see one state of the file. Requests that convert fields (columns(),
+// acquisitionStarts(), records()) are made by one thread at a time; the values they gave may be
+// read from several.
+class Dataset {
+public:
+    // `path` as the user named it (the views show it and write next to it).
+    Dataset(QString path, MeasurementLines table, FileEncoding encoding = FileEncoding::Ansi);
+
+    // Reads `path` whole, once (ReadMeasurementLines, with its errors).
+    static std::shared_ptr<const Dataset> read(const QString &path);
+
+    const QString &path() const { return m_path; }
+    FileEncoding encoding() const { return m_encoding; }
+    MeasurementFileKind kind() const { return m_kind; }
+    // 1 ("Date VRO") or 2 ("Date (VRO2)"); 0 for a table that is neither.
+    int generation() const;
+    // Column layout: 1 (first generation, five titles), 2 (first generation with the measurement
+    // period) or 3 (second generation); 0 for a table that is neither.
+    int layout() const;
+    const MeasurementLines &table() const { return m_columns.table(); }
+    QString header() const { return m_header; }
+    int lineCount() const { return m_columns.lineCount(); }
+    QChar separator() const { return m_columns.separator(); }
+
+    // The table's columns, converted on request (TableColumns::prepare) and kept.
+    TableColumns &columns() const { return m_columns; }
+
+    // Table lines at which each acquisition begins (RechercheAcquisitions of the file's
+    // generation), found on the first call; a table without acquisition throws each time.
+    const QList<int> &acquisitionStarts() const;
+    // The chooser's entries of the acquisitions (ListeAcquisitions / ListeAcquisitionsV2).
+    const QStringList &acquisitionEntries() const;
+    int acquisitionCount() const { return int(acquisitionStarts().size()); }
+    // First and last table line of acquisition `index` (ListIndexError when there is none).
+    std::pair<int, int> acquisitionLines(int index) const;
+
+    // The records of one acquisition indexed by time: its table lines in ascending date-time
+    // (equal times keep the table order), with their dates and their measurement periods.
+    struct Records {
+        int first = 0; // table lines first .. last
+        int last = -1;
+        // Table line of the i-th record in time; empty when the lines already ascend.
+        std::vector<int> order;
+        std::vector<double> dates; // days since 30 December 1899, ascending
+        // Minutes of the period field of each record in time (layouts 2 and 3: NaN where it does
+        // not read); empty for layout 1, whose records carry none.
+        std::vector<double> periods;
+        size_t size() const { return dates.size(); }
+        int line(size_t i) const { return order.empty() ? first + int(i) : order[i]; }
+    };
+    // Built on the first request for acquisition `index`; the date-time field must read over it
+    // (its conversion error otherwise).
+    const Records &records(int index) const;
+
+    // Field holding the measurement period, -1 for layout 1.
+    int periodField() const { return m_periodField; }
+
+    // Figures of a numeric field over the records of acquisition `index` dated within [from, to].
+    struct RangeFigures {
+        int count = 0; // the figures below are 0 without records
+        double mean = 0;
+        double minimum = 0;
+        double maximum = 0;
+    };
+    // The field is converted as `kind` when it was not before; its conversion error over the
+    // acquisition is raised.
+    RangeFigures rangeFigures(int index, int field, TableColumns::Kind kind = TableColumns::Kind::Decimal,
+                              double from = -std::numeric_limits<double>::infinity(),
+                              double to = std::numeric_limits<double>::infinity()) const;
+    double rangeMean(int index, int field, double from, double to) const
+    {
+        return rangeFigures(index, field, TableColumns::Kind::Decimal, from, to).mean;
+    }
+    double rangeMinimum(int index, int field, double from, double to) const
+    {
+        return rangeFigures(index, field, TableColumns::Kind::Decimal, from, to).minimum;
+    }
+    double rangeMaximum(int index, int field, double from, double to) const
+    {
+        return rangeFigures(index, field, TableColumns::Kind::Decimal, from, to).maximum;
+    }
+
+    // The mean of a range's values (records in time): each record counts once, whatever its
+    // period.
+    static double MeanOfRecords(std::span<const double> values);
+
+private:
+    void findAcquisitions() const;
+
+    QString m_path;
+    FileEncoding m_encoding;
+    MeasurementFileKind m_kind;
+    QString m_header;
+    int m_periodField = -1;
+    mutable TableColumns m_columns;
+    mutable std::once_flag m_acquisitionsFound;
+    mutable QList<int> m_starts;
+    mutable QStringList m_entries;
+    mutable std::mutex m_recordsMutex;
+    mutable std::map<int, std::unique_ptr<const Records>> m_records;
+};
