@@ -123,6 +123,9 @@ void FitToScreen(QWidget *window, QScrollArea *area, const QSize &fixedPart)
     const QSize client = ClientSizeFitting(content->size(), fixedPart, AvailableScreenArea(window),
                                            WindowFrameMargins(window), scrollBar);
     window->setFixedSize(client);
+    // The window's own rows take their places now, not only when it is first shown.
+    if (window->layout())
+        window->layout()->activate();
     CentreOnScreen(window);
 }
 

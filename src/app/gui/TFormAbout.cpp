@@ -62,7 +62,7 @@ QToolButton *FlagButton(QWidget *parent, const char *name, int left, Picture fla
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(left, 470, 34, 22);
+    button->setGeometry(left, 4, 34, 22);
     button->setIcon(QIcon(DrawPicture(flag, QSize(28, 16))));
     button->setIconSize(QSize(28, 16));
     button->setToolTip(languageName);
@@ -87,12 +87,16 @@ TFormAbout::TFormAbout(QWidget *parent)
     white.setColor(QPalette::Base, Qt::white);
     setPalette(white);
 
-    // The page scrolls when the screen is too small for the whole dialog.
+    // The page scrolls when the screen is too small for the whole dialog; the strip below it
+    // with the language flags and the two buttons stays in sight.
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("PageAbout"));
-    page->setFixedSize(ClientWidth, ClientHeight);
+    page->setFixedSize(ClientWidth, StripTop);
     page->setAutoFillBackground(true);
     page->setPalette(white);
+    auto *strip = new QWidget(this);
+    strip->setObjectName(QStringLiteral("StripAbout"));
+    strip->setFixedHeight(ClientHeight - StripTop);
 
     ImageLogo = new QLabel(page);
     ImageLogo->setObjectName(QStringLiteral("ImageLogo"));
@@ -145,23 +149,23 @@ TFormAbout::TFormAbout(QWidget *parent)
     LabelLicence->setAlignment(Qt::AlignCenter);
     LabelLicence->setFont(CalibriPixels(11));
 
-    ButtonAhBon = new QPushButton(tr("Ah bon d'accord !"), page);
+    ButtonAhBon = new QPushButton(tr("Ah bon d'accord !"), strip);
     ButtonAhBon->setObjectName(QStringLiteral("ButtonAhBon"));
-    ButtonAhBon->setGeometry(60, 500, 150, 32);
-    ButtonDejaSu = new QPushButton(tr("Je le savais déjà !"), page);
+    ButtonAhBon->setGeometry(60, 34, 150, 32);
+    ButtonDejaSu = new QPushButton(tr("Je le savais déjà !"), strip);
     ButtonDejaSu->setObjectName(QStringLiteral("ButtonDejaSu"));
-    ButtonDejaSu->setGeometry(249, 500, 150, 32);
+    ButtonDejaSu->setGeometry(249, 34, 150, 32);
     connect(ButtonAhBon, &QPushButton::clicked, this, &TFormAbout::ButtonAboutClick);
     connect(ButtonDejaSu, &QPushButton::clicked, this, &TFormAbout::ButtonAboutClick);
 
     // The language, also when the main window shows no flags (no access marker file).
-    LabelLangue = new QLabel(tr("Langue :"), page);
+    LabelLangue = new QLabel(tr("Langue :"), strip);
     LabelLangue->setObjectName(QStringLiteral("LabelLangue"));
-    LabelLangue->setGeometry(112, 470, 130, 22);
+    LabelLangue->setGeometry(112, 4, 130, 22);
     LabelLangue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ButtonLangueEn = FlagButton(page, "ButtonLangueEn", 250, Picture::FlagEn, LanguageEnglish,
+    ButtonLangueEn = FlagButton(strip, "ButtonLangueEn", 250, Picture::FlagEn, LanguageEnglish,
                                 tr("English"));
-    ButtonLangueFr = FlagButton(page, "ButtonLangueFr", 292, Picture::FlagFr, LanguageFrench,
+    ButtonLangueFr = FlagButton(strip, "ButtonLangueFr", 292, Picture::FlagFr, LanguageFrench,
                                 tr("Français"));
     for (QToolButton *flag : {ButtonLangueEn, ButtonLangueFr})
         connect(flag, &QToolButton::clicked, this,
@@ -172,10 +176,13 @@ TFormAbout::TFormAbout(QWidget *parent)
 
     auto *frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
     QScrollArea *area = ScreenFittingArea(this, page);
     frame->addWidget(area);
-    FitToScreen(this, area);
-    FitToScreenWhenShown(this, area);
+    frame->addWidget(strip);
+    const QSize stripSize(0, strip->height());
+    FitToScreen(this, area, stripSize);
+    FitToScreenWhenShown(this, area, stripSize);
 }
 
 void TFormAbout::ButtonAboutClick() { accept(); }

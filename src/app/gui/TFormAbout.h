@@ -17,6 +17,8 @@ public:
 
     static constexpr int ClientWidth = 459;
     static constexpr int ClientHeight = 543;
+    // Where the strip with the flags and the two buttons begins.
+    static constexpr int StripTop = 466;
 
     QLabel *ImageLogo = nullptr;
     QLabel *LabelQuestionNom = nullptr;

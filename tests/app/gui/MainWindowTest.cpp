@@ -396,7 +396,10 @@ TEST_F(MainWindowTest, AboutDialogIsModalAndEitherButtonClosesIt)
               QStringLiteral("Logiciel libre sous licence GNU GPL version 3 ou ultérieure (GPL-3.0-or-later)"));
     EXPECT_LE(about.LabelLicence->fontMetrics().horizontalAdvance(about.LabelLicence->text()),
               about.LabelLicence->width());
-    EXPECT_LE(about.LabelLicence->geometry().bottom(), about.ButtonAhBon->y());
+    const auto inDialog = [&](QWidget *w) { return QRect(w->mapTo(&about, QPoint(0, 0)), w->size()); };
+    EXPECT_LE(inDialog(about.LabelLicence).bottom(), inDialog(about.ButtonAhBon).y());
+    EXPECT_EQ(inDialog(about.ButtonAhBon), QRect(60, 500, 150, 32));
+    EXPECT_EQ(inDialog(about.ButtonDejaSu), QRect(249, 500, 150, 32));
     EXPECT_GE(about.LabelLicence->y(), about.LabelSource->geometry().bottom());
 }
 
@@ -416,11 +419,12 @@ TEST_F(MainWindowTest, AboutDialogFlagsChooseTheLanguage)
     EXPECT_EQ(TFormMain::Tag(about.ButtonLangueFr), 1036);
     EXPECT_EQ(about.LabelLangue->text(), QStringLiteral("Langue :"));
     EXPECT_FALSE(about.ButtonLangueEn->toolTip().isEmpty());
-    // Between the licence line and the closing buttons, inside the page.
+    // Between the licence line and the closing buttons.
+    const auto inDialog = [&](QWidget *w) { return QRect(w->mapTo(&about, QPoint(0, 0)), w->size()); };
     for (QWidget *flag : {static_cast<QWidget *>(about.ButtonLangueEn), static_cast<QWidget *>(about.ButtonLangueFr),
                           static_cast<QWidget *>(about.LabelLangue)}) {
-        EXPECT_GE(flag->y(), about.LabelLicence->geometry().bottom());
-        EXPECT_LT(flag->geometry().bottom(), about.ButtonAhBon->y());
+        EXPECT_GE(inDialog(flag).y(), inDialog(about.LabelLicence).bottom());
+        EXPECT_LT(inDialog(flag).bottom(), inDialog(about.ButtonAhBon).y());
     }
 }
 
