@@ -1258,6 +1258,10 @@ that dies down only over the days.</translation>
         <source>R&amp;elancer</source>
         <translation>Re&amp;start</translation>
     </message>
+    <message>
+        <source>Le saviez-vous ? et choix de la langue (F1)</source>
+        <translation>Did you know? and choice of language (F1)</translation>
+    </message>
 </context>
 <context>
     <name>TFormParam</name>

@@ -31,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QToolButton>
 #include <QUrl>
 
@@ -171,10 +172,16 @@ void TFormMain::CreateControls()
     LabelVersion = HeaderLabel(LMDGroupBox1, "LabelVersion", QRect(97, 39, 240, 15), CalibriPixels(13));
     LabelCopyright = HeaderLabel(LMDGroupBox1, "LabelCopyright", QRect(97, 54, 240, 15), CalibriPixels(13));
 
-    Image1 = new QLabel(LMDGroupBox1);
+    // The program's logo opens the About dialog, with its language flags: without the access
+    // marker file the window is too short to show "Le saviez-vous ?" and the flags.
+    Image1 = new PictureLabel(LMDGroupBox1);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(13, 10, 64, 64);
     Image1->setPixmap(DrawPicture(Picture::Logo, QSize(64, 64)));
+    Image1->setCursor(Qt::PointingHandCursor);
+    connect(Image1, &PictureLabel::clicked, this, &TFormMain::ButtonAboutClick);
+    auto *aboutKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(aboutKey, &QShortcut::activated, this, &TFormMain::ButtonAboutClick);
 
     Image2 = new PictureLabel(LMDGroupBox1);
     Image2->setObjectName(QStringLiteral("Image2"));
@@ -261,6 +268,7 @@ void TFormMain::ReloadWindowTexts()
     ButtonParam->setText(tr("&Configurer"));
     ButtonAbout->setText(tr("Le saviez-vous ?"));
     ButtonAnnuler->setText(tr("Annuler"));
+    Image1->setToolTip(tr("Le saviez-vous ? et choix de la langue (F1)"));
     const QChar newLine(QLatin1Char('\n'));
     LMDMemo1->setPlainText(QStringList{tr("Lire les mesures enregistrées"), tr("Afficher des graphes"),
                                        tr("Enregistrer les mesures dans un fichier")}
@@ -561,6 +569,7 @@ void TFormMain::Image2Click()
 
 void TFormMain::ButtonAboutClick()
 {
-    if (m_about)
+    // Not while an operation runs (the logo and F1 as the button, which is disabled then).
+    if (m_about && ButtonAbout->isEnabled())
         m_about->exec();
 }

@@ -94,7 +94,7 @@ public:
     QLabel *LabelTitre = nullptr;
     QLabel *LabelVersion = nullptr;
     QLabel *LabelCopyright = nullptr;
-    QLabel *Image1 = nullptr;
+    PictureLabel *Image1 = nullptr;
     PictureLabel *Image2 = nullptr;
     QFrame *PanelLire = nullptr;
     QFrame *PanelInit = nullptr;

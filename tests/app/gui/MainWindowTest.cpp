@@ -403,8 +403,48 @@ TEST_F(MainWindowTest, AboutDialogIsModalAndEitherButtonClosesIt)
     EXPECT_GE(about.LabelLicence->y(), about.LabelSource->geometry().bottom());
 }
 
-// Without the marker file the main window's flags are out of sight: the About dialog offers the
-// same choice, its flags carrying the same codes.
+// Without the marker file "Le saviez-vous ?" and the flags are out of sight: the program's logo
+// and F1 open the About dialog, whose flags offer the same choice with the same codes.
+TEST_F(MainWindowTest, LogoAndF1OpenTheAboutDialogWithoutTheMarker)
+{
+    auto form = CreateForm();
+    TFormAbout about;
+    form->setAboutForm(&about);
+    form->show();
+    form->activateWindow();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_GE(form->ButtonAbout->mapTo(form.get(), QPoint(0, 0)).y(), form->height()) << "out of sight";
+    EXPECT_EQ(form->Image1->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_FALSE(form->Image1->toolTip().isEmpty());
+    for (const char *how : {"logo", "F1"}) {
+        bool shown = false;
+        WhenModalShown([&](QWidget *modal) {
+            shown = modal == &about;
+            if (modal)
+                modal->close();
+        });
+        QApplication::setActiveWindow(form.get());
+        if (QByteArray(how) == "logo")
+            QTest::mouseClick(form->Image1, Qt::LeftButton);
+        else
+            QTest::keyClick(form->ButtonLire, Qt::Key_F1);
+        EXPECT_TRUE(shown) << how;
+    }
+    // Not during an operation, as the button.
+    form->ScreenDisable(true);
+    bool shown = false;
+    WhenModalShown([&](QWidget *modal) {
+        shown = modal != nullptr;
+        if (modal)
+            modal->close();
+    }, 300);
+    QTest::mouseClick(form->Image1, Qt::LeftButton);
+    QTest::qWait(400);
+    EXPECT_FALSE(shown);
+    form->ScreenDisable(false);
+}
+
+// The About dialog's flags carry the codes of the main window's flags.
 TEST_F(MainWindowTest, AboutDialogFlagsChooseTheLanguage)
 {
     TFormAbout about;
