@@ -51,6 +51,11 @@ QHBoxLayout *ParamWindowBase::buildFrame(const FrameTexts &texts)
     page->setObjectName(QStringLiteral("PageParam"));
     SetWhiteBackground(page);
     auto *root = new QVBoxLayout(page);
+    // The margins of a window's own layout, as before the page existed.
+    root->setContentsMargins(st->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, this),
+                             st->pixelMetric(QStyle::PM_LayoutTopMargin, nullptr, this),
+                             st->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, this),
+                             st->pixelMetric(QStyle::PM_LayoutBottomMargin, nullptr, this));
     root->addLayout(top);
     root->addWidget(LabelStatut);
     root->setSizeConstraint(QLayout::SetFixedSize);
