@@ -51,12 +51,9 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        m_previousDir = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+        ASSERT_TRUE(m_dir.entered());
         m_settings = std::make_unique<Settings>(m_dir.filePath("settings.ini"));
     }
-    void TearDown() override { QDir::setCurrent(m_previousDir); }
 
     void WriteMarker(const QByteArray &content)
     {
@@ -69,8 +66,7 @@ protected:
         return std::make_unique<TFormMain>(m_state, *m_settings);
     }
 
-    QTemporaryDir m_dir;
-    QString m_previousDir;
+    FreshCurrentFolder m_dir;
     std::unique_ptr<Settings> m_settings;
     AppState m_state;
 };

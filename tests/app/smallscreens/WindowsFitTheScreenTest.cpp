@@ -1,6 +1,7 @@
 // Run once per simulated screen (ctest gives each run its own offscreen screen size):
 // 910x512 is a 1366x768 laptop at 150 %, 960x540 a 1920x1080 screen at 200 %, 1024x600 a small
 // netbook; without a configuration the offscreen screen is 800x600.
+#include "../gui/GuiTestHelpers.h"
 #include "AppState.h"
 #include "Settings.h"
 #include "TFormAbout.h"
@@ -69,16 +70,12 @@ class WindowsFitTheScreen : public ::testing::TestWithParam<WindowCase> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        m_previousDir = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+        ASSERT_TRUE(m_dir.entered());
         m_settings = std::make_unique<Settings>(m_dir.filePath("settings.ini"));
         m_state.AccessLevel = 2;
     }
-    void TearDown() override { QDir::setCurrent(m_previousDir); }
 
-    QTemporaryDir m_dir;
-    QString m_previousDir;
+    FreshCurrentFolder m_dir;
     std::unique_ptr<Settings> m_settings;
     AppState m_state;
 };
