@@ -1037,6 +1037,18 @@ radon comes out of the earth, dissolves in water
 and spreads through the air; its radioactivity is a fire
 that dies down only over the days.</translation>
     </message>
+    <message>
+        <source>Langue :</source>
+        <translation>Language:</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>Français</source>
+        <translation>Français</translation>
+    </message>
 </context>
 <context>
     <name>TFormGraphes</name>
@@ -1245,6 +1257,10 @@ that dies down only over the days.</translation>
     <message>
         <source>R&amp;elancer</source>
         <translation>Re&amp;start</translation>
+    </message>
+    <message>
+        <source>Le saviez-vous ? et choix de la langue (F1)</source>
+        <translation>Did you know? and choice of language (F1)</translation>
     </message>
 </context>
 <context>

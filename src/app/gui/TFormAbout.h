@@ -5,9 +5,11 @@
 class QLabel;
 class QTextEdit;
 class QPushButton;
+class QToolButton;
 
 // "A propos...": two questions on the monitor, the four elements of its logo, the program's
-// licence, two buttons that only close the dialog.
+// licence, two buttons that only close the dialog, and the two language flags (the same choice
+// as the main window's flags, which are out of sight without the access marker file).
 class TFormAbout : public QDialog {
     Q_OBJECT
 public:
@@ -15,6 +17,8 @@ public:
 
     static constexpr int ClientWidth = 459;
     static constexpr int ClientHeight = 543;
+    // Where the strip with the flags and the two buttons begins.
+    static constexpr int StripTop = 466;
 
     QLabel *ImageLogo = nullptr;
     QLabel *LabelQuestionNom = nullptr;
@@ -25,6 +29,14 @@ public:
     QLabel *LabelLicence = nullptr;
     QPushButton *ButtonAhBon = nullptr;
     QPushButton *ButtonDejaSu = nullptr;
+    QLabel *LabelLangue = nullptr;
+    // Carry their language codes (property "tag": 2057, 1036) as the main window's flags do.
+    QToolButton *ButtonLangueEn = nullptr;
+    QToolButton *ButtonLangueFr = nullptr;
+
+signals:
+    // A flag was clicked: the language code it carries.
+    void languageChosen(int code);
 
 public slots:
     void ButtonAboutClick();

@@ -30,6 +30,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollArea>
+#include <QShortcut>
 #include <QToolButton>
 #include <QUrl>
 
@@ -134,7 +136,8 @@ TFormMain::TFormMain(AppState &state, Settings &settings, QWidget *parent)
     setObjectName(QStringLiteral("FormMain"));
     CreateControls();
     FormCreate();
-    CentreOnScreen(this);
+    FitToScreen(this, m_area, QSize(0, BottomStripHeight));
+    FitToScreenWhenShown(this, m_area, QSize(0, BottomStripHeight));
 }
 
 TFormMain::~TFormMain() = default;
@@ -150,7 +153,16 @@ void TFormMain::CreateControls()
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
 
-    LMDGroupBox1 = new QGroupBox(this);
+    // Everything above the status line; it scrolls when the screen is too small for the window,
+    // while the status line, the progress bar and "Annuler" stay at the window's bottom.
+    m_page = new QWidget;
+    m_page->setObjectName(QStringLiteral("PageMain"));
+    m_page->setFixedSize(ClientWidth, ClientHeight - BottomStripHeight);
+    m_page->setAutoFillBackground(true);
+    m_page->setPalette(white);
+    QWidget *page = m_page;
+
+    LMDGroupBox1 = new QGroupBox(page);
     LMDGroupBox1->setObjectName(QStringLiteral("LMDGroupBox1"));
     LMDGroupBox1->setGeometry(12, 10, 421, 87);
     LMDGroupBox1->setStyleSheet(QStringLiteral(
@@ -160,10 +172,16 @@ void TFormMain::CreateControls()
     LabelVersion = HeaderLabel(LMDGroupBox1, "LabelVersion", QRect(97, 39, 240, 15), CalibriPixels(13));
     LabelCopyright = HeaderLabel(LMDGroupBox1, "LabelCopyright", QRect(97, 54, 240, 15), CalibriPixels(13));
 
-    Image1 = new QLabel(LMDGroupBox1);
+    // The program's logo opens the About dialog, with its language flags: without the access
+    // marker file the window is too short to show "Le saviez-vous ?" and the flags.
+    Image1 = new PictureLabel(LMDGroupBox1);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(13, 10, 64, 64);
     Image1->setPixmap(DrawPicture(Picture::Logo, QSize(64, 64)));
+    Image1->setCursor(Qt::PointingHandCursor);
+    connect(Image1, &PictureLabel::clicked, this, &TFormMain::ButtonAboutClick);
+    auto *aboutKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(aboutKey, &QShortcut::activated, this, &TFormMain::ButtonAboutClick);
 
     Image2 = new PictureLabel(LMDGroupBox1);
     Image2->setObjectName(QStringLiteral("Image2"));
@@ -173,34 +191,40 @@ void TFormMain::CreateControls()
     connect(Image2, &PictureLabel::clicked, this, &TFormMain::Image2Click);
 
     const QSize big(40, 40);
-    ButtonLire = PictureButton(this, "ButtonLire", QRect(25, 105, 109, 80), true, Picture::Read, big);
-    PanelLire = MemoPanel(this, "PanelLire", "LMDMemo1", QRect(161, 105, 268, 80), &LMDMemo1);
-    ButtonInit = PictureButton(this, "ButtonInit", QRect(25, 195, 109, 80), true, Picture::Restart, big);
-    PanelInit = MemoPanel(this, "PanelInit", "LMDMemo2", QRect(161, 195, 268, 80), &LMDMemo2);
-    ButtonOuvrir = PictureButton(this, "ButtonOuvrir", QRect(25, 285, 109, 80), true, Picture::Open, big);
-    PanelOuvrir = MemoPanel(this, "PanelOuvrir", "LMDMemo5", QRect(161, 285, 268, 80), &LMDMemo5);
-    ButtonParam = PictureButton(this, "ButtonParam", QRect(25, 376, 109, 80), true, Picture::Configure, big);
-    PanelParam = MemoPanel(this, "PanelParam", "LMDMemo3", QRect(161, 376, 268, 80), &LMDMemo3);
+    ButtonLire = PictureButton(page, "ButtonLire", QRect(25, 105, 109, 80), true, Picture::Read, big);
+    PanelLire = MemoPanel(page, "PanelLire", "LMDMemo1", QRect(161, 105, 268, 80), &LMDMemo1);
+    ButtonInit = PictureButton(page, "ButtonInit", QRect(25, 195, 109, 80), true, Picture::Restart, big);
+    PanelInit = MemoPanel(page, "PanelInit", "LMDMemo2", QRect(161, 195, 268, 80), &LMDMemo2);
+    ButtonOuvrir = PictureButton(page, "ButtonOuvrir", QRect(25, 285, 109, 80), true, Picture::Open, big);
+    PanelOuvrir = MemoPanel(page, "PanelOuvrir", "LMDMemo5", QRect(161, 285, 268, 80), &LMDMemo5);
+    ButtonParam = PictureButton(page, "ButtonParam", QRect(25, 376, 109, 80), true, Picture::Configure, big);
+    PanelParam = MemoPanel(page, "PanelParam", "LMDMemo3", QRect(161, 376, 268, 80), &LMDMemo3);
     connect(ButtonLire, &QToolButton::clicked, this, &TFormMain::ButtonLireClick);
     connect(ButtonInit, &QToolButton::clicked, this, &TFormMain::ButtonInitClick);
     connect(ButtonOuvrir, &QToolButton::clicked, this, &TFormMain::ButtonOuvrirClick);
     connect(ButtonParam, &QToolButton::clicked, this, &TFormMain::ButtonParamClick);
 
-    Bevel1 = new QFrame(this);
+    Bevel1 = new QFrame(page);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
     Bevel1->setGeometry(12, 472, 430, 2);
     Bevel1->setFrameShape(QFrame::HLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
 
-    ButtonLangueEn = PictureButton(this, "ButtonLangueEn", QRect(176, 491, 34, 22), false,
+    ButtonLangueEn = PictureButton(page, "ButtonLangueEn", QRect(176, 491, 34, 22), false,
                                    Picture::FlagEn, QSize(28, 16));
-    ButtonLangueFr = PictureButton(this, "ButtonLangueFr", QRect(224, 491, 34, 22), false,
+    ButtonLangueFr = PictureButton(page, "ButtonLangueFr", QRect(224, 491, 34, 22), false,
                                    Picture::FlagFr, QSize(28, 16));
-    ButtonAbout = PictureButton(this, "ButtonAbout", QRect(329, 485, 113, 32), true, Picture::About,
+    ButtonAbout = PictureButton(page, "ButtonAbout", QRect(329, 485, 113, 32), true, Picture::About,
                                 QSize(12, 12));
     connect(ButtonLangueEn, &QToolButton::clicked, this, &TFormMain::ButtonLangueClick);
     connect(ButtonLangueFr, &QToolButton::clicked, this, &TFormMain::ButtonLangueClick);
+    // A 32-pixel button has no room for a picture above its caption: beside it, with the
+    // padding left to the caption.
+    ButtonAbout->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ButtonAbout->setStyleSheet(QString::fromLatin1(PictureButtonStyle)
+                               + QStringLiteral("QToolButton#ButtonAbout { padding: 0px 1px; }"));
     connect(ButtonAbout, &QToolButton::clicked, this, &TFormMain::ButtonAboutClick);
+    m_area = ScreenFittingArea(this, m_page);
 
     LabelStatut = new QLabel(this);
     LabelStatut->setObjectName(QStringLiteral("LabelStatut"));
@@ -244,6 +268,7 @@ void TFormMain::ReloadWindowTexts()
     ButtonParam->setText(tr("&Configurer"));
     ButtonAbout->setText(tr("Le saviez-vous ?"));
     ButtonAnnuler->setText(tr("Annuler"));
+    Image1->setToolTip(tr("Le saviez-vous ? et choix de la langue (F1)"));
     const QChar newLine(QLatin1Char('\n'));
     LMDMemo1->setPlainText(QStringList{tr("Lire les mesures enregistrées"), tr("Afficher des graphes"),
                                        tr("Enregistrer les mesures dans un fichier")}
@@ -267,17 +292,19 @@ void TFormMain::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
-// The status line keeps its distance to the bottom edge; the progress bar is docked at it,
+// The page fills the window above the bottom strip. The status line keeps its distance to the
+// bottom edge, below the flags and "Le saviez-vous ?"; the progress bar is docked at the edge,
 // leaving room at its right for the Cancel button while that is shown.
 void TFormMain::PlaceBottomControls()
 {
-    if (!LabelStatut || !LMDProgressBar || !ButtonAnnuler)
+    if (!LabelStatut || !LMDProgressBar || !ButtonAnnuler || !m_area)
         return;
     constexpr int cancelWidth = 80;
-    LabelStatut->setGeometry(8, height() - (ClientHeight - 511), 430, 16);
+    m_area->setGeometry(0, 0, width(), height() - BottomStripHeight);
+    LabelStatut->setGeometry(8, height() - BottomStripHeight, width() - 16, 15);
     const bool cancel = !ButtonAnnuler->isHidden();
     LMDProgressBar->setGeometry(0, height() - 20, cancel ? width() - cancelWidth - 4 : width(), 20);
-    ButtonAnnuler->setGeometry(width() - cancelWidth - 2, height() - 22, cancelWidth, 22);
+    ButtonAnnuler->setGeometry(width() - cancelWidth - 2, height() - 20, cancelWidth, 20);
 }
 
 void TFormMain::ShowCancel(bool shown)
@@ -326,6 +353,7 @@ void TFormMain::FormCreate()
     if (!access.markerPresent) {
         ButtonParam->hide();
         PanelParam->hide();
+        m_page->setFixedHeight(m_page->height() - ShortenedBy);
         setFixedSize(width(), height() - ShortenedBy);
         PlaceBottomControls();
     }
@@ -520,6 +548,16 @@ void TFormMain::ButtonLangueClick()
     ::ButtonLangueClick(m_state, Tag(qobject_cast<QWidget *>(sender())), m_settings);
 }
 
+void TFormMain::setAboutForm(TFormAbout *about)
+{
+    if (m_about)
+        disconnect(m_about, nullptr, this, nullptr);
+    m_about = about;
+    if (m_about)
+        connect(m_about, &TFormAbout::languageChosen, this,
+                [this](int code) { ::ButtonLangueClick(m_state, code, m_settings); });
+}
+
 void TFormMain::Image2Click()
 {
     // Only a web address is opened; the result of the request is not used.
@@ -531,6 +569,7 @@ void TFormMain::Image2Click()
 
 void TFormMain::ButtonAboutClick()
 {
-    if (m_about)
+    // Not while an operation runs (the logo and F1 as the button, which is disabled then).
+    if (m_about && ButtonAbout->isEnabled())
         m_about->exec();
 }

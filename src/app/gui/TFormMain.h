@@ -11,6 +11,7 @@ class QLabel;
 class QFrame;
 class QPlainTextEdit;
 class QProgressBar;
+class QScrollArea;
 class QToolButton;
 class PictureLabel;
 class TFormAbout;
@@ -33,6 +34,8 @@ public:
     static constexpr int ClientHeight = 552;
     // How much less high the window is without the access marker file.
     static constexpr int ShortenedBy = 80;
+    // The status line (15 pixels) and the progress bar (20) below the page of buttons.
+    static constexpr int BottomStripHeight = 35;
 
     AppState &state() { return m_state; }
     Settings &settings() { return m_settings; }
@@ -57,8 +60,9 @@ public:
     void setSimulatedMonitor(bool simulated);
     bool simulatedMonitor() const { return m_simulated; }
 
-    // The About dialog shown by "Le saviez-vous ?" (created after the main window).
-    void setAboutForm(TFormAbout *about) { m_about = about; }
+    // The About dialog shown by "Le saviez-vous ?" (created after the main window); its flags
+    // change the language as this window's flags do.
+    void setAboutForm(TFormAbout *about);
 
     // What the four big buttons work with; a button does nothing while its part is missing.
     struct Operations {
@@ -90,7 +94,7 @@ public:
     QLabel *LabelTitre = nullptr;
     QLabel *LabelVersion = nullptr;
     QLabel *LabelCopyright = nullptr;
-    QLabel *Image1 = nullptr;
+    PictureLabel *Image1 = nullptr;
     PictureLabel *Image2 = nullptr;
     QFrame *PanelLire = nullptr;
     QFrame *PanelInit = nullptr;
@@ -142,6 +146,8 @@ private:
     AppState &m_state;
     Settings &m_settings;
     TFormAbout *m_about = nullptr;
+    QWidget *m_page = nullptr;
+    QScrollArea *m_area = nullptr;
     Operations m_operations;
     bool m_simulated = false;
     QString m_status;

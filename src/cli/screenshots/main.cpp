@@ -1,15 +1,19 @@
 // vro-screenshots: the pictures of the user guide, taken from the program's own windows drawn
 // offscreen with simulated monitors (run by scripts/screenshots; not installed).
 //   vro-screenshots OUTPUT_FOLDER [--language 1036|2057]
-// Writes params-v1.png, params-v2-user.png, params-v2-factory.png, params-v2-iot.png,
-// chart-v1.png and chart-v2.png (with "-en" before ".png" in English).
+// Writes main-window.png, main-window-short.png (without the access marker file), about.png,
+// params-v1.png, params-v2-user.png, params-v2-factory.png, params-v2-iot.png, chart-v1.png and
+// chart-v2.png (with "-en" before ".png" in English).
 #include "ChartWindows.h"
 #include "CliPrompt.h"
 #include "CliSession.h"
 #include "Language.h"
 #include "ProgramInfo.h"
 #include "ReadOut.h"
+#include "Settings.h"
 #include "SimulatedMonitor.h"
+#include "TFormAbout.h"
+#include "TFormMain.h"
 #include "TFormGraphes.h"
 #include "TFormGraphesV2.h"
 #include "TFormParam.h"
@@ -20,6 +24,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -89,6 +94,27 @@ int main(int argc, char *argv[])
     QDir::setCurrent(work.path());
     QTextStream quiet(stderr);
     bool ok = true;
+
+    // The main window with and without the access marker file, and the About dialog.
+    {
+        Settings settings(QDir(work.path()).filePath(QStringLiteral("settings.ini")));
+        settings.SetLanguage(language);
+        for (const bool marker : {true, false}) {
+            QFile ftwr(QStringLiteral("ftwr"));
+            if (marker && !ftwr.open(QIODevice::WriteOnly))
+                return 1;
+            ftwr.close();
+            AppState state;
+            TFormMain form(state, settings);
+            form.show();
+            ok = save(form, folder, marker ? QStringLiteral("main-window") : QStringLiteral("main-window-short"),
+                      suffix, err) && ok;
+            ftwr.remove();
+        }
+        TFormAbout about;
+        about.show();
+        ok = save(about, folder, QStringLiteral("about"), suffix, err) && ok;
+    }
 
     for (int generation = 1; generation <= 2; ++generation) {
         AppState state;

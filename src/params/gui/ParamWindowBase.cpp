@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -45,10 +46,24 @@ QHBoxLayout *ParamWindowBase::buildFrame(const FrameTexts &texts)
 
     auto *top = new QHBoxLayout;
     top->addLayout(buttons);
-    auto *root = new QVBoxLayout(this);
+    // The page keeps its size and scrolls when the screen is too small for the window.
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("PageParam"));
+    SetWhiteBackground(page);
+    auto *root = new QVBoxLayout(page);
+    // The margins of a window's own layout, as before the page existed.
+    root->setContentsMargins(st->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, this),
+                             st->pixelMetric(QStyle::PM_LayoutTopMargin, nullptr, this),
+                             st->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, this),
+                             st->pixelMetric(QStyle::PM_LayoutBottomMargin, nullptr, this));
     root->addLayout(top);
     root->addWidget(LabelStatut);
     root->setSizeConstraint(QLayout::SetFixedSize);
+    auto *frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    m_area = ScreenFittingArea(this, page);
+    frame->addWidget(m_area);
+    FitToScreenWhenShown(this, m_area);
 
     connect(ButtonLire, &QToolButton::clicked, this, &ParamWindowBase::ButtonLireClick);
     connect(ButtonEcrire, &QToolButton::clicked, this, &ParamWindowBase::ButtonEcrireClick);
@@ -72,7 +87,7 @@ void ParamWindowBase::FormShow()
     prepareFields(level2);
     ButtonCharger->setVisible(level2);
     ButtonSauver->setVisible(level2);
-    CentreOnScreen(this);
+    FitToScreen(this, m_area);
 }
 
 void ParamWindowBase::FormHide()

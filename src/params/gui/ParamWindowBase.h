@@ -11,6 +11,7 @@
 
 class MonitorLink;
 class QHBoxLayout;
+class QScrollArea;
 
 // The frame of both parameter windows: a fixed-size window of its own, created once, hidden
 // and shown modelessly by "Configurer"; the four large buttons on the left, the window's
@@ -82,4 +83,5 @@ private:
     QString m_writeHint;
     QList<QWidget *> m_commandButtons;
     QWidget *m_fieldsPanel = nullptr;
+    QScrollArea *m_area = nullptr;
 };

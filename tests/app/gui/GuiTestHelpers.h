@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QString>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -10,6 +12,25 @@
 
 // Readable texts in failure messages.
 inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+
+// While alive, the current directory is a fresh temporary folder (the program looks for its
+// access marker file there); the one before comes back afterwards.
+class FreshCurrentFolder {
+public:
+    FreshCurrentFolder() : m_previous(QDir::currentPath())
+    {
+        m_entered = m_dir.isValid() && QDir::setCurrent(m_dir.path());
+    }
+    ~FreshCurrentFolder() { QDir::setCurrent(m_previous); }
+    bool entered() const { return m_entered; }
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previous;
+    bool m_entered = false;
+};
 
 // Runs `whileShown` with the modal dialog once it is on screen (polled from the dialog's own
 // event loop). The callback is expected to close the dialog.

@@ -51,12 +51,9 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        m_previousDir = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+        ASSERT_TRUE(m_dir.entered());
         m_settings = std::make_unique<Settings>(m_dir.filePath("settings.ini"));
     }
-    void TearDown() override { QDir::setCurrent(m_previousDir); }
 
     void WriteMarker(const QByteArray &content)
     {
@@ -69,8 +66,7 @@ protected:
         return std::make_unique<TFormMain>(m_state, *m_settings);
     }
 
-    QTemporaryDir m_dir;
-    QString m_previousDir;
+    FreshCurrentFolder m_dir;
     std::unique_ptr<Settings> m_settings;
     AppState m_state;
 };
@@ -119,7 +115,8 @@ TEST_F(MainWindowTest, ControlsArePlacedAsDesigned)
     EXPECT_EQ(form->LabelTitre->y(), 13);
     EXPECT_EQ(form->LabelVersion->y(), 39);
     EXPECT_EQ(form->LabelCopyright->y(), 54);
-    EXPECT_EQ(form->LabelStatut->pos(), QPoint(8, 511));
+    // Below the flags and "Le saviez-vous ?", above the progress bar.
+    EXPECT_EQ(form->LabelStatut->geometry(), QRect(8, 517, 434, 15));
     EXPECT_EQ(form->Bevel1->pos(), QPoint(12, 472));
     EXPECT_EQ(form->Bevel1->width(), 430);
     EXPECT_EQ(form->Image2->cursor().shape(), Qt::PointingHandCursor);
@@ -168,6 +165,36 @@ TEST_F(MainWindowTest, TextsAndFontsAsDesigned)
     EXPECT_FALSE(form->ButtonLire->isCheckable());
 }
 
+// The bottom row is readable and clickable: no control covers another, the caption of
+// "Le saviez-vous ?" and the flags' pictures are whole inside their buttons.
+TEST_F(MainWindowTest, BottomRowControlsDoNotOverlap)
+{
+    WriteMarker("");
+    auto form = CreateForm();
+    form->show();
+    form->ScreenStatus(QStringLiteral("Lecture des mesures enregistrées dans le moniteur, 1234 sur 5678"));
+    const auto inWindow = [&](QWidget *w) { return QRect(w->mapTo(form.get(), QPoint(0, 0)), w->size()); };
+    const QList<QWidget *> row{form->ButtonLangueEn, form->ButtonLangueFr, form->ButtonAbout, form->LabelStatut,
+                               form->LMDProgressBar};
+    for (QWidget *a : row)
+        for (QWidget *b : row)
+            if (a != b)
+                EXPECT_FALSE(inWindow(a).intersects(inWindow(b)))
+                    << a->objectName().toStdString() << " covers " << b->objectName().toStdString();
+    // Picture and caption inside the focus frame (2 pixels) and padding (1) on each side.
+    constexpr int edges = 2 * (2 + 1);
+    for (QToolButton *button : {form->ButtonLangueEn, form->ButtonLangueFr, form->ButtonAbout}) {
+        const QSize text = button->text().isEmpty() ? QSize(0, 0)
+                                                    : button->fontMetrics().size(Qt::TextSingleLine, button->text());
+        EXPECT_LE(button->iconSize().width() + (text.isEmpty() ? 0 : 4 + text.width()) + edges, button->width())
+            << button->objectName().toStdString();
+        EXPECT_LE(std::max(button->iconSize().height(), text.height()) + edges, button->height())
+            << button->objectName().toStdString();
+    }
+    // A status text is drawn in the status line's own rectangle: fits its height.
+    EXPECT_LE(form->LabelStatut->fontMetrics().height(), form->LabelStatut->height());
+}
+
 TEST_F(MainWindowTest, LanguageButtonsCarryTheirCodes)
 {
     auto form = CreateForm();
@@ -185,7 +212,7 @@ TEST_F(MainWindowTest, WithoutMarkerTheWindowIsShorterAndConfigurerHidden)
     EXPECT_TRUE(form->PanelParam->isHidden());
     // Bound to the bottom edge: moved up with it.
     EXPECT_EQ(form->LMDProgressBar->geometry(), QRect(0, 452, 450, 20));
-    EXPECT_EQ(form->LabelStatut->pos(), QPoint(8, 431));
+    EXPECT_EQ(form->LabelStatut->pos(), QPoint(8, 437));
     // Bound to the top edge: out of sight below the shortened window.
     EXPECT_EQ(form->Bevel1->y(), 472);
     for (QWidget *control : {static_cast<QWidget *>(form->ButtonAbout), static_cast<QWidget *>(form->ButtonLangueEn),
@@ -365,8 +392,76 @@ TEST_F(MainWindowTest, AboutDialogIsModalAndEitherButtonClosesIt)
               QStringLiteral("Logiciel libre sous licence GNU GPL version 3 ou ultérieure (GPL-3.0-or-later)"));
     EXPECT_LE(about.LabelLicence->fontMetrics().horizontalAdvance(about.LabelLicence->text()),
               about.LabelLicence->width());
-    EXPECT_LE(about.LabelLicence->geometry().bottom(), about.ButtonAhBon->y());
+    const auto inDialog = [&](QWidget *w) { return QRect(w->mapTo(&about, QPoint(0, 0)), w->size()); };
+    EXPECT_LE(inDialog(about.LabelLicence).bottom(), inDialog(about.ButtonAhBon).y());
+    EXPECT_EQ(inDialog(about.ButtonAhBon), QRect(60, 500, 150, 32));
+    EXPECT_EQ(inDialog(about.ButtonDejaSu), QRect(249, 500, 150, 32));
     EXPECT_GE(about.LabelLicence->y(), about.LabelSource->geometry().bottom());
+}
+
+// Without the marker file "Le saviez-vous ?" and the flags are out of sight: the program's logo
+// and F1 open the About dialog, whose flags offer the same choice with the same codes.
+TEST_F(MainWindowTest, LogoAndF1OpenTheAboutDialogWithoutTheMarker)
+{
+    auto form = CreateForm();
+    TFormAbout about;
+    form->setAboutForm(&about);
+    form->show();
+    form->activateWindow();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_GE(form->ButtonAbout->mapTo(form.get(), QPoint(0, 0)).y(), form->height()) << "out of sight";
+    EXPECT_EQ(form->Image1->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_FALSE(form->Image1->toolTip().isEmpty());
+    for (const char *how : {"logo", "F1"}) {
+        bool shown = false;
+        WhenModalShown([&](QWidget *modal) {
+            shown = modal == &about;
+            if (modal)
+                modal->close();
+        });
+        QApplication::setActiveWindow(form.get());
+        if (QByteArray(how) == "logo")
+            QTest::mouseClick(form->Image1, Qt::LeftButton);
+        else
+            QTest::keyClick(form->ButtonLire, Qt::Key_F1);
+        EXPECT_TRUE(shown) << how;
+    }
+    // Not during an operation, as the button.
+    form->ScreenDisable(true);
+    bool shown = false;
+    WhenModalShown([&](QWidget *modal) {
+        shown = modal != nullptr;
+        if (modal)
+            modal->close();
+    }, 300);
+    QTest::mouseClick(form->Image1, Qt::LeftButton);
+    QTest::qWait(400);
+    EXPECT_FALSE(shown);
+    form->ScreenDisable(false);
+}
+
+// The About dialog's flags carry the codes of the main window's flags.
+TEST_F(MainWindowTest, AboutDialogFlagsChooseTheLanguage)
+{
+    TFormAbout about;
+    QList<int> chosen;
+    QObject::connect(&about, &TFormAbout::languageChosen, [&](int code) { chosen << code; });
+    ASSERT_NE(about.ButtonLangueEn, nullptr);
+    ASSERT_NE(about.ButtonLangueFr, nullptr);
+    about.ButtonLangueEn->click();
+    about.ButtonLangueFr->click();
+    EXPECT_EQ(chosen, (QList<int>{2057, 1036}));
+    EXPECT_EQ(TFormMain::Tag(about.ButtonLangueEn), 2057);
+    EXPECT_EQ(TFormMain::Tag(about.ButtonLangueFr), 1036);
+    EXPECT_EQ(about.LabelLangue->text(), QStringLiteral("Langue :"));
+    EXPECT_FALSE(about.ButtonLangueEn->toolTip().isEmpty());
+    // Between the licence line and the closing buttons.
+    const auto inDialog = [&](QWidget *w) { return QRect(w->mapTo(&about, QPoint(0, 0)), w->size()); };
+    for (QWidget *flag : {static_cast<QWidget *>(about.ButtonLangueEn), static_cast<QWidget *>(about.ButtonLangueFr),
+                          static_cast<QWidget *>(about.LabelLangue)}) {
+        EXPECT_GE(inDialog(flag).y(), inDialog(about.LabelLicence).bottom());
+        EXPECT_LT(inDialog(flag).bottom(), inDialog(about.ButtonAhBon).y());
+    }
 }
 
 TEST_F(MainWindowTest, ClosingEmptiesTheListsAndEndsTheProgram)
