@@ -4,6 +4,7 @@
 #include "ShownText.h"
 #include "VroError.h"
 #include "WholeFile.h"
+#include "WholeFileRead.h"
 
 #include <QCoreApplication>
 #include <QHash>

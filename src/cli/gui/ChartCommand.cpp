@@ -10,7 +10,7 @@
 #include "PngFile.h"
 #include "TFormGraphes.h"
 #include "TFormGraphesV2.h"
-#include "WholeFile.h"
+#include "WholeFileRead.h"
 #include "Windows1252.h"
 
 #include <QApplication>
