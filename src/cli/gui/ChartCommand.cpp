@@ -94,11 +94,8 @@ MeasurementFileKind KindOfFirstLine(const QString &path)
     WholeFileRead read = ReadFileStart(path, 4096);
     if (!read.ok())
         return MeasurementFileKind::NotMeasurement;
-    QByteArray start = std::move(read.bytes);
-    for (const char end : {'\r', '\n'})
-        if (const qsizetype at = start.indexOf(end); at >= 0)
-            start.truncate(at);
-    return RecognizeMeasurementTable(MeasurementLines(QStringList{DecodeWindows1252(start)}));
+    // Two lines kept: the first is whole, the second runs to the end.
+    return RecognizeMeasurementTable(MeasurementLines::fromWindows1252(std::move(read.bytes), 2));
 }
 
 void settle()
