@@ -4,6 +4,7 @@
 #include "ShownText.h"
 #include "VroError.h"
 #include "WholeFile.h"
+#include "WholeFileRead.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -14,22 +15,7 @@
 
 QStringList SplitLines(QStringView text)
 {
-    QStringList lines;
-    const qsizetype n = text.size();
-    lines.reserve(text.count(u'\n') + 1);
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start).toString());
-        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.append(text.mid(start).toString());
-    return lines;
+    return MeasurementLines::fromText(text.toString()).list();
 }
 
 namespace {

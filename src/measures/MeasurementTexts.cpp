@@ -217,35 +217,55 @@ bool UsesMarker(const QString &timePattern)
     return timePattern.contains(QLatin1String("ap"), Qt::CaseInsensitive);
 }
 
+// A character of a date-time text: text as it stands, Windows-1252 bytes decoded one at a time
+// (each byte is one character), so that both read alike. A byte past ASCII decodes to a character
+// past ASCII: compared with an ASCII character, the byte itself gives the answer.
+inline QChar charOf(QChar c)
+{
+    return c;
+}
+inline QChar charOf(char c)
+{
+    return QChar(DecodeWindows1252Byte(static_cast<unsigned char>(c)));
+}
+inline char16_t unitOf(QChar c)
+{
+    return c.unicode();
+}
+inline char16_t unitOf(char c)
+{
+    return static_cast<unsigned char>(c);
+}
+
+template <typename Char>
 class Cursor {
 public:
-    explicit Cursor(QStringView text) : m_text(text) {}
+    Cursor(const Char *begin, const Char *end) : m_p(begin), m_end(end) {}
 
-    bool atEnd() const { return m_pos >= m_text.size(); }
-    QChar peek() const { return atEnd() ? QChar() : m_text[m_pos]; }
-    void next() { ++m_pos; }
+    bool atEnd() const { return m_p >= m_end; }
+    QChar peek() const { return atEnd() ? QChar() : charOf(*m_p); }
+    // Whether the next character is the ASCII `c`.
+    bool at(char16_t c) const { return !atEnd() && unitOf(*m_p) == c; }
+    void next() { ++m_p; }
 
     // Number of blanks skipped.
     int skipBlanks()
     {
-        int n = 0;
-        while (!atEnd() && IsBlank(m_text[m_pos])) {
-            ++m_pos;
-            ++n;
-        }
-        return n;
+        const Char *const from = m_p;
+        while (at(u' '))
+            ++m_p;
+        return int(m_p - from);
     }
 
     bool number(int maxDigits, int &value, int &digits)
     {
         value = 0;
         digits = 0;
-        while (!atEnd() && IsAsciiDigit(m_text[m_pos])) {
+        for (unsigned d; !atEnd() && (d = unsigned(unitOf(*m_p)) - u'0') < 10; ++m_p) {
             if (digits == maxDigits)
                 return false;
-            value = value * 10 + (m_text[m_pos].unicode() - u'0');
+            value = value * 10 + int(d);
             ++digits;
-            ++m_pos;
         }
         return digits > 0;
     }
@@ -253,22 +273,23 @@ public:
     // 0 none, 1 AM, 2 PM (any case).
     int marker()
     {
-        if (m_pos + 2 > m_text.size())
+        if (m_end - m_p < 2)
             return 0;
-        const char16_t first = m_text[m_pos].unicode() | 0x20, second = m_text[m_pos + 1].unicode() | 0x20;
+        const char16_t first = unitOf(m_p[0]) | 0x20, second = unitOf(m_p[1]) | 0x20;
         if (second != u'm' || (first != u'a' && first != u'p'))
             return 0;
-        m_pos += 2;
+        m_p += 2;
         return first == u'a' ? 1 : 2;
     }
 
 private:
-    QStringView m_text;
-    qsizetype m_pos = 0;
+    const Char *m_p;
+    const Char *m_end;
 };
 
 // Blanks, at most one separator character, blanks; the separator (" " for blanks alone).
-bool DateSeparator(Cursor &c, QChar &separator)
+template <typename Char>
+bool DateSeparator(Cursor<Char> &c, QChar &separator)
 {
     const int before = c.skipBlanks();
     if (!c.atEnd() && IsFieldSeparator(c.peek())) {
@@ -311,10 +332,14 @@ RegionalSettings MeasurementFileRegional(const RegionalSettings &rs)
     return out;
 }
 
-bool SplitDateTime(QStringView text, DateTimeFields &f)
+namespace {
+
+// SplitDateTime of the characters [begin, end): text, or Windows-1252 bytes.
+template <typename Char>
+bool splitDateTime(const Char *begin, const Char *end, DateTimeFields &f)
 {
     f = DateTimeFields();
-    Cursor c(text);
+    Cursor<Char> c(begin, end);
     c.skipBlanks();
     for (int i = 0; i < kSplitDateNumbers; ++i) {
         if (!c.number(4, f.number[i], f.digits[i]))
@@ -360,6 +385,23 @@ bool SplitDateTime(QStringView text, DateTimeFields &f)
     return c.atEnd();
 }
 
+// The date-time of the characters [begin, end) under a file's format; false when they do not read.
+template <typename Char>
+bool readDateTime(const Char *begin, const Char *end, const FileDateTimeFormat &format, double &days)
+{
+    DateTimeFields f;
+    return splitDateTime(begin, end, f) && f.dateSeparator == format.dateSeparator
+           && (!f.hasTime || f.timeSeparator == format.timeSeparator)
+           && ComposeDateTime(f, format.order, days);
+}
+
+} // namespace
+
+bool SplitDateTime(QStringView text, DateTimeFields &fields)
+{
+    return splitDateTime(text.data(), text.data() + text.size(), fields);
+}
+
 bool ComposeDateTime(const DateTimeFields &f, FileDateOrder order, double &days)
 {
     const bool yearFirst = f.digits[0] > 2;
@@ -390,59 +432,16 @@ bool ComposeDateTime(const DateTimeFields &f, FileDateOrder order, double &days)
 
 double ReadFileDateTime(QStringView text, const FileDateTimeFormat &format)
 {
-    DateTimeFields f;
     double days = 0;
-    if (SplitDateTime(text, f) && f.dateSeparator == format.dateSeparator
-        && (!f.hasTime || f.timeSeparator == format.timeSeparator)
-        && ComposeDateTime(f, format.order, days))
+    if (readDateTime(text.data(), text.data() + text.size(), format, days))
         return days;
     throw ConversionError(QCoreApplication::translate("Regional", "'%1' n'est pas une date et heure correcte")
                               .arg(QuotedExcerpt(text)));
 }
 
-bool ReadPlainFileDateTime(const char *p, const char *end, const FileDateTimeFormat &format,
-                           double &days)
+bool ReadFileDateTime(const char *begin, const char *end, const FileDateTimeFormat &format, double &days)
 {
-    // Up to maxDigits ASCII digits (at least one).
-    const auto number = [&](int maxDigits, int &value, int &digits) {
-        value = 0;
-        digits = 0;
-        while (p < end && *p >= '0' && *p <= '9') {
-            if (digits == maxDigits)
-                return false;
-            value = value * 10 + (*p++ - '0');
-            ++digits;
-        }
-        return digits > 0;
-    };
-    // One ASCII separator character, the one the format expects (which SplitDateTime would take).
-    const auto separator = [&](QChar expected) {
-        if (p == end || static_cast<unsigned char>(*p) >= 0x80 || QChar(*p) != expected)
-            return false;
-        ++p;
-        return true;
-    };
-    if (!IsFieldSeparator(format.dateSeparator) || !IsFieldSeparator(format.timeSeparator))
-        return false;
-    DateTimeFields f;
-    f.dateSeparator = format.dateSeparator;
-    if (!number(4, f.number[0], f.digits[0]) || !separator(format.dateSeparator)
-        || !number(4, f.number[1], f.digits[1]) || !separator(format.dateSeparator)
-        || !number(4, f.number[2], f.digits[2]))
-        return false;
-    // At midnight: the time is added below, as ComposeDateTime would add it.
-    double date = 0;
-    const bool dateExists = ComposeDateTime(f, format.order, date);
-    int hour = 0, minute = 0, second = 0;
-    if (p < end) {
-        int digits = 0;
-        if (*p++ != ' ' || !number(2, hour, digits) || !separator(format.timeSeparator)
-            || !number(2, minute, digits))
-            return false;
-        if (p < end && (!separator(format.timeSeparator) || !number(2, second, digits) || p != end))
-            return false;
-    }
-    return dateExists && TryAddTimeOfDay(date, hour, minute, second, 0, days);
+    return readDateTime(begin, end, format, days);
 }
 
 FileFormatDetection DetectFileFormat(const std::vector<QStringView> &dateTexts,

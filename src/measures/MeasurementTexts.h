@@ -64,12 +64,9 @@ bool ComposeDateTime(const DateTimeFields &fields, FileDateOrder order, double &
 // The date-time of a text under a file's format: refused with the ConversionError
 // "'<text>' n'est pas une date et heure correcte".
 double ReadFileDateTime(QStringView text, const FileDateTimeFormat &format);
-// The same for Windows-1252 bytes of the plain shape the files hold, "d/m/y h:m[:s]" (ASCII
-// digits and separators, one space before the time): true with the date-time ReadFileDateTime
-// gives for their text; false for any other shape, or when they do not read (ReadFileDateTime
-// on their text then gives the value or the error).
-bool ReadPlainFileDateTime(const char *begin, const char *end, const FileDateTimeFormat &format,
-                           double &days);
+// The same for Windows-1252 bytes: true with the date-time of their text, false where their
+// text is refused.
+bool ReadFileDateTime(const char *begin, const char *end, const FileDateTimeFormat &format, double &days);
 
 // Outcome of the detection of a file's format from its lines.
 struct FileFormatDetection {

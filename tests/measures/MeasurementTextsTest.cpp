@@ -70,12 +70,13 @@ TEST(MeasurementFileRegional, WritesThePortableFormWhereTheRegionalTextCannotBeS
               QStringLiteral("3/25/2023 14:30:00"));
 }
 
+// Each text is read as it stands and as the Windows-1252 bytes of a file line: both give the same.
 TEST(ReadFileDateTime, ReadsTheFormsWritersProduce)
 {
     struct Case {
-        const char *text;
+        const char *text; // Windows-1252
         FileDateOrder order;
-        char dateSep, timeSep;
+        char16_t dateSep, timeSep;
         double expected; // 0: refused
     };
     const double t = At(2023, 3, 25, 14, 30);
@@ -90,6 +91,8 @@ TEST(ReadFileDateTime, ReadsTheFormsWritersProduce)
         {"  25/03/2023   14:30  ", FileDateOrder::DMY, '/', ':', t},
         {"25/03/2023", FileDateOrder::DMY, '/', ':', At(2023, 3, 25)},
         {"1/1/2024 12:05:00 AM", FileDateOrder::MDY, '/', ':', At(2024, 1, 1, 0, 5)},
+        {"25\xB7" "03\xB7" "2023 14:30", FileDateOrder::DMY, u'\u00B7', ':', t},
+        {"25\x80" "03\x80" "2023 14:30", FileDateOrder::DMY, u'\u20AC', ':', t},
         // Refused: separators other than the file's, mixed separators, impossible dates and
         // times, a year where the order puts a day, text after the time.
         {"25-03-2023 14:30", FileDateOrder::DMY, '/', ':', 0},
@@ -101,6 +104,8 @@ TEST(ReadFileDateTime, ReadsTheFormsWritersProduce)
         {"2023/03/25 14:30", FileDateOrder::DMY, '/', ':', 0},
         {"25/03/2023 14:30 x", FileDateOrder::DMY, '/', ':', 0},
         {"25/03/2023/14:30", FileDateOrder::DMY, '/', ':', 0},
+        {"25\xB7" "03\xB7" "2023 14:30", FileDateOrder::DMY, '.', ':', 0},
+        {"25\xE9" "03\xE9" "2023 14:30", FileDateOrder::DMY, u'\u00E9', ':', 0},
         {"", FileDateOrder::DMY, '/', ':', 0},
     };
     for (const Case &c : cases) {
@@ -108,9 +113,13 @@ TEST(ReadFileDateTime, ReadsTheFormsWritersProduce)
         format.order = c.order;
         format.dateSeparator = QChar(c.dateSep);
         format.timeSeparator = QChar(c.timeSep);
-        const QString text = QString::fromLatin1(c.text);
+        const QByteArrayView bytes(c.text);
+        const QString text = DecodeWindows1252(bytes);
+        double fromBytes = 0;
+        EXPECT_EQ(ReadFileDateTime(bytes.begin(), bytes.end(), format, fromBytes), c.expected != 0) << c.text;
         if (c.expected != 0) {
             EXPECT_DOUBLE_EQ(ReadFileDateTime(text, format), c.expected) << c.text;
+            EXPECT_DOUBLE_EQ(fromBytes, c.expected) << c.text;
         } else {
             try {
                 ReadFileDateTime(text, format);

@@ -1,4 +1,4 @@
-#include "WholeFile.h"
+#include "WholeFileRead.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -8,128 +8,40 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <atomic>
-#include <bit>
-#include <cstring>
 #include <cmath>
 #include <thread>
 #include <type_traits>
 
-QStringView TableField(QStringView line, QChar separator, int index, bool *found)
-{
-    const QChar *p = line.data();
-    const QChar *const end = p + line.size();
-    int field = 0;
-    while (p < end) {
-        const QChar *start = p;
-        while (p < end && *p != separator)
-            ++p;
-        if (p > start) {
-            if (field == index) {
-                if (found)
-                    *found = true;
-                return QStringView(start, p - start);
-            }
-            ++field;
-        }
-        ++p;
-    }
-    if (found)
-        *found = false;
-    return {};
-}
-
 namespace {
 
-// A character's code for the readers below, on texts and on Windows-1252 bytes alike: the bytes
-// past ASCII match none of the characters they look for, and so leave those texts to the readers
-// of QString.
-inline char16_t codeOf(QChar c) { return c.unicode(); }
-inline char16_t codeOf(char c) { return static_cast<unsigned char>(c) < 0x80 ? char16_t(c) : char16_t(0xFFFF); }
-
+// The next non-empty field of a line (text or Windows-1252 bytes) from `p` on, into [begin,
+// stop), with `p` left at its end: the separators between two fields are one or more. False when
+// no field is left.
 template <typename Char>
-inline bool isDigit(Char c)
+inline bool nextField(const Char *&p, const Char *const end, const Char separator, const Char *&begin,
+                      const Char *&stop)
 {
-    return codeOf(c) >= '0' && codeOf(c) <= '9';
-}
-
-// The usual shape of an integer: a sign, then at most nine digits; false otherwise.
-template <typename Char>
-bool tryReadInteger(const Char *p, const Char *end, int &out)
-{
-    bool negative = false;
-    if (p < end && (codeOf(*p) == '-' || codeOf(*p) == '+')) {
-        negative = codeOf(*p) == '-';
+    while (p < end && *p == separator)
         ++p;
-    }
-    int value = 0, digits = 0;
-    for (; p < end && isDigit(*p); ++p, ++digits) {
-        if (digits == 9)
-            return false;
-        value = value * 10 + (codeOf(*p) - '0');
-    }
-    if (digits == 0 || p != end)
+    if (p == end)
         return false;
-    out = negative ? -value : value;
+    begin = p;
+    while (p < end && *p != separator)
+        ++p;
+    stop = p;
     return true;
 }
 
 // The non-empty fields of a line up to field `last`, into fields[0 .. last]; returns how many
-// were found. The separators between two fields are one or more.
+// were found.
 template <typename Char>
 int splitFields(const Char *p, const Char *const end, const Char separator, const int last,
                 std::pair<const Char *, const Char *> *fields)
 {
     int found = 0;
-    while (p < end && found <= last) {
-        const Char *const start = p;
-        while (p < end && *p != separator)
-            ++p;
-        if (p > start)
-            fields[found++] = {start, p};
-        ++p;
-    }
-    return found;
-}
-
-// The same for bytes, whose separators are found eight at a time: each byte equal to the separator
-// sets the top bit of its byte in `hits` (exactly those bytes; the sum cannot carry between bytes).
-int splitFields(const char *p, const char *const end, const char separator, const int last,
-                std::pair<const char *, const char *> *fields)
-{
-    int found = 0;
-    const char *start = p;
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr quint64 kOnes = 0x0101010101010101ull, kLow7 = 0x7F7F7F7F7F7F7F7Full;
-        const quint64 pattern = kOnes * static_cast<unsigned char>(separator);
-        for (; end - p >= 8; p += 8) {
-            quint64 word;
-            std::memcpy(&word, p, sizeof word);
-            const quint64 x = word ^ pattern;
-            quint64 hits = ~(((x & kLow7) + kLow7) | x | kLow7);
-            while (hits) {
-                const char *const at = p + (std::countr_zero(hits) >> 3);
-                hits &= hits - 1;
-                if (at > start) {
-                    fields[found++] = {start, at};
-                    if (found > last)
-                        return found;
-                }
-                start = at + 1;
-            }
-        }
-    }
-    for (; p < end; ++p) {
-        if (*p != separator)
-            continue;
-        if (p > start) {
-            fields[found++] = {start, p};
-            if (found > last)
-                return found;
-        }
-        start = p + 1;
-    }
-    if (end > start)
-        fields[found++] = {start, end};
+    const Char *begin = nullptr, *stop = nullptr;
+    while (found <= last && nextField(p, end, separator, begin, stop))
+        fields[found++] = {begin, stop};
     return found;
 }
 
@@ -209,59 +121,38 @@ struct PlainDecimal {
     }
 };
 
-// The usual shape of a decimal: a sign, at most 15 digits and one separator ("." or the regional
-// one) with digits after it; false otherwise.
-template <typename Char>
-bool tryReadDecimal(const Char *p, const Char *end, char16_t decimalSeparator, PlainDecimal &out)
-{
-    out = PlainDecimal();
-    if (p < end && (codeOf(*p) == '-' || codeOf(*p) == '+')) {
-        out.negative = codeOf(*p) == '-';
-        ++p;
-    }
-    int digits = 0;
-    bool separator = false;
-    if (p == end)
-        return false;
-    for (; p < end; ++p) {
-        const char16_t c = codeOf(*p);
-        if (c >= '0' && c <= '9') {
-            // Past 15 digits the exact path is not taken; stop before the mantissa overflows.
-            if (digits < 15)
-                out.mantissa = out.mantissa * 10 + (c - '0');
-            ++digits;
-            if (separator)
-                ++out.decimals;
-        } else if (!separator && (c == '.' || c == decimalSeparator)) {
-            separator = true;
-        } else {
-            return false;
-        }
-    }
-    return digits > 0 && digits <= 15 && !(separator && out.decimals == 0);
-}
+// The decimal separator looked for in a line's own characters: in bytes, an ASCII one only ("."
+// stands for any other, whose texts the readers of QString then take).
+inline QChar decimalIn(const QChar *, char16_t decimal) { return QChar(decimal); }
+inline char decimalIn(const char *, char16_t decimal) { return decimal < 0x80 ? char(decimal) : '.'; }
 
-// The sign, digits and decimals of a number of Windows-1252 bytes at `p`, digits read in runs: the
-// whole part, then the decimals after one separator ("." or `decimal`), up to the first byte that
-// is none of them, where `p` is left. `digits` counts them all; false when a separator has no
-// digit after it. Past 15 digits a text is refused, so the mantissa may wrap meanwhile.
-inline bool scanPlainNumber(const char *&p, const char *const end, char decimal, bool decimals, PlainDecimal &out,
-                            qsizetype &digits)
+// The value of a digit character, 10 or more for any other character.
+inline unsigned digitOf(QChar c) { return unsigned(c.unicode()) - '0'; }
+inline unsigned digitOf(char c) { return unsigned(static_cast<unsigned char>(c)) - '0'; }
+
+// The sign, digits and decimals of a number at `p` (text or Windows-1252 bytes), digits read in
+// runs: the whole part, then, with `decimals`, the decimals after one separator ("." or `decimal`,
+// as decimalIn gives it), up to the first character that is none of them, where `p` is left.
+// `digits` counts them all; false when a separator has no digit after it. Past 15 digits a text
+// is refused, so the mantissa may wrap meanwhile.
+template <typename Char>
+inline bool scanPlainNumber(const Char *&p, const Char *const end, const Char decimal, bool decimals,
+                            PlainDecimal &out, qsizetype &digits)
 {
     out = PlainDecimal();
-    if (p < end && (*p == '-' || *p == '+')) {
-        out.negative = *p == '-';
+    if (p < end && (*p == Char('-') || *p == Char('+'))) {
+        out.negative = *p == Char('-');
         ++p;
     }
     quint64 mantissa = 0;
-    const char *const first = p;
-    for (; p < end && unsigned(*p - '0') < 10; ++p)
-        mantissa = mantissa * 10 + unsigned(*p - '0');
+    const Char *const first = p;
+    for (; p < end && digitOf(*p) < 10; ++p)
+        mantissa = mantissa * 10 + digitOf(*p);
     digits = p - first;
-    if (decimals && p < end && (*p == '.' || *p == decimal)) {
-        const char *const fraction = ++p;
-        for (; p < end && unsigned(*p - '0') < 10; ++p)
-            mantissa = mantissa * 10 + unsigned(*p - '0');
+    if (decimals && p < end && (*p == Char('.') || *p == decimal)) {
+        const Char *const fraction = ++p;
+        for (; p < end && digitOf(*p) < 10; ++p)
+            mantissa = mantissa * 10 + digitOf(*p);
         if (p == fraction)
             return false;
         out.decimals = int(std::min<qsizetype>(p - fraction, 16));
@@ -271,23 +162,32 @@ inline bool scanPlainNumber(const char *&p, const char *const end, char decimal,
     return true;
 }
 
-// The decimal separator as a byte of Windows-1252 text; "." (read as one anyway) for a separator
-// past ASCII, which no byte matches.
-inline char decimalByte(char16_t decimalSeparator) { return decimalSeparator < 0x80 ? char(decimalSeparator) : '.'; }
+// The usual shape of an integer: a sign, then at most nine digits; false otherwise.
+template <typename Char>
+bool tryReadInteger(const Char *p, const Char *const end, int &out)
+{
+    PlainDecimal plain;
+    qsizetype digits = 0;
+    if (!scanPlainNumber(p, end, Char('.'), false, plain, digits) || p != end || digits == 0 || digits > 9)
+        return false;
+    out = plain.negative ? -int(plain.mantissa) : int(plain.mantissa);
+    return true;
+}
 
-// tryReadDecimal for Windows-1252 bytes. A byte past ASCII is neither a digit nor a separator, as
-// in the reader above.
-bool tryReadDecimal(const char *p, const char *const end, char16_t decimalSeparator, PlainDecimal &out)
+// The usual shape of a decimal: a sign, at most 15 digits and one separator ("." or the regional
+// one) with digits after it; false otherwise.
+template <typename Char>
+bool tryReadDecimal(const Char *p, const Char *const end, char16_t decimalSeparator, PlainDecimal &out)
 {
     qsizetype digits = 0;
-    return scanPlainNumber(p, end, decimalByte(decimalSeparator), true, out, digits) && p == end && digits > 0
+    return scanPlainNumber(p, end, decimalIn(p, decimalSeparator), true, out, digits) && p == end && digits > 0
            && digits <= 15;
 }
 
 // The separators of the lines of a table of bytes.
 struct PlainLineShape {
     char separator;
-    char decimal; // the regional decimal separator when it is ASCII, "." otherwise
+    char decimal; // the regional decimal separator as decimalIn gives it for bytes
 };
 
 // A number of the shape tryReadInteger (`integer`) or tryReadDecimal reads, from `p` to the next
@@ -315,7 +215,7 @@ struct PlainTarget {
 };
 
 // A line of the usual shape read in one pass, each field converted where it is found: one
-// separator between fields, numbers of the plain shapes, dates that ReadPlainFileDateTime reads,
+// separator between fields, numbers of the plain shapes, dates that ReadFileDateTime reads,
 // compact values that keep in their column. False for any other line, which is then read field by
 // field as usual: the values written meanwhile are those that reading writes too.
 bool convertPlainLine(int line, const char *p, const char *const end, const PlainLineShape &shape,
@@ -332,7 +232,7 @@ bool convertPlainLine(int line, const char *p, const char *const end, const Plai
             break;
         case PlainTarget::Action::DateTime: {
             const char *const stop = std::find(p, end, shape.separator);
-            if (!ReadPlainFileDateTime(p, stop, format, target.values[line]))
+            if (!ReadFileDateTime(p, stop, format, target.values[line]))
                 return false;
             p = stop;
             break;
@@ -385,6 +285,23 @@ std::vector<PlainTarget> plainTargets(const QList<TableColumns::Request> &reques
 }
 
 } // namespace
+
+QStringView TableField(QStringView line, QChar separator, int index, bool *found)
+{
+    const QChar *p = line.data();
+    const QChar *const end = p + line.size();
+    const QChar *begin = nullptr, *stop = nullptr;
+    for (int field = 0; nextField(p, end, separator, begin, stop); ++field) {
+        if (field == index) {
+            if (found)
+                *found = true;
+            return QStringView(begin, stop - begin);
+        }
+    }
+    if (found)
+        *found = false;
+    return {};
+}
 
 int ReadTableInteger(QStringView text)
 {
@@ -723,7 +640,7 @@ void TableColumns::convertLines(const QList<Request> &requests, int maxField, in
                     switch (r.kind) {
                     case Kind::DateTime:
                         if constexpr (std::is_same_v<std::remove_cvref_t<decltype(*begin)>, char>) {
-                            if (ReadPlainFileDateTime(begin, stop, m_format, v))
+                            if (ReadFileDateTime(begin, stop, m_format, v))
                                 break;
                         }
                         v = ReadFileDateTime(textOf(begin, stop), m_format);
@@ -767,7 +684,7 @@ void TableColumns::convertLines(const QList<Request> &requests, int maxField, in
     if (scanner.givesBytes()) {
         std::vector<std::pair<const char *, const char *>> fields(maxField + 1);
         const std::vector<PlainTarget> targets = plainTargets(requests, maxField, values, scaled, narrow, units);
-        const PlainLineShape shape{m_separator.toLatin1(), decimalByte(decimalSeparator)};
+        const PlainLineShape shape{m_separator.toLatin1(), decimalIn(static_cast<const char *>(nullptr), decimalSeparator)};
         for (int line = from; line < to; ++line) {
             const QByteArrayView bytes = scanner.nextBytes();
             const char *const begin = bytes.data(), *const end = begin + bytes.size();

@@ -1,5 +1,5 @@
 #include "LargeBuffers.h"
-#include "WholeFile.h"
+#include "WholeFileRead.h"
 
 #include <QFile>
 

@@ -10,6 +10,7 @@
 namespace {
 
 // Starts of the lines of `n` characters at `data`, split at CR LF, CR or LF; at most `maxLines`.
+// A final line break adds no line.
 template <typename Char>
 LargeVector<qsizetype> lineStarts(const Char *data, qsizetype n, size_t maxLines)
 {
@@ -18,14 +19,17 @@ LargeVector<qsizetype> lineStarts(const Char *data, qsizetype n, size_t maxLines
     if (n == 0)
         return starts;
     starts.push_back(0);
-    for (qsizetype i = 0; i < n && starts.size() < maxLines; ++i) {
-        const Char c = data[i];
-        if (c > Char('\r') || (c != Char('\r') && c != Char('\n')))
-            continue;
-        if (c == Char('\r') && i + 1 < n && data[i + 1] == Char('\n'))
-            ++i;
-        if (i + 1 < n)
-            starts.push_back(i + 1);
+    const Char *p = data;
+    const Char *const end = data + n;
+    while (starts.size() < maxLines) {
+        p = FindLineBreak(p, end);
+        if (p == end)
+            break;
+        if (*p == Char('\r') && p + 1 < end && p[1] == Char('\n'))
+            ++p;
+        if (++p == end)
+            break;
+        starts.push_back(p - data);
     }
     return starts;
 }
@@ -47,35 +51,6 @@ qsizetype lineEnd(const Char *data, qsizetype n, const LargeVector<qsizetype> &s
     if (data[end] == Char('\n') && end > starts[i] && data[end - 1] == Char('\r'))
         --end;
     return end;
-}
-
-// The break of the line that starts at `pos` in data[0, end), split as lineStarts and lineEnd split
-// characters: `stop` at its CR or LF, `after` where the next line starts (past both bytes of a
-// CR LF). False when [pos, end) has none.
-bool findBreak(const char *data, qsizetype pos, qsizetype end, qsizetype &stop, qsizetype &after)
-{
-    stop = FindLineBreak(data + pos, data + end) - data;
-    if (stop == end)
-        return false;
-    after = stop + 1;
-    if (data[stop] == '\r' && after < end && data[after] == '\n')
-        ++after;
-    return true;
-}
-
-// The same for bytes.
-LargeVector<qsizetype> lineStarts(const char *data, qsizetype n, size_t maxLines)
-{
-    LargeVector<qsizetype> starts;
-    starts.reserve(std::min(size_t(n / 48 + 1), maxLines));
-    if (n == 0)
-        return starts;
-    starts.push_back(0);
-    qsizetype pos = 0, stop = 0;
-    // A final line break adds no line.
-    while (starts.size() < maxLines && findBreak(data, pos, n, stop, pos) && pos < n)
-        starts.push_back(pos);
-    return starts;
 }
 
 // `bytes` decoded into `buffer` (grown when needed, kept for the next line).
