@@ -85,17 +85,6 @@ QList<QuantityField> QuantityFields(int generation)
             {Quantity::Gamma, 7, K::Decimal},       {Quantity::Battery, 8, K::Decimal}};
 }
 
-int PeriodField(const MeasurementLines &table, int generation)
-{
-    if (generation != 1)
-        return 9;
-    if (table.isEmpty())
-        return -1;
-    const QChar sep = TableSeparator(table);
-    bool found = false;
-    TableField(table.first(), sep, 5, &found);
-    return found ? 5 : -1;
-}
 
 namespace {
 

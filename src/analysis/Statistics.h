@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Dataset.h"
 #include "TableColumns.h"
 
 #include <QDate>
@@ -39,9 +40,6 @@ struct QuantityField {
 };
 int RadonField(int generation);
 QList<QuantityField> QuantityFields(int generation);
-// Field of the measurement period: 5 in a first-generation table whose header has six titles
-// (layout 2), 9 in the second generation, -1 for layout 1.
-int PeriodField(const MeasurementLines &table, int generation);
 
 // The fields the statistics read, with their kinds (to prepare them with other fields in one pass);
 // the quantities and the period compact (read for the figures only, unless a panel shows them).

@@ -7,29 +7,25 @@
 #include <cmath>
 #include <numeric>
 
-namespace {
-
-// The period field of a table: 5 in a first-generation table whose header has six titles
-// (layout 2), 9 in the second generation, none in layout 1.
-int periodFieldOf(const MeasurementLines &table, MeasurementFileKind kind)
+int PeriodField(const MeasurementLines &table, int generation)
 {
-    if (kind == MeasurementFileKind::SecondGeneration)
+    if (generation != 1)
         return 9;
-    if (kind != MeasurementFileKind::FirstGeneration)
+    if (table.isEmpty())
         return -1;
     bool found = false;
     TableField(table.first(), TableSeparator(table), 5, &found);
     return found ? 5 : -1;
 }
 
-} // namespace
-
 Dataset::Dataset(QString path, MeasurementLines table, FileEncoding encoding)
     : m_path(std::move(path))
     , m_encoding(encoding)
     , m_kind(RecognizeMeasurementTable(table))
     , m_header(table.isEmpty() ? QString() : table.first())
-    , m_periodField(periodFieldOf(table, m_kind))
+    , m_periodField(m_kind == MeasurementFileKind::NotMeasurement
+                        ? -1
+                        : PeriodField(table, m_kind == MeasurementFileKind::SecondGeneration ? 2 : 1))
     , m_columns(std::move(table), m_path)
 {
 }

@@ -14,6 +14,10 @@
 #include <utility>
 #include <vector>
 
+// Field of the measurement period: 5 in a first-generation table whose header has six titles
+// (layout 2), 9 in the second generation, -1 for layout 1.
+int PeriodField(const MeasurementLines &table, int generation);
+
 // One opened measurement file, built once from the table read out of it: what every view of the
 // file (chart windows, their figures and exports, the report, vro-cli) reads instead of the file.
 //

@@ -21,6 +21,3 @@ struct WholeFileRead {
 // At most `maxBytes`: a larger file is TooLarge, and none of its bytes is read.
 WholeFileRead ReadWholeFile(const QString &path, qint64 maxBytes);
 
-// The first `count` bytes of the regular file at `path` (all of a shorter one), opened the same
-// way; its identity is not checked.
-WholeFileRead ReadFileStart(const QString &path, qint64 count);

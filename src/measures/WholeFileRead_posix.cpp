@@ -121,49 +121,34 @@ WholeFileRead openRegular(const QString &path, const Descriptor &file, struct st
     return {};
 }
 
-// The whole file (at most maxBytes, its identity checked), or its first maxBytes bytes.
-WholeFileRead readRegular(const QString &path, qint64 maxBytes, bool whole)
+} // namespace
+
+WholeFileRead ReadWholeFile(const QString &path, qint64 maxBytes)
 {
     struct stat before = {};
     const Descriptor file(-1);
     WholeFileRead opened = openRegular(path, file, before);
     if (!opened.ok())
         return opened;
-    if (whole && !identityAfterItsTick(file.fd(), before))
+    if (!identityAfterItsTick(file.fd(), before))
         return failure(WholeFileRead::Changed);
-    if (whole && before.st_size > maxBytes)
+    if (before.st_size > maxBytes)
         return failure(WholeFileRead::TooLarge);
     // One byte more than the size tells a file that grew meanwhile. The buffer is advised before
     // it is written.
-    const qint64 expected = whole ? qint64(before.st_size) : maxBytes;
-    const qint64 room = whole ? expected + 1 : expected;
-    QByteArray bytes(room, Qt::Uninitialized);
-    if (whole)
-        AdviseLargeBuffer(bytes.data(), size_t(bytes.size()));
-    const qint64 got = readFully(file.fd(), bytes.data(), room);
+    const qint64 expected = qint64(before.st_size);
+    QByteArray bytes(expected + 1, Qt::Uninitialized);
+    AdviseLargeBuffer(bytes.data(), size_t(bytes.size()));
+    const qint64 got = readFully(file.fd(), bytes.data(), expected + 1);
     if (got < 0)
         return failure(WholeFileRead::NotRead, errno);
-    if (whole) {
-        struct stat after = {};
-        if (::fstat(file.fd(), &after) != 0)
-            return failure(WholeFileRead::NotRead, errno);
-        if (got != expected || identity(after) != identity(before))
-            return failure(WholeFileRead::Changed);
-    }
+    struct stat after = {};
+    if (::fstat(file.fd(), &after) != 0)
+        return failure(WholeFileRead::NotRead, errno);
+    if (got != expected || identity(after) != identity(before))
+        return failure(WholeFileRead::Changed);
     bytes.truncate(got);
     WholeFileRead result;
     result.bytes = std::move(bytes);
     return result;
-}
-
-} // namespace
-
-WholeFileRead ReadWholeFile(const QString &path, qint64 maxBytes)
-{
-    return readRegular(path, maxBytes, true);
-}
-
-WholeFileRead ReadFileStart(const QString &path, qint64 count)
-{
-    return readRegular(path, count, false);
 }

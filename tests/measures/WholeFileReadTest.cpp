@@ -50,9 +50,6 @@ TEST(WholeFileRead, OnlyRegularFilesWithinTheLimitAreRead)
         EXPECT_EQ(whole.outcome, c.outcome);
         EXPECT_EQ(whole.bytes, c.outcome == WholeFileRead::Read ? QByteArray("header\r\nline\r\n") : QByteArray());
         EXPECT_EQ(whole.error.isEmpty(), c.outcome != WholeFileRead::NotOpened);
-        const WholeFileRead start = ReadFileStart(c.path, 6);
-        EXPECT_EQ(start.outcome, c.outcome == WholeFileRead::TooLarge ? WholeFileRead::Read : c.outcome);
-        EXPECT_EQ(start.bytes, start.ok() ? QByteArray("header") : QByteArray());
     }
     EXPECT_LT(clock.elapsed(), 5000);
 }
