@@ -63,36 +63,53 @@ int Discovery::searchMonitor()
     return 0;
 }
 
+namespace {
+
+// The identification command of an access level and the text its answer must hold.
+struct Identification {
+    QString command;
+    QByteArray expected;
+};
+
+Identification IdentificationFor(int accessLevel)
+{
+    if (accessLevel == 2)
+        return {QStringLiteral("I"), QByteArrayLiteral("VRO")};
+    return {QStringLiteral("RT"), QByteArrayLiteral(":")};
+}
+
+} // namespace
+
+void Discovery::sendIdentification(int generation, const QString &command)
+{
+    ReceiveBufferV1 &receive = m_protocol.receiveV1();
+    for (const QString &text : {QString(), command}) {
+        if (generation == 1)
+            m_protocol.EcrireCommandeV1(text);
+        else
+            m_protocol.EcrireCommandeV2(text);
+        receive.Delay(200);
+    }
+}
+
 int Discovery::ConnectSondeV1()
 {
-    const bool level2 = m_state.AccessLevel == 2;
-    const QString command = level2 ? QStringLiteral("I") : QStringLiteral("RT");
-    const QByteArray expected = level2 ? QByteArrayLiteral("VRO") : QByteArrayLiteral(":");
-    ReceiveBufferV1 &receive = m_protocol.receiveV1();
-    m_protocol.EcrireCommandeV1(QString());
-    receive.Delay(200);
-    m_protocol.EcrireCommandeV1(command);
-    receive.Delay(200);
-    receive.AttendreReponseV1();
+    const Identification identification = IdentificationFor(m_state.AccessLevel);
+    sendIdentification(1, identification.command);
+    m_protocol.receiveV1().AttendreReponseV1();
     if (m_state.TimeoutExpired || m_context.failed())
         return -1;
-    return m_state.ResponseBuffer.contains(expected) ? 0 : -1;
+    return m_state.ResponseBuffer.contains(identification.expected) ? 0 : -1;
 }
 
 int Discovery::ConnectSondeV2()
 {
-    const bool level2 = m_state.AccessLevel == 2;
-    const QString command = level2 ? QStringLiteral("I") : QStringLiteral("RT");
-    const QString expected = level2 ? QStringLiteral("VRO") : QStringLiteral(":");
-    ReceiveBufferV1 &receive = m_protocol.receiveV1();
-    m_protocol.EcrireCommandeV2(QString());
-    receive.Delay(200);
-    m_protocol.EcrireCommandeV2(command);
-    receive.Delay(200);
-    const QString answer = m_protocol.HID_readResponse(48);
+    const Identification identification = IdentificationFor(m_state.AccessLevel);
+    sendIdentification(2, identification.command);
+    const QByteArray answer = m_bridge.read(48);
     if (m_context.failed())
         return -1;
-    return answer.contains(expected) ? 0 : -1;
+    return answer.contains(identification.expected) ? 0 : -1;
 }
 
 QString Discovery::openFailureDetail() const

@@ -44,6 +44,8 @@ public:
 private:
     // The search of ChercheSonde: the bridge first, then each serial port.
     int searchMonitor();
+    // The empty command, then the identification command, each followed by 200 ms.
+    void sendIdentification(int generation, const QString &command);
 
     AppState &m_state;
     LinkContext &m_context;

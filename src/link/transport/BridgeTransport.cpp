@@ -9,7 +9,7 @@ BridgeTransport::BridgeTransport(LinkContext &context, QObject *parent)
 
 BridgeTransport::~BridgeTransport()
 {
-    close();
+    release();
 }
 
 int BridgeTransport::open()
@@ -17,7 +17,7 @@ int BridgeTransport::open()
     m_context.clearFault();
     m_permissionDenied = false;
     // An earlier handle is released first: nothing uses it again.
-    close();
+    release();
     const QString ttyPath = qEnvironmentVariable("VRO_FT260_TTY");
     m_ft260 = ttyPath.isEmpty() ? MakeHidFt260Library(m_hidApi ? *m_hidApi : SystemHidApi())
                                 : MakeTtyFt260Library(ttyPath);
@@ -105,6 +105,11 @@ void BridgeTransport::discardInput()
 void BridgeTransport::close()
 {
     emit closing();
+    release();
+}
+
+void BridgeTransport::release()
+{
     if (m_ft260 && hFT != 0)
         m_ft260->FT260_Close(hFT);
     hFT = 0;

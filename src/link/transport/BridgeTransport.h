@@ -49,6 +49,9 @@ public:
     void discardInput() override;
 
 private:
+    // FT260_Close on the handle, if any.
+    void release();
+
     LinkContext &m_context;
     HidApi *m_hidApi = nullptr;
     std::unique_ptr<Ft260Library> m_ft260;

@@ -106,6 +106,8 @@ bool SerialTransport::write(const QByteArray &bytes)
 
 QByteArray SerialTransport::read(int maxBytes)
 {
+    if (!m_port.isOpen())
+        return {};
     return m_port.read(qMax(maxBytes, 0));
 }
 
