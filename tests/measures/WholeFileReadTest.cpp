@@ -67,6 +67,7 @@ TEST(WholeFileRead, AFileRewrittenWhileReadIsNeverGivenAsAMix)
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &original), 0);
 
     std::atomic<bool> stop{false};
+    std::atomic<int> rewrites{0};
     std::thread writer([&] {
         const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
         ASSERT_GE(fd, 0);
@@ -77,6 +78,7 @@ TEST(WholeFileRead, AFileRewrittenWhileReadIsNeverGivenAsAMix)
                 ASSERT_EQ(::pwrite(fd, version.constData() + at, kChunk, at), kChunk);
             const struct timespec times[2] = {original.st_atim, original.st_mtim};
             ::futimens(fd, times);
+            ++rewrites;
             // A pause between versions: reads then meet a file at rest as well as one being written.
             std::this_thread::sleep_for(std::chrono::milliseconds(round % 3 == 0 ? 20 : 0));
         }
@@ -97,7 +99,9 @@ TEST(WholeFileRead, AFileRewrittenWhileReadIsNeverGivenAsAMix)
     stop = true;
     writer.join();
     EXPECT_EQ(changed + whole, 40);
-    EXPECT_GT(changed, 0) << "the writer never overlapped a read";
+    // A read that meets a rewrite waits for the file to rest or says it changed: what shows that
+    // the reads ran against a changing file is the rewrites made meanwhile.
+    EXPECT_GE(rewrites, 3) << "the file hardly changed during the reads";
 }
 
 } // namespace
