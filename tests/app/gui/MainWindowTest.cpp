@@ -681,6 +681,17 @@ TEST_F(MainWindowTest, CancelButtonBesideTheProgressBarWhileADownloadRuns)
     EXPECT_EQ(form->LMDProgressBar->geometry(), QRect(0, 532, 450, 20));
     prompt.setCancellable(true);
     EXPECT_FALSE(prompt.cancelRequested()) << "a new download starts without the old request";
+
+    // Escape cancels as the button does, and only while the button is offered.
+    QApplication::setActiveWindow(form.get());
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_FALSE(prompt.cancelRequested()) << "no download, nothing to cancel";
+    EXPECT_TRUE(form->isVisible());
+    form->ScreenDisable(true);
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_TRUE(prompt.cancelRequested()) << "Escape during the download";
+    EXPECT_FALSE(form->ButtonAnnuler->isEnabled());
+    form->ScreenDisable(false);
 }
 
 // A chart display that draws nothing.
