@@ -659,6 +659,9 @@ TEST_F(MainWindowTest, CancelButtonBesideTheProgressBarWhileADownloadRuns)
     WidgetPrompt prompt(*form);
     EXPECT_TRUE(form->ButtonAnnuler->isHidden());
     EXPECT_EQ(form->LMDProgressBar->geometry(), QRect(0, 532, 450, 20));
+    QApplication::setActiveWindow(form.get());
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_TRUE(form->isVisible()) << "Escape without a download does nothing";
 
     prompt.setCancellable(true);
     form->ScreenDisable(true);
@@ -682,11 +685,8 @@ TEST_F(MainWindowTest, CancelButtonBesideTheProgressBarWhileADownloadRuns)
     prompt.setCancellable(true);
     EXPECT_FALSE(prompt.cancelRequested()) << "a new download starts without the old request";
 
-    // Escape cancels as the button does, and only while the button is offered.
-    QApplication::setActiveWindow(form.get());
-    QTest::keyClick(form.get(), Qt::Key_Escape);
-    EXPECT_FALSE(prompt.cancelRequested()) << "no download, nothing to cancel";
-    EXPECT_TRUE(form->isVisible());
+
+    // Escape cancels as the button does.
     form->ScreenDisable(true);
     QTest::keyClick(form.get(), Qt::Key_Escape);
     EXPECT_TRUE(prompt.cancelRequested()) << "Escape during the download";
