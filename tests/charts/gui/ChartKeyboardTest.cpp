@@ -8,6 +8,7 @@
 #include "Regional.h"
 #include "TFormGraphes.h"
 #include "TFormGraphesV2.h"
+#include "MnemonicKey.h"
 #include "TsTranslator.h"
 #include "WindowPlacement.h"
 
@@ -98,16 +99,7 @@ TEST(ChartWindowKeyboard, PrintHasTheFocusTabGoesTopToBottomCtrlPPrintsEscapeClo
 // two controls of one window.
 TEST(ChartWindowKeyboard, AltKeysAreUniqueInEitherLanguage)
 {
-    const auto keyOf = [](const QString &text) {
-        const QKeySequence mnemonic = QKeySequence::mnemonic(text);
-        return mnemonic.isEmpty() ? 0 : mnemonic[0].key();
-    };
-    for (int language : {0, 1}) {
-        SCOPED_TRACE(language == 0 ? "French" : "English");
-        TsTranslator english(QStringLiteral(VRO_SOURCE_DIR "/translations/vro_en.ts"));
-        ASSERT_FALSE(english.isEmpty());
-        if (language == 1)
-            QCoreApplication::installTranslator(&english);
+    InFrenchThenEnglish([](int) {
         {
             ShownCharts shown;
             for (ChartWindowBase *w : shown.windows()) {
@@ -120,7 +112,7 @@ TEST(ChartWindowKeyboard, AltKeysAreUniqueInEitherLanguage)
                     if (label->buddy())
                         texts << label->text();
                 for (const QString &text : texts) {
-                    const int key = keyOf(text);
+                    const int key = MnemonicKey(text);
                     if (key == 0)
                         continue;
                     EXPECT_FALSE(keys.contains(key)) << text.toStdString() << " and " << keys[key].toStdString();
@@ -129,12 +121,11 @@ TEST(ChartWindowKeyboard, AltKeysAreUniqueInEitherLanguage)
                 for (const QString &command : {w->Label1->text(), w->CheckBoxSmooth->text(), w->CheckBoxFilter->text(),
                                                w->ButtonRapport->text(), w->ButtonSerieEntiere->text(),
                                                w->ButtonExporter->text()})
-                    EXPECT_NE(keyOf(command), 0) << command.toStdString();
+                    EXPECT_NE(MnemonicKey(command), 0) << command.toStdString();
                 EXPECT_EQ(w->Label1->buddy(), w->ComboBoxAcquisitions);
             }
         }
-        QCoreApplication::removeTranslator(&english);
-    }
+    });
 }
 
 // Each window keeps its designed size where it fits; otherwise its frame takes the available
