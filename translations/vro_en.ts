@@ -31,20 +31,20 @@
         <translation>Reading the measurement file...</translation>
     </message>
     <message>
-        <source>Imprimer</source>
-        <translation>Print</translation>
+        <source>Imprimer (Ctrl+P)</source>
+        <translation>Print (Ctrl+P)</translation>
     </message>
     <message>
-        <source>Plage de temps</source>
-        <translation>Time range</translation>
+        <source>&amp;Plage de temps</source>
+        <translation>&amp;Time range</translation>
     </message>
     <message>
-        <source>Lisser les courbes</source>
-        <translation>Smooth the curves</translation>
+        <source>&amp;Lisser les courbes</source>
+        <translation>&amp;Smooth the curves</translation>
     </message>
     <message>
-        <source>Filtrer les parasites</source>
-        <translation>Filter out spikes</translation>
+        <source>&amp;Filtrer les parasites</source>
+        <translation>&amp;Filter out spikes</translation>
     </message>
     <message>
         <source>Titre 4</source>
@@ -59,8 +59,8 @@
         <translation>Shocks</translation>
     </message>
     <message>
-        <source>Série entière</source>
-        <translation>Whole series</translation>
+        <source>&amp;Série entière</source>
+        <translation>&amp;Whole series</translation>
     </message>
     <message>
         <source>Revenir à la série entière (touche Début)</source>
@@ -79,8 +79,8 @@
         <translation>CSV measurement file…</translation>
     </message>
     <message>
-        <source>Exporter</source>
-        <translation>Export</translation>
+        <source>&amp;Exporter</source>
+        <translation>&amp;Export</translation>
     </message>
     <message>
         <source>Exporter la partie visible des graphiques</source>
@@ -131,8 +131,8 @@
         <translation>PDF report (*.pdf)</translation>
     </message>
     <message>
-        <source>Rapport</source>
-        <translation>Report</translation>
+        <source>&amp;Rapport</source>
+        <translation>&amp;Report</translation>
     </message>
     <message>
         <source>Enregistrer le rapport de mesure (PDF)</source>

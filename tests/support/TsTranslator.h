@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QFile>
+#include <QCoreApplication>
 #include <QHash>
 #include <QString>
 #include <QTranslator>
 #include <QXmlStreamReader>
+#include <functional>
+#include <gtest/gtest.h>
 
 // The program's English translation read straight from its .ts source, so that the test does not
 // depend on where the build puts the compiled file.
@@ -46,3 +49,19 @@ public:
 private:
     QHash<QString, QString> m_messages;
 };
+
+// Runs `body` in French (language 0, the texts of the sources), then in English (language 1, the
+// program's translation installed while it runs).
+inline void InFrenchThenEnglish(const std::function<void(int language)> &body)
+{
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language == 0 ? "French" : "English");
+        TsTranslator english(QStringLiteral(VRO_SOURCE_DIR "/translations/vro_en.ts"));
+        ASSERT_FALSE(english.isEmpty());
+        if (language == 1)
+            QCoreApplication::installTranslator(&english);
+        body(language);
+        QCoreApplication::removeTranslator(&english);
+    }
+}
+

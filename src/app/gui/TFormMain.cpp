@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QToolButton>
@@ -250,6 +251,13 @@ void TFormMain::CreateControls()
     ButtonAnnuler->setCursor(Qt::ArrowCursor);
     ButtonAnnuler->hide();
     connect(ButtonAnnuler, &QToolButton::clicked, this, &TFormMain::ButtonAnnulerClick);
+    // Escape stops the operation under way as "Annuler" does (and does nothing without one).
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setObjectName(QStringLiteral("ShortcutAnnuler"));
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (!ButtonAnnuler->isHidden() && ButtonAnnuler->isEnabled())
+            ButtonAnnuler->click();
+    });
 
     PlaceBottomControls();
     ReloadWindowTexts();

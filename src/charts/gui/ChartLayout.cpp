@@ -2,6 +2,7 @@
 
 #include "ChartTickers.h"
 #include "ChartWidgets.h"
+#include "WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,20 +38,50 @@ bool ChartWindowBase::event(QEvent *event)
         updateReferenceLines();
         break;
     case QEvent::Show:
-        QTimer::singleShot(100, this, [this] {
+        fitToScreen();
+        // The window manager tells the frame margins a moment after mapping.
+        QTimer::singleShot(250, this, [this] {
+            if (isVisible() && WindowFrameMargins(this) != m_fittedMargins)
+                fitToScreen();
             if (frameGeometry().height() != m_laidOutHeight)
                 FormResize();
         });
         [[fallthrough]];
     case QEvent::Move:
+        if (isVisible() && WindowFrameMargins(this) != m_fittedMargins)
+            fitToScreen();
+        [[fallthrough]];
     case QEvent::WindowStateChange:
         if (frameGeometry().height() != m_laidOutHeight)
             FormResize();
+        break;
+    case QEvent::ScreenChangeInternal:
+        fitToScreen();
         break;
     default:
         break;
     }
     return result;
+}
+
+void ChartWindowBase::fitToScreen()
+{
+    const QRect available = AvailableScreenArea(this);
+    const QMargins frame = WindowFrameMargins(this);
+    m_fittedMargins = frame;
+    if (!m_designedSize.isValid())
+        m_designedSize = size();
+    setMinimumSize(ClientSizeFitting(kMinimumClient, QSize(0, 0), available, frame, 0));
+    // A size the user chose is kept as far as it fits; the one fitted before (for other frame
+    // margins or another screen) makes way for the designed size again.
+    const QSize wanted = size() == m_fittedSize ? m_designedSize : size();
+    const QSize client = ClientSizeFitting(wanted, QSize(0, 0), available, frame, 0);
+    if (client != size())
+        resize(client);
+    m_fittedSize = client;
+    const QRect outer(pos(), size().grownBy(frame)); // pos(): the frame's top left
+    if (!isVisible() || !available.contains(outer))
+        CentreOnScreen(this);
 }
 
 void ChartWindowBase::FormResize()

@@ -122,8 +122,7 @@ ChartWindowBase::ChartWindowBase(QWidget *parent, int comboWidth, int zoomButton
     : QWidget(parent, Qt::Window)
 {
     setWindowTitle(tr("Graphiques"));
-    // The outer minimum of 720 x 576 less a usual frame (8-pixel borders, 30-pixel title bar).
-    setMinimumSize(704, 538);
+    setMinimumSize(kMinimumClient);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -137,10 +136,11 @@ ChartWindowBase::ChartWindowBase(QWidget *parent, int comboWidth, int zoomButton
     ButtonImprimer->setIconSize(QSize(32, 32));
     ButtonImprimer->setStyleSheet(
         "QPushButton { background: rgb(248,248,248); border: 1px solid white; }"
-        "QPushButton:pressed, QPushButton:disabled { background: rgb(244,244,244); }");
-    ButtonImprimer->setToolTip(tr("Imprimer"));
+        "QPushButton:pressed, QPushButton:disabled { background: rgb(244,244,244); }"
+        "QPushButton:focus { border: 1px solid rgb(0, 120, 215); }");
+    ButtonImprimer->setToolTip(tr("Imprimer (Ctrl+P)"));
 
-    Label1 = new QLabel(tr("Plage de temps"), this);
+    Label1 = new QLabel(tr("&Plage de temps"), this);
     Label1->setObjectName("Label1");
     Label1->setFont(CalibriFont(17));
     Label1->setGeometry(90, 14, 122, 22);
@@ -150,10 +150,11 @@ ChartWindowBase::ChartWindowBase(QWidget *parent, int comboWidth, int zoomButton
     ComboBoxAcquisitions->setEditable(false);
     ComboBoxAcquisitions->setFont(CalibriFont(16));
     ComboBoxAcquisitions->setGeometry(216, 12, comboWidth, 26);
+    Label1->setBuddy(ComboBoxAcquisitions);
 
-    CheckBoxSmooth = new QCheckBox(tr("Lisser les courbes"), this);
+    CheckBoxSmooth = new QCheckBox(tr("&Lisser les courbes"), this);
     CheckBoxSmooth->setObjectName("CheckBoxSmooth");
-    CheckBoxFilter = new QCheckBox(tr("Filtrer les parasites"), this);
+    CheckBoxFilter = new QCheckBox(tr("&Filtrer les parasites"), this);
     CheckBoxFilter->setObjectName("CheckBoxFilter");
 
     for (int i = 0; i < 3; ++i) {
@@ -175,6 +176,9 @@ ChartWindowBase::ChartWindowBase(QWidget *parent, int comboWidth, int zoomButton
         AvgW[i] = new QLineEdit(m_strip[i]);
         AvgW[i]->setObjectName(QStringLiteral("AvgW%1").arg(n));
         AvgW[i]->setReadOnly(true);
+        // A figure to read, not to edit: out of the Tab chain (it can still be selected with
+        // the mouse and copied).
+        AvgW[i]->setFocusPolicy(Qt::ClickFocus);
         AvgW[i]->setAlignment(Qt::AlignRight);
         AvgW[i]->setFont(CalibriFont(16));
 
@@ -275,7 +279,7 @@ ChartWindowBase::ChartWindowBase(QWidget *parent, int comboWidth, int zoomButton
     }
     StripWindow->hide();
 
-    ButtonSerieEntiere = new QPushButton(tr("Série entière"), this);
+    ButtonSerieEntiere = new QPushButton(tr("&Série entière"), this);
     ButtonSerieEntiere->setObjectName("ButtonSerieEntiere");
     ButtonSerieEntiere->setToolTip(tr("Revenir à la série entière (touche Début)"));
     ButtonSerieEntiere->setFont(CalibriFont(14));
@@ -286,7 +290,7 @@ ChartWindowBase::ChartWindowBase(QWidget *parent, int comboWidth, int zoomButton
     for (int k = 0; k < 3; ++k)
         connect(MenuExporter->addAction(exportItems[k]), &QAction::triggered, this,
                 [this, k] { exportTo(k); });
-    ButtonExporter = new QPushButton(tr("Exporter"), this);
+    ButtonExporter = new QPushButton(tr("&Exporter"), this);
     ButtonExporter->setObjectName("ButtonExporter");
     ButtonExporter->setToolTip(tr("Exporter la partie visible des graphiques"));
     ButtonExporter->setFont(CalibriFont(14));
@@ -295,6 +299,12 @@ ChartWindowBase::ChartWindowBase(QWidget *parent, int comboWidth, int zoomButton
     home->setObjectName("ShortcutSerieEntiere");
     connect(home, &QShortcut::activated, this, [this] { ButtonSerieEntiereClick(); });
     connect(ButtonSerieEntiere, &QPushButton::clicked, this, [this] { ButtonSerieEntiereClick(); });
+    auto *print = new QShortcut(QKeySequence::Print, this);
+    print->setObjectName("ShortcutImprimer");
+    connect(print, &QShortcut::activated, this, [this] { ButtonImprimerClick(); });
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setObjectName("ShortcutFermer");
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     // The visible figures follow the zoom once per burst of wheel steps or pan moves.
     m_figuresTimer = new QTimer(this);
@@ -312,7 +322,7 @@ ChartWindowBase::ChartWindowBase(QWidget *parent, int comboWidth, int zoomButton
 
     ButtonRapport = new QToolButton(this);
     ButtonRapport->setObjectName("ButtonRapport");
-    ButtonRapport->setText(tr("Rapport"));
+    ButtonRapport->setText(tr("&Rapport"));
     ButtonRapport->setToolTip(tr("Enregistrer le rapport de mesure (PDF)"));
     ButtonRapport->setIcon(ReportIcon());
     ButtonRapport->setIconSize(QSize(24, 24));
@@ -322,4 +332,20 @@ ChartWindowBase::ChartWindowBase(QWidget *parent, int comboWidth, int zoomButton
     setupRadonMenu();
     connect(ButtonRapport, &QToolButton::clicked, this, [this] { ButtonRapportClick(); });
     reportFileChooser = ChooseReportFile;
+}
+
+void ChartWindowBase::orderTabChain(const std::array<QWidget *, 3> &panelTitles)
+{
+    // Top to bottom, left to right within a row: the controls above the panels, each panel's
+    // title button then its zoom buttons, the row of buttons below the panels.
+    QList<QWidget *> chain{ButtonImprimer, ComboBoxAcquisitions, CheckBoxSmooth, CheckBoxFilter};
+    for (int i = 0; i < 3; ++i) {
+        if (panelTitles[i])
+            chain << panelTitles[i];
+        chain << ButtonZoomPlusW[i] << ButtonZoomMoinsW[i];
+    }
+    chain << ButtonRapport << ButtonSerieEntiere << ButtonExporter;
+    for (qsizetype k = 1; k < chain.size(); ++k)
+        setTabOrder(chain[k - 1], chain[k]);
+    ButtonImprimer->setFocusPolicy(Qt::StrongFocus);
 }

@@ -79,8 +79,11 @@ void ChartWindowBase::presentFile(const QString &fichier)
 {
     m_shownFile = fichier;
     setWindowTitle(fichier);
-    if (!isVisible())
-        CentreOnScreen(this);
+    if (!isVisible()) {
+        fitToScreen();
+        // A window that opens has the focus on its print button.
+        ButtonImprimer->setFocus();
+    }
     show();
     raise();
 }

@@ -9,6 +9,8 @@
 
 #include <QColor>
 #include <QList>
+#include <QMargins>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -63,6 +65,9 @@ public:
     static constexpr int kTopMargin = 55;
     static constexpr int kBottomMargin = 65;
     static constexpr int kFrameMargin = 40;
+    // The outer minimum of 720 x 576 less a usual frame (8-pixel borders, 30-pixel title bar);
+    // smaller where the screen has less room.
+    static constexpr QSize kMinimumClient{704, 538};
 
     ~ChartWindowBase() override;
 
@@ -194,6 +199,9 @@ protected:
     // " (pCi/L)".
     QString radonSuffix(const QString &bqSuffix) const;
 
+    // The Tab chain from top to bottom; `panelTitles`: the title button of each panel, or null.
+    void orderTabChain(const std::array<QWidget *, 3> &panelTitles);
+
     // The header strip of panel n, where the window puts the panel's title.
     QWidget *headerStrip(int n) const { return m_strip[n - 1]; }
     // The panel's title (quantity and unit), its table field and the table's generation.
@@ -280,6 +288,11 @@ protected:
     // A warning titled with the window's title, centred on the screen.
     void reportError(const QString &message);
 
+    // Keeps the window within the available area of its screen: its minimum and its size are
+    // reduced to that area (the panels shrink with the height), and a window that opens or
+    // leaves the area is centred on it. Sizes that fit are kept.
+    void fitToScreen();
+
     void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;
 
@@ -341,6 +354,12 @@ private:
     int m_panStartX = 0;
     double m_panLower = 0, m_panUpper = 0;
     int m_laidOutHeight = -1;
+    // The frame margins the window was last fitted with (the window manager tells the real
+    // ones after the window is mapped).
+    QMargins m_fittedMargins;
+    // The size the window opens with where it fits, and the size it was last fitted to.
+    QSize m_designedSize;
+    QSize m_fittedSize;
     // The chooser's width for its widest entry (measured once per filling: a file can list a
     // million series, and the window is laid out again at each resize).
     int m_chooserNeeded = 0;

@@ -48,6 +48,7 @@ TFormGraphes::TFormGraphes(QWidget *parent)
     connect(CheckBoxFilter, &QCheckBox::clicked, this, [this] { CheckBoxFilterClick(); });
     connect(ComboBoxAcquisitions, &QComboBox::activated, this, [this] { ComboBoxAcquisitionsChange(); });
     resize(704, 538);
+    orderTabChain({});
     FormCreate();
 }
 

@@ -60,6 +60,7 @@ TFormGraphesV2::TFormGraphesV2(QWidget *parent)
     connect(CheckBoxFilter, &QCheckBox::clicked, this, [this] { CheckBoxFilterClick(); });
     connect(ComboBoxAcquisitions, &QComboBox::activated, this, [this] { ComboBoxAcquisitionsChange(); });
     resize(872, 612);
+    orderTabChain({ButtonW[0], ButtonW[1], ButtonW[2]});
     FormCreate();
 }
 

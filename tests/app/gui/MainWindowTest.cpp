@@ -15,6 +15,7 @@
 #include "TFormMain.h"
 #include "TFormParam.h"
 #include "TFormParamV2.h"
+#include "MnemonicKey.h"
 #include "TsTranslator.h"
 #include "VroError.h"
 #include "VroProgram.h"
@@ -659,6 +660,9 @@ TEST_F(MainWindowTest, CancelButtonBesideTheProgressBarWhileADownloadRuns)
     WidgetPrompt prompt(*form);
     EXPECT_TRUE(form->ButtonAnnuler->isHidden());
     EXPECT_EQ(form->LMDProgressBar->geometry(), QRect(0, 532, 450, 20));
+    QApplication::setActiveWindow(form.get());
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_TRUE(form->isVisible()) << "Escape without a download does nothing";
 
     prompt.setCancellable(true);
     form->ScreenDisable(true);
@@ -681,6 +685,14 @@ TEST_F(MainWindowTest, CancelButtonBesideTheProgressBarWhileADownloadRuns)
     EXPECT_EQ(form->LMDProgressBar->geometry(), QRect(0, 532, 450, 20));
     prompt.setCancellable(true);
     EXPECT_FALSE(prompt.cancelRequested()) << "a new download starts without the old request";
+
+
+    // Escape cancels as the button does.
+    form->ScreenDisable(true);
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_TRUE(prompt.cancelRequested()) << "Escape during the download";
+    EXPECT_FALSE(form->ButtonAnnuler->isEnabled());
+    form->ScreenDisable(false);
 }
 
 // A chart display that draws nothing.
@@ -812,17 +824,9 @@ TEST_F(MainWindowTest, EraseIsNeverOnTheKeyOfASafeActionInEitherLanguage)
         QMap<int, QString> erase; // key -> caption
         QMap<int, QString> safe;
     };
-    const auto keyOf = [](const QAbstractButton *button) {
-        const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
-        return mnemonic.isEmpty() ? 0 : mnemonic[0].key();
-    };
+    const auto keyOf = [](const QAbstractButton *button) { return MnemonicKey(button->text()); };
     Keys keys[2];
-    for (int language : {0, 1}) {
-        SCOPED_TRACE(language == 0 ? "French" : "English");
-        TsTranslator english(QStringLiteral(VRO_SOURCE_DIR "/translations/vro_en.ts"));
-        ASSERT_FALSE(english.isEmpty());
-        if (language == 1)
-            QCoreApplication::installTranslator(&english);
+    InFrenchThenEnglish([&](int language) {
         {
             VroProgram program(*m_settings, options);
             TFormMain &form = *program.FormMain;
@@ -862,8 +866,7 @@ TEST_F(MainWindowTest, EraseIsNeverOnTheKeyOfASafeActionInEitherLanguage)
                                                 "Erase the memory and set the time?");
             EXPECT_EQ(program.Link->VROLireNmesuresV2(), 50) << "Enter erased the monitor";
         }
-        QCoreApplication::removeTranslator(&english);
-    }
+    });
     qunsetenv("VRO_SERIAL_PORTS");
     for (int language : {0, 1}) {
         const Keys &mine = keys[language];

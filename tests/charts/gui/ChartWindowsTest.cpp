@@ -584,9 +584,9 @@ TEST_F(ChartWindowTest, ControlsCarryTheirNames)
     EXPECT_NE(v1.findChild<QWidget *>("LabelMesureW2"), nullptr);
     EXPECT_NE(v2.findChild<QWidget *>("Window0"), nullptr);
     EXPECT_NE(v2.findChild<QWidget *>("ButtonW2"), nullptr);
-    EXPECT_EQ(v1.Label1->text(), "Plage de temps");
-    EXPECT_EQ(v2.CheckBoxSmooth->text(), "Lisser les courbes");
-    EXPECT_EQ(v2.CheckBoxFilter->text(), "Filtrer les parasites");
+    EXPECT_EQ(v1.Label1->text(), "&Plage de temps");
+    EXPECT_EQ(v2.CheckBoxSmooth->text(), "&Lisser les courbes");
+    EXPECT_EQ(v2.CheckBoxFilter->text(), "&Filtrer les parasites");
     EXPECT_EQ(v2.windowTitle(), "Graphiques");
     int printed = 0;
     v2.printAction = [&](QWidget &w) { printed += &w == &v2; };
