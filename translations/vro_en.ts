@@ -162,6 +162,14 @@
         <source>rapport</source>
         <translation>report</translation>
     </message>
+    <message>
+        <source>%1 lissé · %2 mesuré</source>
+        <translation>%1 smoothed · %2 measured</translation>
+    </message>
+    <message>
+        <source>%1 filtré · %2 mesuré</source>
+        <translation>%1 filtered · %2 measured</translation>
+    </message>
 </context>
 <context>
     <name>Charts</name>

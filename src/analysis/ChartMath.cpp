@@ -194,7 +194,8 @@ bool datesAscend(const TableColumns &columns, int first, int last)
 
 // The time axis of lines first .. last (first <= last) and what goes with it; `ascending` is
 // datesAscend of those lines.
-void findPanelLines(const TableColumns &columns, int first, int last, bool ascending, PanelLines &lines)
+void findPanelLines(const TableColumns &columns, int first, int last, bool ascending, int periodField,
+                    PanelLines &lines)
 {
     lines.first = first;
     lines.last = last;
@@ -220,13 +221,21 @@ void findPanelLines(const TableColumns &columns, int first, int last, bool ascen
             x.push_back(datesBegin[i]);
         lines.x = std::move(x);
     }
-    lines.gaps = FindGaps(lines.x);
+    // The records' own periods, in the curve's order and in days.
+    std::vector<double> periods;
+    if (periodField >= 0 && columns.isPrepared(periodField) && first < last) {
+        periods.reserve(count);
+        for (size_t i = 0; i < count; ++i)
+            periods.push_back(columns.value(periodField, first + int(lines.order.empty() ? i : lines.order[i]))
+                              / 1440);
+    }
+    lines.gaps = FindGaps(lines.x, periods);
 }
 
 } // namespace
 
 PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int field,
-                       QuantityRule rule, bool filter, PanelLines *sameLines)
+                       QuantityRule rule, bool filter, PanelLines *sameLines, int periodField)
 {
     columns.checkRange({0, field}, first, last);
     PanelSeries p;
@@ -243,8 +252,10 @@ PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int fie
     const auto buildCurve = [&] {
         if (first == last) {
             std::vector<double> y{values[0], values[0]};
-            if (filter)
+            if (filter && HasSpike(y)) {
+                p.measured = y;
                 SpikeFilter(y);
+            }
             p.y = std::move(y);
         } else if (ascending) {
             // Without a spike the filter changes nothing: the curve stays the column's run.
@@ -252,6 +263,7 @@ PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int fie
                 LargeVector<double> y(valuesBegin, valuesEnd);
                 SpikeFilter(y);
                 p.y = std::move(y);
+                p.measured = values;
             } else {
                 p.y = values;
             }
@@ -260,8 +272,10 @@ PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int fie
             y.reserve(count);
             for (size_t i : lines.order)
                 y.push_back(valuesBegin[i]);
-            if (filter)
+            if (filter && HasSpike(y)) {
+                p.measured = LargeVector<double>(y);
                 SpikeFilter(y);
+            }
             p.y = std::move(y);
         }
         // In locals: the curve's values could otherwise be the panel's own figures, and each step
@@ -279,10 +293,10 @@ PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int fie
     if (findLines && ascending && int(count) >= kPanelBesideLinesFrom) {
         // The curve needs the lines' order alone, known to be the table's: it is built while the
         // time axis and its gaps are found.
-        RunBeside(buildCurve, [&] { findPanelLines(columns, first, last, ascending, lines); });
+        RunBeside(buildCurve, [&] { findPanelLines(columns, first, last, ascending, periodField, lines); });
     } else {
         if (findLines)
-            findPanelLines(columns, first, last, ascending, lines);
+            findPanelLines(columns, first, last, ascending, periodField, lines);
         buildCurve();
     }
     p.x = lines.x;
@@ -340,17 +354,39 @@ double MeasuringPeriod(std::span<const double> x)
     return UpperMedian(std::move(steps)).value_or(0);
 }
 
-std::vector<size_t> FindGaps(std::span<const double> x)
+std::vector<size_t> FindGaps(std::span<const double> x, std::span<const double> periods)
 {
     std::vector<size_t> gaps;
-    const double period = MeasuringPeriod(x);
-    if (period <= 0)
+    const size_t n = x.size();
+    if (n < 2)
         return gaps;
-    // A step within a second of twice the period is not a gap (times are kept to the second).
-    const double limit = 2 * period + 1.0 / 86400;
-    for (size_t i = 1; i < x.size(); ++i)
-        if (x[i] - x[i - 1] > limit)
-            gaps.push_back(i - 1);
+    const auto known = [&](size_t i) {
+        return i < periods.size() && std::isfinite(periods[i]) && periods[i] > 0;
+    };
+    // The usual step of the neighbours of step i (x[i] to x[i + 1]), 0 without any: the upper
+    // median of the positive steps among three on each side, the longer of the two.
+    const auto usualStep = [&](size_t i) {
+        const auto medianOf = [&](size_t from, size_t to) {
+            std::array<double, 3> steps{};
+            size_t count = 0;
+            for (size_t k = from; k < to; ++k)
+                if (x[k + 1] > x[k])
+                    steps[count++] = x[k + 1] - x[k];
+            std::sort(steps.begin(), steps.begin() + count);
+            return count > 0 ? steps[count / 2] : 0.0;
+        };
+        return std::max(medianOf(i >= 3 ? i - 3 : 0, i), medianOf(i + 1, std::min(n - 1, i + 4)));
+    };
+    // A step within a second of the limit is not a gap (times are kept to the second).
+    const double second = 1.0 / 86400;
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const double step = x[i + 1] - x[i];
+        if (!(step > 2 * second))
+            continue;
+        const double period = known(i) && known(i + 1) ? std::max(periods[i], periods[i + 1]) : usualStep(i);
+        if (period > 0 && step > 2 * period + second)
+            gaps.push_back(i);
+    }
     return gaps;
 }
 

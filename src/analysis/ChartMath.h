@@ -79,8 +79,10 @@ QString ValueAxisLabel(double value, const RegionalSettings &rs = CurrentRegiona
 struct PanelSeries {
     CurveValues x;
     CurveValues y;
-    // Indices i after which records are missing (x[i + 1] - x[i] more than twice the period).
+    // Indices i after which records are missing (see FindGaps).
     std::vector<size_t> gaps;
+    // The values as measured, where the spike filter changed y (empty when y holds them).
+    CurveValues measured;
     double mean = 0;
     QString average;
     ValueAxis axis;
@@ -104,9 +106,11 @@ struct PanelLines {
 // second point one minute later; the spike filter runs when `filter` is true. Raises the
 // conversion or index error of the first line that does not read. The fields must be prepared.
 // `sameLines`: shared by the panels of the same lines (see PanelLines); lines of another range
-// in it are replaced.
+// in it are replaced. `periodField`: the field of the records' periods in minutes (-1 without
+// one, or when it is not prepared), which tells the gaps.
 PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int field,
-                       QuantityRule rule, bool filter, PanelLines *sameLines = nullptr);
+                       QuantityRule rule, bool filter, PanelLines *sameLines = nullptr,
+                       int periodField = -1);
 
 // The three panels of the same lines, panel i given by build(i, lines): the first finds the lines
 // they share, then the other two are built at once when the lines are many. The error raised is
@@ -116,9 +120,13 @@ std::array<PanelSeries, 3> BuildPanelsOfSameLines(int lineCount,
 
 // The measuring period of a curve: the median of its positive steps (0 without any).
 double MeasuringPeriod(std::span<const double> x);
-// Indices i where the step x[i + 1] - x[i] is longer than twice the period: records are missing
-// there and the curve is broken instead of joining the two sides.
-std::vector<size_t> FindGaps(std::span<const double> x);
+// Indices i where records are missing between x[i] and x[i + 1]: the curve is broken there
+// instead of joining the two sides. A step is a gap when it is longer than twice the longer
+// period of its two records, so that a change of period (60 to 15 minutes) is never one.
+// `periods` (days, one per point) are the records' own; where a period is not known (empty
+// span, NaN, 0) the usual step of the neighbours stands for it: the median of the three steps
+// before and of the three after, the longer of the two.
+std::vector<size_t> FindGaps(std::span<const double> x, std::span<const double> periods = {});
 
 // Index of the point nearest to `key` in the ascending x (the earlier one on a tie); x must not
 // be empty.

@@ -8,6 +8,7 @@
 #include <array>
 #include <vector>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -352,6 +353,53 @@ TEST(Gaps, StepsLongerThanTwiceThePeriodBreakTheCurve)
     for (const auto &c : cases)
         EXPECT_EQ(FindGaps(c.x), c.gaps) << c.name;
     EXPECT_NEAR(MeasuringPeriod(Values{0, hour, 2 * hour, 2 * hour + 7, 3 * hour + 7}), hour, 1e-9);
+}
+
+// A gap is a step longer than twice the period of its records: their own where the file gives
+// them, the usual step of their neighbours otherwise. A change of period is never a gap, and a
+// record between two gaps stays apart from both sides.
+TEST(Gaps, EachRecordsOwnPeriodTellsTheGaps)
+{
+    const double hour = 1.0 / 24, quarter = hour / 4, nan = std::numeric_limits<double>::quiet_NaN();
+    // 30 hourly records, then 60 at 15 minutes.
+    std::vector<double> changing, changingPeriods;
+    for (int i = 0; i < 30; ++i) {
+        changing.push_back(i * hour);
+        changingPeriods.push_back(hour);
+    }
+    for (int i = 1; i <= 60; ++i) {
+        changing.push_back(29 * hour + i * quarter);
+        changingPeriods.push_back(quarter);
+    }
+    // The same with three days without records where the period changes.
+    std::vector<double> changingAfterHole = changing;
+    for (size_t i = 30; i < changingAfterHole.size(); ++i)
+        changingAfterHole[i] += 3;
+    const struct {
+        const char *name;
+        std::vector<double> x;
+        std::vector<double> periods;
+        std::vector<size_t> gaps;
+    } cases[] = {
+        {"PeriodChangesWithPeriods", changing, changingPeriods, {}},
+        {"PeriodChangesWithoutPeriods", changing, {}, {}},
+        {"HoleWherePeriodChanges", changingAfterHole, changingPeriods, {29}},
+        {"HoleWherePeriodChangesWithoutPeriods", changingAfterHole, {}, {29}},
+        {"LoneRecordBetweenHoles",
+         {0, hour, 2 * hour, 3 * hour, 8 * hour, 13 * hour, 14 * hour, 15 * hour, 16 * hour},
+         {},
+         {3, 4}},
+        {"LoneRecordBetweenHolesWithPeriods",
+         {0, hour, 2 * hour, 3 * hour, 8 * hour, 13 * hour, 14 * hour, 15 * hour, 16 * hour},
+         std::vector<double>(9, hour),
+         {3, 4}},
+        // Fifteen-minute records two hours apart: each one records missing around it.
+        {"ShortPeriodsFarApart", {0, 2 * hour, 4 * hour, 6 * hour}, std::vector<double>(4, quarter), {0, 1, 2}},
+        // A period that does not read: the neighbours' usual step stands for it.
+        {"UnreadPeriod", {0, hour, 2 * hour, 7 * hour, 8 * hour}, {hour, hour, nan, hour, hour}, {2}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FindGaps(c.x, c.periods), c.gaps) << c.name;
 }
 
 TEST(NearestPoints, NearestIndexOnEitherSide)

@@ -119,10 +119,8 @@ void ChartWindowBase::showValuesAt(int panel, int pixelX)
             if (chart->xAxis->range().contains(pointKey)) {
                 marked = true;
                 m_markedDays[i] = p.x[k];
-                m_tracer[i]->position->setCoords(pointKey, p.y[k]);
-                const QString value = panelShowsRadon(i + 1)
-                    ? FormatRadon(p.y[k], m_radon.unit) + QLatin1Char(' ') + RadonUnitSymbol(m_radon.unit)
-                    : PointValueText(p.y[k], panelUnit(i + 1));
+                m_tracer[i]->position->setCoords(pointKey, drawnPointValue(i + 1, k));
+                const QString value = pointValueText(i + 1, k);
                 const QString text = PointDateText(p.x[k]) + QStringLiteral("   ") + value;
                 m_cursorText[i]->setText(text);
                 const QRect r = chart->axisRect()->rect();
@@ -141,6 +139,30 @@ void ChartWindowBase::showValuesAt(int panel, int pixelX)
         m_cursorText[i]->setVisible(marked);
         m_overlay[i]->replot();
     }
+}
+
+double ChartWindowBase::drawnPointValue(int n, size_t k) const
+{
+    const CurvePlottable *smoothed = SeriesWindowSmooth[n - 1];
+    return smoothed->visible() && k < smoothed->pointCount() ? smoothed->drawnValue(k) : m_panels[n - 1].y[k];
+}
+
+QString ChartWindowBase::pointValueText(int n, size_t k) const
+{
+    const PanelSeries &p = m_panels[n - 1];
+    const bool radon = panelShowsRadon(n);
+    const auto number = [&](double v) {
+        return radon ? FormatRadon(v, m_radon.unit) : PointValueText(v, QString());
+    };
+    const QString unit = radon ? RadonUnitSymbol(m_radon.unit) : panelUnit(n);
+    const double drawn = drawnPointValue(n, k);
+    const double measured = p.measured.empty() ? p.y[k] : p.measured[k];
+    const QString drawnText = unit.isEmpty() ? number(drawn) : number(drawn) + QLatin1Char(' ') + unit;
+    if (number(drawn) == number(measured))
+        return drawnText;
+    const bool smoothed = SeriesWindowSmooth[n - 1]->visible();
+    return smoothed ? tr("%1 lissé · %2 mesuré").arg(drawnText, number(measured))
+                    : tr("%1 filtré · %2 mesuré").arg(drawnText, number(measured));
 }
 
 void ChartWindowBase::hideValues()
@@ -164,6 +186,8 @@ QString ChartWindowBase::valuesText(int n) const
 }
 
 double ChartWindowBase::markedPointDays(int n) const { return m_markedDays[n - 1]; }
+
+double ChartWindowBase::markedPointValue(int n) const { return m_tracer[n - 1]->position->value(); }
 
 ChartWindowBase::PanelStatistics ChartWindowBase::ReadPanelStatistics(TableColumns &columns,
                                                                       const QList<int> &starts,

@@ -128,10 +128,13 @@ public:
     void showValuesAt(int panel, int pixelX);
     void hideValues();
     bool valuesShown() const;
-    // Text shown for panel n beside the line ("date time  value unit"), empty when hidden.
+    // Text shown for panel n beside the line ("date time  value unit"), empty when hidden. The
+    // value is that of the curve drawn; where smoothing or the spike filter changed it, the
+    // measured value follows ("280 Bq/m³ lissé · 400 mesuré").
     QString valuesText(int n) const;
-    // Date-time (days) of the point the tracer of panel n marks.
+    // Date-time (days) of the point the tracer of panel n marks, and the value it marks it at.
     double markedPointDays(int n) const;
+    double markedPointValue(int n) const;
 
     // Radon reference level: the settings read again and the line of every radon panel redrawn.
     void updateReferenceLines();
@@ -210,6 +213,10 @@ protected:
     virtual int generation() const = 0;
     // Unit of the values of panel n: that of its title.
     virtual QString panelUnit(int n) const { return UnitOfCaption(panelTitle(n)); }
+    // The value of point k of panel n's curve as drawn (smoothed or not), and its text under the
+    // pointer.
+    double drawnPointValue(int n, size_t k) const;
+    QString pointValueText(int n, size_t k) const;
     // The periods of the records of acquisition `index`, which weigh the visible figures, read
     // again when the acquisition drawn is another one.
     void readStatistics(int index);

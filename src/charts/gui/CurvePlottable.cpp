@@ -98,11 +98,25 @@ void appendColumn(QPolygonF &line, double x, double first, double low, double hi
         line << QPointF(x, high) << QPointF(x, low);
 }
 
-// The pixel column of point i, counted from the day `fromDays`.
-long pixelColumn(const double *days, size_t i, double fromDays, double keyScale)
-{
-    return long((days[i] - fromDays) * keyScale);
-}
+// How points are counted into pixel columns: column of point i = whole part of
+// (days[i] - fromDays) x keyScale. The points within the key range shown are kept within the
+// chart's columns [lowest, highest]: at the edges, rounding would otherwise put the first or last
+// point one column outside, where the chart clips it.
+struct ColumnCounting {
+    double fromDays = 0;
+    double keyScale = 0;
+    double visibleFrom = 0;
+    double visibleTo = 0;
+    long lowest = 0;
+    long highest = 0;
+    long operator()(const double *days, size_t i) const
+    {
+        const long column = long(std::floor((days[i] - fromDays) * keyScale));
+        if (days[i] < visibleFrom || days[i] > visibleTo)
+            return column;
+        return std::clamp(column, lowest, highest);
+    }
+};
 
 // The drawn values of a curve: its own (RawValues) or their moving average over five points
 // (SmoothedValues). value(i) is one value; lowHigh widens [low, high] to the values of points
@@ -192,12 +206,12 @@ struct SmoothedValues {
 };
 
 // Appends the pixel columns of points [from, to) of one unbroken run to `line`. Pixel x of a
-// point: left + (days - fromDays) * keyScale, whose whole part is its column.
+// point's column: left + its column.
 template <typename Value>
 void appendColumns(QPolygonF &line, const double *days, const Value &value, size_t from, size_t to,
-                   double fromDays, double keyScale, double left, double valueOrigin, double valueScale)
+                   const ColumnCounting &counting, double left, double valueOrigin, double valueScale)
 {
-    const auto columnOf = [&](size_t i) { return pixelColumn(days, i, fromDays, keyScale); };
+    const auto columnOf = [&](size_t i) { return counting(days, i); };
     for (size_t i = from; i < to;) {
         // Days ascend, and so do the columns: the column's last point is found by doubling steps,
         // then halving them, rather than by the column of every point.
@@ -224,9 +238,9 @@ void appendColumns(QPolygonF &line, const double *days, const Value &value, size
 // each column lies whole in one half and the two halves' strokes are those of a single pass.
 template <typename Value>
 void appendColumnsInHalves(QPolygonF &line, const double *days, const Value &value, size_t from, size_t to,
-                           double fromDays, double keyScale, double left, double valueOrigin, double valueScale)
+                           const ColumnCounting &counting, double left, double valueOrigin, double valueScale)
 {
-    const auto columnOf = [&](size_t i) { return pixelColumn(days, i, fromDays, keyScale); };
+    const auto columnOf = [&](size_t i) { return counting(days, i); };
     size_t split = from;
     if (to - from >= kColumnsBesidePoints) {
         const size_t middle = from + (to - from) / 2;
@@ -243,14 +257,14 @@ void appendColumnsInHalves(QPolygonF &line, const double *days, const Value &val
         split = low;
     }
     if (split == from) {
-        appendColumns(line, days, value, from, to, fromDays, keyScale, left, valueOrigin, valueScale);
+        appendColumns(line, days, value, from, to, counting, left, valueOrigin, valueScale);
         return;
     }
     QPolygonF second;
     second.reserve(line.capacity());
     RunBeside(
-        [&] { appendColumns(second, days, value, split, to, fromDays, keyScale, left, valueOrigin, valueScale); },
-        [&] { appendColumns(line, days, value, from, split, fromDays, keyScale, left, valueOrigin, valueScale); });
+        [&] { appendColumns(second, days, value, split, to, counting, left, valueOrigin, valueScale); },
+        [&] { appendColumns(line, days, value, from, split, counting, left, valueOrigin, valueScale); });
     line += second;
 }
 
@@ -261,22 +275,27 @@ double CurvePlottable::drawnValue(size_t i) const
     return m_smoothed ? LissageAt(m_values.span(), i) : m_values[i];
 }
 
-QList<QPolygonF> CurvePlottable::visibleLines() const
+CurvePlottable::Shapes CurvePlottable::visibleShapes() const
 {
     if (m_smoothed)
-        return linesOf(SmoothedValues{m_values.data(), m_values.size()});
-    return linesOf(RawValues{m_values.data()});
+        return shapesOf(SmoothedValues{m_values.data(), m_values.size()});
+    return shapesOf(RawValues{m_values.data()});
 }
 
+QList<QPolygonF> CurvePlottable::visibleLines() const { return visibleShapes().lines; }
+
+QList<QPointF> CurvePlottable::visibleMarkers() const { return visibleShapes().markers; }
+
 template <typename Value>
-QList<QPolygonF> CurvePlottable::linesOf(const Value &value) const
+CurvePlottable::Shapes CurvePlottable::shapesOf(const Value &value) const
 {
-    QList<QPolygonF> lines;
+    Shapes shapes;
+    QList<QPolygonF> &lines = shapes.lines;
     QCPAxis *keyAxis = mKeyAxis.data();
     QCPAxis *valueAxis = mValueAxis.data();
     const size_t n = pointCount();
-    if (!keyAxis || !valueAxis || n < 2)
-        return lines;
+    if (!keyAxis || !valueAxis || n < 1)
+        return shapes;
 
     // The visible points and one more on each side, so that the line reaches the edges.
     const QCPRange keys = keyAxis->range();
@@ -286,8 +305,8 @@ QList<QPolygonF> CurvePlottable::linesOf(const Value &value) const
     size_t end = size_t(std::upper_bound(days + begin, days + n, toDays) - days);
     begin = begin > 0 ? begin - 1 : 0;
     end = std::min(n, end + 1);
-    if (end - begin < 2)
-        return lines;
+    if (end <= begin)
+        return shapes;
 
     // Both axes are linear: pixel = origin + coordinate x scale.
     const double keyOrigin = keyAxis->coordToPixel(keys.lower);
@@ -295,7 +314,7 @@ QList<QPolygonF> CurvePlottable::linesOf(const Value &value) const
     const double valueOrigin = valueAxis->coordToPixel(0);
     const double valueScale = valueAxis->coordToPixel(1) - valueOrigin;
     if (!std::isfinite(keyScale) || !std::isfinite(valueScale) || keyScale <= 0)
-        return lines;
+        return shapes;
     const QRect area = keyAxis->axisRect()->rect();
     // Whole pixels, so that the columns are those of the chart.
     const double left = area.left() - kOutsidePixels, right = area.right() + kOutsidePixels;
@@ -303,8 +322,15 @@ QList<QPolygonF> CurvePlottable::linesOf(const Value &value) const
     const auto pixel = [&](size_t i) {
         return QPointF(keyOrigin + (days[i] - fromDays) * keyScale, valueOrigin + value(i) * valueScale);
     };
-    // Days from which a point lies right of `left`, in the column counting of appendColumns.
-    const double columnsFrom = fromDays + (left - keyOrigin) / keyScale;
+    // Columns counted from `left`; the chart's own are those of its area.
+    const ColumnCounting counting{fromDays + (left - keyOrigin) / keyScale, keyScale, fromDays, toDays,
+                                  long(area.left() - left), long(area.right() - left)};
+    // A point drawn alone (a record between two gaps, or a run within one pixel column) is a
+    // marker, when it lies within the chart.
+    const auto addMarker = [&](QPointF point) {
+        if (point.x() >= area.left() - 0.5 && point.x() <= area.right() + 1.5)
+            shapes.markers.append(point);
+    };
 
     // Runs of points without a break: split at the gaps and at values that are not numbers.
     auto gap = std::lower_bound(m_gaps.begin(), m_gaps.end(), begin);
@@ -319,6 +345,8 @@ QList<QPolygonF> CurvePlottable::linesOf(const Value &value) const
         size_t runEnd = m_anyMissing ? runStart : runLimit;
         while (runEnd < runLimit && !std::isnan(value(runEnd)))
             ++runEnd;
+        if (runEnd - runStart == 1)
+            addMarker(pixel(runStart));
         if (runEnd - runStart >= 2) {
             QPolygonF line;
             size_t first = runStart, last = runEnd;
@@ -333,8 +361,7 @@ QList<QPolygonF> CurvePlottable::linesOf(const Value &value) const
                 --last;
             if (byColumn) {
                 line.reserve(2 * area.width() + 8);
-                appendColumnsInHalves(line, days, value, first, last, columnsFrom, keyScale, left,
-                                      valueOrigin, valueScale);
+                appendColumnsInHalves(line, days, value, first, last, counting, left, valueOrigin, valueScale);
             } else {
                 line.reserve(qsizetype(last - first) + 2);
                 for (size_t i = first; i < last; ++i)
@@ -344,20 +371,30 @@ QList<QPolygonF> CurvePlottable::linesOf(const Value &value) const
                 line << alongTo(last > first ? pixel(last - 1) : line.last(), pixel(runEnd - 1), right);
             if (line.size() >= 2)
                 lines.append(line);
+            else if (line.size() == 1)
+                addMarker(line.first());
         }
         runStart = runEnd;
     }
-    return lines;
+    return shapes;
 }
 
 void CurvePlottable::draw(QCPPainter *painter)
 {
     if (mPen.style() == Qt::NoPen)
         return;
-    const QList<QPolygonF> lines = visibleLines();
-    if (lines.isEmpty())
+    const Shapes shapes = visibleShapes();
+    const QList<QPolygonF> &lines = shapes.lines;
+    if (lines.isEmpty() && shapes.markers.isEmpty())
         return;
     applyDefaultAntialiasingHint(painter);
+    if (!shapes.markers.isEmpty()) {
+        painter->setPen(mPen);
+        painter->setBrush(mPen.color());
+        const double radius = std::max(2.5, mPen.widthF() * 1.5);
+        for (const QPointF &marker : shapes.markers)
+            painter->drawEllipse(marker, radius, radius);
+    }
     painter->setPen(mPen);
     painter->setBrush(Qt::NoBrush);
     // On screen the lines are stroked one segment at a time: stroking a long polyline as one outline

@@ -13,7 +13,7 @@ double ChartKeyToDays(double key);
 // A line series drawn straight from a curve's values, which it shares (a chart's own line series
 // would hold a copy of every point): the points (days[i], values[i]), days ascending, joined in
 // order; the line is broken after each index listed in `gaps` (records missing there) and around
-// any value that is not a number. The key axis is the horizontal one, in chart keys. A smoothed
+// any value that is not a number. A point left alone between two breaks is drawn as a marker. The key axis is the horizontal one, in chart keys. A smoothed
 // curve draws the centred five-point moving average of the values (Lissage), computed as it is
 // drawn: it shares the measured curve's values rather than holding its own.
 //
@@ -44,8 +44,15 @@ public:
     QCPRange getValueRange(bool &foundRange, QCP::SignDomain inSignDomain = QCP::sdBoth,
                            const QCPRange &inKeyRange = QCPRange()) const override;
 
-    // The polylines a drawing strokes, in pixels (one per unbroken run of visible points).
+    // What a drawing shows, in pixels: the polylines it strokes (one per unbroken run of visible
+    // points) and the markers of points drawn alone (a run of one point, or of one pixel column).
+    struct Shapes {
+        QList<QPolygonF> lines;
+        QList<QPointF> markers;
+    };
+    Shapes visibleShapes() const;
     QList<QPolygonF> visibleLines() const;
+    QList<QPointF> visibleMarkers() const;
 
 protected:
     void draw(QCPPainter *painter) override;
@@ -53,7 +60,7 @@ protected:
 
 private:
     template <typename Value>
-    QList<QPolygonF> linesOf(const Value &value) const;
+    Shapes shapesOf(const Value &value) const;
 
     bool m_smoothed = false;
     // Whether a value is not a number (the line breaks there).

@@ -76,7 +76,8 @@ std::array<PanelSeries, 3> TFormGraphes::buildAcquisition(const TableColumns &co
     columns.checkRange({0, 1, 2, 3}, first, last);
     // The three curves share their dates, and so their time axis and gaps.
     return BuildPanelsOfSameLines(last - first + 1, [&](int i, PanelLines *lines) {
-        return BuildPanel(columns, first, last, kPanels[i].field, kPanels[i].rule, filtrage && i == 0, lines);
+        return BuildPanel(columns, first, last, kPanels[i].field, kPanels[i].rule, filtrage && i == 0, lines,
+                          PeriodField(columns.table(), 1));
     });
 }
 
@@ -154,7 +155,8 @@ void TFormGraphes::CheckBoxFilterClick()
         const auto [first, last] = AcquisitionRange(m_starts, index, tableColumns().lineCount());
         tableColumns().checkRange({0, 1, 2, 3}, first, last);
         const bool filtrage = CheckBoxFilter->isChecked();
-        PanelSeries radon = BuildPanel(tableColumns(), first, last, kPanels[0].field, kPanels[0].rule, filtrage);
+        PanelSeries radon = BuildPanel(tableColumns(), first, last, kPanels[0].field, kPanels[0].rule, filtrage,
+                                       nullptr, PeriodField(tableColumns().table(), 1));
         applyPanel(1, std::move(radon));
         reapplyPanel(2);
         reapplyPanel(3);

@@ -99,7 +99,8 @@ PanelSeries TFormGraphesV2::buildPanel(const TableColumns &columns, const QList<
 {
     const auto [first, last] = AcquisitionRange(starts, index, columns.lineCount());
     return BuildPanel(columns, first, last, idxData, RuleForCaption(caption),
-                      filtrage && caption.contains(QLatin1String("Radon")), sameLines);
+                      filtrage && caption.contains(QLatin1String("Radon")), sameLines,
+                      PeriodField(columns.table(), 2));
 }
 
 void TFormGraphesV2::showTable(AppState &state, const QString &fichier)

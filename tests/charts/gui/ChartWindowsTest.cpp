@@ -712,12 +712,13 @@ TEST_F(ChartWindowTest, HoverShowsTheNearestMeasuredPointInTheThreePanels)
     ASSERT_TRUE(v1.valuesShown());
     for (int n = 1; n <= 3; ++n)
         EXPECT_NEAR(v1.markedPointDays(n), radon.x[k], 1e-9) << n;
-    // The measured value (not the smoothed one shown), with the date and the panel's unit.
-    EXPECT_EQ(v1.valuesText(1), PointDateText(radon.x[k]) + "   "
-                                    + PointValueText(radon.y[k], QString::fromUtf8("Bq/m³")));
+    // The value of the smoothed curve drawn, with the date and the panel's unit.
+    const QString drawn = QString::number(RoundHalfEven(smoothed(v1, 1)[k]));
+    EXPECT_TRUE(v1.valuesText(1).startsWith(PointDateText(radon.x[k]) + "   " + drawn + QString::fromUtf8(" Bq/m³")))
+        << v1.valuesText(1).toStdString();
     EXPECT_TRUE(v1.valuesText(1).startsWith("01/03/2024 20:00:00")) << v1.valuesText(1).toStdString();
-    EXPECT_TRUE(v1.valuesText(2).endsWith(QString::fromUtf8(" °C")));
-    EXPECT_TRUE(v1.valuesText(3).endsWith(" %"));
+    EXPECT_TRUE(v1.valuesText(2).contains(QString::fromUtf8(" °C")));
+    EXPECT_TRUE(v1.valuesText(3).contains(" %"));
     // Left of the plot, or out of the chart: nothing.
     mouseMove(c2, QPoint(c2->axisRect()->left() - 5, 20));
     EXPECT_FALSE(v1.valuesShown());
@@ -735,7 +736,124 @@ TEST_F(ChartWindowTest, HoverShowsTheNearestMeasuredPointInTheThreePanels)
     v2.PopUpItemIAQ->trigger();
     mouseMove(v2.Chart[2], v2.Chart[2]->axisRect()->center());
     EXPECT_FALSE(v2.valuesText(3).contains('('));
-    EXPECT_TRUE(v2.valuesText(3).back().isDigit()) << v2.valuesText(3).toStdString();
+    const QString iaqWord = v2.valuesText(3).section("   ", 1).section(' ', 1, 1);
+    EXPECT_TRUE(iaqWord.isEmpty() || iaqWord == QString::fromUtf8("lissé")) << v2.valuesText(3).toStdString();
+}
+
+// Under the pointer, the value of the curve drawn; beside it the measured one when smoothing or
+// the spike filter changed it. The tracer marks the drawn value.
+TEST_F(ChartWindowTest, PointerShowsTheDrawnValueAndTheMeasuredOne)
+{
+    const auto tableOf = [](const std::vector<int> &radon) {
+        QStringList table{kV2Header};
+        QDateTime t(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
+        for (size_t k = 0; k < radon.size(); ++k, t = t.addSecs(3600))
+            table << v2Line(t.toString("dd/MM/yyyy HH:mm"), int(k + 1), QString::number(radon[k]));
+        return table;
+    };
+    const size_t k = 4;
+    const auto hover = [&] {
+        QCustomPlot *c = v2.Chart[0];
+        const PanelSeries &radon = v2.panelSeries(1);
+        mouseMove(c, QPoint(int(c->xAxis->coordToPixel(DaysToChartKey(radon.x[k]))), c->axisRect()->center().y()));
+        const QString text = v2.valuesText(1);
+        EXPECT_TRUE(text.startsWith(PointDateText(radon.x[k]) + "   ")) << text.toStdString();
+        return text.section("   ", 1);
+    };
+    const QString bq = QString::fromUtf8(" Bq/m³");
+    // A 400 among 250s: the smoothed line stays at 280, under the 300 reference.
+    showV2(tableOf({250, 250, 250, 250, 400, 250, 250, 250, 250}));
+    settle(v2);
+    ASSERT_TRUE(v2.CheckBoxSmooth->isChecked());
+    EXPECT_EQ(hover(), "280" + bq + QString::fromUtf8(" lissé · 400 mesuré"));
+    EXPECT_DOUBLE_EQ(v2.markedPointValue(1), 280);
+    v2.CheckBoxSmooth->setChecked(false);
+    EXPECT_EQ(hover(), "400" + bq);
+    EXPECT_DOUBLE_EQ(v2.markedPointValue(1), 400);
+
+    // A spike the filter replaces by its neighbours' mean.
+    showV2(tableOf({10, 10, 10, 10, 5000, 10, 10, 10, 10}));
+    settle(v2);
+    ASSERT_TRUE(v2.CheckBoxFilter->isChecked());
+    v2.CheckBoxSmooth->setChecked(false);
+    EXPECT_EQ(hover(), "10" + bq + QString::fromUtf8(" filtré · 5000 mesuré"));
+    v2.CheckBoxSmooth->setChecked(true);
+    EXPECT_EQ(hover(), "10" + bq + QString::fromUtf8(" lissé · 5000 mesuré"));
+    // Values the smoothing leaves as they are show once.
+    showV2(tableOf({30, 30, 30, 30, 30, 30}));
+    settle(v2);
+    EXPECT_EQ(hover(), "30" + bq);
+}
+
+// With more than four points per pixel, the first value (the highest, which sets the value axis)
+// and the last are drawn in the chart's first and last pixel columns at every window width.
+TEST_F(ChartWindowTest, DenseCurveDrawsItsFirstAndLastValuesAtEveryWindowWidth)
+{
+    QStringList table = v2Table(QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC), 6000, 1.0 / 6);
+    table[1] = v2Line("01/01/2024 00:00", 1, "390"); // below the spike filter's 20 x 20
+    showV2(table);
+    for (const int width : {720, 800, 900, 950, 1000, 1024, 1100, 1280}) {
+        v2.resize(width, 650);
+        settle(v2);
+        v2.CheckBoxSmooth->setChecked(false);
+        const CurvePlottable *curve = v2.SeriesWindow[0];
+        QCustomPlot *c = v2.Chart[0];
+        const QRect area = c->axisRect()->rect();
+        ASSERT_GT(curve->pointCount(), size_t(4 * area.width())) << width;
+        EXPECT_DOUBLE_EQ(v2.valueAxis(1).max, 1.05 * 390) << width;
+        const QList<QPolygonF> lines = curve->visibleLines();
+        ASSERT_EQ(lines.size(), 1) << width;
+        EXPECT_EQ(lines[0].first().x(), double(area.left())) << width;
+        EXPECT_NEAR(lines[0].first().y(), c->yAxis->coordToPixel(390), 1e-6) << width;
+        EXPECT_EQ(lines[0].last().x(), double(area.right())) << width;
+    }
+}
+
+// Every measured point is drawn: a change of period (60 to 15 minutes) breaks nothing, and a
+// record alone between two holes is a marker.
+TEST_F(ChartWindowTest, EveryMeasuredPointIsDrawn)
+{
+    QStringList table{kV2Header};
+    QDateTime t(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
+    int number = 1;
+    const auto add = [&](int minutes, int count) {
+        for (int i = 0; i < count; ++i) {
+            QString line = v2Line(t.toString("dd/MM/yyyy HH:mm"), number++, QString::number(100 + number % 7));
+            line.chop(2);
+            table << line + QString::number(minutes);
+            t = t.addSecs(60 * minutes);
+        }
+    };
+    add(60, 30);
+    add(15, 60);
+    showV2(table);
+    settle(v2);
+    const PanelSeries &p = v2.panelSeries(1);
+    ASSERT_EQ(p.x.size(), 90u);
+    EXPECT_TRUE(p.gaps.empty());
+    for (const CurvePlottable *curve : {v2.SeriesWindow[0], v2.SeriesWindowSmooth[0]}) {
+        const QList<QPolygonF> lines = curve->visibleLines();
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_EQ(lines[0].size(), 90);
+    }
+
+    // Hourly records, a hole of five hours, one record, another hole, hourly records.
+    table = QStringList{kV2Header};
+    t = QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
+    number = 1;
+    add(60, 4);
+    t = t.addSecs(4 * 3600);
+    add(60, 1);
+    t = t.addSecs(4 * 3600);
+    add(60, 4);
+    showV2(table);
+    settle(v2);
+    EXPECT_EQ(v2.panelSeries(1).gaps, (std::vector<size_t>{3, 4}));
+    const CurvePlottable::Shapes shapes = v2.SeriesWindowSmooth[0]->visibleShapes();
+    EXPECT_EQ(shapes.lines.size(), 2);
+    ASSERT_EQ(shapes.markers.size(), 1);
+    QCustomPlot *c = v2.Chart[0];
+    EXPECT_NEAR(shapes.markers[0].x(), c->xAxis->coordToPixel(DaysToChartKey(v2.panelSeries(1).x[4])), 1e-6);
 }
 
 TEST_F(ChartWindowTest, WheelZoomsTheThreeTimeAxesAroundThePointer)
@@ -1002,7 +1120,7 @@ TEST_F(ChartWindowTest, ReferenceLevelOnRadonPanels)
     settle(v1);
     mouseMove(v1.Chart[0], v1.Chart[0]->axisRect()->center());
     const size_t k = NearestIndex(v1.panelSeries(1).x, ChartKeyToDays(v1.Chart[0]->xAxis->pixelToCoord(v1.Chart[0]->axisRect()->center().x())));
-    EXPECT_TRUE(v1.valuesText(1).endsWith(FormatRadon(v1.panelSeries(1).y[k], RadonUnit::PicoCurie) + " pCi/L"))
+    EXPECT_TRUE(v1.valuesText(1).contains("   " + FormatRadon(smoothed(v1, 1)[k], RadonUnit::PicoCurie) + " pCi/L"))
         << v1.valuesText(1).toStdString();
     v1.updateVisibleFigures();
     EXPECT_TRUE(v1.LabelVisible[0]->toolTip().contains(FormatRadon(v1.panelSeries(1).largest, RadonUnit::PicoCurie)))

@@ -173,6 +173,71 @@ TEST(CurvePlottable, LinesBreakAtGapsAndMissingValues)
     }
 }
 
+// A record alone between two gaps, or a curve of one point, is drawn as a marker at its value.
+TEST(CurvePlottable, LonePointsAreDrawnAsMarkers)
+{
+    struct Case {
+        const char *name;
+        std::vector<double> values;
+        std::vector<size_t> gaps;
+        std::vector<int> sizes;
+        std::vector<size_t> markers; // points drawn alone
+    };
+    const Case cases[] = {
+        {"BetweenTwoGaps", {1, 2, 3, 4, 5}, {1, 2}, {2, 2}, {2}},
+        {"FirstAndLast", {1, 2, 3, 4, 5}, {0, 3}, {3}, {0, 4}},
+        {"OnePoint", {7}, {}, {}, {0}},
+    };
+    for (const Case &c : cases) {
+        std::vector<double> days;
+        for (size_t i = 0; i < c.values.size(); ++i)
+            days.push_back(kDay0 + double(i) / 24);
+        Plot plot;
+        plot.show(days, c.values, c.gaps, days.front(), days.back() + (days.size() < 2 ? 1 : 0), 0, 10);
+        const CurvePlottable::Shapes shapes = plot.curve->visibleShapes();
+        EXPECT_EQ(lineSizes(shapes.lines), c.sizes) << c.name;
+        ASSERT_EQ(shapes.markers.size(), qsizetype(c.markers.size())) << c.name;
+        for (size_t m = 0; m < c.markers.size(); ++m) {
+            const size_t i = c.markers[m];
+            EXPECT_NEAR(shapes.markers[qsizetype(m)].x(), plot.chart.xAxis->coordToPixel(DaysToChartKey(days[i])), 1e-6)
+                << c.name;
+            EXPECT_NEAR(shapes.markers[qsizetype(m)].y(), plot.chart.yAxis->coordToPixel(c.values[i]), 1e-6) << c.name;
+        }
+    }
+}
+
+// More than four points per pixel: the curve is drawn by pixel columns, and the first and last
+// points (here the highest and the lowest values) fall in the chart's first and last columns
+// at every width, never one column outside where the chart clips them.
+TEST(CurvePlottable, DenseCurveDrawsItsFirstAndLastPointsAtEveryWidth)
+{
+    for (int width = 400; width <= 1500; width += 25) {
+        Plot plot;
+        plot.chart.resize(width, 300);
+        const size_t n = size_t(10 * width);
+        std::vector<double> days(n), values(n);
+        for (size_t i = 0; i < n; ++i) {
+            days[i] = kDay0 + 0.0137 * width + 3 * double(i) / double(n - 1);
+            values[i] = 100 + 20 * std::sin(double(i) / 50.0);
+        }
+        values.front() = 900;
+        values.back() = 5;
+        plot.show(days, values, {}, days.front(), days.back(), 0, 1000);
+        const QRect area = plot.chart.axisRect()->rect();
+        const QList<QPolygonF> lines = plot.curve->visibleLines();
+        ASSERT_EQ(lines.size(), 1) << width;
+        const QPolygonF &line = lines[0];
+        EXPECT_EQ(line.first().x(), double(area.left())) << width;
+        EXPECT_NEAR(line.first().y(), plot.chart.yAxis->coordToPixel(900), 1e-6) << width;
+        EXPECT_EQ(line.last().x(), double(area.right())) << width;
+        EXPECT_NEAR(line.last().y(), plot.chart.yAxis->coordToPixel(5), 1e-6) << width;
+        for (const QPointF &p : line) {
+            EXPECT_GE(p.x(), area.left()) << width;
+            EXPECT_LE(p.x(), area.right()) << width;
+        }
+    }
+}
+
 TEST(CurvePlottable, RangesAreThoseOfTheCurve)
 {
     Plot plot;
