@@ -81,8 +81,11 @@ struct PanelSeries {
     CurveValues y;
     // Indices i after which records are missing (x[i + 1] - x[i] more than twice the period).
     std::vector<size_t> gaps;
+    // Mean of the records and its text in the average box (weighted by the records' periods
+    // once the window has them).
     double mean = 0;
     QString average;
+    QuantityRule rule = QuantityRule::Generic;
     ValueAxis axis;
     double smallest = 0;
     double largest = 0;
