@@ -327,14 +327,6 @@
         <translation>Spike filter</translation>
     </message>
     <message>
-        <source>oui</source>
-        <translation>yes</translation>
-    </message>
-    <message>
-        <source>non</source>
-        <translation>no</translation>
-    </message>
-    <message>
         <source>Radon : moyenne</source>
         <translation>Radon: mean</translation>
     </message>
@@ -464,6 +456,21 @@
     <message>
         <source>%1 sur %2, partie affichée</source>
         <translation>%1 of %2, part shown</translation>
+    </message>
+    <message>
+        <source>pondérée par la durée de chaque mesure</source>
+        <translation>weighted by the duration of each measurement</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n mesure(s) de radon remplacée(s) sur les courbes et dans les chiffres</source>
+        <translation>
+            <numerusform>%n radon measurement replaced on the curves and in the figures</numerusform>
+            <numerusform>%n radon measurements replaced on the curves and in the figures</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 : %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "ChartMath.h"
 
+#include "Dataset.h"
 #include "LargeBuffers.h"
 #include "Regional.h"
 #include "RunBeside.h"
@@ -279,14 +280,14 @@ PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int fie
             p.y = std::move(y);
         }
         // In locals: the curve's values could otherwise be the panel's own figures, and each step
-        // would wait for the last one's store. The sum keeps the curve's order.
-        double total = 0, smallest = p.y.front(), largest = p.y.front();
+        // would wait for the last one's store.
+        double smallest = p.y.front(), largest = p.y.front();
         for (const double v : p.y.span()) {
-            total += v;
             smallest = std::min(smallest, v);
             largest = std::max(largest, v);
         }
-        p.mean = total / double(p.y.size());
+        // Until the window weighs it by the records' periods (ChartWindowBase::showAverage).
+        p.mean = Dataset::MeanOfRecords(p.y.span());
         p.smallest = smallest;
         p.largest = largest;
     };
@@ -301,6 +302,7 @@ PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int fie
     }
     p.x = lines.x;
     p.gaps = lines.gaps;
+    p.rule = rule;
     p.average = AverageText(rule, p.mean);
     p.axis = DrawnValueAxis(rule, p.smallest, p.largest);
     return p;

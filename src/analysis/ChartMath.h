@@ -83,8 +83,11 @@ struct PanelSeries {
     std::vector<size_t> gaps;
     // The values as measured, where the spike filter changed y (empty when y holds them).
     CurveValues measured;
+    // Mean of the records and its text in the average box (weighted by the records' periods
+    // once the window has them).
     double mean = 0;
     QString average;
+    QuantityRule rule = QuantityRule::Generic;
     ValueAxis axis;
     double smallest = 0;
     double largest = 0;

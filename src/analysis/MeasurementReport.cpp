@@ -145,6 +145,8 @@ ReportData BuildReportData(const Dataset &dataset, int acquisition, bool filter,
             part.dates.push_back(d.series.dates[i]);
             part.periods.push_back(d.series.periods[i]);
             part.radon.push_back(d.series.radon[i]);
+            if (!d.series.measuredRadon.empty())
+                part.measuredRadon.push_back(d.series.measuredRadon[i]);
             for (size_t k = 0; k < part.others.size(); ++k)
                 part.others[k].values.push_back(d.series.others[k].values[i]);
         }
@@ -153,6 +155,14 @@ ReportData BuildReportData(const Dataset &dataset, int acquisition, bool filter,
     }
     d.statistics = ComputeStatistics(d.series, d.referenceBq);
     return d;
+}
+
+int FilterReplacedCount(const StatisticsSeries &series)
+{
+    int replaced = 0;
+    for (size_t i = 0; i < series.measuredRadon.size() && i < series.radon.size(); ++i)
+        replaced += series.measuredRadon[i] != series.radon[i];
+    return replaced;
 }
 
 int ReportAcquisitionCount(const Dataset &dataset)
@@ -192,10 +202,24 @@ QList<ReportRow> ReportIdentityRows(const ReportData &data, ReportStyle style,
     rows << ReportRow{"count", MeasurementReport::tr("Nombre de mesures"), QString::number(st.count), QString()};
     rows << ReportRow{"reference", MeasurementReport::tr("Niveau de référence"),
                       FormatRadon(data.referenceBq, data.unit, rs), RadonUnitSymbol(data.unit)};
-    rows << ReportRow{"filter", MeasurementReport::tr("Filtre des parasites"),
-                      people ? (data.filtered ? MeasurementReport::tr("oui") : MeasurementReport::tr("non"))
-                             : (data.filtered ? QStringLiteral("true") : QStringLiteral("false")),
-                      QString(), !people};
+    // Scripts keep the filter's setting under its own key; the people's report names the filter
+    // only where it replaced measured values (below).
+    if (!people)
+        rows << ReportRow{"filter", MeasurementReport::tr("Filtre des parasites"),
+                          data.filtered ? QStringLiteral("true") : QStringLiteral("false"), QString(), true};
+    rows << ReportRow{"mean", MeasurementReport::tr("Moyenne"),
+                      people ? MeasurementReport::tr("pondérée par la durée de chaque mesure")
+                             : QStringLiteral("period_weighted"),
+                      QString(), false};
+    // The filter is named where it replaced measured values, which the curves and the figures
+    // then give filtered; the count says how many.
+    const int replaced = FilterReplacedCount(data.series);
+    if (replaced > 0)
+        rows << ReportRow{"filter_replaced", MeasurementReport::tr("Filtre des parasites"),
+                          people ? MeasurementReport::tr("%n mesure(s) de radon remplacée(s) sur les courbes et dans les chiffres",
+                                                         nullptr, replaced)
+                                 : QString::number(replaced),
+                          QString(), !people};
     return rows;
 }
 

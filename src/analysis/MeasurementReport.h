@@ -49,6 +49,9 @@ ReportData BuildReportData(const Dataset &dataset, int acquisition, bool filter,
                            double from = -std::numeric_limits<double>::infinity(),
                            double to = std::numeric_limits<double>::infinity());
 
+// Records of the series whose radon the spike filter replaced (0 without the filter).
+int FilterReplacedCount(const StatisticsSeries &series);
+
 // Number of acquisitions of the dataset of a recognised measurement file (errors as
 // BuildReportData).
 int ReportAcquisitionCount(const Dataset &dataset);
@@ -69,7 +72,8 @@ struct ReportRow {
 enum class ReportStyle { People, Scripts };
 
 // The series: file, serial number, generation, acquisition, first and last date-time, duration,
-// number of measurements, reference level, spike filter.
+// number of measurements, reference level, how the means are weighted, and the spike filter
+// where it replaced measured values.
 QList<ReportRow> ReportIdentityRows(const ReportData &data, ReportStyle style,
                                     const RegionalSettings &rs = CurrentRegional());
 // Radon (in the report's unit) and the other quantities.

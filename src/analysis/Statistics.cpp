@@ -206,8 +206,10 @@ StatisticsSeries ReadStatisticsSeries(TableColumns &columns, int generation, int
     const std::vector<size_t> order = timeOrder(columns.values(0), first, n);
     s.dates = takeInOrder(columns, 0, first, n, order);
     s.radon = takeInOrder(columns, RadonField(generation), first, n, order);
-    if (filter)
+    if (filter && HasSpike(s.radon)) {
+        s.measuredRadon = s.radon;
         SpikeFilter(s.radon);
+    }
     for (const QuantityField &f : QuantityFields(generation)) {
         if (keptFields && !keptFields->contains(f.field))
             continue;
@@ -250,37 +252,24 @@ RecordPeriods ReadStatisticsPeriods(TableColumns &columns, int generation, int f
 
 namespace {
 
-// Weighted mean of values[i] for i in [begin, end), weight(i) the weight of values[i].
-template <typename Weight>
-double weightedMean(std::span<const double> values, const Weight &weight, size_t begin, size_t end)
-{
-    double sum = 0, total = 0;
-    for (size_t i = begin; i < end; ++i) {
-        sum += values[i] * weight(i);
-        total += weight(i);
-    }
-    return total > 0 ? sum / total : 0;
-}
-
-// Time-weighted mean, minimum and maximum of values[begin .. end), which is not empty.
-template <typename Weight>
-RangeFigures figuresOver(std::span<const double> values, const Weight &weight, size_t begin, size_t end)
+// Time-weighted mean (Dataset::MeanOfRecords), minimum and maximum of values[begin .. end), which
+// is not empty; `periods` holds the weights of values[begin ..] (see MeanOfRecords).
+RangeFigures figuresOver(std::span<const double> values, std::span<const double> periods, size_t begin, size_t end)
 {
     RangeFigures f;
     f.count = int(end - begin);
-    // One pass: its four running figures do not wait on each other, and each takes the values in
-    // the same order as a pass of its own would (weightedMean's sums, bit for bit).
-    double sum = 0, total = 0;
-    f.minimum = f.maximum = values[begin];
-    for (size_t i = begin; i < end; ++i) {
-        const double v = values[i], w = weight(i);
-        sum += v * w;
-        total += w;
-        f.minimum = std::min(f.minimum, v);
-        f.maximum = std::max(f.maximum, v);
-    }
-    f.mean = total > 0 ? sum / total : 0;
+    const std::span<const double> run = values.subspan(begin, end - begin);
+    const auto [smallest, largest] = std::minmax_element(run.begin(), run.end());
+    f.minimum = *smallest;
+    f.maximum = *largest;
+    f.mean = Dataset::MeanOfRecords(run, periods);
     return f;
+}
+
+// The weights of records begin .. end of a series whose i-th record covers periods[i] minutes.
+std::span<const double> weightsOf(const std::vector<double> &periods, size_t begin, size_t end)
+{
+    return std::span<const double>(periods).subspan(begin, end - begin);
 }
 
 // The run of ascending `dates` (its first n) within [from, to].
@@ -313,7 +302,6 @@ SeriesStatistics ComputeStatistics(const StatisticsSeries &series, double refere
         return st;
 
     const std::vector<double> &w = series.periods;
-    const auto weight = [&](size_t i) { return w[i]; };
     const std::vector<double> &radon = series.radon;
     st.count = int(end - begin);
     st.first = dates[begin];
@@ -327,7 +315,7 @@ SeriesStatistics ComputeStatistics(const StatisticsSeries &series, double refere
             above += w[i];
     }
     st.shareAboveReference = st.coveredMinutes > 0 ? above / st.coveredMinutes : 0;
-    const RangeFigures radonFigures = figuresOver(radon, weight, begin, end);
+    const RangeFigures radonFigures = figuresOver(radon, weightsOf(w, begin, end), begin, end);
     st.radonMean = radonFigures.mean;
     st.radonMinimum = radonFigures.minimum;
     st.radonMaximum = radonFigures.maximum;
@@ -351,7 +339,9 @@ SeriesStatistics ComputeStatistics(const StatisticsSeries &series, double refere
     // Records are in ascending time, so each day's records follow one another.
     size_t dayBegin = begin;
     auto closeDay = [&](size_t dayEnd) {
-        const DailyMean d{dayOf(dates[dayBegin]), weightedMean(radon, weight, dayBegin, dayEnd)};
+        const DailyMean d{dayOf(dates[dayBegin]),
+                           Dataset::MeanOfRecords(std::span<const double>(radon).subspan(dayBegin, dayEnd - dayBegin),
+                                                  weightsOf(w, dayBegin, dayEnd))};
         st.dailyMeans.push_back(d);
         if (st.dailyMeans.size() == 1 || d.mean > st.highestDailyMean.mean)
             st.highestDailyMean = d;
@@ -368,7 +358,7 @@ SeriesStatistics ComputeStatistics(const StatisticsSeries &series, double refere
     closeDay(end);
 
     for (size_t k = 0; k < series.others.size(); ++k) {
-        const RangeFigures f = figuresOver(series.others[k].values, weight, begin, end);
+        const RangeFigures f = figuresOver(series.others[k].values, weightsOf(w, begin, end), begin, end);
         QuantityStatistics &q = st.others[k];
         q.mean = f.mean;
         q.minimum = f.minimum;
@@ -385,6 +375,6 @@ RangeFigures FiguresInRange(std::span<const double> dates, std::span<const doubl
     if (begin >= end)
         return RangeFigures{};
     if (periods.own.empty())
-        return figuresOver(values, [&](size_t) { return periods.common; }, begin, end);
-    return figuresOver(values, [&](size_t i) { return periods.own[i]; }, begin, end);
+        return figuresOver(values, std::span<const double>(&periods.common, 1), begin, end);
+    return figuresOver(values, weightsOf(periods.own, begin, end), begin, end);
 }

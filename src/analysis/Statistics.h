@@ -55,6 +55,9 @@ struct StatisticsSeries {
     std::vector<double> dates;   // days since 30 December 1899
     std::vector<double> periods; // minutes covered by each record
     std::vector<double> radon;   // Bq/m³
+    // The radon as measured when the spike filter changed some of it (radon then holds the
+    // filtered values); empty otherwise.
+    std::vector<double> measuredRadon;
     std::vector<Column> others;  // in the order of QuantityFields
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
 
 int PeriodField(const MeasurementLines &table, int generation)
@@ -134,13 +135,57 @@ const Dataset::Records &Dataset::records(int index) const
     return *m_records.emplace(index, std::move(records)).first->second;
 }
 
-double Dataset::MeanOfRecords(std::span<const double> values)
+namespace {
+
+// The weights of records first .. first + n - 1 of `r`: their periods, a period that does not read
+// or is not positive replaced by the usual interval of the acquisition (the upper median of its
+// intervals in whole minutes, at least 1; 60 below two records). Empty for records without
+// periods (layout 1): one usual interval for them all.
+std::vector<double> periodsOf(const Dataset::Records &r, size_t first, size_t n)
+{
+    if (r.periods.empty())
+        return {};
+    std::vector<double> periods(r.periods.begin() + qsizetype(first), r.periods.begin() + qsizetype(first + n));
+    double usual = 0;
+    for (double &period : periods) {
+        if (std::isfinite(period) && period > 0)
+            continue;
+        if (usual == 0) {
+            usual = 60;
+            if (r.dates.size() >= 2) {
+                std::vector<double> intervals;
+                for (size_t i = 1; i < r.dates.size(); ++i)
+                    intervals.push_back(std::round(std::fabs(r.dates[i] - r.dates[i - 1]) * 1440.0));
+                const auto middle = intervals.begin() + qsizetype(intervals.size() / 2);
+                std::nth_element(intervals.begin(), middle, intervals.end());
+                usual = std::max(1.0, *middle);
+            }
+        }
+        period = usual;
+    }
+    return periods;
+}
+
+} // namespace
+
+double Dataset::MeanOfRecords(std::span<const double> values, std::span<const double> periods)
 {
     // In record order, as the curves sum them.
-    double total = 0;
-    for (const double v : values)
-        total += v;
-    return total / double(values.size());
+    // Equal periods weigh alike: the plain mean, the same number whichever way they are given.
+    double sum = 0, total = 0;
+    const bool equal = periods.size() != values.size()
+                       || std::adjacent_find(periods.begin(), periods.end(), std::not_equal_to<>()) == periods.end();
+    if (equal) {
+        for (const double v : values)
+            sum += v;
+        total = double(values.size());
+    } else {
+        for (size_t i = 0; i < values.size(); ++i) {
+            sum += values[i] * periods[i];
+            total += periods[i];
+        }
+    }
+    return total > 0 ? sum / total : 0;
 }
 
 Dataset::RangeFigures Dataset::rangeFigures(int index, int field, TableColumns::Kind kind, double from,
@@ -160,7 +205,7 @@ Dataset::RangeFigures Dataset::rangeFigures(int index, int field, TableColumns::
     for (auto at = begin; at != end; ++at)
         values.push_back(m_columns.value(field, r.line(size_t(at - r.dates.begin()))));
     figures.count = int(values.size());
-    figures.mean = MeanOfRecords(values);
+    figures.mean = MeanOfRecords(values, periodsOf(r, size_t(begin - r.dates.begin()), values.size()));
     const auto [smallest, largest] = std::minmax_element(values.begin(), values.end());
     figures.minimum = *smallest;
     figures.maximum = *largest;

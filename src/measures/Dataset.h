@@ -107,9 +107,12 @@ public:
         return rangeFigures(index, field, TableColumns::Kind::Decimal, from, to).maximum;
     }
 
-    // The mean of a range's values (records in time): each record counts once, whatever its
-    // period.
-    static double MeanOfRecords(std::span<const double> values);
+    // The mean of a range's values (records in time), each weighted by the time its record
+    // covers: `periods[i]` minutes for values[i] when `periods` holds one period per value; one
+    // period for them all when it holds one or none, or when they are all equal (the plain mean
+    // then, summed in record order). A radon concentration is the average over its period, so this is the exposure
+    // mean. 0 without values or without positive total period.
+    static double MeanOfRecords(std::span<const double> values, std::span<const double> periods = {});
 
 private:
     void findAcquisitions() const;

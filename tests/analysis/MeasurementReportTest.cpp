@@ -35,7 +35,7 @@ TEST(MeasurementReport, TabLinesGiveTheFiguresInEitherUnit)
                              "generation\t2\t", "acquisition\t2\t", "acquisitions\t2\t",
                              "first\t2024-03-01T22:00:00\t", "last\t2024-03-02T02:00:00\t",
                              "duration_hours\t4.00\th", "count\t4\t", "reference\t300\tBq/m³",
-                             "filter\ttrue\t", "radon_mean\t210\tBq/m³", "radon_median\t175\tBq/m³",
+                             "mean\tperiod_weighted\t", "radon_mean\t210\tBq/m³", "radon_median\t175\tBq/m³",
                              "radon_min\t50\tBq/m³", "radon_max\t400\tBq/m³",
                              "radon_stddev\t124\tBq/m³", "radon_highest_daily_mean\t250\tBq/m³",
                              "radon_highest_daily_mean_date\t2024-03-01\t",
@@ -45,6 +45,9 @@ TEST(MeasurementReport, TabLinesGiveTheFiguresInEitherUnit)
                              "radon_daily_mean_2024-03-01\t250\tBq/m³",
                              "radon_daily_mean_2024-03-02\t183\tBq/m³"})
         EXPECT_TRUE(bq.contains(QString::fromUtf8(line) + "\n")) << line;
+    // The filter found no spike: it changed nothing and is not named; scripts still read its setting.
+    EXPECT_TRUE(bq.contains("filter\ttrue\t\n")) << bq.toStdString();
+    EXPECT_FALSE(bq.contains("filter_replaced")) << bq.toStdString();
 
     // pCi/L: the Bq/m³ figures divided by 37, one decimal; a reference of 4 pCi/L is 148 Bq/m³,
     // above which lie 400 and 250 (180 of 300 minutes).
@@ -64,7 +67,8 @@ TEST(MeasurementReport, JsonHoldsTheSameFigures)
     EXPECT_EQ(o["serial"].toString(), "1234");
     EXPECT_EQ(o["generation"].toInt(), 2);
     EXPECT_EQ(o["count"].toInt(), 4);
-    EXPECT_EQ(o["filter"].toBool(), true);
+    EXPECT_EQ(o["mean"].toString(), "period_weighted");
+    EXPECT_FALSE(o.contains("filter_replaced"));
     EXPECT_EQ(o["unit"].toString(), QStringLiteral("pCi/L"));
     EXPECT_DOUBLE_EQ(o["reference"].toDouble(), 4.0);
     EXPECT_DOUBLE_EQ(o["statistics"]["radon_mean"]["value"].toDouble(), 5.7);
@@ -86,8 +90,42 @@ TEST(MeasurementReport, PeopleRowsFollowTheRegionalSettings)
         values << row.key + "=" + row.value;
     for (const char *v : {"first=01/03/2024 22:00:00", "duration=4 h 00 min", "reference=8,1",
                           "radon_mean=5,7", "radon_highest_daily_mean_date=01/03/2024",
-                          "acquisition=2 sur 2", "filter=oui", "battery_mean=3,44"})
+                          "acquisition=2 sur 2", "mean=pondérée par la durée de chaque mesure",
+                          "battery_mean=3,44"})
         EXPECT_TRUE(values.contains(QString::fromUtf8(v))) << v;
+}
+
+TEST(MeasurementReport, NamesTheSpikeFilterWhereItReplacedMeasuredRadon)
+{
+    // 400 Bq/m³ becomes 6000, more than 20 times both neighbours (100 and 250): a spike, which
+    // the filter replaces by 175, the mean of its neighbours.
+    QStringList table = kTable;
+    table[3].replace(";400;", ";6000;");
+    const auto build = [&](bool filter) {
+        ScopedRegional french{RegionalSettings{}};
+        return BuildReportData(Dataset("/data/VRO_20240302_080000_1234.csv", table), 1, filter,
+                               RadonSettings{RadonUnit::Becquerel, 300, true}, QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+    };
+    const RegionalSettings fr;
+    const ReportData filtered = build(true);
+    EXPECT_EQ(FilterReplacedCount(filtered.series), 1);
+    const QString tab = ReportTabText(filtered);
+    // (100 x 60 + 175 x 60 + 250 x 120 + 50 x 60) / 300.
+    for (const char *line : {"filter_replaced\t1\t", "radon_mean\t165\tBq/m³", "radon_max\t250\tBq/m³"})
+        EXPECT_TRUE(tab.contains(QString::fromUtf8(line) + "\n")) << line << tab.toStdString();
+    QStringList people;
+    for (const ReportRow &row : ReportIdentityRows(filtered, ReportStyle::People, fr))
+        people << row.key + "=" + row.value;
+    EXPECT_TRUE(people.contains(QString::fromUtf8(
+        "filter_replaced=1 mesure(s) de radon remplacée(s) sur les courbes et dans les chiffres")))
+        << people.join('\n').toStdString();
+
+    // Without the filter every measured value is in the figures and the filter is not named.
+    const QString raw = ReportTabText(build(false));
+    for (const char *line : {"radon_mean\t1330\tBq/m³", "radon_max\t6000\tBq/m³"})
+        EXPECT_TRUE(raw.contains(QString::fromUtf8(line) + "\n")) << line;
+    EXPECT_TRUE(raw.contains("filter\tfalse\t\n")) << raw.toStdString();
+    EXPECT_FALSE(raw.contains("filter_replaced")) << raw.toStdString();
 }
 
 TEST(MeasurementReport, SerialNumberComesFromTheFileName)

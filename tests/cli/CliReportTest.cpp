@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -116,6 +117,23 @@ TEST_F(CliReport, JsonIsOneObjectWithTheSameFigures)
     EXPECT_DOUBLE_EQ(o["statistics"]["time_above_reference"]["value"].toDouble(), 20.0);
 }
 
+// The chart's average boxes give the report's means: weighted by the periods, 210 Bq/m³ and
+// 20.8 °C (the plain means of the records would be 200 and 20.5).
+TEST_F(CliReport, ChartAveragesAreTheReportsPeriodWeightedMeans)
+{
+    const CliResult report = run({"report", fixture(kV2), "--acquisition", "2"});
+    ASSERT_EQ(report.exitCode, 0) << report;
+    EXPECT_EQ(byName(report).value("radon_mean"), QString::fromUtf8("210|Bq/m³")) << report;
+    EXPECT_EQ(byName(report).value("temperature_mean"), QString::fromUtf8("20.8|°C")) << report;
+    EXPECT_EQ(byName(report).value("mean"), "period_weighted|") << report;
+    const CliResult chart = run({"chart", fixture(kV2), "--acquisition", "2", "--json"});
+    ASSERT_EQ(chart.exitCode, 0) << chart;
+    const QJsonArray averages = QJsonDocument::fromJson(chart.out.toUtf8()).object().value("averages").toArray();
+    ASSERT_EQ(averages.size(), 3) << chart;
+    EXPECT_EQ(averages[0].toObject().value("average").toString(), "210") << chart;
+    EXPECT_EQ(averages[1].toObject().value("average").toString(), "20,8") << chart;
+}
+
 TEST_F(CliReport, PdfShowsTheFiguresAsTextInTheInterfaceLanguage)
 {
     const QString pdf = path("rapport.pdf");
@@ -125,7 +143,7 @@ TEST_F(CliReport, PdfShowsTheFiguresAsTextInTheInterfaceLanguage)
     ASSERT_FALSE(text.isEmpty()) << "pdftotext (poppler-utils) reads no text from " << pdf.toStdString();
     for (const char *s : {"Rapport de mesure du radon", "numéro de série 1234", "VRO 2 (2e génération)",
                           "01/03/2024 22:00:00", "02/03/2024 02:00:00", "4 h 00 min",
-                          "Radon : moyenne", "210 Bq/m³", "175 Bq/m³", "124 Bq/m³", "20,0 %",
+                          "Radon : moyenne", "210 Bq/m³", "pondérée par la durée de chaque mesure", "175 Bq/m³", "124 Bq/m³", "20,0 %",
                           "Niveau de référence 300 Bq/m³", "Température", "20,8", "Pression",
                           "Moyennes journalières du radon", "183 Bq/m³", "VRO V", "Page 2/2"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
@@ -139,6 +157,7 @@ TEST_F(CliReport, PdfShowsTheFiguresAsTextInTheInterfaceLanguage)
     ASSERT_EQ(r.exitCode, 0) << r;
     text = PdfText(pdf);
     for (const char *s : {"Radon measurement report", "serial number V1-0042", "Radon: mean",
+                          "weighted by the duration of each measurement",
                           "8,1 pCi/L", "25,0 %", "Temperature", "Page 1/1"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
 }

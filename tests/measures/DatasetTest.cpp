@@ -112,8 +112,10 @@ TEST(Dataset, RangeQueriesGiveTheMeanMinimumAndMaximumOfTheRecordsWithin)
         int count;
         double mean, minimum, maximum;
     } cases[] = {
-        // Radon of the whole second acquisition, in time order 50, 100, 400, 250.
-        {2, -INFINITY, INFINITY, 4, 200, 50, 400},
+        // Radon of the whole second acquisition, in time order 50, 100, 400, 250, weighted by
+        // their periods 30, 60, 60 and the usual 60 minutes for the period that does not read
+        // (the plain mean of the records would be 200).
+        {2, -INFINITY, INFINITY, 4, (50 * 30 + 100 * 60 + 400 * 60 + 250 * 60) / 210.0, 50, 400},
         // Its middle two hours; the bounds are included.
         {2, records.dates[1], records.dates[2], 2, 250, 100, 400},
         // Temperature, from the third record on.

@@ -448,16 +448,27 @@ void WriteReportPdf(const ReportData &data, const QString &path, const RegionalS
 
     // The series and the radon statistics side by side.
     const double half = (kContentWidth - 8) / 2;
-    QList<ReportRow> identity;
-    for (const ReportRow &row : ReportIdentityRows(data, ReportStyle::People, rs))
-        if (row.key != QLatin1String("file") && row.key != QLatin1String("serial")
-            && row.key != QLatin1String("generation"))
+    QList<ReportRow> identity, notes;
+    for (const ReportRow &row : ReportIdentityRows(data, ReportStyle::People, rs)) {
+        if (row.key == QLatin1String("mean") || row.key == QLatin1String("filter_replaced"))
+            notes << row;
+        else if (row.key != QLatin1String("file") && row.key != QLatin1String("serial")
+                 && row.key != QLatin1String("generation"))
             identity << row;
+    }
     const QList<ReportRow> statistics = ReportStatisticRows(data, ReportStyle::People, rs);
     const double used1 = drawRows(page, kMargin, y, half, MeasurementReport::tr("Série de mesures"), identity);
     const double used2 = drawRows(page, kMargin + half + 8, y, half, MeasurementReport::tr("Radon"), statistics.mid(0, 8),
                                   {QStringLiteral("radon_mean"), QStringLiteral("time_above_reference")});
-    y += std::max(used1, used2) + 4;
+    y += std::max(used1, used2) + 1;
+    // How the means are taken and what the filter replaced: sentences across the page.
+    for (const ReportRow &row : notes) {
+        page.text(kMargin, y, kContentWidth, kRowHeight,
+                  MeasurementReport::tr("%1 : %2").arg(row.label, row.value), reportFont(9),
+                  Qt::AlignLeft | Qt::AlignVCenter, kMuted);
+        y += kRowHeight;
+    }
+    y += 3;
     y += drawQuantityTable(page, kMargin, y, statistics, data) + 4;
 
     // Curves.

@@ -216,6 +216,8 @@ void ChartWindowBase::useStatistics(PanelStatistics statistics)
     m_periods = std::move(statistics.periods);
     m_statisticsValid = statistics.valid;
     m_statisticsIndex = statistics.index;
+    for (int n = 1; n <= 3; ++n)
+        showAverage(n);
     scheduleVisibleFigures();
 }
 
@@ -420,13 +422,31 @@ void ChartWindowBase::applyPanel(int n, PanelSeries series)
 void ChartWindowBase::reapplyPanel(int n)
 {
     const int i = n - 1;
-    AvgW[i]->setText(m_panels[i].average);
-    showRadonUnit(n);
+    showAverage(n);
     setValueAxis(n, m_panels[i].axis);
     if (m_timeAuto[i])
         setTimeAxisAutomatic(n);
     applyReferenceLine(n);
     timeRangeChanged();
+}
+
+void ChartWindowBase::showAverage(int n)
+{
+    PanelSeries &p = m_panels[n - 1];
+    if (!p.y.empty()) {
+        // The periods are those of the acquisition last read: the panel's records when it is
+        // the one shown (useStatistics comes here again after a change of acquisition).
+        if (m_statisticsValid && m_periods.count > 0) {
+            p.mean = FiguresInRange(p.x, p.y, m_periods, -std::numeric_limits<double>::infinity(),
+                                    std::numeric_limits<double>::infinity())
+                         .mean;
+        } else {
+            p.mean = Dataset::MeanOfRecords(p.y.span());
+        }
+        p.average = AverageText(p.rule, p.mean);
+    }
+    AvgW[n - 1]->setText(p.average);
+    showRadonUnit(n);
 }
 
 void ChartWindowBase::setValueAxis(int n, ValueAxis axis)

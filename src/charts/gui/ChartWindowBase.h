@@ -277,6 +277,10 @@ protected:
     void applyPanel(int n, PanelSeries series);
     // Shows panel n's curve as it stands again: average, value axis, automatic time axis.
     void reapplyPanel(int n);
+    // Shows panel n's average: the mean of its whole curve weighted by the records' periods, the
+    // figure of the visible figures and of the report (the plain mean while the periods are not
+    // known).
+    void showAverage(int n);
     void setValueAxis(int n, ValueAxis axis);
     // The smoothed curves drawn again from the measured ones (of all three panels, of panel n).
     void smoothAll();

@@ -1,6 +1,8 @@
 #include "AppState.h"
 #include "ChartWindows.h"
+#include "Dataset.h"
 #include "MeasurementFile.h"
+#include "MeasurementReport.h"
 #include "PdfText.h"
 #include "RadonUnits.h"
 #include "Regional.h"
@@ -8,6 +10,7 @@
 #include "TFormGraphesV2.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,6 +63,37 @@ protected:
         charts.showV1(state, path);
     }
 };
+
+// Series 2 of this file: radon 100, 400, 250, 50 Bq/m³ and temperature 20.0, 21.0, 22.0, 19.0 °C
+// over periods of 60, 60, 120 and 60 minutes. Weighted by the periods the means are 210 Bq/m³
+// and 20.8 °C; the plain means of the records, 200 and 20.5, were the boxes' before.
+TEST_F(ChartReportTest, AverageBoxVisibleFiguresAndReportGiveOneMeanWeightedByThePeriods)
+{
+    v2.radonSettingsSource = [] { return RadonSettings{}; };
+    const QString path = QStringLiteral(VRO_SOURCE_DIR "/tests/cli/data/VRO_20240302_080000_1234.csv");
+    state.MeasurementTable = ReadMeasurementFile(path);
+    state.GammaUnitLabel = GammaUnitLabelForHeader(state.MeasurementTable.first());
+    charts.showV2(state, path);
+    v2.ComboBoxAcquisitions->setCurrentIndex(1);
+    emit v2.ComboBoxAcquisitions->activated(1);
+    QApplication::processEvents();
+    EXPECT_EQ(v2.AvgW[0]->text(), "210");
+    EXPECT_EQ(v2.AvgW[1]->text(), "20,8");
+    EXPECT_EQ(v2.LabelVisible[0]->toolTip(), "Zone visible : moy. 210, min. 50, max. 400");
+    EXPECT_EQ(v2.LabelVisible[1]->toolTip(), "Zone visible : moy. 20,8, min. 19,0, max. 22,0");
+
+    const ReportData report = BuildReportData(Dataset(path, state.MeasurementTable), 1, true, RadonSettings{},
+                                              QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+    QHash<QString, QString> rows;
+    for (const ReportRow &row : ReportStatisticRows(report, ReportStyle::People))
+        rows.insert(row.key, row.value);
+    EXPECT_EQ(rows.value("radon_mean"), v2.AvgW[0]->text());
+    EXPECT_EQ(rows.value("temperature_mean"), v2.AvgW[1]->text());
+
+    // In pCi/L the box converts the same mean: 210 / 37.
+    v2.setRadonSettings(RadonSettings{RadonUnit::PicoCurie, DefaultReferenceLevelBq, true});
+    EXPECT_EQ(v2.AvgW[0]->text(), "5,7");
+}
 
 TEST_F(ChartReportTest, RadonUnitRenamesTitlesAveragesAndAxisLabelsOfBothWindows)
 {
