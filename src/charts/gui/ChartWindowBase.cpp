@@ -120,7 +120,7 @@ void ChartWindowBase::showValuesAt(int panel, int pixelX)
                 const QString value = panelShowsRadon(i + 1)
                     ? FormatRadon(p.y[k], m_radon.unit) + QLatin1Char(' ') + RadonUnitSymbol(m_radon.unit)
                     : PointValueText(p.y[k], panelUnit(i + 1));
-                const QString text = PointDateText(p.x[k]) + QStringLiteral("   ") + value;
+                const QString text = DisplayDateTime(p.x[k]) + QStringLiteral("   ") + value;
                 m_cursorText[i]->setText(text);
                 const QRect r = chart->axisRect()->rect();
                 const int lineX = int(chart->xAxis->coordToPixel(key));

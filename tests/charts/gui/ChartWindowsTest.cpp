@@ -713,7 +713,7 @@ TEST_F(ChartWindowTest, HoverShowsTheNearestMeasuredPointInTheThreePanels)
     for (int n = 1; n <= 3; ++n)
         EXPECT_NEAR(v1.markedPointDays(n), radon.x[k], 1e-9) << n;
     // The measured value (not the smoothed one shown), with the date and the panel's unit.
-    EXPECT_EQ(v1.valuesText(1), PointDateText(radon.x[k]) + "   "
+    EXPECT_EQ(v1.valuesText(1), DisplayDateTime(radon.x[k]) + "   "
                                     + PointValueText(radon.y[k], QString::fromUtf8("Bq/m³")));
     EXPECT_TRUE(v1.valuesText(1).startsWith("01/03/2024 20:00:00")) << v1.valuesText(1).toStdString();
     EXPECT_TRUE(v1.valuesText(2).endsWith(QString::fromUtf8(" °C")));
