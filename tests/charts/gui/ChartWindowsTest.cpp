@@ -1218,3 +1218,76 @@ TEST_F(ChartWindowTest, ValueTicksFollowTheWindowSizeWhateverTheLineCount)
 }
 
 } // namespace
+
+namespace {
+
+struct AxisRanges {
+    std::array<QCPRange, 3> time, value;
+};
+
+AxisRanges axisRanges(const ChartWindowBase &w)
+{
+    AxisRanges r;
+    for (int i = 0; i < 3; ++i) {
+        r.time[size_t(i)] = w.Chart[i]->xAxis->range();
+        r.value[size_t(i)] = w.Chart[i]->yAxis->range();
+    }
+    return r;
+}
+
+void expectSameRanges(const AxisRanges &shown, const AxisRanges &first)
+{
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(shown.time[i], first.time[i]) << "time axis " << i + 1;
+        EXPECT_EQ(shown.value[i], first.value[i]) << "value axis " << i + 1;
+    }
+}
+
+} // namespace
+
+// After time zooms (rectangle, wheel, pan) and value-axis zooms in every panel, "Série entière"
+// and the Home key give back the ranges of both axes of every chart as the file first showed them.
+TEST_F(ChartWindowTest, WholeSeriesAndHomeGiveBackTheFirstDisplayOfBothAxes)
+{
+    showV1File();
+    settle(v1);
+    showV2File();
+    settle(v2);
+    for (ChartWindowBase *w : {static_cast<ChartWindowBase *>(&v1), static_cast<ChartWindowBase *>(&v2)}) {
+        SCOPED_TRACE(w->metaObject()->className());
+        const AxisRanges first = axisRanges(*w);
+        auto *home = w->findChild<QShortcut *>("ShortcutSerieEntiere");
+        ASSERT_NE(home, nullptr);
+        const std::function<void()> restores[] = {[w] { w->ButtonSerieEntiere->click(); },
+                                                  [home] { emit home->activated(); }};
+        for (const auto &restore : restores) {
+            QCustomPlot *c2 = w->Chart[1];
+            const QCPRange full = c2->xAxis->range();
+            w->ChartZoom(2, full.lower + full.size() / 4, full.lower + full.size() / 2);
+            wheel(c2, c2->axisRect()->center(), 120);
+            for (int i = 0; i < 3; ++i) {
+                w->ButtonZoomMoinsW[size_t(i)]->click();
+                w->ButtonZoomMoinsW[size_t(i)]->click();
+            }
+            w->ButtonZoomPlusW[0]->click();
+            const AxisRanges zoomed = axisRanges(*w);
+            for (size_t i = 0; i < 3; ++i) {
+                EXPECT_NE(zoomed.time[i], first.time[i]) << i + 1;
+                EXPECT_NE(zoomed.value[i], first.value[i]) << i + 1;
+            }
+            restore();
+            QApplication::processEvents();
+            expectSameRanges(axisRanges(*w), first);
+            for (int n = 1; n <= 3; ++n)
+                EXPECT_TRUE(w->timeAxisAutomatic(n)) << n;
+
+            // Asked while a zoom rectangle still plays: the rectangle's zoom does not come after.
+            const QPoint from(c2->axisRect()->left() + 40, c2->axisRect()->center().y());
+            startDrag(c2, from, from + QPoint(120, 0));
+            ASSERT_TRUE(w->zoomAnimating());
+            restore();
+            waitForZoom(c2);
+            expectSameRanges(axisRanges(*w), first);
+        }
+    }
+}
