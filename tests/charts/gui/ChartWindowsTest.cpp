@@ -2,6 +2,7 @@
 #include "ChartWindows.h"
 #include "FileLimits.h"
 #include "MeasurementFile.h"
+#include "MeasurementReport.h"
 #include "Regional.h"
 #include "Statistics.h"
 #include "TFormGraphes.h"
@@ -1289,5 +1290,60 @@ TEST_F(ChartWindowTest, WholeSeriesAndHomeGiveBackTheFirstDisplayOfBothAxes)
             waitForZoom(c2);
             expectSameRanges(axisRanges(*w), first);
         }
+    }
+}
+
+// Under each locale the time-axis labels, the pointer label and the report's dates take one form:
+// the same order of day, month and year, the same separators and the same clock.
+TEST_F(ChartWindowTest, AxisPointerAndReportShowDatesInOneFormUnderEachLocale)
+{
+    const struct {
+        const char *locale;
+        const char *date, *dayMonth, *time, *hourMinute;
+    } cases[] = {
+        {"fr_FR", R"(\d\d/\d\d/\d{4})", R"(\d\d/\d\d)", R"(\d\d:\d\d:\d\d)", R"(\d\d:\d\d)"},
+        {"en_US", R"(\d{1,2}/\d{1,2}/\d{4})", R"(\d{1,2}/\d{1,2})", R"(\d{1,2}:\d\d:\d\d [AP]M)",
+         R"(\d{1,2}:\d\d [AP]M)"},
+        {"de_DE", R"(\d\d\.\d\d\.\d{4})", R"(\d\d\.\d\d)", R"(\d\d:\d\d:\d\d)", R"(\d\d:\d\d)"},
+        {"ja_JP", R"(\d{4}/\d\d/\d\d)", R"(\d\d/\d\d)", R"(\d\d:\d\d:\d\d)", R"(\d\d:\d\d)"},
+        {"C", R"(\d{4}-\d\d-\d\d)", R"(\d\d-\d\d)", R"(\d\d:\d\d:\d\d)", R"(\d\d:\d\d)"},
+    };
+    const auto whole = [](const QString &pattern) {
+        return QRegularExpression(QStringLiteral("^(?:%1)$").arg(pattern));
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.locale);
+        ScopedRegional regional{QLocale(QString::fromLatin1(c.locale))};
+        const QString date = QString::fromLatin1(c.date), time = QString::fromLatin1(c.time);
+        showV2File();
+        settle(v2);
+        QCustomPlot *c1 = v2.Chart[0];
+        const PanelSeries &radon = v2.panelSeries(1);
+        ASSERT_GT(radon.x.size(), 10u);
+        // Six hours shown: labels of day, month, hours and minutes.
+        v2.ChartZoom(1, DaysToChartKey(radon.x[2]), DaysToChartKey(radon.x[2]) + 6 * 3600);
+        c1->replot();
+        const QVector<QString> labels = c1->xAxis->tickVectorLabels();
+        ASSERT_FALSE(labels.isEmpty());
+        for (const QString &label : labels)
+            EXPECT_TRUE(whole(QString::fromLatin1(c.dayMonth) + ' ' + c.hourMinute).match(label).hasMatch())
+                << label.toStdString();
+
+        mouseMove(c1, QPoint(int(c1->xAxis->coordToPixel(DaysToChartKey(radon.x[4]))), c1->axisRect()->center().y()));
+        const QString pointer = v2.valuesText(1);
+        EXPECT_TRUE(whole(date + ' ' + time).match(pointer.section(QStringLiteral("   "), 0, 0)).hasMatch())
+            << pointer.toStdString();
+        EXPECT_TRUE(pointer.startsWith(DisplayDateTime(radon.x[4]))) << pointer.toStdString();
+
+        const ReportData report = BuildReportData(*v2.dataset(), 0, true, RadonSettings{},
+                                                  QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+        for (const ReportRow &row : ReportIdentityRows(report, ReportStyle::People)
+                                        + ReportStatisticRows(report, ReportStyle::People)) {
+            if (row.key == "first" || row.key == "last")
+                EXPECT_TRUE(whole(date + ' ' + time).match(row.value).hasMatch()) << row.value.toStdString();
+            if (row.key.endsWith("_date"))
+                EXPECT_TRUE(whole(date).match(row.value).hasMatch()) << row.value.toStdString();
+        }
+        v2.ButtonSerieEntiere->click();
     }
 }
