@@ -537,8 +537,9 @@ bool IsTimeField(QChar c)
         || c == QLatin1Char('s');
 }
 
-// Every field letter passes `field`, runs stay within `longest`, "AP"/"ap" only where allowed,
-// no quoted text, and every other character is a blank or printable ASCII punctuation.
+// At least three fields, each a letter `field` accepts in a run of at most two (four for the
+// year), "AP"/"ap" where allowed, no quoted text, and every other character a blank or printable
+// ASCII punctuation.
 template <typename IsField>
 bool AllNumericFields(const QString &pattern, IsField field, bool allowMarker)
 {
