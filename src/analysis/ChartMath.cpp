@@ -412,30 +412,22 @@ QString UnitOfCaption(const QString &caption)
     return caption.mid(open + 1, close - open - 1).trimmed();
 }
 
-QString PointDateText(double days, const RegionalSettings &rs)
-{
-    const DateTimeParts parts = DecodeDateTime(days);
-    return FormatDatePattern(parts, rs.shortDateFormat, rs) + QLatin1Char(' ')
-        + FormatDatePattern(parts, rs.longTimeFormat, rs);
-}
-
 QString PointValueText(double value, const QString &unit, const RegionalSettings &rs)
 {
     const QString text = ValueAxisLabel(value, rs);
     return unit.isEmpty() ? text : text + QLatin1Char(' ') + unit;
 }
 
-QString TimeTickFormat(double stepSeconds, bool severalYears)
+QString TimeTickFormat(double stepSeconds, bool severalYears, const RegionalSettings &rs)
 {
     constexpr double minute = 60, day = 86400;
+    const QString fullDate = DisplayDatePattern(rs);
     if (stepSeconds >= 365 * day)
         return QStringLiteral("yyyy");
     if (stepSeconds >= 28 * day)
-        return QStringLiteral("MM/yyyy");
-    const QString date = severalYears ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM");
+        return WithoutDateField(fullDate, QLatin1Char('d'));
+    const QString date = severalYears ? fullDate : WithoutDateField(fullDate, QLatin1Char('y'));
     if (stepSeconds >= day)
         return date;
-    if (stepSeconds >= minute)
-        return date + QStringLiteral(" hh:mm");
-    return date + QStringLiteral(" hh:mm:ss");
+    return date + QLatin1Char(' ') + DisplayTimePattern(stepSeconds < minute, rs);
 }

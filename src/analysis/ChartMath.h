@@ -139,14 +139,16 @@ size_t NearestIndex(std::span<const double> x, double key);
 // "Bq/m³"); empty without parentheses.
 QString UnitOfCaption(const QString &caption);
 
-// A measured point as the chart windows name it: the regional short date and long time, then
-// the value (as on the value axis) and its unit.
-QString PointDateText(double days, const RegionalSettings &rs = CurrentRegional());
+// A measured point's value as the chart windows name it (its date-time: DisplayDateTime): the
+// value as on the value axis, then its unit.
 QString PointValueText(double value, const QString &unit,
                        const RegionalSettings &rs = CurrentRegional());
 
-// Format of the time-axis labels (QDateTime patterns) for ticks `stepSeconds` apart:
-// below a minute "dd/MM hh:mm:ss", below a day "dd/MM hh:mm", below four weeks "dd/MM",
-// below a year "MM/yyyy", from a year "yyyy". When the ticks fall in more than one year, the
-// day formats carry the year ("dd/MM/yyyy", "dd/MM/yyyy hh:mm"): labels never repeat.
-QString TimeTickFormat(double stepSeconds, bool severalYears);
+// Pattern of the time-axis labels (FormatDatePattern) for ticks `stepSeconds` apart, in the
+// display forms of dates and times (DisplayDatePattern, DisplayTimePattern) with the fields the
+// step does not need left out; under French settings: below a minute "dd/MM HH:mm:ss", below a
+// day "dd/MM HH:mm", below four weeks "dd/MM", below a year "MM/yyyy", from a year "yyyy". When
+// the ticks fall in more than one year, the day patterns carry the year ("dd/MM/yyyy",
+// "dd/MM/yyyy HH:mm"): labels never repeat.
+QString TimeTickFormat(double stepSeconds, bool severalYears,
+                       const RegionalSettings &rs = CurrentRegional());

@@ -44,7 +44,7 @@ QString dateTimeText(double days, ReportStyle style, const RegionalSettings &rs)
 {
     if (style == ReportStyle::Scripts)
         return DaysToDateTime(days).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-    return DateTimeToText(days, rs);
+    return DisplayDateTime(days, rs);
 }
 
 QString dateText(const QDate &day, ReportStyle style, const RegionalSettings &rs)
@@ -55,7 +55,7 @@ QString dateText(const QDate &day, ReportStyle style, const RegionalSettings &rs
     parts.year = day.year();
     parts.month = day.month();
     parts.day = day.day();
-    return FormatDatePattern(parts, rs.shortDateFormat, rs);
+    return FormatDatePattern(parts, DisplayDatePattern(rs), rs);
 }
 
 QString durationText(double days, ReportStyle style, const RegionalSettings &rs)

@@ -413,11 +413,9 @@ TEST(NearestPoints, NearestIndexOnEitherSide)
         EXPECT_EQ(NearestIndex(x, c.key), c.index) << c.key;
 }
 
-TEST(PointTexts, DateTimeValueAndUnitUnderRegionalSettings)
+TEST(PointTexts, ValueAndUnitUnderRegionalSettings)
 {
     RegionalSettings fr;
-    const double days = DateTimeToDays(QDateTime(QDate(2024, 3, 1), QTime(10, 0), Qt::UTC));
-    EXPECT_EQ(PointDateText(days, fr), "01/03/2024 10:00:00");
     EXPECT_EQ(PointValueText(1234.5, QString::fromUtf8("Bq/m³"), fr), QString::fromUtf8("1 234,5 Bq/m³"));
     EXPECT_EQ(PointValueText(0.07, QString(), fr), "0,07");
     EXPECT_EQ(UnitOfCaption(QString::fromUtf8("Radon (Bq/m³)")), QString::fromUtf8("Bq/m³"));
@@ -433,14 +431,41 @@ TEST(TimeTicks, LabelsAdaptToTheStepAndShowTheYearAcrossYears)
         bool severalYears;
         const char *format;
     } cases[] = {
-        {30, false, "dd/MM hh:mm:ss"},   {10 * minute, false, "dd/MM hh:mm"},
-        {6 * hour, false, "dd/MM hh:mm"}, {6 * hour, true, "dd/MM/yyyy hh:mm"},
+        {30, false, "dd/MM HH:mm:ss"},   {10 * minute, false, "dd/MM HH:mm"},
+        {6 * hour, false, "dd/MM HH:mm"}, {6 * hour, true, "dd/MM/yyyy HH:mm"},
         {day, false, "dd/MM"},           {7 * day, true, "dd/MM/yyyy"},
         {30.4375 * day, false, "MM/yyyy"}, {182 * day, true, "MM/yyyy"},
         {365.25 * day, true, "yyyy"},     {5 * 365.25 * day, true, "yyyy"},
     };
+    const RegionalSettings fr;
     for (const auto &c : cases)
-        EXPECT_EQ(TimeTickFormat(c.step, c.severalYears), c.format) << c.step;
+        EXPECT_EQ(TimeTickFormat(c.step, c.severalYears, fr), c.format) << c.step;
+}
+
+// 13 December 2026 16:48: the axis labels keep the order, separators and clock of the pointer's
+// date-time (DisplayDateTime), with the fields their step needs.
+TEST(TimeTicks, LabelsTakeTheFormOfTheDatesShownUnderEachLocale)
+{
+    const double days = DateTimeToDays(QDateTime(QDate(2026, 12, 13), QTime(16, 48), Qt::UTC));
+    const struct {
+        const char *locale;
+        const char *pointer, *hours, *days, *months;
+    } cases[] = {
+        {"fr_FR", "13/12/2026 16:48:00", "13/12 16:48", "13/12/2026", "12/2026"},
+        {"en_US", "12/13/2026 4:48:00 PM", "12/13 4:48 PM", "12/13/2026", "12/2026"},
+        {"de_DE", "13.12.2026 16:48:00", "13.12 16:48", "13.12.2026", "12.2026"},
+        {"ja_JP", "2026/12/13 16:48:00", "12/13 16:48", "2026/12/13", "2026/12"},
+        {"C", "2026-12-13 16:48:00", "12-13 16:48", "2026-12-13", "2026-12"},
+    };
+    const DateTimeParts parts = DecodeDateTime(days);
+    for (const auto &c : cases) {
+        const RegionalSettings rs = RegionalSettings::fromLocale(QLocale(QString::fromLatin1(c.locale)));
+        EXPECT_EQ(DisplayDateTime(days, rs), c.pointer) << c.locale;
+        EXPECT_EQ(FormatDatePattern(parts, TimeTickFormat(3600, false, rs), rs), c.hours) << c.locale;
+        EXPECT_EQ(FormatDatePattern(parts, TimeTickFormat(7 * 86400, true, rs), rs), c.days) << c.locale;
+        EXPECT_EQ(FormatDatePattern(parts, TimeTickFormat(30.4375 * 86400, false, rs), rs), c.months)
+            << c.locale;
+    }
 }
 
 } // namespace

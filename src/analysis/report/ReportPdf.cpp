@@ -143,13 +143,6 @@ double drawQuantityTable(Page &page, double x, double y, const QList<ReportRow> 
     return 7 + kRowHeight * double(data.statistics.others.size() + 1);
 }
 
-QString dayMonthPattern(const RegionalSettings &rs)
-{
-    return rs.shortDateFormat.indexOf(QChar('M')) < rs.shortDateFormat.indexOf(QChar('d'))
-               ? QStringLiteral("MM/dd")
-               : QStringLiteral("dd/MM");
-}
-
 // Time ticks: a step from the list giving at most `wanted` ticks, aligned on whole steps.
 std::vector<double> timeTicks(double low, double high, int wanted, double &stepDays)
 {
@@ -218,7 +211,7 @@ void drawFooter(Page &page, const ReportData &data, int pageNumber, int pages,
     page.line(kMargin, y - 1, kPageWidth - kMargin, y - 1, kRule, 0.15);
     const QString left = ReportProgramText() + QStringLiteral(" – ")
                          + MeasurementReport::tr("Rapport établi le %1")
-                               .arg(DateTimeToText(DateTimeToDays(data.reportDate), rs));
+                               .arg(DisplayDateTime(DateTimeToDays(data.reportDate), rs));
     page.text(kMargin, y, kContentWidth * 0.8, 5, left, reportFont(8), Qt::AlignLeft | Qt::AlignVCenter,
               kMuted);
     page.text(kMargin, y, kContentWidth, 5, MeasurementReport::tr("Page %1/%2").arg(pageNumber).arg(pages),
@@ -250,7 +243,7 @@ void drawDailyMeans(Page &page, double y, const ReportData &data, const Regional
         parts.month = days[i].day.month();
         parts.day = days[i].day.day();
         const bool highest = days[i].day == data.statistics.highestDailyMean.day;
-        page.text(x, ry, columnWidth * 0.5, kRowHeight, FormatDatePattern(parts, rs.shortDateFormat, rs),
+        page.text(x, ry, columnWidth * 0.5, kRowHeight, FormatDatePattern(parts, DisplayDatePattern(rs), rs),
                   reportFont(9, highest));
         page.text(x + columnWidth * 0.45, ry, columnWidth * 0.4, kRowHeight,
                   FormatRadon(days[i].mean, data.unit, rs) + QChar(' ') + unit, reportFont(9, highest),
@@ -358,7 +351,8 @@ void DrawReportCurve(QPainter &painter, const QRectF &area, const ReportCurve &c
     // Time labels: the time of day above the date, or the date alone for steps of days.
     double stepDays = 1;
     const std::vector<double> ticks = timeTicks(lowX, highX, std::max(2, int(pw / 22)), stepDays);
-    const QString dm = dayMonthPattern(rs);
+    const QString dm = WithoutDateField(DisplayDatePattern(rs), QLatin1Char('y'));
+    const QString hm = DisplayTimePattern(false, rs);
     for (double t : ticks) {
         const double xx = mapX(t);
         page.line(xx, py, xx, py + ph, QColor(235, 235, 235), 0.1);
@@ -366,7 +360,7 @@ void DrawReportCurve(QPainter &painter, const QRectF &area, const ReportCurve &c
         const DateTimeParts parts = DecodeDateTime(t);
         QString label = FormatDatePattern(parts, dm, rs);
         if (stepDays < 1)
-            label = FormatDatePattern(parts, QStringLiteral("HH:mm"), rs) + QChar('\n') + label;
+            label = FormatDatePattern(parts, hm, rs) + QChar('\n') + label;
         page.text(xx - 12, py + ph + 1, 24, 8, label, small, Qt::AlignHCenter | Qt::AlignTop, kMuted);
     }
     page.line(px, py + ph, px + pw, py + ph, kMuted, 0.2);

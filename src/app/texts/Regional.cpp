@@ -523,3 +523,105 @@ QString DateTimeToText(double days, const RegionalSettings &rs)
     }
     return out;
 }
+
+namespace {
+
+bool IsDateField(QChar c)
+{
+    return c == QLatin1Char('d') || c == QLatin1Char('M') || c == QLatin1Char('y');
+}
+
+bool IsTimeField(QChar c)
+{
+    return c == QLatin1Char('h') || c == QLatin1Char('H') || c == QLatin1Char('m')
+        || c == QLatin1Char('s');
+}
+
+// At least three fields, each a letter `field` accepts in a run of at most two (four for the
+// year), "AP"/"ap" where allowed, no quoted text, and every other character a blank or printable
+// ASCII punctuation.
+template <typename IsField>
+bool AllNumericFields(const QString &pattern, IsField field, bool allowMarker)
+{
+    int fields = 0;
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar c = pattern.at(i);
+        qsizetype run = 1;
+        while (i + run < pattern.size() && pattern.at(i + run) == c)
+            ++run;
+        if (field(c)) {
+            if (run > (c == QLatin1Char('y') ? 4 : 2))
+                return false;
+            ++fields;
+        } else if (allowMarker && (c == QLatin1Char('A') || c == QLatin1Char('a')) && run == 1
+                   && i + 1 < pattern.size()
+                   && pattern.at(i + 1).toUpper() == QLatin1Char('P')) {
+            run = 2;
+        } else {
+            const char16_t u = c.unicode();
+            const bool punctuation = u >= 0x21 && u < 0x7F && !c.isLetterOrNumber()
+                && c != QLatin1Char('\'');
+            if (!punctuation && c != QLatin1Char(' ') && c != QChar(0x202F) && c != QChar(0xA0))
+                return false;
+        }
+        i += run;
+    }
+    return fields >= 3;
+}
+
+} // namespace
+
+QString DisplayDatePattern(const RegionalSettings &rs)
+{
+    if (ClockDateSeparator(rs) == rs.dateSeparator
+        && AllNumericFields(rs.shortDateFormat, IsDateField, false)
+        && rs.shortDateFormat.contains(QLatin1String("yyyy")))
+        return rs.shortDateFormat;
+    return QStringLiteral("yyyy'-'MM'-'dd");
+}
+
+QString DisplayTimePattern(bool withSeconds, const RegionalSettings &rs)
+{
+    const bool regional = ClockTimeSeparator(rs) == rs.timeSeparator
+        && AllNumericFields(rs.longTimeFormat, IsTimeField, true);
+    const QString pattern = regional ? rs.longTimeFormat : QStringLiteral("HH':'mm':'ss");
+    return withSeconds ? pattern : WithoutDateField(pattern, QLatin1Char('s'));
+}
+
+QString WithoutDateField(const QString &pattern, QChar field)
+{
+    const auto isField = [](QChar c) { return IsDateField(c) || IsTimeField(c); };
+    const qsizetype start = pattern.indexOf(field);
+    if (start < 0)
+        return pattern;
+    qsizetype end = start;
+    while (end < pattern.size() && pattern.at(end) == field)
+        ++end;
+    qsizetype before = start; // end of the previous field
+    while (before > 0 && !isField(pattern.at(before - 1)))
+        --before;
+    if (before > 0) {
+        // Separators after the removed field stay when it was followed by another field ("AP"
+        // after the seconds keeps its blank): the joining separator is the one before it.
+        return pattern.left(before) + pattern.mid(end);
+    }
+    qsizetype next = end; // start of the next field
+    while (next < pattern.size() && !isField(pattern.at(next)))
+        ++next;
+    return pattern.mid(next);
+}
+
+QString DisplayDateTime(double days, const RegionalSettings &rs)
+{
+    return DisplayDate(days, rs) + QLatin1Char(' ') + DisplayTime(days, rs);
+}
+
+QString DisplayDate(double days, const RegionalSettings &rs)
+{
+    return FormatDatePattern(DecodeDateTime(days), DisplayDatePattern(rs), rs);
+}
+
+QString DisplayTime(double days, const RegionalSettings &rs)
+{
+    return FormatDatePattern(DecodeDateTime(days), DisplayTimePattern(true, rs), rs);
+}

@@ -94,3 +94,24 @@ QString DateTimeToText(double days, const RegionalSettings &rs = CurrentRegional
 // Date or time alone under a pattern of RegionalSettings ("/" and ":" as above).
 QString FormatDatePattern(const DateTimeParts &parts, const QString &pattern,
                           const RegionalSettings &rs = CurrentRegional());
+
+// Dates and times shown to people: chart axes and pointer, report, export headers and vro-cli's
+// text output, all in one form. The date is the regional short date when it is all numbers
+// (day, month and year fields only, separators printable), "yyyy-MM-dd" otherwise: the C
+// locale's "d MMM yyyy" would read "13 12 2026". The time is the regional long time when it is
+// made of hour, minute and second fields (12-hour with AM/PM under en_US), "HH:mm:ss" otherwise
+// (ja_JP's "H時mm分ss秒"). Patterns use the generic separators of FormatDatePattern. The
+// measurement file keeps its own forms (DateTimeToText).
+QString DisplayDatePattern(const RegionalSettings &rs = CurrentRegional());
+// withSeconds false: the seconds field and its separator left out ("h:mm AP", "HH:mm").
+QString DisplayTimePattern(bool withSeconds, const RegionalSettings &rs = CurrentRegional());
+// Pattern with the runs of one field letter ('d', 'M', 'y', 's') left out with the separator
+// that joins them to the rest ("M/d/yyyy" without 'y' -> "M/d", "dd.MM.yyyy" without 'd' ->
+// "MM.yyyy").
+QString WithoutDateField(const QString &pattern, QChar field);
+
+// Date, a blank, time with seconds: "13/12/2026 16:48:00", "12/13/2026 4:48:00 PM",
+// "2026-12-13 16:48:00" under C.
+QString DisplayDateTime(double days, const RegionalSettings &rs = CurrentRegional());
+QString DisplayDate(double days, const RegionalSettings &rs = CurrentRegional());
+QString DisplayTime(double days, const RegionalSettings &rs = CurrentRegional());

@@ -148,6 +148,9 @@ void ChartWindowBase::timeRangeChanged()
 
 void ChartWindowBase::ButtonSerieEntiereClick()
 {
+    // A zoom rectangle still playing would end in its own range after this.
+    if (m_zoomTimer)
+        m_zoomTimer->stop();
     ChartUndoZoom();
     for (int n = 1; n <= 3; ++n)
         if (!m_panels[n - 1].x.empty())

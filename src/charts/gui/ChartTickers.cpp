@@ -1,6 +1,8 @@
 #include "ChartTickers.h"
 
 #include "ChartMath.h"
+#include "CurvePlottable.h"
+#include "Regional.h"
 
 #include <cmath>
 
@@ -30,7 +32,6 @@ QString ValueTicker::getTickLabel(double tick, const QLocale &, QChar, int)
 
 TimeTicker::TimeTicker()
 {
-    setDateTimeFormat(QStringLiteral("dd/MM hh:mm"));
     setDateTimeSpec(Qt::UTC);
 }
 
@@ -50,7 +51,7 @@ QVector<QString> TimeTicker::createLabelVector(const QVector<double> &ticks, con
     const bool severalYears = at(ticks.first()).date().year() != at(ticks.last()).date().year();
     const QString format = TimeTickFormat(m_step, severalYears);
     for (double tick : ticks)
-        labels.append(at(tick).toString(format));
+        labels.append(FormatDatePattern(DecodeDateTime(ChartKeyToDays(tick)), format));
     return labels;
 }
 

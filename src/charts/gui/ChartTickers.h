@@ -24,8 +24,9 @@ private:
     int m_maximum = 5;
 };
 
-// Time-axis labels: "dd/MM hh:nn" as a rule, adapted to the distance between ticks, with the
-// year whenever the visible ticks fall in more than one year (TimeTickFormat).
+// Time-axis labels in the display form of dates and times, with the fields the distance between
+// ticks needs, and the year whenever the visible ticks fall in more than one year
+// (TimeTickFormat).
 class TimeTicker : public QCPAxisTickerDateTime {
 public:
     TimeTicker();

@@ -121,7 +121,7 @@ void ChartWindowBase::showValuesAt(int panel, int pixelX)
                 m_markedDays[i] = p.x[k];
                 m_tracer[i]->position->setCoords(pointKey, drawnPointValue(i + 1, k));
                 const QString value = pointValueText(i + 1, k);
-                const QString text = PointDateText(p.x[k]) + QStringLiteral("   ") + value;
+                const QString text = DisplayDateTime(p.x[k]) + QStringLiteral("   ") + value;
                 m_cursorText[i]->setText(text);
                 const QRect r = chart->axisRect()->rect();
                 const int lineX = int(chart->xAxis->coordToPixel(key));

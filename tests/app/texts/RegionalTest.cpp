@@ -244,4 +244,54 @@ TEST(DateTimeToText, SpansRoundToTheMillisecondThenDropIt)
     EXPECT_EQ(span(86400.0), QStringLiteral("31/12/1899"));
 }
 
+// 13 December 2026 16:48 as the program shows it: the regional order and clock where the
+// locale's patterns are all numbers with printable separators, the ISO order and a 24-hour
+// clock where they are not. The measurement file's own form stays the regional pattern.
+TEST(DisplayDateTime, OneReadableFormPerLocale)
+{
+    const struct {
+        const char *locale;
+        const char *dateTime, *date, *time;
+    } cases[] = {
+        {"fr_FR", "13/12/2026 16:48:00", "13/12/2026", "16:48:00"},
+        {"en_US", "12/13/2026 4:48:00 PM", "12/13/2026", "4:48:00 PM"},
+        {"de_DE", "13.12.2026 16:48:00", "13.12.2026", "16:48:00"},
+        {"ja_JP", "2026/12/13 16:48:00", "2026/12/13", "16:48:00"},   // H時mm分ss秒 -> HH:mm:ss
+        {"C", "2026-12-13 16:48:00", "2026-12-13", "16:48:00"},       // d MMM yyyy -> ISO
+        {"hu_HU", "2026. 12. 13. 16:48:00", "2026. 12. 13.", "16:48:00"},
+        {"ko_KR", "2026. 12. 13. 16:48:00", "2026. 12. 13.", "16:48:00"}, // AP h시 m분 s초
+        {"ar_EG", "2026-12-13 4:48:00 PM", "2026-12-13", "4:48:00 PM"}, // right-to-left marks
+    };
+    const double at = Days(2026, 12, 13, 16, 48);
+    for (const auto &c : cases) {
+        const RegionalSettings rs = RegionalSettings::fromLocale(QLocale(QString::fromLatin1(c.locale)));
+        EXPECT_EQ(DisplayDateTime(at, rs), QString::fromUtf8(c.dateTime)) << c.locale;
+        EXPECT_EQ(DisplayDate(at, rs), QString::fromUtf8(c.date)) << c.locale;
+        EXPECT_EQ(DisplayTime(at, rs), QString::fromUtf8(c.time)) << c.locale;
+    }
+    EXPECT_EQ(DateTimeToText(at, RegionalSettings::fromLocale(QLocale::c())), "13 12 2026 16:48:00")
+        << "the file's form is not the one shown";
+    // Midnight keeps its time, and a separator the clock cannot show falls back whole.
+    EXPECT_EQ(DisplayDateTime(Days(2026, 12, 13), French()), "13/12/2026 00:00:00");
+    RegionalSettings lettered = French();
+    lettered.timeSeparator = QChar('h');
+    EXPECT_EQ(DisplayTime(at, lettered), "16:48:00");
+    EXPECT_EQ(DisplayTimePattern(false, American()), "h:mm AP");
+}
+
+TEST(WithoutDateField, DropsTheFieldWithTheSeparatorThatJoinsIt)
+{
+    const struct {
+        const char *pattern;
+        char field;
+        const char *expected;
+    } cases[] = {
+        {"M/d/yyyy", 'y', "M/d"},       {"M/d/yyyy", 'd', "M/yyyy"},   {"dd.MM.yyyy", 'd', "MM.yyyy"},
+        {"yyyy/MM/dd", 'y', "MM/dd"},   {"h:mm:ss AP", 's', "h:mm AP"}, {"HH:mm", 's', "HH:mm"},
+        {"yyyy. MM. dd.", 'd', "yyyy. MM."},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WithoutDateField(c.pattern, QLatin1Char(c.field)), c.expected) << c.pattern;
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 #include "ChartWindows.h"
 #include "FileLimits.h"
 #include "MeasurementFile.h"
+#include "MeasurementReport.h"
 #include "Regional.h"
 #include "Statistics.h"
 #include "TFormGraphes.h"
@@ -714,7 +715,7 @@ TEST_F(ChartWindowTest, HoverShowsTheNearestMeasuredPointInTheThreePanels)
         EXPECT_NEAR(v1.markedPointDays(n), radon.x[k], 1e-9) << n;
     // The value of the smoothed curve drawn, with the date and the panel's unit.
     const QString drawn = QString::number(RoundHalfEven(smoothed(v1, 1)[k]));
-    EXPECT_TRUE(v1.valuesText(1).startsWith(PointDateText(radon.x[k]) + "   " + drawn + QString::fromUtf8(" Bq/m³")))
+    EXPECT_TRUE(v1.valuesText(1).startsWith(DisplayDateTime(radon.x[k]) + "   " + drawn + QString::fromUtf8(" Bq/m³")))
         << v1.valuesText(1).toStdString();
     EXPECT_TRUE(v1.valuesText(1).startsWith("01/03/2024 20:00:00")) << v1.valuesText(1).toStdString();
     EXPECT_TRUE(v1.valuesText(2).contains(QString::fromUtf8(" °C")));
@@ -757,7 +758,7 @@ TEST_F(ChartWindowTest, PointerShowsTheDrawnValueAndTheMeasuredOne)
         const PanelSeries &radon = v2.panelSeries(1);
         mouseMove(c, QPoint(int(c->xAxis->coordToPixel(DaysToChartKey(radon.x[k]))), c->axisRect()->center().y()));
         const QString text = v2.valuesText(1);
-        EXPECT_TRUE(text.startsWith(PointDateText(radon.x[k]) + "   ")) << text.toStdString();
+        EXPECT_TRUE(text.startsWith(DisplayDateTime(radon.x[k]) + "   ")) << text.toStdString();
         return text.section("   ", 1);
     };
     const QString bq = QString::fromUtf8(" Bq/m³");
@@ -1336,3 +1337,131 @@ TEST_F(ChartWindowTest, ValueTicksFollowTheWindowSizeWhateverTheLineCount)
 }
 
 } // namespace
+
+namespace {
+
+struct AxisRanges {
+    std::array<QCPRange, 3> time, value;
+};
+
+AxisRanges axisRanges(const ChartWindowBase &w)
+{
+    AxisRanges r;
+    for (int i = 0; i < 3; ++i) {
+        r.time[size_t(i)] = w.Chart[i]->xAxis->range();
+        r.value[size_t(i)] = w.Chart[i]->yAxis->range();
+    }
+    return r;
+}
+
+void expectSameRanges(const AxisRanges &shown, const AxisRanges &first)
+{
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(shown.time[i], first.time[i]) << "time axis " << i + 1;
+        EXPECT_EQ(shown.value[i], first.value[i]) << "value axis " << i + 1;
+    }
+}
+
+} // namespace
+
+// After time zooms (rectangle, wheel, pan) and value-axis zooms in every panel, "Série entière"
+// and the Home key give back the ranges of both axes of every chart as the file first showed them.
+TEST_F(ChartWindowTest, WholeSeriesAndHomeGiveBackTheFirstDisplayOfBothAxes)
+{
+    showV1File();
+    settle(v1);
+    showV2File();
+    settle(v2);
+    for (ChartWindowBase *w : {static_cast<ChartWindowBase *>(&v1), static_cast<ChartWindowBase *>(&v2)}) {
+        SCOPED_TRACE(w->metaObject()->className());
+        const AxisRanges first = axisRanges(*w);
+        auto *home = w->findChild<QShortcut *>("ShortcutSerieEntiere");
+        ASSERT_NE(home, nullptr);
+        const std::function<void()> restores[] = {[w] { w->ButtonSerieEntiere->click(); },
+                                                  [home] { emit home->activated(); }};
+        for (const auto &restore : restores) {
+            QCustomPlot *c2 = w->Chart[1];
+            const QCPRange full = c2->xAxis->range();
+            w->ChartZoom(2, full.lower + full.size() / 4, full.lower + full.size() / 2);
+            wheel(c2, c2->axisRect()->center(), 120);
+            for (int i = 0; i < 3; ++i) {
+                w->ButtonZoomMoinsW[size_t(i)]->click();
+                w->ButtonZoomMoinsW[size_t(i)]->click();
+            }
+            w->ButtonZoomPlusW[0]->click();
+            const AxisRanges zoomed = axisRanges(*w);
+            for (size_t i = 0; i < 3; ++i) {
+                EXPECT_NE(zoomed.time[i], first.time[i]) << i + 1;
+                EXPECT_NE(zoomed.value[i], first.value[i]) << i + 1;
+            }
+            restore();
+            QApplication::processEvents();
+            expectSameRanges(axisRanges(*w), first);
+            for (int n = 1; n <= 3; ++n)
+                EXPECT_TRUE(w->timeAxisAutomatic(n)) << n;
+
+            // Asked while a zoom rectangle still plays: the rectangle's zoom does not come after.
+            const QPoint from(c2->axisRect()->left() + 40, c2->axisRect()->center().y());
+            startDrag(c2, from, from + QPoint(120, 0));
+            ASSERT_TRUE(w->zoomAnimating());
+            restore();
+            waitForZoom(c2);
+            expectSameRanges(axisRanges(*w), first);
+        }
+    }
+}
+
+// Under each locale the time-axis labels, the pointer label and the report's dates take one form:
+// the same order of day, month and year, the same separators and the same clock.
+TEST_F(ChartWindowTest, AxisPointerAndReportShowDatesInOneFormUnderEachLocale)
+{
+    const struct {
+        const char *locale;
+        const char *date, *dayMonth, *time, *hourMinute;
+    } cases[] = {
+        {"fr_FR", R"(\d\d/\d\d/\d{4})", R"(\d\d/\d\d)", R"(\d\d:\d\d:\d\d)", R"(\d\d:\d\d)"},
+        {"en_US", R"(\d{1,2}/\d{1,2}/\d{4})", R"(\d{1,2}/\d{1,2})", R"(\d{1,2}:\d\d:\d\d [AP]M)",
+         R"(\d{1,2}:\d\d [AP]M)"},
+        {"de_DE", R"(\d\d\.\d\d\.\d{4})", R"(\d\d\.\d\d)", R"(\d\d:\d\d:\d\d)", R"(\d\d:\d\d)"},
+        {"ja_JP", R"(\d{4}/\d\d/\d\d)", R"(\d\d/\d\d)", R"(\d\d:\d\d:\d\d)", R"(\d\d:\d\d)"},
+        {"C", R"(\d{4}-\d\d-\d\d)", R"(\d\d-\d\d)", R"(\d\d:\d\d:\d\d)", R"(\d\d:\d\d)"},
+    };
+    const auto whole = [](const QString &pattern) {
+        return QRegularExpression(QStringLiteral("^(?:%1)$").arg(pattern));
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.locale);
+        ScopedRegional regional{QLocale(QString::fromLatin1(c.locale))};
+        const QString date = QString::fromLatin1(c.date), time = QString::fromLatin1(c.time);
+        showV2File();
+        settle(v2);
+        QCustomPlot *c1 = v2.Chart[0];
+        const PanelSeries &radon = v2.panelSeries(1);
+        ASSERT_GT(radon.x.size(), 10u);
+        // Six hours shown: labels of day, month, hours and minutes.
+        v2.ChartZoom(1, DaysToChartKey(radon.x[2]), DaysToChartKey(radon.x[2]) + 6 * 3600);
+        c1->replot();
+        const QVector<QString> labels = c1->xAxis->tickVectorLabels();
+        ASSERT_FALSE(labels.isEmpty());
+        for (const QString &label : labels)
+            EXPECT_TRUE(whole(QString::fromLatin1(c.dayMonth) + ' ' + c.hourMinute).match(label).hasMatch())
+                << label.toStdString();
+
+        mouseMove(c1, QPoint(int(c1->xAxis->coordToPixel(DaysToChartKey(radon.x[4]))), c1->axisRect()->center().y()));
+        const QString pointer = v2.valuesText(1);
+        EXPECT_TRUE(whole(date + ' ' + time).match(pointer.section(QStringLiteral("   "), 0, 0)).hasMatch())
+            << pointer.toStdString();
+        EXPECT_TRUE(pointer.startsWith(DisplayDateTime(radon.x[4]))) << pointer.toStdString();
+
+        const ReportData report = BuildReportData(*v2.dataset(), 0, true, RadonSettings{},
+                                                  QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+        for (const ReportRow &row : ReportIdentityRows(report, ReportStyle::People)
+                                        + ReportStatisticRows(report, ReportStyle::People)) {
+            if (row.key == "first" || row.key == "last")
+                EXPECT_TRUE(whole(date + ' ' + time).match(row.value).hasMatch()) << row.value.toStdString();
+            if (row.key.endsWith("_date"))
+                EXPECT_TRUE(whole(date).match(row.value).hasMatch()) << row.value.toStdString();
+        }
+        v2.ButtonSerieEntiere->click();
+    }
+}
