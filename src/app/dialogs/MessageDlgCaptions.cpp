@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -48,6 +49,17 @@ const ButtonKind ButtonKinds[] = {
 
 // Closing the window (title-bar button) is a cancel, whatever the buttons; Escape keeps the
 // dialog's escape button (Cancel, otherwise No, otherwise the only button).
+} // namespace
+
+int TitleFittingWidth(const QString &title, const QFontMetrics &metrics)
+{
+    // The title bar's own font is usually a little larger, and its buttons take about three
+    // line heights on each side.
+    return metrics.horizontalAdvance(title) * 5 / 4 + 6 * metrics.height() + 40;
+}
+
+namespace {
+
 class StandardMessageBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
@@ -68,6 +80,10 @@ protected:
         // keeps the title bar empty.
         if (windowTitle().isEmpty() && windowHandle())
             windowHandle()->setTitle(QStringLiteral(" "));
+        // A short message gives a narrow box whose title the window manager cuts ("Ave…ment"):
+        // the box is at least as wide as its title with the title bar's buttons.
+        if (const int wanted = TitleFittingWidth(windowTitle(), fontMetrics()); width() < wanted)
+            setFixedWidth(wanted);
         // Centred on the screen (of the owning window), not on the owning window.
         CentreOnScreen(this, parentWidget() ? parentWidget()->window() : nullptr);
     }

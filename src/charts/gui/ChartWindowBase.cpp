@@ -19,11 +19,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
+#include <QUrl>
 #include <limits>
 #include <qcustomplot.h>
 
@@ -69,6 +73,7 @@ void ChartWindowBase::ButtonRapportClick()
                             QDateTime::currentDateTime(), from, to);
         WriteReportPdf(data, target);
         QApplication::restoreOverrideCursor();
+        announceSaved(tr("Le rapport"), target);
     } catch (const VroError &e) {
         QApplication::restoreOverrideCursor();
         reportError(e.message());
@@ -78,11 +83,48 @@ void ChartWindowBase::ButtonRapportClick()
 void ChartWindowBase::presentFile(const QString &fichier)
 {
     m_shownFile = fichier;
-    setWindowTitle(fichier);
+    setWindowTitle(captionFor(fichier));
     if (!isVisible())
         CentreOnScreen(this);
     show();
     raise();
+}
+
+QString ChartWindowBase::captionFor(const QString &fichier) const
+{
+    if (!m_dataset->readOutMark().simulated)
+        return fichier;
+    return fichier + QStringLiteral(" – ") + SimulatedDataText();
+}
+
+QMessageBox *ChartWindowBase::savedNotice() const
+{
+    return m_savedNotice.data();
+}
+
+void ChartWindowBase::announceSaved(const QString &what, const QString &path)
+{
+    const QFileInfo saved(path);
+    const QString folder = QDir::toNativeSeparators(saved.absolutePath());
+    if (m_savedNotice)
+        m_savedNotice->close();
+    auto *box = new QMessageBox(QMessageBox::Information, windowTitle(),
+                                tr("%1 est enregistré dans le fichier « %2 »,\ndans le dossier %3.")
+                                    .arg(what, saved.fileName(), folder),
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton *open = box->addButton(tr("&Ouvrir le dossier"), QMessageBox::ActionRole);
+    // The folder opens and the note stays until OK.
+    open->disconnect();
+    connect(open, &QPushButton::clicked, this, [this, folder = saved.absolutePath()] {
+        if (folderOpener)
+            folderOpener(folder);
+        else
+            QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    });
+    m_savedNotice = box;
+    box->setModal(false);
+    box->show();
 }
 
 void ChartWindowBase::reportError(const QString &message)
@@ -489,5 +531,10 @@ void ChartWindowBase::exportCsv(const QString &path)
         for (QString &line : lines)
             line.replace(tableColumns().separator(), separator);
     WriteMeasurementFile(path, lines);
+    // An excerpt of made-up data stays marked as such.
+    if (m_dataset->readOutMark().simulated)
+        WriteSimulatedNote(path, m_dataset->readOutMark().serialNumber);
+    else
+        RemoveSimulatedNote(path);
 }
 
