@@ -7,10 +7,12 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSpacerItem>
 #include <QWindow>
 
 namespace {
@@ -75,21 +77,31 @@ protected:
 
     void showEvent(QShowEvent *event) override
     {
+        // A short message gives a narrow box whose title the window manager cuts ("Ave…ment"):
+        // a spacer under the buttons keeps the box at least as wide as its title with the title
+        // bar's buttons (the box sets its own size from its layout when shown).
+        if (auto *grid = qobject_cast<QGridLayout *>(layout())) {
+            const int wanted = TitleFittingWidth(windowTitle(), fontMetrics());
+            if (!m_titleSpace) {
+                m_titleSpace = new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+                grid->addItem(m_titleSpace, grid->rowCount(), 0, 1, grid->columnCount());
+            } else {
+                m_titleSpace->changeSize(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+                grid->invalidate();
+            }
+        }
         QMessageBox::showEvent(event);
         // The platform puts the application name on a window with no title; a blank title
         // keeps the title bar empty.
         if (windowTitle().isEmpty() && windowHandle())
             windowHandle()->setTitle(QStringLiteral(" "));
-        // A short message gives a narrow box whose title the window manager cuts ("Ave…ment"):
-        // the box is at least as wide as its title with the title bar's buttons.
-        if (const int wanted = TitleFittingWidth(windowTitle(), fontMetrics()); width() < wanted)
-            setFixedWidth(wanted);
         // Centred on the screen (of the owning window), not on the owning window.
         CentreOnScreen(this, parentWidget() ? parentWidget()->window() : nullptr);
     }
 
 private:
     bool m_closedByWindow = false;
+    QSpacerItem *m_titleSpace = nullptr;
 };
 
 QMessageBox::Icon IconOf(MsgKind kind)
