@@ -2,6 +2,7 @@
 
 #include "Acquisitions.h"
 #include "AppState.h"
+#include "ChartTickers.h"
 #include "ChartWidgets.h"
 #include "LargeBuffers.h"
 #include "MeasurementFile.h"
@@ -436,6 +437,8 @@ void ChartWindowBase::reapplyPanel(int n)
 {
     const int i = n - 1;
     AvgW[i]->setText(m_panels[i].average);
+    if (auto ticker = qSharedPointerDynamicCast<ValueTicker>(Chart[i]->yAxis->ticker()))
+        ticker->wholeNumbers = panelTitle(n).contains(QLatin1String("c/mn"));
     showRadonUnit(n);
     setValueAxis(n, m_panels[i].axis);
     if (m_timeAuto[i])
