@@ -1,4 +1,5 @@
 #include "AppState.h"
+#include "ChartTickers.h"
 #include "ChartWindows.h"
 #include "FileLimits.h"
 #include "MeasurementFile.h"
@@ -385,6 +386,19 @@ TEST_F(ChartWindowTest, QuantityMenuRedrawsOnePanelAndKeepsItsChoice)
     EXPECT_EQ(v2.ButtonW[1]->text(), "Pression (mbar)");
     EXPECT_EQ(v2.LabelAvg[1]->text(), "Moyenne Pression");
     EXPECT_EQ(v2.chartTag(2), 4);
+    // The average box groups digits as the axis labels do.
+    EXPECT_TRUE(v2.AvgW[1]->text().startsWith("1 0")) << v2.AvgW[1]->text().toStdString();
+    // Counts per minute: whole-number ticks only; pressure keeps its finer steps.
+    const auto ticker = qSharedPointerDynamicCast<ValueTicker>(v2.Chart[1]->yAxis->ticker());
+    ASSERT_TRUE(ticker);
+    EXPECT_FALSE(ticker->wholeNumbers);
+    v2.LabelMesureClick(2);
+    v2.PopupMenu->hide();
+    v2.PopUpItemGamma->trigger();
+    EXPECT_TRUE(ticker->wholeNumbers);
+    v2.LabelMesureClick(2);
+    v2.PopupMenu->hide();
+    v2.PopUpItemPression->trigger();
     EXPECT_DOUBLE_EQ(measured(v2, 2)[0], 1013.0);
     // Panel 2 gets the whole time range back; panels 1 and 3 stay zoomed.
     EXPECT_TRUE(v2.timeAxisAutomatic(2));
