@@ -170,6 +170,24 @@
         <source>%1 filtré · %2 mesuré</source>
         <translation>%1 filtered · %2 measured</translation>
     </message>
+    <message>
+        <source>L&apos;export</source>
+        <translation>The export</translation>
+    </message>
+    <message>
+        <source>Le rapport</source>
+        <translation>The report</translation>
+    </message>
+    <message>
+        <source>%1 est enregistré dans le fichier « %2 »,
+dans le dossier %3.</source>
+        <translation>%1 is saved in the file “%2”,
+in the folder %3.</translation>
+    </message>
+    <message>
+        <source>&amp;Ouvrir le dossier</source>
+        <translation>&amp;Open the folder</translation>
+    </message>
 </context>
 <context>
     <name>Charts</name>
@@ -472,6 +490,22 @@
         <source>%1 : %2</source>
         <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>Données simulées</source>
+        <translation>Simulated data</translation>
+    </message>
+    <message>
+        <source>Données</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>simulées (moniteur de démonstration), pas des mesures</source>
+        <translation>simulated (demonstration monitor), not measurements</translation>
+    </message>
+    <message>
+        <source>Moniteur SIMULÉ %1, numéro de série %2 : données de démonstration, pas des mesures</source>
+        <translation>SIMULATED monitor %1, serial number %2: demonstration data, not measurements</translation>
+    </message>
 </context>
 <context>
     <name>MessageDlgCaptions</name>
@@ -663,6 +697,14 @@
     <message>
         <source>Lecture du fichier de mesures...</source>
         <translation>Reading the measurement file...</translation>
+    </message>
+    <message>
+        <source>Le fichier est vide : il n&apos;a pas de ligne 1 de titres de colonnes.</source>
+        <translation>The file is empty: it has no line 1 of column titles.</translation>
+    </message>
+    <message>
+        <source>Ligne 1 : les titres de colonnes « %1 » ne contiennent ni « Date VRO » ni « Date (VRO2) » ; ce n&apos;est pas un fichier de mesures d&apos;un VRO.</source>
+        <translation>Line 1: the column titles “%1” contain neither “Date VRO” nor “Date (VRO2)”; this is not a VRO measurement file.</translation>
     </message>
 </context>
 <context>
@@ -949,6 +991,13 @@ Everything the VRO sent is kept as it came in the file %3.</translation>
     </message>
 </context>
 <context>
+    <name>ReadOutMark</name>
+    <message>
+        <source>DONNÉES SIMULÉES (démonstration)</source>
+        <translation>SIMULATED DATA (demonstration)</translation>
+    </message>
+</context>
+<context>
     <name>Regional</name>
     <message>
         <source>&apos;%1&apos; n&apos;est pas une date et heure correcte</source>
@@ -1178,10 +1227,6 @@ that dies down only over the days.</translation>
         <translation>VRO 2</translation>
     </message>
     <message>
-        <source>VRO 2 – moniteur simulé</source>
-        <translation>VRO 2 – simulated monitor</translation>
-    </message>
-    <message>
         <source>Moniteur simulé : ses mesures sont inventées</source>
         <translation>Simulated monitor: its measurements are made up</translation>
     </message>
@@ -1276,6 +1321,14 @@ that dies down only over the days.</translation>
     <message>
         <source>Le saviez-vous ? et choix de la langue (F1)</source>
         <translation>Did you know? and choice of language (F1)</translation>
+    </message>
+    <message>
+        <source>VRO 2 – moniteur simulé (1re génération)</source>
+        <translation>VRO 2 – simulated monitor (1st generation)</translation>
+    </message>
+    <message>
+        <source>VRO 2 – moniteur simulé (2e génération)</source>
+        <translation>VRO 2 – simulated monitor (2nd generation)</translation>
     </message>
 </context>
 <context>

@@ -86,6 +86,10 @@ QString AverageText(QuantityRule rule, double mean)
         return FormatFixed(mean, 1);
     if (rule == QuantityRule::DoseRate)
         return FormatFixed(mean, 2);
+    // Pressure and the others grouped as the value axis beside them: "1 013" between "1 010"
+    // and "1 015" (the radon box shows the radon unit's own form).
+    if (rule == QuantityRule::Generic)
+        return ValueAxisLabel(double(RoundHalfEven(mean)));
     return QString::number(RoundHalfEven(mean));
 }
 

@@ -91,22 +91,12 @@ ReportRow text(const QString &key, const QString &label, const QString &value)
 
 } // namespace
 
-QString SerialNumberFromFileName(const QString &path)
-{
-    const QString base = QFileInfo(path).completeBaseName();
-    static const QRegularExpression proposed(QStringLiteral("^VRO_\\d{8}_\\d{6}$"));
-    const qsizetype underscore = base.lastIndexOf(QChar('_'));
-    if (underscore < 0 || proposed.match(base).hasMatch())
-        return QString();
-    return base.mid(underscore + 1);
-}
-
 namespace {
 
 void refuseUnrecognised(const Dataset &dataset)
 {
     if (dataset.kind() == MeasurementFileKind::NotMeasurement)
-        throw VroError(QCoreApplication::translate("OpenMeasurementFile", "Fichier incorrect !"));
+        throw VroError(NotMeasurementFileText(dataset.lineCount() == 0, dataset.header()));
 }
 
 } // namespace
@@ -120,7 +110,8 @@ ReportData BuildReportData(const Dataset &dataset, int acquisition, bool filter,
     d.generation = dataset.generation();
     d.layout = dataset.layout();
     d.filePath = dataset.path();
-    d.serialNumber = SerialNumberFromFileName(d.filePath);
+    d.serialNumber = dataset.readOutMark().serialNumber;
+    d.simulated = dataset.readOutMark().simulated;
     d.header = dataset.header();
     d.filtered = filter;
     d.unit = settings.unit;
@@ -220,6 +211,13 @@ QList<ReportRow> ReportIdentityRows(const ReportData &data, ReportStyle style,
                                                          nullptr, replaced)
                                  : QString::number(replaced),
                           QString(), !people};
+    // Scripts always learn whether the data are made up; people read it where they are.
+    if (!people)
+        rows << ReportRow{"simulated", MeasurementReport::tr("Données simulées"),
+                          data.simulated ? QStringLiteral("true") : QStringLiteral("false"), QString()};
+    else if (data.simulated)
+        rows << text("simulated", MeasurementReport::tr("Données"),
+                     MeasurementReport::tr("simulées (moniteur de démonstration), pas des mesures"));
     return rows;
 }
 

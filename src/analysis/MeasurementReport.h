@@ -16,7 +16,8 @@
 
 struct ReportData {
     QString filePath;
-    QString serialNumber; // from the file name; empty when it carries none
+    QString serialNumber; // from the read-out or the file name; empty when neither gives one
+    bool simulated = false; // read from a simulated (demonstration) monitor
     int generation = 1;   // from the header: 1 ("Date VRO") or 2 ("Date (VRO2)")
     int layout = 1;       // 1, 2 or 3 (the file's column layout)
     QString header;       // line 0 of the table
@@ -31,12 +32,6 @@ struct ReportData {
     SeriesStatistics statistics;
     QDateTime reportDate;
 };
-
-// The serial number that the read-out put into a file name ("VRO_20230328_101500_1234.csv",
-// "mesures_1234.csv" -> "1234"): the part after the last "_" of the name without extension. A
-// name as proposed before the serial number is added (VRO_yyyymmdd_hhnnss) or without "_" has
-// none.
-QString SerialNumberFromFileName(const QString &path);
 
 // Reads acquisition `acquisition` (from 0) of the dataset of a recognised measurement file, or the
 // records of it dated within [from, to] when a range is given (the spike filter still sees the

@@ -215,7 +215,7 @@ int RunAcquisitions(CliSession &session, const CliArguments &arguments)
     const std::shared_ptr<const Dataset> dataset = Dataset::read(path);
     const MeasurementFileKind kind = dataset->kind();
     if (kind == MeasurementFileKind::NotMeasurement)
-        return refuse(session, QCoreApplication::translate("OpenMeasurementFile", "Fichier incorrect !"));
+        return refuse(session, NotMeasurementFileText(dataset->table()));
     RefuseSeparatorOnlyLines(dataset->table(), path);
     session.state.AcquisitionStarts = dataset->acquisitionStarts();
     const QStringList &entries = dataset->acquisitionEntries();

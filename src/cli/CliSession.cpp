@@ -47,6 +47,7 @@ MonitorLink &CliSession::link()
         const int generation = SimulatedGeneration(m_simulate);
         if (generation != 0) {
             SimulatedMonitor::attachDemo(*m_link, generation);
+            state.SimulatedMonitor = true;
             prompt.note(simulatedMonitorNote());
         }
     }

@@ -21,6 +21,7 @@ int PeriodField(const MeasurementLines &table, int generation)
 
 Dataset::Dataset(QString path, MeasurementLines table, FileEncoding encoding)
     : m_path(std::move(path))
+    , m_mark(ReadOutMarkOf(m_path))
     , m_encoding(encoding)
     , m_kind(RecognizeMeasurementTable(table))
     , m_header(table.isEmpty() ? QString() : table.first())

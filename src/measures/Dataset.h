@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MeasurementFile.h"
+#include "ReadOutMark.h"
 #include "TableColumns.h"
 
 #include <QList>
@@ -37,6 +38,11 @@ public:
     static std::shared_ptr<const Dataset> read(const QString &path);
 
     const QString &path() const { return m_path; }
+    // Where the records came from: a simulated monitor (the note beside the file) and the
+    // serial number (the note's, else the file name's).
+    const ReadOutMark &readOutMark() const { return m_mark; }
+    // The serial number the read-out that wrote the file asked the monitor for.
+    void setReadOutSerialNumber(const QString &serialNumber) { m_mark.serialNumber = serialNumber; }
     FileEncoding encoding() const { return m_encoding; }
     MeasurementFileKind kind() const { return m_kind; }
     // 1 ("Date VRO") or 2 ("Date (VRO2)"); 0 for a table that is neither.
@@ -118,6 +124,7 @@ private:
     void findAcquisitions() const;
 
     QString m_path;
+    ReadOutMark m_mark;
     FileEncoding m_encoding;
     MeasurementFileKind m_kind;
     QString m_header;

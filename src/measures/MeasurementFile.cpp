@@ -257,3 +257,24 @@ QString SeparatorForFileName(const QString &path)
     return path.contains(QLatin1String(".csv"), Qt::CaseSensitive) ? QStringLiteral(";")
                                                                    : QStringLiteral("\t");
 }
+
+QString NotMeasurementFileText(bool emptyFile, const QString &header)
+{
+    const QString title = QCoreApplication::translate("OpenMeasurementFile", "Fichier incorrect !");
+    if (emptyFile)
+        return title + QLatin1Char('\n')
+               + QCoreApplication::translate("OpenMeasurementFile",
+                                             "Le fichier est vide : il n'a pas de ligne 1 de titres de colonnes.");
+    constexpr qsizetype shownCharacters = 80;
+    const QString shown = header.size() > shownCharacters ? header.left(shownCharacters) + QChar(0x2026) : header;
+    return title + QLatin1Char('\n')
+           + QCoreApplication::translate("OpenMeasurementFile",
+                                         "Ligne 1 : les titres de colonnes « %1 » ne contiennent ni « Date VRO » "
+                                         "ni « Date (VRO2) » ; ce n'est pas un fichier de mesures d'un VRO.")
+                 .arg(QuotedExcerpt(shown));
+}
+
+QString NotMeasurementFileText(const MeasurementLines &table)
+{
+    return NotMeasurementFileText(table.isEmpty(), table.isEmpty() ? QString() : table.first());
+}

@@ -57,6 +57,11 @@ enum class MeasurementFileKind {
 };
 MeasurementFileKind RecognizeMeasurementTable(const MeasurementLines &table);
 
+// "Fichier incorrect !" and why: an empty file, or line 1 (the header, quoted, cut after 80
+// characters) that holds neither "Date VRO" nor "Date (VRO2)".
+QString NotMeasurementFileText(bool emptyFile, const QString &header);
+QString NotMeasurementFileText(const MeasurementLines &table);
+
 // " (c/mn)" when the header contains "c/mn", otherwise " (µSv/h)".
 QString GammaUnitLabelForHeader(const QString &header);
 

@@ -84,6 +84,9 @@ TEST(QuantityRules, CaptionKeywordsChooseAverageAndAxis)
     EXPECT_EQ(AverageText(QuantityRule::Generic, 12.4), "12");
     EXPECT_EQ(AverageText(QuantityRule::Generic, 42.5), "42");
     EXPECT_EQ(AverageText(QuantityRule::Temperature, 21.25), "21,3");
+    // Before: the pressure box read "1013" beside axis labels "1 010", "1 015".
+    EXPECT_EQ(AverageText(QuantityRule::Generic, 1013.2), ValueAxisLabel(1013));
+    EXPECT_EQ(AverageText(QuantityRule::Generic, 1013.2), "1 013");
 
     EXPECT_EQ(DrawnValueAxis(QuantityRule::FromZero, 10, 200), (ValueAxis{0, 210}));
     const ValueAxis t = DrawnValueAxis(QuantityRule::Temperature, 20, 30);

@@ -124,6 +124,7 @@ TEST_F(CliFiles, FilesThatAreNotMeasurementFilesAreRefused)
     EXPECT_EQ(r.exitCode, 1) << r;
     EXPECT_TRUE(r.out.isEmpty()) << r;
     EXPECT_TRUE(r.err.contains(QStringLiteral("Fichier incorrect !"))) << r;
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Ligne 1 : "))) << r;
 
     r = run({QStringLiteral("chart"), fixture("other.csv"), QStringLiteral("--png"), path("x.png")});
     EXPECT_EQ(r.exitCode, 1) << r;

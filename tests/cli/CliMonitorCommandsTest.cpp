@@ -1,4 +1,6 @@
 #include "CliRunner.h"
+#include "PdfText.h"
+#include "ReadOutMark.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -123,6 +125,33 @@ TEST_F(CliMonitor, ReadSavesTheFileNamedAfterTheSerialNumberAndPrintsItsPath)
     EXPECT_TRUE(lines.first().contains(QStringLiteral("Date (VRO2)")));
     EXPECT_TRUE(lines.at(1).contains(QChar(';')));
     EXPECT_TRUE(r.err.contains(QStringLiteral("Lecture des mesures..."))) << r;
+}
+
+// Before: the report of a demonstration monitor's read-out gave its made-up figures as
+// measurements.
+TEST_F(CliMonitor, ReportOfASimulatedReadOutSaysTheDataAreSimulated)
+{
+    CliResult r = run({QStringLiteral("--simulate"), QStringLiteral("2"), QStringLiteral("read"),
+                       QStringLiteral("--out"), QStringLiteral("demo.csv")});
+    ASSERT_EQ(r.exitCode, 0) << r;
+    const QString saved = path(QStringLiteral("demo_100.csv"));
+    r = run({QStringLiteral("report"), saved, QStringLiteral("--json")});
+    ASSERT_EQ(r.exitCode, 0) << r;
+    const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    EXPECT_EQ(o.value(QStringLiteral("simulated")), QJsonValue(true)) << r;
+    EXPECT_EQ(o.value(QStringLiteral("serial")).toString(), QStringLiteral("100"));
+
+    const QString pdf = path(QStringLiteral("demo.pdf"));
+    r = run({QStringLiteral("report"), saved, QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(r.exitCode, 0) << r;
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Moniteur SIMULÉ"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("DONNÉES SIMULÉES"))) << text.toStdString();
+
+    // A file of a real monitor says so too, for scripts.
+    QFile::remove(SimulatedNotePath(saved));
+    r = run({QStringLiteral("report"), saved, QStringLiteral("--json")});
+    EXPECT_EQ(QJsonDocument::fromJson(r.out.toUtf8()).object().value(QStringLiteral("simulated")), QJsonValue(false));
 }
 
 TEST_F(CliMonitor, ReadProposesTheDatedNameAndReplacesAFinalFileOnlyWithYes)

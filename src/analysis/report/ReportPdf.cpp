@@ -211,7 +211,8 @@ void drawFooter(Page &page, const ReportData &data, int pageNumber, int pages,
     page.line(kMargin, y - 1, kPageWidth - kMargin, y - 1, kRule, 0.15);
     const QString left = ReportProgramText() + QStringLiteral(" – ")
                          + MeasurementReport::tr("Rapport établi le %1")
-                               .arg(DisplayDateTime(DateTimeToDays(data.reportDate), rs));
+                               .arg(DisplayDateTime(DateTimeToDays(data.reportDate), rs))
+                         + (data.simulated ? QStringLiteral(" – ") + SimulatedDataText() : QString());
     page.text(kMargin, y, kContentWidth * 0.8, 5, left, reportFont(8), Qt::AlignLeft | Qt::AlignVCenter,
               kMuted);
     page.text(kMargin, y, kContentWidth, 5, MeasurementReport::tr("Page %1/%2").arg(pageNumber).arg(pages),
@@ -431,7 +432,10 @@ void WriteReportPdf(const ReportData &data, const QString &path, const RegionalS
     const QString monitor = data.generation == 1 ? MeasurementReport::tr("VRO (1re génération)") : MeasurementReport::tr("VRO 2 (2e génération)");
     const QString serial = data.serialNumber.isEmpty() ? MeasurementReport::tr("inconnu") : data.serialNumber;
     page.text(kMargin, y, kContentWidth, 6,
-              MeasurementReport::tr("Moniteur %1, numéro de série %2").arg(monitor, serial), reportFont(11));
+              (data.simulated ? MeasurementReport::tr("Moniteur SIMULÉ %1, numéro de série %2 : données de démonstration, pas des mesures")
+                              : MeasurementReport::tr("Moniteur %1, numéro de série %2"))
+                  .arg(monitor, serial),
+              reportFont(11, data.simulated));
     y += 6;
     page.text(kMargin, y, kContentWidth, 5,
               MeasurementReport::tr("Fichier : %1").arg(QFileInfo(data.filePath).fileName()), reportFont(9),

@@ -36,6 +36,13 @@ struct AppState {
     // " (c/mn)" or " (µSv/h)".
     QString GammaUnitLabel;
 
+    // A simulated (demonstration) monitor stands in for a real one: its read-outs are marked.
+    bool SimulatedMonitor = false;
+    // The file the last read-out saved and the serial number the monitor gave for it: the
+    // views of that file take the number from here rather than from the file's name.
+    QString ReadOutFile;
+    QString ReadOutSerialNumber;
+
     // Line 0 is the header of column titles, each further line one measurement.
     MeasurementLines MeasurementTable;
     // Text encoding of the file the table was last loaded from, kept so that a save writes it

@@ -11,7 +11,6 @@ const char Group[] = "VRO/";
 // Defaults of the access phrases; a value in the store replaces them.
 const char DefaultAccessPhraseLevel1[] = "Pl4n3tsSp1nS10wlyK7q9zM";
 const char DefaultAccessPhraseLevel2[] = "Gr4ssH0pp3rD4nc1ngXy";
-const char DefaultMakerWebAddress[] = "https://www.example.org/vro";
 
 QString Key(const char *name) { return QString::fromLatin1(Group) + QString::fromLatin1(name); }
 
@@ -51,7 +50,7 @@ QString Settings::AccessPhraseLevel2() const
 
 QString Settings::MakerWebAddress() const
 {
-    return Text("MakerWebAddress", QString::fromLatin1(DefaultMakerWebAddress));
+    return Text("MakerWebAddress", QString());
 }
 
 QString Settings::LastFolder(const QString &kind) const

@@ -29,7 +29,8 @@ public:
     QString AccessPhraseLevel1() const;
     QString AccessPhraseLevel2() const;
 
-    // The web address opened by a click on the maker's logo.
+    // The maker's web address: opened by a click on the logo and printed at the foot of a chart
+    // page. Empty unless set (then the click opens nothing and the foot stays blank).
     QString MakerWebAddress() const;
 
     // The folder the file dialogs of one kind of file (FileRequest::folderKey) were last used in;

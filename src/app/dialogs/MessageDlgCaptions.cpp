@@ -6,10 +6,13 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSpacerItem>
 #include <QWindow>
 
 namespace {
@@ -48,6 +51,17 @@ const ButtonKind ButtonKinds[] = {
 
 // Closing the window (title-bar button) is a cancel, whatever the buttons; Escape keeps the
 // dialog's escape button (Cancel, otherwise No, otherwise the only button).
+} // namespace
+
+int TitleFittingWidth(const QString &title, const QFontMetrics &metrics)
+{
+    // The title bar's own font is usually a little larger, and its buttons take about three
+    // line heights on each side.
+    return metrics.horizontalAdvance(title) * 5 / 4 + 6 * metrics.height() + 40;
+}
+
+namespace {
+
 class StandardMessageBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
@@ -63,6 +77,19 @@ protected:
 
     void showEvent(QShowEvent *event) override
     {
+        // A short message gives a narrow box whose title the window manager cuts ("Ave…ment"):
+        // a spacer under the buttons keeps the box at least as wide as its title with the title
+        // bar's buttons (the box sets its own size from its layout when shown).
+        if (auto *grid = qobject_cast<QGridLayout *>(layout())) {
+            const int wanted = TitleFittingWidth(windowTitle(), fontMetrics());
+            if (!m_titleSpace) {
+                m_titleSpace = new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+                grid->addItem(m_titleSpace, grid->rowCount(), 0, 1, grid->columnCount());
+            } else {
+                m_titleSpace->changeSize(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+                grid->invalidate();
+            }
+        }
         QMessageBox::showEvent(event);
         // The platform puts the application name on a window with no title; a blank title
         // keeps the title bar empty.
@@ -74,6 +101,7 @@ protected:
 
 private:
     bool m_closedByWindow = false;
+    QSpacerItem *m_titleSpace = nullptr;
 };
 
 QMessageBox::Icon IconOf(MsgKind kind)

@@ -9,6 +9,7 @@
 class QWidget;
 class QMessageBox;
 class QAbstractButton;
+class QFontMetrics;
 
 // The standard message dialog: icon and standard title of `kind`, the buttons of `buttons` in
 // the fixed order of the button kinds (Yes, No, OK, Cancel, Abort, Retry, Ignore, All, No to all,
@@ -21,6 +22,9 @@ QMessageBox *CreateMessageDialog(const QString &message, MsgKind kind, MsgButton
 // The dialog's buttons in the order they were created (the fixed order of the kinds); the
 // dialog's own list follows the platform's layout instead.
 QList<QAbstractButton *> ButtonsInCreationOrder(const QMessageBox *box);
+
+// The width a message box takes at least so that the title bar shows `title` whole.
+int TitleFittingWidth(const QString &title, const QFontMetrics &metrics);
 
 // The standard title of a message kind ("Avertissement", "Erreur", ...; the application title
 // for a custom box).

@@ -265,7 +265,10 @@ void TFormMain::CreateControls()
 
 void TFormMain::ReloadWindowTexts()
 {
-    setWindowTitle(m_simulated ? tr("VRO 2 – moniteur simulé") : tr("VRO 2"));
+    // The program is "VRO 2" whatever the monitor; a simulated one says its generation.
+    setWindowTitle(m_simulatedGeneration == 1   ? tr("VRO 2 – moniteur simulé (1re génération)")
+                   : m_simulatedGeneration == 2 ? tr("VRO 2 – moniteur simulé (2e génération)")
+                                                : tr("VRO 2"));
     LabelTitre->setText(tr("Moniteur Radon VRO"));
     // The version and copyright labels show the program's values from the start on.
     LabelVersion->setText(QString::fromLatin1(VersionText));
@@ -446,9 +449,11 @@ void TFormMain::ShowStatus()
         LabelStatut->setText(tr("%1 (moniteur simulé)").arg(m_status));
 }
 
-void TFormMain::setSimulatedMonitor(bool simulated)
+void TFormMain::setSimulatedMonitor(int generation)
 {
+    const bool simulated = generation != 0;
     m_simulated = simulated;
+    m_simulatedGeneration = generation;
     // Dark orange: the line stands out from the status texts of a real monitor.
     QPalette colours = LabelStatut->palette();
     colours.setColor(QPalette::WindowText, simulated ? QColor(0xA0, 0x4A, 0x00) : QColor(Qt::black));

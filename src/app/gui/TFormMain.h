@@ -57,7 +57,8 @@ public:
 
     // A simulated monitor stands in for a real one: the window title and the status line say
     // so for the whole run, so that its made-up measurements are not taken for real ones.
-    void setSimulatedMonitor(bool simulated);
+    // `generation` 1 or 2: the simulated monitor's; 0: none.
+    void setSimulatedMonitor(int generation);
     bool simulatedMonitor() const { return m_simulated; }
 
     // The About dialog shown by "Le saviez-vous ?" (created after the main window); its flags
@@ -150,6 +151,7 @@ private:
     QScrollArea *m_area = nullptr;
     Operations m_operations;
     bool m_simulated = false;
+    int m_simulatedGeneration = 0;
     QString m_status;
     int m_operationDepth = 0;
     bool m_cancelRequested = false;

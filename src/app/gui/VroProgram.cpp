@@ -100,6 +100,7 @@ VroProgram::VroProgram(Settings &settings, const ProgramOptions &options) : m_se
 {
     Link = std::make_unique<MonitorLink>(State);
     m_simulated = SimulatedGeneration(options.simulate);
+    State.SimulatedMonitor = m_simulated != 0;
     if (m_simulated != 0)
         SimulatedMonitor::attachDemo(*Link, m_simulated);
 
@@ -126,7 +127,7 @@ VroProgram::VroProgram(Settings &settings, const ProgramOptions &options) : m_se
     ParamWins = std::make_unique<ParamWindows>(*FormParam, *FormParamV2, FormMain.get());
     Prompt = std::make_unique<WidgetPrompt>(*FormMain);
     FormMain->setAboutForm(FormAbout.get());
-    FormMain->setSimulatedMonitor(m_simulated != 0);
+    FormMain->setSimulatedMonitor(m_simulated);
     FormMain->setOperations({Prompt.get(), Link.get(), Charts.get(), ParamWins.get()});
 }
 

@@ -59,7 +59,9 @@ void ChartWindowBase::renderPanels(QCPPainter &painter, int width, int height)
     painter.setFont(CalibriFont(15));
     painter.drawText(QRect(8, 0, width - 16, headerHeight), Qt::AlignLeft | Qt::AlignVCenter,
                      QFileInfo(m_shownFile).fileName() + QStringLiteral("   ")
-                         + ComboBoxAcquisitions->currentText());
+                         + ComboBoxAcquisitions->currentText()
+                         + (dataset()->readOutMark().simulated ? QStringLiteral("   ") + SimulatedDataText()
+                                                               : QString()));
     for (int i = 0; i < 3; ++i) {
         const int top = headerHeight + i * panelHeight;
         QLinearGradient g(0, top, 0, top + kStripHeight);
@@ -120,7 +122,7 @@ void ChartWindowBase::exportPdf(const QString &path)
         throw VroError(cannotWrite(output));
     QPdfWriter writer(device);
     writer.setCreator(QStringLiteral("VROsoft"));
-    writer.setTitle(m_shownFile);
+    writer.setTitle(captionFor(QFileInfo(m_shownFile).fileName()));
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
                                      QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
     writer.setResolution(96);
@@ -165,6 +167,7 @@ void ChartWindowBase::exportTo(int kind)
             exportCsv(path);
             break;
         }
+        announceSaved(tr("L'export"), path);
     } catch (const VroError &e) {
         reportError(e.message());
     }

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
@@ -220,8 +221,12 @@ bool PrintChartWindow(QWidget &window, const QString &shownFile, QPrinter &print
     window.showMaximized();
     SettleWindow();
 
-    const QString topText = QString::fromLatin1(ChartPrintJobTitle) + QStringLiteral(" - ")
-                            + shownFile;
+    // The file's name, not where it lies on this computer; the window's own words follow it (the
+    // mark of simulated data).
+    QString topText = QString::fromLatin1(ChartPrintJobTitle) + QStringLiteral(" - ")
+                      + QFileInfo(shownFile).fileName();
+    if (const QString caption = window.windowTitle(); caption.startsWith(shownFile) && caption != shownFile)
+        topText += caption.mid(shownFile.size());
     // Whatever happens while printing, the window goes back to its normal state with its
     // controls visible.
     struct WindowRestorer {

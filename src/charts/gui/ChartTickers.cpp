@@ -4,6 +4,7 @@
 #include "CurvePlottable.h"
 #include "Regional.h"
 
+#include <algorithm>
 #include <cmath>
 
 double ValueTicker::getTickStep(const QCPRange &range)
@@ -12,10 +13,14 @@ double ValueTicker::getTickStep(const QCPRange &range)
     if (!(least > 0))
         return divisor;
     const double magnitude = std::pow(10.0, std::floor(std::log10(least)));
-    for (double mantissa : {1.0, 2.0, 2.5, 5.0})
-        if (mantissa * magnitude >= least * (1 - 1e-9))
-            return mantissa * magnitude * divisor;
-    return 10 * magnitude * divisor;
+    for (double mantissa : {1.0, 2.0, 2.5, 5.0}) {
+        const double step = mantissa * magnitude;
+        if (wholeNumbers && (step < 1 || std::abs(step - std::round(step)) > 1e-9))
+            continue;
+        if (step >= least * (1 - 1e-9))
+            return step * divisor;
+    }
+    return std::max(wholeNumbers ? 1.0 : 0.0, 10 * magnitude) * divisor;
 }
 
 int ValueTicker::getSubTickCount(double tickStep)

@@ -12,6 +12,9 @@
 class ValueTicker : public QCPAxisTicker {
 public:
     double divisor = 1;
+    // Values that are counts (gamma in counts per minute): no step below 1 and none of 2.5 times
+    // a power of ten below 10, so that every label is a whole number.
+    bool wholeNumbers = false;
     // How many labels fit on the axis with their separation.
     void setMaximumLabels(int count) { m_maximum = std::max(2, count); }
 

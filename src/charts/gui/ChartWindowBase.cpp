@@ -2,6 +2,7 @@
 
 #include "Acquisitions.h"
 #include "AppState.h"
+#include "ChartTickers.h"
 #include "ChartWidgets.h"
 #include "LargeBuffers.h"
 #include "MeasurementFile.h"
@@ -19,11 +20,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
+#include <QUrl>
 #include <limits>
 #include <qcustomplot.h>
 
@@ -69,6 +74,7 @@ void ChartWindowBase::ButtonRapportClick()
                             QDateTime::currentDateTime(), from, to);
         WriteReportPdf(data, target);
         QApplication::restoreOverrideCursor();
+        announceSaved(tr("Le rapport"), target);
     } catch (const VroError &e) {
         QApplication::restoreOverrideCursor();
         reportError(e.message());
@@ -78,7 +84,7 @@ void ChartWindowBase::ButtonRapportClick()
 void ChartWindowBase::presentFile(const QString &fichier)
 {
     m_shownFile = fichier;
-    setWindowTitle(fichier);
+    setWindowTitle(captionFor(fichier));
     if (!isVisible()) {
         fitToScreen();
         // A window that opens has the focus on its print button.
@@ -86,6 +92,43 @@ void ChartWindowBase::presentFile(const QString &fichier)
     }
     show();
     raise();
+}
+
+QString ChartWindowBase::captionFor(const QString &fichier) const
+{
+    if (!m_dataset->readOutMark().simulated)
+        return fichier;
+    return fichier + QStringLiteral(" – ") + SimulatedDataText();
+}
+
+QMessageBox *ChartWindowBase::savedNotice() const
+{
+    return m_savedNotice.data();
+}
+
+void ChartWindowBase::announceSaved(const QString &what, const QString &path)
+{
+    const QFileInfo saved(path);
+    const QString folder = QDir::toNativeSeparators(saved.absolutePath());
+    if (m_savedNotice)
+        m_savedNotice->close();
+    auto *box = new QMessageBox(QMessageBox::Information, windowTitle(),
+                                tr("%1 est enregistré dans le fichier « %2 »,\ndans le dossier %3.")
+                                    .arg(what, saved.fileName(), folder),
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton *open = box->addButton(tr("&Ouvrir le dossier"), QMessageBox::ActionRole);
+    // The folder opens and the note stays until OK.
+    open->disconnect();
+    connect(open, &QPushButton::clicked, this, [this, folder = saved.absolutePath()] {
+        if (folderOpener)
+            folderOpener(folder);
+        else
+            QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    });
+    m_savedNotice = box;
+    box->setModal(false);
+    box->show();
 }
 
 void ChartWindowBase::reportError(const QString &message)
@@ -423,6 +466,8 @@ void ChartWindowBase::reapplyPanel(int n)
 {
     const int i = n - 1;
     showAverage(n);
+    if (auto ticker = qSharedPointerDynamicCast<ValueTicker>(Chart[i]->yAxis->ticker()))
+        ticker->wholeNumbers = panelTitle(n).contains(QLatin1String("c/mn"));
     setValueAxis(n, m_panels[i].axis);
     if (m_timeAuto[i])
         setTimeAxisAutomatic(n);
@@ -536,5 +581,10 @@ void ChartWindowBase::exportCsv(const QString &path)
         for (QString &line : lines)
             line.replace(tableColumns().separator(), separator);
     WriteMeasurementFile(path, lines);
+    // An excerpt of made-up data stays marked as such.
+    if (m_dataset->readOutMark().simulated)
+        WriteSimulatedNote(path, m_dataset->readOutMark().serialNumber);
+    else
+        RemoveSimulatedNote(path);
 }
 

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QMargins>
 #include <QSize>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -29,6 +30,7 @@ class QCPRange;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMessageBox;
 class QMouseEvent;
 class QPushButton;
 class QTimer;
@@ -108,6 +110,12 @@ public:
     std::function<RadonSettings()> radonSettingsSource;
     // The report's file, chosen from a proposed path (replaceable by tests); empty: cancelled.
     std::function<QString(QWidget &parent, const QString &proposed)> reportFileChooser;
+    // Opens a folder in the desktop's file manager (replaceable by tests).
+    std::function<void(const QString &folder)> folderOpener;
+
+    // The note shown after a report or an export was saved: where the file went, with a button
+    // that opens its folder. Not modal; the window keeps the last one (null before the first).
+    QMessageBox *savedNotice() const;
 
     // Layout rule: h = (outer height - 55 - 65 - 40) / 3, panels at 55, 55 + h, 55 + 2h.
     void FormResize();
@@ -161,6 +169,9 @@ public:
     // Path of the measurement file the window shows, as presentFile was given it (empty before
     // the first file): the exports, the print and the report name and guard this file.
     const QString &shownFile() const { return m_shownFile; }
+    // The window's caption: the file shown, and the words that say its data are made up when a
+    // simulated monitor's read-out wrote it.
+    QString captionFor(const QString &fichier) const;
 
     // Radon unit, reference level and reference line of the charts and reports.
     const RadonSettings &radonSettings() const { return m_radon; }
@@ -348,6 +359,8 @@ private:
     void renderPanels(class QCPPainter &painter, int width, int height);
 
     QString m_shownFile;
+    QPointer<QMessageBox> m_savedNotice;
+    void announceSaved(const QString &what, const QString &path);
     std::array<QWidget *, 3> m_strip{};
     QCPMarginGroup *m_marginGroup = nullptr;
     std::array<class QCPLayer *, 3> m_overlay{};

@@ -35,8 +35,10 @@ bool showIfRecognised(AppState &state, const QString &fichier, ChartDisplay &cha
         return false;
     RefuseSeparatorOnlyLines(state.MeasurementTable, fichier);
     // The one dataset of the opened file, from the table read once; the chart window keeps it.
-    state.OpenedDataset = std::make_shared<const Dataset>(fichier, state.MeasurementTable,
-                                                          MeasurementTableEncoding(state));
+    auto dataset = std::make_shared<Dataset>(fichier, state.MeasurementTable, MeasurementTableEncoding(state));
+    if (fichier == state.ReadOutFile && !state.ReadOutSerialNumber.isEmpty())
+        dataset->setReadOutSerialNumber(state.ReadOutSerialNumber);
+    state.OpenedDataset = std::move(dataset);
     // A display that did not take it (or failed to show it) does not keep it alive.
     const auto forget = qScopeGuard([&state] { state.OpenedDataset.reset(); });
     if (kind == MeasurementFileKind::FirstGeneration) {
@@ -94,7 +96,7 @@ void OuvrirFichier(Prompt &prompt, AppState &state, const QString &fichier, Char
             return;
         if (showIfRecognised(state, fichier, charts, MeasurementFileKind::SecondGeneration))
             return;
-        prompt.message(QCoreApplication::translate("OpenMeasurementFile", "Fichier incorrect !"), MsgKind::Warning, MsgButton::Ok);
+        prompt.message(NotMeasurementFileText(state.MeasurementTable), MsgKind::Warning, MsgButton::Ok);
     } catch (const VroError &e) {
         prompt.message(e.message(), MsgKind::Error, MsgButton::Ok);
     }

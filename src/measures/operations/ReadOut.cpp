@@ -7,6 +7,7 @@
 #include "OpenMeasurementFile.h"
 #include "OutputGuard.h"
 #include "Prompt.h"
+#include "ReadOutMark.h"
 #include "Regional.h"
 #include "TableBuilders.h"
 #include "TextHelpers.h"
@@ -335,6 +336,15 @@ void ReadOut::readMonitor(int generation)
         reportShortDownload(end, received, count, tableName);
     else if (m_otherLines > 0)
         reportOtherText(tableName);
+    // Made-up records are marked beside the file; a real read-out over an earlier demonstration
+    // file takes that mark away.
+    const QString serialNumber = m_state.ParameterTexts.value(0).trimmed();
+    if (m_state.SimulatedMonitor)
+        WriteSimulatedNote(tableName, serialNumber);
+    else
+        RemoveSimulatedNote(tableName);
+    m_state.ReadOutFile = tableName;
+    m_state.ReadOutSerialNumber = serialNumber;
     if (layout == TableLayout::Layout3)
         ChargerFichierV2(m_state, tableName, m_charts);
     else

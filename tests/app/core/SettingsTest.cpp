@@ -47,11 +47,12 @@ TEST_F(SettingsTest, LanguageThatIsNotAnIntegerFallsBackToTheDefault)
     EXPECT_EQ(settings.Language(), 2057);
 }
 
-TEST_F(SettingsTest, MakerWebAddressHasAWebDefaultAndCanBeReplaced)
+// Before: a placeholder address was printed on every chart page and opened by the logo.
+TEST_F(SettingsTest, MakerWebAddressIsEmptyUntilSet)
 {
     {
         Settings settings(Ini());
-        EXPECT_TRUE(settings.MakerWebAddress().startsWith("https://"));
+        EXPECT_TRUE(settings.MakerWebAddress().isEmpty());
     }
     WriteIni("[VRO]\nMakerWebAddress=https://vro.example.net/\n");
     Settings settings(Ini());

@@ -336,10 +336,13 @@ TEST_F(MainWindowTest, MakerLogoOpensOnlyAWebAddress)
     UrlRecorder recorder;
     for (const char *scheme : {"https", "http", "file"})
         QDesktopServices::setUrlHandler(scheme, &recorder, "open");
+    CreateForm()->Image2Click();
+    EXPECT_TRUE(recorder.urls.isEmpty()) << "no address set, nothing opened";
     {
         QSettings raw(m_dir.filePath("settings.ini"), QSettings::IniFormat);
         raw.setValue("VRO/MakerWebAddress", "https://vro.example.net/accueil");
     }
+    m_settings = std::make_unique<Settings>(m_dir.filePath("settings.ini"));
     auto form = CreateForm();
     const QPointF centre(32, 32);
     QMouseEvent press(QEvent::MouseButtonPress, centre, form->Image2->mapToGlobal(centre), Qt::LeftButton,
@@ -510,7 +513,7 @@ TEST_F(MainWindowTest, SimulatedMonitorIsNamedInTitleAndStatusLine)
     qunsetenv("VRO_SERIAL_PORTS");
     TFormMain &form = *program.FormMain;
     EXPECT_EQ(program.simulatedGeneration(), 2);
-    EXPECT_EQ(form.windowTitle(), "VRO 2 – moniteur simulé");
+    EXPECT_EQ(form.windowTitle(), "VRO 2 – moniteur simulé (2e génération)");
     EXPECT_EQ(form.LabelStatut->text(), "Moniteur simulé : ses mesures sont inventées");
     EXPECT_NE(form.LabelStatut->palette().color(QPalette::WindowText), QColor(Qt::black));
     form.ScreenStatus("Recherche VRO...");
@@ -519,6 +522,12 @@ TEST_F(MainWindowTest, SimulatedMonitorIsNamedInTitleAndStatusLine)
     EXPECT_EQ(form.LabelStatut->text(), "Moniteur simulé : ses mesures sont inventées");
     // The demo monitor is the one the operations find.
     EXPECT_EQ(program.Link->ChercheSonde(), 2);
+    EXPECT_TRUE(program.State.SimulatedMonitor);
+
+    // Before: the first generation's demo was named after the second generation alone.
+    options.simulate = 1;
+    VroProgram first(*m_settings, options);
+    EXPECT_EQ(first.FormMain->windowTitle(), "VRO 2 – moniteur simulé (1re génération)");
 }
 
 // "Configurer" at level 2 with no monitor: the whole frame of an operation run from the button.

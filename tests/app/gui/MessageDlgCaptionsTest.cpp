@@ -84,6 +84,21 @@ TEST(MessageDlgCaptions, EmptyTitleReachesThePlatformBlankAndTheBoxIsCentredOnTh
         << screenCentre.y();
 }
 
+// Before: "Fichier incorrect !" came in a box so narrow that its title read "Ave…ment".
+TEST(MessageDlgCaptions, AShortMessageStillLeavesRoomForTheWholeTitle)
+{
+    int width = 0;
+    int wanted = 0;
+    WhenModalShown([&](QWidget *modal) {
+        width = modal->width();
+        wanted = TitleFittingWidth(modal->windowTitle(), modal->fontMetrics());
+        modal->close();
+    });
+    MessageDlgCaptions("!", MsgKind::Warning, MsgButton::Ok, "Avertissement", {});
+    EXPECT_GT(wanted, 0);
+    EXPECT_GE(width, wanted);
+}
+
 TEST(MessageDlgCaptions, ClosingTheWindowIsACancel)
 {
     WhenModalShown([](QWidget *modal) { modal->close(); });

@@ -229,11 +229,11 @@ TEST_F(ChartPrintTest, PrintsOneLandscapePageWithTitleAndAddressAndRestoresTheWi
     EXPECT_EQ(pdf.pages, 1);
     EXPECT_GT(pdf.pageWidth, pdf.pageHeight) << "landscape page";
     EXPECT_TRUE(pdf.hasImage);
-    EXPECT_TRUE(pdf.text.contains(
-        QStringLiteral("VROsoft - /home/user/mesures/VRO_20240102_030405_12345.csv")))
+    // The file's name, not its place on this computer; no address while none is set.
+    EXPECT_TRUE(pdf.text.contains(QStringLiteral("VROsoft - VRO_20240102_030405_12345.csv")))
         << pdf.text.toStdString();
-    EXPECT_TRUE(pdf.text.contains(QStringLiteral("https://www.example.org/vro")))
-        << pdf.text.toStdString();
+    EXPECT_FALSE(pdf.text.contains(QStringLiteral("/home/user"))) << pdf.text.toStdString();
+    EXPECT_FALSE(pdf.text.contains(QStringLiteral("http"))) << pdf.text.toStdString();
 
     EXPECT_FALSE(window.isMaximized());
     for (const char *name : OperatingControlNames)
@@ -278,6 +278,18 @@ TEST_F(ChartPrintTest, BottomLineIsTheMakerAddressFromTheSettings)
     EXPECT_TRUE(SummarisePdf(Pdf()).text.contains(QStringLiteral("https://vro.example.net")));
 }
 
+// Before: the printed page of a simulated monitor's file looked like measurements.
+TEST_F(ChartPrintTest, HeaderCarriesTheCaptionsMarkOfSimulatedData)
+{
+    FakeChartWindow window;
+    window.setWindowTitle(window.shownFile + QStringLiteral(" – SIMULATED DATA (demo)"));
+    window.show();
+    QPrinter printer(QPrinter::HighResolution);
+    ASSERT_TRUE(PrintChartWindow(window, window.shownFile, printer, PdfDialog()));
+    EXPECT_TRUE(SummarisePdf(Pdf()).text.contains(QStringLiteral("VRO_20240102_030405_12345.csv – SIMULATED DATA (demo)")))
+        << SummarisePdf(Pdf()).text.toStdString();
+}
+
 TEST_F(ChartPrintTest, CancelledDialogPrintsNothingAndLeavesTheWindowAlone)
 {
     FakeChartWindow window;
@@ -316,8 +328,7 @@ TEST_F(ChartPrintTest, CaptureFailureStillPrintsTheTextsAndRestoresEverything)
     EXPECT_EQ(pdf.pages, 1);
     EXPECT_GT(pdf.pageWidth, pdf.pageHeight);
     EXPECT_FALSE(pdf.hasImage);
-    EXPECT_TRUE(pdf.text.contains(QStringLiteral("VROsoft - /home/user/mesures/")));
-    EXPECT_TRUE(pdf.text.contains(QStringLiteral("https://www.example.org/vro")));
+    EXPECT_TRUE(pdf.text.contains(QStringLiteral("VROsoft - VRO_20240102_030405_12345.csv")));
     EXPECT_FALSE(window.isMaximized());
     for (const char *name : OperatingControlNames)
         EXPECT_TRUE(window.control(name)->isVisible()) << name;

@@ -1,20 +1,25 @@
 #include "AppState.h"
+#include "ChartTickers.h"
 #include "ChartWindows.h"
 #include "FileLimits.h"
 #include "MeasurementFile.h"
 #include "MeasurementReport.h"
+#include "ReadOutMark.h"
 #include "Regional.h"
 #include "Statistics.h"
 #include "TFormGraphes.h"
 #include "TFormGraphesV2.h"
 #include "VroError.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -382,6 +387,19 @@ TEST_F(ChartWindowTest, QuantityMenuRedrawsOnePanelAndKeepsItsChoice)
     EXPECT_EQ(v2.ButtonW[1]->text(), "Pression (mbar)");
     EXPECT_EQ(v2.LabelAvg[1]->text(), "Moyenne Pression");
     EXPECT_EQ(v2.chartTag(2), 4);
+    // The average box groups digits as the axis labels do.
+    EXPECT_TRUE(v2.AvgW[1]->text().startsWith("1 0")) << v2.AvgW[1]->text().toStdString();
+    // Counts per minute: whole-number ticks only; pressure keeps its finer steps.
+    const auto ticker = qSharedPointerDynamicCast<ValueTicker>(v2.Chart[1]->yAxis->ticker());
+    ASSERT_TRUE(ticker);
+    EXPECT_FALSE(ticker->wholeNumbers);
+    v2.LabelMesureClick(2);
+    v2.PopupMenu->hide();
+    v2.PopUpItemGamma->trigger();
+    EXPECT_TRUE(ticker->wholeNumbers);
+    v2.LabelMesureClick(2);
+    v2.PopupMenu->hide();
+    v2.PopUpItemPression->trigger();
     EXPECT_DOUBLE_EQ(measured(v2, 2)[0], 1013.0);
     // Panel 2 gets the whole time range back; panels 1 and 3 stay zoomed.
     EXPECT_TRUE(v2.timeAxisAutomatic(2));
@@ -1181,6 +1199,47 @@ TEST_F(ChartWindowTest, ExportsTheVisiblePart)
     v1.MenuExporter->actions().at(2)->trigger();
     EXPECT_TRUE(QFile::exists(dir.filePath("menu.csv")));
     EXPECT_THROW(v1.exportPng(dir.filePath("missing/x.png")), VroError);
+}
+
+// Before: a simulated monitor's file looked like measurements in the window and its exports, and
+// a saved export or report left no word of where it went.
+TEST_F(ChartWindowTest, SimulatedDataAreMarkedAndASavedFileSaysWhereItWent)
+{
+    QTemporaryDir dir;
+    const QString shown = dir.filePath("demo_100.csv");
+    ASSERT_TRUE(QFile::copy(kDataDir + "/vro1_two_series.csv", shown));
+    ASSERT_TRUE(WriteSimulatedNote(shown, "100"));
+    showV1(ReadMeasurementFile(shown), shown);
+    settle(v1);
+    EXPECT_TRUE(v1.windowTitle().startsWith(shown)) << v1.windowTitle().toStdString();
+    EXPECT_TRUE(v1.windowTitle().contains(SimulatedDataText())) << v1.windowTitle().toStdString();
+
+    QStringList opened;
+    v1.folderOpener = [&](const QString &folder) { opened << folder; };
+    v1.exportFileChooser = [&](const QString &, const QString &, const QString &) { return dir.filePath("part.csv"); };
+    v1.MenuExporter->actions().at(2)->trigger();
+    EXPECT_TRUE(QFile::exists(SimulatedNotePath(dir.filePath("part.csv")))) << "the excerpt stays marked";
+    QMessageBox *notice = v1.savedNotice();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_FALSE(notice->isModal());
+    EXPECT_TRUE(notice->text().contains("« part.csv »")) << notice->text().toStdString();
+    EXPECT_TRUE(notice->text().contains(QDir::toNativeSeparators(QFileInfo(dir.path()).absoluteFilePath())))
+        << notice->text().toStdString();
+    QAbstractButton *openFolder = nullptr;
+    for (QAbstractButton *button : notice->buttons())
+        if (button->text().contains("dossier"))
+            openFolder = button;
+    ASSERT_NE(openFolder, nullptr);
+    openFolder->click();
+    EXPECT_EQ(opened, QStringList{QFileInfo(dir.path()).absoluteFilePath()});
+    EXPECT_TRUE(notice->isVisible()) << "the note stays until OK";
+
+    v1.reportFileChooser = [&](QWidget &, const QString &) { return dir.filePath("rapport.pdf"); };
+    v1.ButtonRapport->click();
+    ASSERT_NE(v1.savedNotice(), nullptr);
+    EXPECT_TRUE(v1.savedNotice()->text().contains("« rapport.pdf »")) << v1.savedNotice()->text().toStdString();
+    v1.savedNotice()->close();
 }
 
 // Before: an export or the report chosen over the file shown replaced the measurements, and a

@@ -153,7 +153,11 @@ TEST_F(OpenMeasurementFile, EmptyOrForeignFilesAreIncorrect)
     f.close();
     open(empty);
     open(write("other.csv", {"Nom;Valeur", "a;1"}));
-    EXPECT_EQ(prompt.messageTexts(), (QStringList{"Fichier incorrect !", "Fichier incorrect !"}));
+    // Before: the bare "Fichier incorrect !" gave no line and no reason.
+    EXPECT_EQ(prompt.messageTexts(),
+              (QStringList{"Fichier incorrect !\nLe fichier est vide : il n'a pas de ligne 1 de titres de colonnes.",
+                           "Fichier incorrect !\nLigne 1 : les titres de colonnes « Nom;Valeur » ne contiennent ni "
+                           "« Date VRO » ni « Date (VRO2) » ; ce n'est pas un fichier de mesures d'un VRO."}));
     EXPECT_EQ(prompt.messages[0].kind, MsgKind::Warning);
     EXPECT_EQ(prompt.messages[0].buttons, MsgButtons(MsgButton::Ok));
     EXPECT_TRUE(charts.calls.isEmpty());

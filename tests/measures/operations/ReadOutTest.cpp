@@ -1,8 +1,10 @@
 #include "AppState.h"
 #include "ChartDisplay.h"
+#include "Dataset.h"
 #include "MeasurementFile.h"
 #include "MonitorLink.h"
 #include "ReadOut.h"
+#include "ReadOutMark.h"
 #include "Regional.h"
 #include "ScriptedPrompt.h"
 #include "SimulatedMonitor.h"
@@ -439,3 +441,53 @@ TEST_F(ReadOutTest, WindowKeepsRepaintingDuringTheDownload)
 }
 
 } // namespace
+
+namespace {
+
+// Keeps the dataset the loader hands over, as the chart windows do.
+class DatasetKeepingCharts : public RecordingCharts {
+public:
+    std::shared_ptr<const Dataset> dataset;
+    void showV2(AppState &state, const QString &fichier) override
+    {
+        RecordingCharts::showV2(state, fichier);
+        dataset = state.OpenedDataset;
+    }
+};
+
+} // namespace
+
+// Before: a simulated monitor's read-out looked like measurements once saved, and a renamed file
+// lost its serial number in the views shown after the read-out.
+TEST_F(ReadOutTest, SimulatedReadOutIsMarkedBesideItsFileAndTheSerialComesFromTheMonitor)
+{
+    DatasetKeepingCharts keeping;
+    attach(2);
+    state.SimulatedMonitor = true;
+    prompt.saveFiles << path(QStringLiteral("demo.csv"));
+    ButtonLireClick(prompt, *link, state, keeping);
+    const QString saved = path(QStringLiteral("demo_100.csv"));
+    ASSERT_TRUE(QFile::exists(saved));
+    EXPECT_TRUE(QFile::exists(SimulatedNotePath(saved)));
+    ASSERT_TRUE(keeping.dataset);
+    EXPECT_TRUE(keeping.dataset->readOutMark().simulated);
+    EXPECT_EQ(keeping.dataset->readOutMark().serialNumber, QStringLiteral("100"));
+    // Opened later, renamed with its note: still marked, the number from the note.
+    ASSERT_TRUE(QFile::rename(saved, path(QStringLiteral("salon.csv"))));
+    ASSERT_TRUE(QFile::rename(SimulatedNotePath(saved), SimulatedNotePath(path(QStringLiteral("salon.csv")))));
+    const ReadOutMark later = Dataset::read(path(QStringLiteral("salon.csv")))->readOutMark();
+    EXPECT_TRUE(later.simulated);
+    EXPECT_EQ(later.serialNumber, QStringLiteral("100"));
+
+    // A real monitor's read-out over the same name takes the note away.
+    sim.reset();
+    link = std::make_unique<MonitorLink>(state);
+    attach(2);
+    state.SimulatedMonitor = false;
+    QFile::copy(SimulatedNotePath(path(QStringLiteral("salon.csv"))), SimulatedNotePath(saved));
+    prompt.saveFiles << path(QStringLiteral("demo.csv"));
+    ButtonLireClick(prompt, *link, state, keeping);
+    EXPECT_FALSE(QFile::exists(SimulatedNotePath(saved)));
+    ASSERT_TRUE(keeping.dataset);
+    EXPECT_FALSE(keeping.dataset->readOutMark().simulated);
+}
