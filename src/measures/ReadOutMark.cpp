@@ -1,10 +1,11 @@
 #include "ReadOutMark.h"
 
+#include "WholeFile.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 
@@ -29,14 +30,10 @@ QString SimulatedNotePath(const QString &measurementFile)
 
 bool WriteSimulatedNote(const QString &measurementFile, const QString &serialNumber)
 {
-    QSaveFile note(SimulatedNotePath(measurementFile));
-    if (!note.open(QIODevice::WriteOnly))
-        return false;
     // Plain ASCII lines: a first line for whoever finds the file, then the serial number.
     const QByteArray text = "Measurements of a simulated VRO monitor (demonstration data).\r\n"
                             + QByteArray(SerialKey) + serialNumber.toUtf8() + "\r\n";
-    note.write(text);
-    return note.commit();
+    return WriteWholeFile(SimulatedNotePath(measurementFile), text).ok();
 }
 
 void RemoveSimulatedNote(const QString &measurementFile)
@@ -48,8 +45,10 @@ ReadOutMark ReadOutMarkOf(const QString &measurementFile)
 {
     ReadOutMark mark;
     mark.serialNumber = SerialNumberFromFileName(measurementFile);
-    QFile note(SimulatedNotePath(measurementFile));
-    if (measurementFile.isEmpty() || !note.open(QIODevice::ReadOnly))
+    // Only a regular file is a note: opening a pipe of that name would wait for a writer.
+    const QString notePath = SimulatedNotePath(measurementFile);
+    QFile note(notePath);
+    if (measurementFile.isEmpty() || !QFileInfo(notePath).isFile() || !note.open(QIODevice::ReadOnly))
         return mark;
     mark.simulated = true;
     // A note is a few lines; anything longer is not read beyond its start.
