@@ -182,8 +182,9 @@ TEST_P(UnwritableValues, FileLoadsKeyByKeyAndTheWriteRefusesWhatItHolds)
     EXPECT_TRUE(prompt.messages.isEmpty());
     EXPECT_EQ(GetParam() == 1 ? viewV1.fields.numero : viewV2.fields.numero, "42");
     EXPECT_EQ(GetParam() == 1 ? viewV1.fields.seuilPile : viewV2.fields.seuilPile, kCaron);
-    if (GetParam() == 2)
+    if (GetParam() == 2) {
         EXPECT_EQ(viewV2.fields.sigfoxId, "02A4\t5BB3");
+    }
 
     auto sim = attach(GetParam());
     prompt = ScriptedPrompt();

@@ -206,8 +206,9 @@ TEST_F(NewSeriesTest, CommandNotConfirmedIsNamedAndNeverReportedAsOk)
         ASSERT_EQ(prompt.messages.size(), 2);
         EXPECT_EQ(prompt.messages.last().text, QString::fromUtf8(c.message));
         EXPECT_EQ(prompt.messages.last().kind, MsgKind::Error);
-        if (!c.sentAfterHandshake.contains("SM"))
+        if (!c.sentAfterHandshake.contains("SM")) {
             EXPECT_EQ(sim->model().records.size(), 20);
+        }
         EXPECT_EQ(prompt.statuses.last(), "");
         EXPECT_EQ(prompt.busyCalls, QList<bool>({true, false}));
         EXPECT_FALSE(link->isPortOpen());
