@@ -85,29 +85,6 @@ QList<QuantityField> QuantityFields(int generation)
             {Quantity::Gamma, 7, K::Decimal},       {Quantity::Battery, 8, K::Decimal}};
 }
 
-
-namespace {
-
-// UsualPeriodMinutes of the n dates date(0) .. date(n - 1).
-template <typename Date>
-double usualPeriodMinutes(size_t n, const Date &date)
-{
-    if (n < 2)
-        return 60;
-    std::vector<double> intervals;
-    intervals.reserve(n - 1);
-    for (size_t i = 1; i < n; ++i)
-        intervals.push_back(std::round(std::fabs(date(i) - date(i - 1)) * 1440.0));
-    return std::max(1.0, *UpperMedian(std::move(intervals)));
-}
-
-} // namespace
-
-double UsualPeriodMinutes(std::span<const double> dates)
-{
-    return usualPeriodMinutes(dates.size(), [&](size_t i) { return dates[i]; });
-}
-
 QList<TableColumns::Request> StatisticsRequests(const MeasurementLines &table, int generation)
 {
     QList<TableColumns::Request> requests{
@@ -177,7 +154,7 @@ std::vector<double> periodsInOrder(const TableColumns &columns, int generation, 
     ReserveLarge(periods, n);
     const int periodField = PeriodField(columns.table(), generation);
     if (periodField < 0) {
-        periods.assign(n, usualPeriodMinutes(n, date));
+        periods.assign(n, UsualPeriodMinutesOf(n, date));
         return periods;
     }
     std::optional<double> usual;
@@ -185,7 +162,7 @@ std::vector<double> periodsInOrder(const TableColumns &columns, int generation, 
         double period = columns.value(periodField, lineInOrder(first, order, i));
         if (!(std::isfinite(period) && period > 0)) {
             if (!usual)
-                usual = usualPeriodMinutes(n, date);
+                usual = UsualPeriodMinutesOf(n, date);
             period = *usual;
         }
         periods.push_back(period);
@@ -244,7 +221,7 @@ RecordPeriods ReadStatisticsPeriods(TableColumns &columns, int generation, int f
     // The dates are read where they are, in ascending time.
     const auto date = [&](size_t i) { return columns.value(0, lineInOrder(first, order, i)); };
     if (periodField < 0)
-        periods.common = usualPeriodMinutes(n, date);
+        periods.common = UsualPeriodMinutesOf(n, date);
     else
         periods.own = periodsInOrder(columns, generation, first, n, order, date);
     return periods;

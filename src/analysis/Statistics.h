@@ -81,9 +81,6 @@ struct RecordPeriods {
 // The periods of ReadStatisticsSeries alone, after the same checks of every field it reads.
 RecordPeriods ReadStatisticsPeriods(TableColumns &columns, int generation, int first, int last);
 
-// The usual interval of a series in whole minutes: the median of the intervals between
-// consecutive records, at least 1; 60 for a series of fewer than two records.
-double UsualPeriodMinutes(std::span<const double> dates);
 
 struct QuantityStatistics {
     Quantity quantity;

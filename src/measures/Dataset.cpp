@@ -19,6 +19,11 @@ int PeriodField(const MeasurementLines &table, int generation)
     return found ? 5 : -1;
 }
 
+double UsualPeriodMinutes(std::span<const double> dates)
+{
+    return UsualPeriodMinutesOf(dates.size(), [&](size_t i) { return dates[i]; });
+}
+
 Dataset::Dataset(QString path, MeasurementLines table, FileEncoding encoding)
     : m_path(std::move(path))
     , m_mark(ReadOutMarkOf(m_path))
@@ -151,17 +156,8 @@ std::vector<double> periodsOf(const Dataset::Records &r, size_t first, size_t n)
     for (double &period : periods) {
         if (std::isfinite(period) && period > 0)
             continue;
-        if (usual == 0) {
-            usual = 60;
-            if (r.dates.size() >= 2) {
-                std::vector<double> intervals;
-                for (size_t i = 1; i < r.dates.size(); ++i)
-                    intervals.push_back(std::round(std::fabs(r.dates[i] - r.dates[i - 1]) * 1440.0));
-                const auto middle = intervals.begin() + qsizetype(intervals.size() / 2);
-                std::nth_element(intervals.begin(), middle, intervals.end());
-                usual = std::max(1.0, *middle);
-            }
-        }
+        if (usual == 0)
+            usual = UsualPeriodMinutes(r.dates);
         period = usual;
     }
     return periods;

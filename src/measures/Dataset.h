@@ -3,10 +3,13 @@
 #include "MeasurementFile.h"
 #include "ReadOutMark.h"
 #include "TableColumns.h"
+#include "UpperMedian.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <memory>
@@ -18,6 +21,22 @@
 // Field of the measurement period: 5 in a first-generation table whose header has six titles
 // (layout 2), 9 in the second generation, -1 for layout 1.
 int PeriodField(const MeasurementLines &table, int generation);
+
+// The usual interval of a series in whole minutes: the median of the intervals between
+// consecutive records (the upper one of two), at least 1; 60 for a series of fewer than two
+// records. `date(i)` is the date in days of the i-th of the n records.
+template <typename Date>
+double UsualPeriodMinutesOf(size_t n, const Date &date)
+{
+    if (n < 2)
+        return 60;
+    std::vector<double> intervals;
+    intervals.reserve(n - 1);
+    for (size_t i = 1; i < n; ++i)
+        intervals.push_back(std::round(std::fabs(date(i) - date(i - 1)) * 1440.0));
+    return std::max(1.0, *UpperMedian(std::move(intervals)));
+}
+double UsualPeriodMinutes(std::span<const double> dates);
 
 // One opened measurement file, built once from the table read out of it: what every view of the
 // file (chart windows, their figures and exports, the report, vro-cli) reads instead of the file.
