@@ -128,14 +128,9 @@ const Dataset::Records &Dataset::records(int index) const
         records->periods.reserve(n);
         for (size_t i = 0; i < n; ++i) {
             const int line = records->line(i);
-            bool read = true;
-            try {
-                m_columns.checkRange({m_periodField}, line, line);
-            } catch (const VroError &) {
-                read = false;
-            }
-            records->periods.push_back(read ? m_columns.value(m_periodField, line)
-                                            : std::numeric_limits<double>::quiet_NaN());
+            records->periods.push_back(m_columns.hasError(m_periodField, line)
+                                           ? std::numeric_limits<double>::quiet_NaN()
+                                           : m_columns.value(m_periodField, line));
         }
     }
     return *m_records.emplace(index, std::move(records)).first->second;

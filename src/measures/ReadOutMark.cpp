@@ -1,6 +1,7 @@
 #include "ReadOutMark.h"
 
 #include "WholeFile.h"
+#include "WholeFileRead.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -45,14 +46,15 @@ ReadOutMark ReadOutMarkOf(const QString &measurementFile)
 {
     ReadOutMark mark;
     mark.serialNumber = SerialNumberFromFileName(measurementFile);
-    // Only a regular file is a note: opening a pipe of that name would wait for a writer.
-    const QString notePath = SimulatedNotePath(measurementFile);
-    QFile note(notePath);
-    if (measurementFile.isEmpty() || !QFileInfo(notePath).isFile() || !note.open(QIODevice::ReadOnly))
+    if (measurementFile.isEmpty())
+        return mark;
+    // Only a regular file is a note (ReadWholeFile does not wait on a pipe). A note is a few
+    // lines: a longer one still marks the data, its serial number is not looked for.
+    const WholeFileRead note = ReadWholeFile(SimulatedNotePath(measurementFile), 4096);
+    if (!note.ok() && note.outcome != WholeFileRead::TooLarge)
         return mark;
     mark.simulated = true;
-    // A note is a few lines; anything longer is not read beyond its start.
-    const QList<QByteArray> lines = note.read(4096).split('\n');
+    const QList<QByteArray> lines = note.bytes.split('\n');
     for (const QByteArray &line : lines) {
         const QByteArray trimmed = line.trimmed();
         if (trimmed.startsWith(SerialKey) && trimmed.size() > qsizetype(sizeof SerialKey - 1))

@@ -721,6 +721,16 @@ CurveValues TableColumns::run(int field, int first, size_t count) const
     return values;
 }
 
+bool TableColumns::hasError(int field, int line) const
+{
+    if (!isPrepared(field))
+        return false;
+    const auto &errors = m_columns[size_t(field)].errors;
+    const auto it = std::lower_bound(errors.begin(), errors.end(), line,
+                                     [](const LineError &e, int at) { return e.line < at; });
+    return it != errors.end() && it->line == line;
+}
+
 void TableColumns::checkRange(const QList<int> &fields, int first, int last) const
 {
     const LineError *worst = nullptr;

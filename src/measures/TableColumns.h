@@ -105,6 +105,9 @@ public:
     // Raises the error of the first line in [first, last] at which reading `fields` in the given
     // order fails: ConversionError or ListIndexError, with a text naming the file line.
     void checkRange(const QList<int> &fields, int first, int last) const;
+    // Whether table line `line` of a prepared field holds no value (it did not convert, or the
+    // line is too short): the line checkRange would raise.
+    bool hasError(int field, int line) const;
 
 private:
     struct LineError {
