@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Dataset.h"
+#include "MeasurementProtocol.h"
+#include "MeasurementRecord.h"
 #include "RadonUnits.h"
 #include "Regional.h"
 #include "Statistics.h"
@@ -31,6 +33,22 @@ struct ReportData {
     StatisticsSeries series;
     SeriesStatistics statistics;
     QDateTime reportDate;
+
+    // The measurement record beside the file (empty without one) and the calibration date and
+    // uncertainty kept for its monitor.
+    MeasurementRecord record;
+    bool hasRecord = false;
+    QDate calibrationDate;
+    // The protocol's result over the series, the uncertainty of its mean and the decision.
+    ProtocolResult protocol;
+    CalibrationInput calibration;
+    UncertaintyResult uncertainty;
+    Decision decision;
+    QList<InterferenceFlag> interference;
+    // Ties the report to its data: an identifier of the report and the SHA-256 (hex) of the
+    // measurement file's bytes as read.
+    QString reportId;
+    QString fileSha256;
 };
 
 // Reads acquisition `acquisition` (from 0) of the dataset of a recognised measurement file, or the

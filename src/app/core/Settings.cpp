@@ -63,6 +63,43 @@ void Settings::SetLastFolder(const QString &kind, const QString &folder)
     m_store->setValue(QString::fromLatin1(Group) + QStringLiteral("LastFolder/") + kind, folder);
 }
 
+namespace {
+QString CalibrationKey(const QString &serialNumber, const char *item)
+{
+    return QString::fromLatin1(Group) + QStringLiteral("Calibration/%1/%2").arg(serialNumber, QLatin1String(item));
+}
+} // namespace
+
+QDate Settings::CalibrationDate(const QString &serialNumber) const
+{
+    return QDate::fromString(m_store->value(CalibrationKey(serialNumber, "Date")).toString(), Qt::ISODate);
+}
+
+void Settings::SetCalibrationDate(const QString &serialNumber, const QDate &date)
+{
+    if (date.isValid())
+        m_store->setValue(CalibrationKey(serialNumber, "Date"), date.toString(Qt::ISODate));
+    else
+        m_store->remove(CalibrationKey(serialNumber, "Date"));
+}
+
+std::optional<double> Settings::CalibrationUncertainty(const QString &serialNumber) const
+{
+    bool ok = false;
+    const double value = m_store->value(CalibrationKey(serialNumber, "Uncertainty")).toString().toDouble(&ok);
+    if (!ok || !(value >= 0 && value <= 1))
+        return std::nullopt;
+    return value;
+}
+
+void Settings::SetCalibrationUncertainty(const QString &serialNumber, std::optional<double> relative)
+{
+    if (relative)
+        m_store->setValue(CalibrationKey(serialNumber, "Uncertainty"), QString::number(*relative, 'g', 17));
+    else
+        m_store->remove(CalibrationKey(serialNumber, "Uncertainty"));
+}
+
 void Settings::Sync() { m_store->sync(); }
 
 QString Settings::Text(const char *key, const QString &defaultValue) const

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QSettings;
 
@@ -37,6 +39,15 @@ public:
     // empty when none was.
     QString LastFolder(const QString &kind) const;
     void SetLastFolder(const QString &kind, const QString &folder);
+
+    // The calibration of one monitor, by serial number ("Calibration/<serial>/Date" and
+    // ".../Uncertainty"): the date of its last calibration (invalid when not set) and the relative
+    // standard uncertainty (k = 1) of its radon coefficient as a fraction (0.05 for 5 %), nothing
+    // when not set or not a number from 0 to 1.
+    QDate CalibrationDate(const QString &serialNumber) const;
+    void SetCalibrationDate(const QString &serialNumber, const QDate &date);
+    std::optional<double> CalibrationUncertainty(const QString &serialNumber) const;
+    void SetCalibrationUncertainty(const QString &serialNumber, std::optional<double> relative);
 
     // Writes pending changes to the store.
     void Sync();

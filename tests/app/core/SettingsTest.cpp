@@ -60,3 +60,26 @@ TEST_F(SettingsTest, MakerWebAddressIsEmptyUntilSet)
 }
 
 } // namespace
+
+TEST_F(SettingsTest, EachMonitorKeepsItsCalibrationDateAndUncertainty)
+{
+    {
+        Settings settings(Ini());
+        EXPECT_FALSE(settings.CalibrationDate(QStringLiteral("1234")).isValid());
+        EXPECT_FALSE(settings.CalibrationUncertainty(QStringLiteral("1234")));
+        settings.SetCalibrationDate(QStringLiteral("1234"), QDate(2026, 3, 14));
+        settings.SetCalibrationUncertainty(QStringLiteral("1234"), 0.05);
+    }
+    Settings settings(Ini());
+    EXPECT_EQ(settings.CalibrationDate(QStringLiteral("1234")), QDate(2026, 3, 14));
+    EXPECT_EQ(settings.CalibrationUncertainty(QStringLiteral("1234")), 0.05);
+    EXPECT_FALSE(settings.CalibrationDate(QStringLiteral("5678")).isValid());
+    settings.SetCalibrationUncertainty(QStringLiteral("1234"), std::nullopt);
+    EXPECT_FALSE(settings.CalibrationUncertainty(QStringLiteral("1234")));
+
+    // Written by an administrator: a value that is no fraction from 0 to 1 is not used.
+    for (const char *text : {"5%", "1.5", "-0.1", "nan"}) {
+        WriteIni(QByteArray("[VRO]\nCalibration\\1234\\Uncertainty=") + text + "\n");
+        EXPECT_FALSE(Settings(Ini()).CalibrationUncertainty(QStringLiteral("1234"))) << text;
+    }
+}

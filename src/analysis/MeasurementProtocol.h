@@ -1,0 +1,114 @@
+#pragma once
+
+#include "Statistics.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <limits>
+#include <optional>
+#include <vector>
+
+// What a professional's result of one measurement rests on: the protocol that says which hours
+// count, the uncertainty of the mean from the counts behind it, the decision against a reference
+// level, and the hours where the building or the monitor may have disturbed the measurement.
+// Times are days since 30 December 1899 on the measurement file's clock, as in StatisticsSeries.
+
+enum class MeasurementProtocol {
+    None,         // "none": the whole series
+    Mah,          // "mah": short-term continuous monitor test (first 4 hours out, 48 contiguous hours)
+    French,       // "fr": regulatory screening (15 September to 30 April, at least 2 months)
+    HealthCanada, // "hc": long-term test (at least 91 days)
+};
+// "none", "mah", "fr", "hc".
+QString ProtocolName(MeasurementProtocol protocol);
+std::optional<MeasurementProtocol> ProtocolFromName(const QString &name);
+
+// A period the measurement record excludes, with its reason.
+struct ExcludedPeriod {
+    double from = 0;
+    double to = 0;
+    QString reason;
+};
+
+// Hours a protocol left out, and why (the reason as the report shows it).
+struct DiscardedSpan {
+    double from = 0;
+    double to = 0;
+    double hours = 0;
+    QString reason;
+};
+
+struct ProtocolResult {
+    MeasurementProtocol protocol = MeasurementProtocol::None;
+    // Time-weighted mean in Bq/m³ of the measured radon of the records used (never the spike
+    // filter's values); NaN without records used.
+    double mean = std::numeric_limits<double>::quiet_NaN();
+    double hoursUsed = 0;
+    double hoursDiscarded = 0;
+    double from = 0; // first and last moment covered by the records used
+    double to = 0;
+    bool valid = false;
+    QStringList reasons; // why not valid, in the interface language
+    QList<DiscardedSpan> discarded;
+    std::vector<char> used; // per record of the series: 1 when the protocol used it
+};
+
+// The records of `series` a protocol uses, from the measured radon (series.measuredRadon when
+// the spike filter changed some, series.radon otherwise) and the records' periods.
+ProtocolResult EvaluateProtocol(MeasurementProtocol protocol, const StatisticsSeries &series,
+                                const QList<ExcludedPeriod> &exclusions);
+
+// The calibration behind the stored values: coefficient c (Bq/m³ per count per hour), background
+// b (counts per hour), the coefficient's relative standard uncertainty (k = 1, as a fraction).
+struct CalibrationInput {
+    std::optional<double> coefficient;
+    std::optional<double> background;
+    std::optional<double> relativeUncertainty;
+    QString source; // where c and b came from: "record" (the read-out) or "arguments"
+};
+
+struct UncertaintyResult {
+    bool known = false; // false without c and b: never invented
+    double mean = 0;    // c (N/T - b), Bq/m³
+    double u = 0;       // standard uncertainty, Bq/m³
+    double U = 0;       // expanded, k = 2
+    double k = 2;
+    double decisionThreshold = 0; // ISO 11929 form, k = 1.645
+    double detectionLimit = 0;
+    double counts = 0;            // N recovered from the values
+    double hours = 0;             // T
+    bool belowDecisionThreshold = false; // the mean is then reported as "< threshold"
+};
+
+// From the records used (`used` per record, all when empty): counts recovered as
+// N_i = (C_i / c + b) x p_i / 60 from the stored values C_i (Bq/m³) and periods p_i (minutes).
+UncertaintyResult MeanUncertainty(const StatisticsSeries &series, const std::vector<char> &used,
+                                  const CalibrationInput &calibration);
+
+enum class DecisionOutcome {
+    Unknown,       // no uncertainty or no mean
+    Below,         // mean + U < reference
+    Above,         // mean - U > reference
+    CannotExclude, // otherwise: extend the measurement
+};
+struct Decision {
+    DecisionOutcome outcome = DecisionOutcome::Unknown;
+    double referenceBq = 300;
+    QString referenceOrigin; // e.g. the regulation or setting the reference level comes from
+    QString text;            // the decision as the report states it, in the interface language
+};
+Decision DecideAgainstReference(double meanBq, const UncertaintyResult &uncertainty, double referenceBq,
+                                const QString &referenceOrigin);
+
+struct InterferenceFlag {
+    enum class Kind { StepWithRadonDrop, Hole };
+    Kind kind = Kind::Hole;
+    double from = 0;
+    double to = 0;
+    QString description; // in the interface language
+};
+// Hours where temperature, humidity or pressure step abruptly together with a radon drop, and
+// holes longer than two periods. `series.others` holds the other quantities.
+QList<InterferenceFlag> ScreenInterference(const StatisticsSeries &series);
