@@ -179,9 +179,10 @@ TEST_F(MainWindowTest, BottomRowControlsDoNotOverlap)
                                form->LMDProgressBar};
     for (QWidget *a : row)
         for (QWidget *b : row)
-            if (a != b)
+            if (a != b) {
                 EXPECT_FALSE(inWindow(a).intersects(inWindow(b)))
                     << a->objectName().toStdString() << " covers " << b->objectName().toStdString();
+            }
     // Picture and caption inside the focus frame (2 pixels) and padding (1) on each side.
     constexpr int edges = 2 * (2 + 1);
     for (QToolButton *button : {form->ButtonLangueEn, form->ButtonLangueFr, form->ButtonAbout}) {

@@ -185,8 +185,9 @@ TEST_F(WindowsFitTheScreen, ParameterWindowsFitWithTitleBarAndButtons)
         const QMargins margins = window->windowHandle()->frameMargins();
         SCOPED_TRACE(window->objectName().toStdString());
         EXPECT_TRUE(available.contains(window->frameGeometry()));
-        if (available.height() >= content.height() + margins.top() + margins.bottom())
+        if (available.height() >= content.height() + margins.top() + margins.bottom()) {
             EXPECT_EQ(window->size(), content);
+        }
         auto *area = window->findChild<QScrollArea *>(QStringLiteral("ScreenFittingArea"));
         const QRect viewport(area->viewport()->mapTo(window.get(), QPoint(0, 0)), area->viewport()->size());
         for (QAbstractButton *button : area->widget()->findChildren<QAbstractButton *>()) {

@@ -837,7 +837,8 @@ TEST_F(ChartWindowTest, EveryMeasuredPointIsDrawn)
     int number = 1;
     const auto add = [&](int minutes, int count) {
         for (int i = 0; i < count; ++i) {
-            QString line = v2Line(t.toString("dd/MM/yyyy HH:mm"), number++, QString::number(100 + number % 7));
+            const QString radon = QString::number(100 + (number + 1) % 7);
+            QString line = v2Line(t.toString("dd/MM/yyyy HH:mm"), number++, radon);
             line.chop(2);
             table << line + QString::number(minutes);
             t = t.addSecs(60 * minutes);
@@ -1516,10 +1517,12 @@ TEST_F(ChartWindowTest, AxisPointerAndReportShowDatesInOneFormUnderEachLocale)
                                                   QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
         for (const ReportRow &row : ReportIdentityRows(report, ReportStyle::People)
                                         + ReportStatisticRows(report, ReportStyle::People)) {
-            if (row.key == "first" || row.key == "last")
+            if (row.key == "first" || row.key == "last") {
                 EXPECT_TRUE(whole(date + ' ' + time).match(row.value).hasMatch()) << row.value.toStdString();
-            if (row.key.endsWith("_date"))
+            }
+            if (row.key.endsWith("_date")) {
                 EXPECT_TRUE(whole(date).match(row.value).hasMatch()) << row.value.toStdString();
+            }
         }
         v2.ButtonSerieEntiere->click();
     }
