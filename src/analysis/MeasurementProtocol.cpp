@@ -99,9 +99,9 @@ QString ProtocolTitle(MeasurementProtocol protocol)
 {
     switch (protocol) {
     case MeasurementProtocol::None: return ProtocolTexts::tr("Série entière");
-    case MeasurementProtocol::Mah: return ProtocolTexts::tr("Court terme, moniteur continu (48 h)");
-    case MeasurementProtocol::French: return ProtocolTexts::tr("Dépistage français (saison de chauffe, 2 mois)");
-    case MeasurementProtocol::HealthCanada: return ProtocolTexts::tr("Long terme, Santé Canada (91 jours)");
+    case MeasurementProtocol::Mah: return ProtocolTexts::tr("Court terme, 48 h (mah)");
+    case MeasurementProtocol::French: return ProtocolTexts::tr("Saison de chauffe, 2 mois (fr)");
+    case MeasurementProtocol::HealthCanada: return ProtocolTexts::tr("Long terme, 91 jours (hc)");
     }
     return {};
 }
