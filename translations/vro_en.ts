@@ -1136,8 +1136,8 @@ There is NO WARRANTY, to the extent permitted by law.</translation>
 <context>
     <name>ProtocolTexts</name>
     <message>
-        <source>Série entière</source>
-        <translation>Whole series</translation>
+        <source>Aucun (série entière)</source>
+        <translation>None (whole series)</translation>
     </message>
     <message>
         <source>Court terme, 48 h (mah)</source>

@@ -98,7 +98,7 @@ std::optional<MeasurementProtocol> ProtocolFromName(const QString &name)
 QString ProtocolTitle(MeasurementProtocol protocol)
 {
     switch (protocol) {
-    case MeasurementProtocol::None: return ProtocolTexts::tr("Série entière");
+    case MeasurementProtocol::None: return ProtocolTexts::tr("Aucun (série entière)");
     case MeasurementProtocol::Mah: return ProtocolTexts::tr("Court terme, 48 h (mah)");
     case MeasurementProtocol::French: return ProtocolTexts::tr("Saison de chauffe, 2 mois (fr)");
     case MeasurementProtocol::HealthCanada: return ProtocolTexts::tr("Long terme, 91 jours (hc)");

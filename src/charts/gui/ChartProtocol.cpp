@@ -27,7 +27,7 @@ void ChartWindowBase::setupProtocolChoice()
     for (const MeasurementProtocol p : {MeasurementProtocol::None, MeasurementProtocol::Mah,
                                         MeasurementProtocol::French, MeasurementProtocol::HealthCanada})
         ComboBoxProtocole->addItem(ProtocolTitle(p), ProtocolName(p));
-    ComboBoxProtocole->setFont(CalibriFont(12));
+    ComboBoxProtocole->setFont(CalibriFont(14));
     ComboBoxProtocole->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     ComboBoxProtocole->setMinimumContentsLength(12);
 

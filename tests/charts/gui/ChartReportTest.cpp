@@ -267,7 +267,7 @@ TEST_F(ChartReportTest, ProtocolChoiceBesideRapportListsTheFourProtocols)
 {
     for (ChartWindowBase *w : {static_cast<ChartWindowBase *>(&v1), static_cast<ChartWindowBase *>(&v2)}) {
         ASSERT_EQ(w->ComboBoxProtocole->count(), 4);
-        EXPECT_EQ(w->ComboBoxProtocole->itemText(0), QString::fromUtf8("Série entière"));
+        EXPECT_EQ(w->ComboBoxProtocole->itemText(0), QString::fromUtf8("Aucun (série entière)"));
         EXPECT_EQ(w->reportProtocol(), MeasurementProtocol::None);
         const MeasurementProtocol order[] = {MeasurementProtocol::None, MeasurementProtocol::Mah,
                                              MeasurementProtocol::French, MeasurementProtocol::HealthCanada};
