@@ -188,6 +188,18 @@ in the folder %3.</translation>
         <source>&amp;Ouvrir le dossier</source>
         <translation>&amp;Open the folder</translation>
     </message>
+    <message>
+        <source>Protocole du rapport : les heures retenues pour la moyenne</source>
+        <translation>Protocol of the report: the hours the mean keeps</translation>
+    </message>
+    <message>
+        <source>Protocole du rapport</source>
+        <translation>Protocol of the report</translation>
+    </message>
+    <message>
+        <source>Perturbation possible du %1 au %2 : %3</source>
+        <translation>Possible disturbance from %1 to %2: %3</translation>
+    </message>
 </context>
 <context>
     <name>Charts</name>
@@ -229,6 +241,29 @@ in the folder %3.</translation>
     <message>
         <source>&apos;%1&apos; n&apos;est pas une valeur entière correcte</source>
         <translation>&apos;%1&apos; is not a valid integer value</translation>
+    </message>
+</context>
+<context>
+    <name>InterferenceTexts</name>
+    <message>
+        <source>température %1 °C</source>
+        <translation>temperature %1 °C</translation>
+    </message>
+    <message>
+        <source>humidité %1 %</source>
+        <translation>humidity %1 %</translation>
+    </message>
+    <message>
+        <source>pression %1 mbar</source>
+        <translation>pressure %1 mbar</translation>
+    </message>
+    <message>
+        <source>%1 h sans mesure : coupure de courant ou moniteur déplacé ?</source>
+        <translation>%1 h without measurements: power cut or monitor moved?</translation>
+    </message>
+    <message>
+        <source>%1 en %2 min avec le radon %3 % : fenêtre ouverte ou ventilation ?</source>
+        <translation>%1 in %2 min with radon %3 %: window opened or ventilation?</translation>
     </message>
 </context>
 <context>
@@ -505,6 +540,245 @@ in the folder %3.</translation>
     <message>
         <source>Moniteur SIMULÉ %1, numéro de série %2 : données de démonstration, pas des mesures</source>
         <translation>SIMULATED monitor %1, serial number %2: demonstration data, not measurements</translation>
+    </message>
+    <message>
+        <source>fiche illisible</source>
+        <translation>unreadable record</translation>
+    </message>
+    <message>
+        <source>pas de décision : la mesure ne respecte pas le protocole</source>
+        <translation>no decision: the measurement does not meet the protocol</translation>
+    </message>
+    <message>
+        <source>inconnue</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>du %1 au %2</source>
+        <translation>from %1 to %2</translation>
+    </message>
+    <message>
+        <source>Client</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>Adresse du site</source>
+        <translation>Site address</translation>
+    </message>
+    <message>
+        <source>Emplacement (étage, pièce)</source>
+        <translation>Location (floor, room)</translation>
+    </message>
+    <message>
+        <source>Opérateur</source>
+        <translation>Operator</translation>
+    </message>
+    <message>
+        <source>Numéro de certification</source>
+        <translation>Certification number</translation>
+    </message>
+    <message>
+        <source>Société</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Objet de la mesure</source>
+        <translation>Purpose of the measurement</translation>
+    </message>
+    <message>
+        <source>Conditions du bâtiment</source>
+        <translation>Building conditions</translation>
+    </message>
+    <message>
+        <source>Chauffage et ventilation</source>
+        <translation>Heating and ventilation</translation>
+    </message>
+    <message>
+        <source>Système de remédiation</source>
+        <translation>Mitigation system</translation>
+    </message>
+    <message>
+        <source>Remédiation en marche</source>
+        <translation>Mitigation running</translation>
+    </message>
+    <message>
+        <source>Commentaires</source>
+        <translation>Comments</translation>
+    </message>
+    <message>
+        <source>lue</source>
+        <translation>read</translation>
+    </message>
+    <message>
+        <source>aucune</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>illisible : %1</source>
+        <translation>unreadable: %1</translation>
+    </message>
+    <message>
+        <source>Fiche de mesure</source>
+        <translation>Measurement record</translation>
+    </message>
+    <message>
+        <source>Fiche de mesure : erreur</source>
+        <translation>Measurement record: error</translation>
+    </message>
+    <message>
+        <source>Moniteur : génération</source>
+        <translation>Monitor: generation</translation>
+    </message>
+    <message>
+        <source>Moniteur : numéro de série</source>
+        <translation>Monitor: serial number</translation>
+    </message>
+    <message>
+        <source>Moniteur : micrologiciel</source>
+        <translation>Monitor: firmware</translation>
+    </message>
+    <message>
+        <source>Moniteur : coefficient lu</source>
+        <translation>Monitor: coefficient read</translation>
+    </message>
+    <message>
+        <source>Moniteur : bruit de fond lu</source>
+        <translation>Monitor: background read</translation>
+    </message>
+    <message>
+        <source>Moniteur : lu le</source>
+        <translation>Monitor: read on</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Période exclue</source>
+        <translation>Excluded period</translation>
+    </message>
+    <message>
+        <source>Identifiant du rapport</source>
+        <translation>Report identifier</translation>
+    </message>
+    <message>
+        <source>Protocole</source>
+        <translation>Protocol</translation>
+    </message>
+    <message>
+        <source>Protocole respecté</source>
+        <translation>Protocol met</translation>
+    </message>
+    <message>
+        <source>oui</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>non : %1</source>
+        <translation>no: %1</translation>
+    </message>
+    <message>
+        <source>Raisons</source>
+        <translation>Reasons</translation>
+    </message>
+    <message>
+        <source>Protocole : début</source>
+        <translation>Protocol: start</translation>
+    </message>
+    <message>
+        <source>Protocole : fin</source>
+        <translation>Protocol: end</translation>
+    </message>
+    <message>
+        <source>Moyenne du protocole</source>
+        <translation>Protocol mean</translation>
+    </message>
+    <message>
+        <source>Heures retenues</source>
+        <translation>Hours kept</translation>
+    </message>
+    <message>
+        <source>Heures écartées</source>
+        <translation>Hours discarded</translation>
+    </message>
+    <message>
+        <source>Coefficient d&apos;étalonnage (Bq/m³ par impulsion/h)</source>
+        <translation>Calibration coefficient (Bq/m³ per count/h)</translation>
+    </message>
+    <message>
+        <source>Bruit de fond (impulsions/h)</source>
+        <translation>Background (counts/h)</translation>
+    </message>
+    <message>
+        <source>Incertitude d&apos;étalonnage (k = 1)</source>
+        <translation>Calibration uncertainty (k = 1)</translation>
+    </message>
+    <message>
+        <source>Origine de l&apos;étalonnage</source>
+        <translation>Calibration source</translation>
+    </message>
+    <message>
+        <source>Date d&apos;étalonnage</source>
+        <translation>Calibration date</translation>
+    </message>
+    <message>
+        <source>Résultat (moyenne ± U, k = 2)</source>
+        <translation>Result (mean ± U, k = 2)</translation>
+    </message>
+    <message>
+        <source>Incertitude type u</source>
+        <translation>Standard uncertainty u</translation>
+    </message>
+    <message>
+        <source>Incertitude élargie U (k = 2)</source>
+        <translation>Expanded uncertainty U (k = 2)</translation>
+    </message>
+    <message>
+        <source>Seuil de décision</source>
+        <translation>Decision threshold</translation>
+    </message>
+    <message>
+        <source>Limite de détection</source>
+        <translation>Detection limit</translation>
+    </message>
+    <message>
+        <source>Étalonnage compris dans u</source>
+        <translation>Calibration included in u</translation>
+    </message>
+    <message>
+        <source>Mesures ramenées à 0</source>
+        <translation>Measurements clipped at 0</translation>
+    </message>
+    <message>
+        <source>comptage seul : l&apos;incertitude d&apos;étalonnage n&apos;est pas réglée</source>
+        <translation>counting only: the calibration uncertainty is not set</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n mesure(s) ramenée(s) à 0 : leurs impulsions ne se retrouvent pas</source>
+        <translation>
+            <numerusform>%n measurement clipped at 0: its counts cannot be recovered</numerusform>
+            <numerusform>%n measurements clipped at 0: their counts cannot be recovered</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Incertitude</source>
+        <translation>Uncertainty</translation>
+    </message>
+    <message>
+        <source>Décision</source>
+        <translation>Decision</translation>
+    </message>
+    <message>
+        <source>Origine du niveau de référence</source>
+        <translation>Origin of the reference level</translation>
+    </message>
+    <message>
+        <source>Perturbations relevées</source>
+        <translation>Disturbances found</translation>
+    </message>
+    <message>
+        <source>Perturbation</source>
+        <translation>Disturbance</translation>
     </message>
 </context>
 <context>
@@ -857,6 +1131,97 @@ in the folder %3.</translation>
 Il est fourni SANS AUCUNE GARANTIE, dans les limites permises par la loi.</source>
         <translation>You may redistribute and change it under its terms.
 There is NO WARRANTY, to the extent permitted by law.</translation>
+    </message>
+</context>
+<context>
+    <name>ProtocolTexts</name>
+    <message>
+        <source>Aucun (série entière)</source>
+        <translation>None (whole series)</translation>
+    </message>
+    <message>
+        <source>Court terme, 48 h (mah)</source>
+        <translation>Short term, 48 h (mah)</translation>
+    </message>
+    <message>
+        <source>Saison de chauffe, 2 mois (fr)</source>
+        <translation>Heating season, 2 months (fr)</translation>
+    </message>
+    <message>
+        <source>Long terme, 91 jours (hc)</source>
+        <translation>Long term, 91 days (hc)</translation>
+    </message>
+    <message>
+        <source>4 premières heures (mise en équilibre)</source>
+        <translation>first 4 hours (equilibrium)</translation>
+    </message>
+    <message>
+        <source>hors de la saison de chauffe (15 septembre – 30 avril)</source>
+        <translation>outside the heating season (15 September – 30 April)</translation>
+    </message>
+    <message>
+        <source>période exclue : %1</source>
+        <translation>excluded period: %1</translation>
+    </message>
+    <message>
+        <source>aucune mesure retenue</source>
+        <translation>no measurement kept</translation>
+    </message>
+    <message>
+        <source>des heures sont retirées à l&apos;intérieur de la mesure (%1 au %2, %3) : les données ne sont plus continues</source>
+        <translation>hours are removed inside the measurement (%1 to %2, %3): the data are no longer contiguous</translation>
+    </message>
+    <message>
+        <source>mesure du %1 sur %2 min : le protocole demande des mesures horaires</source>
+        <translation>measurement of %1 over %2 min: the protocol asks for hourly measurements</translation>
+    </message>
+    <message>
+        <source>interruption de %1 h sans mesure avant le %2 : les données ne sont plus continues</source>
+        <translation>gap of %1 h without measurements before %2: the data are no longer contiguous</translation>
+    </message>
+    <message>
+        <source>%1 h de mesures après les 4 premières heures : il en faut au moins 48</source>
+        <translation>%1 h of measurements after the first 4 hours: at least 48 are needed</translation>
+    </message>
+    <message>
+        <source>%1 jours de mesures dans la saison de chauffe : il en faut au moins 2 mois (%2 jours)</source>
+        <translation>%1 days of measurements in the heating season: at least 2 months (%2 days) are needed</translation>
+    </message>
+    <message>
+        <source>%1 jours de mesures : il en faut au moins 91</source>
+        <translation>%1 days of measurements: at least 91 are needed</translation>
+    </message>
+    <message>
+        <source>pas de décision : l&apos;incertitude de la moyenne n&apos;est pas connue (coefficient d&apos;étalonnage et bruit de fond manquants)</source>
+        <translation>no decision: the uncertainty of the mean is not known (calibration coefficient and background missing)</translation>
+    </message>
+    <message>
+        <source>sous le niveau de référence : la moyenne plus son incertitude élargie reste en dessous</source>
+        <translation>below the reference level: the mean plus its expanded uncertainty stays below it</translation>
+    </message>
+    <message>
+        <source>au-dessus du niveau de référence : la moyenne moins son incertitude élargie le dépasse encore</source>
+        <translation>above the reference level: the mean minus its expanded uncertainty still exceeds it</translation>
+    </message>
+    <message>
+        <source>le dépassement du niveau de référence ne peut pas être exclu : prolonger la mesure</source>
+        <translation>exceeding the reference level cannot be excluded: extend the measurement</translation>
+    </message>
+    <message>
+        <source>niveau de référence européen et français</source>
+        <translation>EU and French reference level</translation>
+    </message>
+    <message>
+        <source>directive de Santé Canada</source>
+        <translation>Health Canada guideline</translation>
+    </message>
+    <message>
+        <source>niveau d&apos;action de l&apos;EPA américaine (4 pCi/L)</source>
+        <translation>US EPA action level (4 pCi/L)</translation>
+    </message>
+    <message>
+        <source>réglage</source>
+        <translation>setting</translation>
     </message>
 </context>
 <context>
@@ -2028,6 +2393,22 @@ Record no. %2: %3</translation>
         <translation>y|yes</translation>
     </message>
     <message>
+        <source>--protocol attend none, mah, fr ou hc.</source>
+        <translation>--protocol expects none, mah, fr or hc.</translation>
+    </message>
+    <message>
+        <source>--coefficient attend un coefficient positif, par exemple 2,5.</source>
+        <translation>--coefficient expects a positive coefficient, for example 2.5.</translation>
+    </message>
+    <message>
+        <source>--background attend un bruit de fond positif ou nul, par exemple 0.</source>
+        <translation>--background expects a background of zero or more, for example 0.</translation>
+    </message>
+    <message>
+        <source>--calibration-uncertainty attend un pourcentage de 0 à 100, par exemple 5.</source>
+        <translation>--calibration-uncertainty expects a percentage from 0 to 100, for example 5.</translation>
+    </message>
+    <message>
         <source>Utilisation :
   vro-cli read [--out CHEMIN] [--yes]
       Lit les mesures du moniteur et les enregistre (comme &quot;Lire&quot;).
@@ -2046,9 +2427,14 @@ Record no. %2: %3</translation>
       Dessine les graphiques d&apos;une série et affiche les moyennes ;
       --yes remplace un fichier SORTIE existant (jamais FICHIER).
   vro-cli report FICHIER [--acquisition K] [--no-filter] [--pdf SORTIE]
-                 [--unit bq|pci] [--reference N] [--yes] [--json]
+                 [--unit bq|pci] [--reference N] [--protocol none|mah|fr|hc]
+                 [--coefficient C --background B [--calibration-uncertainty PCT]]
+                 [--yes] [--json]
       Statistiques d&apos;une série (lignes nom, valeur et unité séparées par une
-      tabulation) et rapport PDF ; N est dans l&apos;unité choisie ;
+      tabulation) et rapport PDF ; N est dans l&apos;unité choisie ; le protocole
+      choisit les heures retenues (mah : 48 h après les 4 premières, fr : saison
+      de chauffe et 2 mois, hc : 91 jours) ; C et B remplacent l&apos;étalonnage de la
+      fiche de mesure, PCT est l&apos;incertitude relative du coefficient (k = 1) ;
       --yes remplace un fichier SORTIE existant (jamais FICHIER).
 Options communes :
   --simulate 1|2   utilise un moniteur simulé de 1re ou 2e génération
@@ -2085,9 +2471,14 @@ Codes de sortie :
       Draws the charts of a series and shows the averages;
       --yes replaces an existing OUTPUT file (never FILE).
   vro-cli report FILE [--acquisition K] [--no-filter] [--pdf OUTPUT]
-                 [--unit bq|pci] [--reference N] [--yes] [--json]
+                 [--unit bq|pci] [--reference N] [--protocol none|mah|fr|hc]
+                 [--coefficient C --background B [--calibration-uncertainty PCT]]
+                 [--yes] [--json]
       Statistics of a series (lines of name, value and unit separated by a
-      tab) and PDF report; N is in the chosen unit;
+      tab) and PDF report; N is in the chosen unit; the protocol chooses the
+      hours kept (mah: 48 h after the first 4, fr: heating season and 2 months,
+      hc: 91 days); C and B replace the calibration of the measurement record,
+      PCT is the coefficient&apos;s relative uncertainty (k = 1);
       --yes replaces an existing OUTPUT file (never FILE).
 Common options:
   --simulate 1|2   uses a simulated first- or second-generation monitor

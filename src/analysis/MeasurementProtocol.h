@@ -24,6 +24,14 @@ enum class MeasurementProtocol {
 // "none", "mah", "fr", "hc".
 QString ProtocolName(MeasurementProtocol protocol);
 std::optional<MeasurementProtocol> ProtocolFromName(const QString &name);
+// The protocol as people read it, in the interface language ("Série entière", ...).
+QString ProtocolTitle(MeasurementProtocol protocol);
+
+// The radon as measured: series.measuredRadon when the spike filter changed some, series.radon
+// otherwise.
+const std::vector<double> &MeasuredRadon(const StatisticsSeries &series);
+// Hours as the results write them: whole, or with one decimal ("3", "2,5").
+QString ProtocolHoursText(double hours);
 
 // A period the measurement record excludes, with its reason.
 struct ExcludedPeriod {
@@ -80,6 +88,11 @@ struct UncertaintyResult {
     double counts = 0;            // N recovered from the values
     double hours = 0;             // T
     bool belowDecisionThreshold = false; // the mean is then reported as "< threshold"
+    // The calibration's part: false when no relative uncertainty of c was given, and u is then
+    // the counting part alone.
+    bool calibrationUncertaintyKnown = false;
+    double relativeUncertainty = 0; // u_rel(c) used, fraction
+    int clippedRecords = 0; // records stored at 0 (clipped): their counts are not recoverable
 };
 
 // From the records used (`used` per record, all when empty): counts recovered as
@@ -101,6 +114,9 @@ struct Decision {
 };
 Decision DecideAgainstReference(double meanBq, const UncertaintyResult &uncertainty, double referenceBq,
                                 const QString &referenceOrigin);
+// Where a reference level of that value comes from: 300 Bq/m³ the EU and French reference level,
+// 200 the Health Canada guideline, 148 (4 pCi/L) the US EPA action level, otherwise the setting.
+QString ReferenceLevelOrigin(double referenceBq);
 
 struct InterferenceFlag {
     enum class Kind { StepWithRadonDrop, Hole };

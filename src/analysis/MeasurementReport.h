@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <limits>
 
+class Settings;
+
 // The measurement report of one acquisition: who measured what, when, and the statistics,
 // as the PDF report and `vro-cli report` give them.
 
@@ -38,6 +40,7 @@ struct ReportData {
     // uncertainty kept for its monitor.
     MeasurementRecord record;
     bool hasRecord = false;
+    QString recordError; // why the record beside the file could not be read; empty when it could or there is none
     QDate calibrationDate;
     // The protocol's result over the series, the uncertainty of its mean and the decision.
     ProtocolResult protocol;
@@ -51,6 +54,16 @@ struct ReportData {
     QString fileSha256;
 };
 
+// What the professional's part of the report rests on besides the file.
+struct ReportOptions {
+    MeasurementProtocol protocol = MeasurementProtocol::None;
+    // Given by the user for a file without a record (vro-cli --coefficient, --background,
+    // --calibration-uncertainty): each given member replaces the record's (source "arguments").
+    CalibrationInput calibration;
+    // The calibration date and relative uncertainty kept per monitor (Settings); none: not read.
+    const Settings *settings = nullptr;
+};
+
 // Reads acquisition `acquisition` (from 0) of the dataset of a recognised measurement file, or the
 // records of it dated within [from, to] when a range is given (the spike filter still sees the
 // whole acquisition, as on the charts). The file named is the dataset's. Throws VroError:
@@ -59,6 +72,17 @@ struct ReportData {
 // not exist.
 ReportData BuildReportData(const Dataset &dataset, int acquisition, bool filter,
                            const RadonSettings &settings, const QDateTime &reportDate,
+                           double from = -std::numeric_limits<double>::infinity(),
+                           double to = std::numeric_limits<double>::infinity());
+
+// The same with the protocol, the calibration and the record beside the file (a record that does
+// not read is named in `recordError`, the report is still made). The report identifier reads
+// "<serial>-<yyyyMMdd-HHmmss of the report date>-<8 hex digits>" ("VRO" for an unknown serial):
+// the digits begin the SHA-256 of the file name, acquisition, protocol and the records' dates,
+// periods and measured radon, so the same data and moment give the same identifier.
+ReportData BuildReportData(const Dataset &dataset, int acquisition, bool filter,
+                           const RadonSettings &settings, const QDateTime &reportDate,
+                           const ReportOptions &options,
                            double from = -std::numeric_limits<double>::infinity(),
                            double to = std::numeric_limits<double>::infinity());
 
@@ -96,10 +120,28 @@ QList<ReportRow> ReportStatisticRows(const ReportData &data, ReportStyle style,
 QList<ReportRow> ReportDailyRows(const ReportData &data, ReportStyle style,
                                  const RegionalSettings &rs = CurrentRegional());
 
+// The measurement record: "record_status" (scripts: "read", "missing" or "unreadable"), each field
+// set ("record_<key>"), the monitor ("monitor_serial", ...), notes ("record_note_<n>") and
+// exclusions ("record_exclusion_<n>").
+QList<ReportRow> ReportRecordRows(const ReportData &data, ReportStyle style,
+                                  const RegionalSettings &rs = CurrentRegional());
+// The protocol's result, the calibration, the uncertainty (value "unknown" for scripts when it is
+// not known), the decision, the interference flags and the report identifier.
+QList<ReportRow> ReportResultRows(const ReportData &data, ReportStyle style,
+                                  const RegionalSettings &rs = CurrentRegional());
+// The mean with its expanded uncertainty as the report states it: "300 ± 31", "< 1" under the
+// decision threshold, the mean alone when the uncertainty is not known (no unit).
+QString ReportResultText(const ReportData &data, ReportStyle style,
+                         const RegionalSettings &rs = CurrentRegional());
+
 // "key<TAB>value<TAB>unit" lines of every row above, for scripts.
 QString ReportTabText(const ReportData &data);
 // One JSON object: the identity rows as members, "statistics" {key: {"value", "unit"}} and
-// "daily_means" [{"date", "value"}], values written for scripts.
+// "daily_means" [{"date", "value"}], values written for scripts; then "record" (status, fields,
+// monitor, notes, exclusions), "protocol" (name, mean, hours, discarded_hours, valid, reasons,
+// discarded), "uncertainty" (known, u, U, k, decision_threshold, detection_limit, ...: the
+// figures null when not known), "decision", "interference" and "report_id". Radon in the
+// report's unit.
 QString ReportJson(const ReportData &data);
 
 // Program name and version as the report's footer gives them: "VRO V2.0.3".

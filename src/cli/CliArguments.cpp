@@ -24,6 +24,10 @@ enum Option : unsigned {
     OptJson = 1u << 12,
     OptQuiet = 1u << 13,
     OptErase = 1u << 14,
+    OptProtocol = 1u << 15,
+    OptCoefficient = 1u << 16,
+    OptBackground = 1u << 17,
+    OptCalibrationUncertainty = 1u << 18,
 };
 
 struct OptionRule {
@@ -42,6 +46,8 @@ const OptionRule kOptions[] = {
     {"--reference", OptReference, true}, {"--json", OptJson, false},
     {"--quiet", OptQuiet, false},      {"-q", OptQuiet, false},
     {"--erase", OptErase, false},
+    {"--protocol", OptProtocol, true}, {"--coefficient", OptCoefficient, true},
+    {"--background", OptBackground, true}, {"--calibration-uncertainty", OptCalibrationUncertainty, true},
 };
 
 // Options each command accepts; --simulate and --quiet are accepted by every command.
@@ -61,10 +67,21 @@ unsigned allowedOptions(CliCommand command)
     case CliCommand::Chart:
         return OptAcquisition | OptNoFilter | OptNoSmooth | OptPng | OptPdf | OptSize | OptYes | OptJson;
     case CliCommand::Report:
-        return OptAcquisition | OptNoFilter | OptPdf | OptUnit | OptReference | OptYes | OptJson;
+        return OptAcquisition | OptNoFilter | OptPdf | OptUnit | OptReference | OptYes | OptJson | OptProtocol
+               | OptCoefficient | OptBackground | OptCalibrationUncertainty;
     default:
         return 0;
     }
+}
+
+// A decimal number with "." or "," as separator within [low, high]; nothing otherwise.
+std::optional<double> numberIn(QString text, double low, double high)
+{
+    bool ok = false;
+    const double value = text.replace(QChar(','), QChar('.')).toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value < low || value > high)
+        return std::nullopt;
+    return value;
 }
 
 CliArguments failed(const QString &error)
@@ -194,6 +211,27 @@ CliArguments ParseCliArguments(const QStringList &arguments)
                     "VroCli", "--reference attend un niveau de référence positif, par exemple 300."));
             break;
         }
+        case OptProtocol:
+            if (!QStringList{"none", "mah", "fr", "hc"}.contains(value))
+                return failed(QCoreApplication::translate("VroCli", "--protocol attend none, mah, fr ou hc."));
+            result.protocol = value;
+            break;
+        case OptCoefficient:
+            result.coefficient = numberIn(value, 1e-9, 1e9);
+            if (!result.coefficient)
+                return failed(QCoreApplication::translate("VroCli", "--coefficient attend un coefficient positif, par exemple 2,5."));
+            break;
+        case OptBackground:
+            result.background = numberIn(value, 0, 1e9);
+            if (!result.background)
+                return failed(QCoreApplication::translate("VroCli", "--background attend un bruit de fond positif ou nul, par exemple 0."));
+            break;
+        case OptCalibrationUncertainty:
+            result.calibrationUncertainty = numberIn(value, 0, 100);
+            if (!result.calibrationUncertainty)
+                return failed(QCoreApplication::translate("VroCli", "--calibration-uncertainty attend un pourcentage de 0 à 100, par exemple 5."));
+            *result.calibrationUncertainty /= 100;
+            break;
         case OptJson:
             result.json = true;
             break;
@@ -271,9 +309,14 @@ QString CliUsage()
               "      Dessine les graphiques d'une série et affiche les moyennes ;\n"
               "      --yes remplace un fichier SORTIE existant (jamais FICHIER).\n"
               "  vro-cli report FICHIER [--acquisition K] [--no-filter] [--pdf SORTIE]\n"
-              "                 [--unit bq|pci] [--reference N] [--yes] [--json]\n"
+              "                 [--unit bq|pci] [--reference N] [--protocol none|mah|fr|hc]\n"
+              "                 [--coefficient C --background B [--calibration-uncertainty PCT]]\n"
+              "                 [--yes] [--json]\n"
               "      Statistiques d'une série (lignes nom, valeur et unité séparées par une\n"
-              "      tabulation) et rapport PDF ; N est dans l'unité choisie ;\n"
+              "      tabulation) et rapport PDF ; N est dans l'unité choisie ; le protocole\n"
+              "      choisit les heures retenues (mah : 48 h après les 4 premières, fr : saison\n"
+              "      de chauffe et 2 mois, hc : 91 jours) ; C et B remplacent l'étalonnage de la\n"
+              "      fiche de mesure, PCT est l'incertitude relative du coefficient (k = 1) ;\n"
               "      --yes remplace un fichier SORTIE existant (jamais FICHIER).\n"
               "Options communes :\n"
               "  --simulate 1|2   utilise un moniteur simulé de 1re ou 2e génération\n"

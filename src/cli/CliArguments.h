@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The command line of vro-cli:
 //
 //   vro-cli [--simulate 1|2|auto] read [--out PATH] [--yes]
@@ -14,7 +16,8 @@
 //   vro-cli chart FILE [--acquisition K] [--no-filter] [--no-smooth] [--png OUT | --pdf OUT]
 //                 [--size WxH] [--yes] [--json]
 //   vro-cli report FILE [--acquisition K] [--no-filter] [--pdf OUT] [--unit bq|pci]
-//                  [--reference N] [--yes] [--json]
+//                  [--reference N] [--protocol none|mah|fr|hc] [--coefficient C --background B
+//                  [--calibration-uncertainty PCT]] [--yes] [--json]
 //   vro-cli --help | --version
 //
 // Every command also takes --quiet (-q): only results and errors are printed.
@@ -55,6 +58,12 @@ struct CliArguments {
     QSize size; // invalid: the window's own size
     QString unit;       // report --unit: "bq", "pci", or empty for the setting
     double reference = 0; // report --reference in the chosen unit; 0: the setting
+    QString protocol = QStringLiteral("none"); // report --protocol
+    // report --coefficient (Bq/m³ per count per hour), --background (counts per hour) and
+    // --calibration-uncertainty (percent, k = 1, kept as a fraction): nothing when not given.
+    std::optional<double> coefficient;
+    std::optional<double> background;
+    std::optional<double> calibrationUncertainty;
     bool json = false;  // acquisitions, params read, chart, report: one JSON object
     bool quiet = false; // no status, progress or notes on standard error: results and errors only
 

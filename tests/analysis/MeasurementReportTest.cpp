@@ -152,4 +152,50 @@ TEST(MeasurementReport, RefusesWhatItCannotReport)
     EXPECT_THROW(BuildReportData(Dataset("x.csv", bad), 1, true, {}, now), ConversionError);
 }
 
+// The second acquisition with c = 2, b = 0 and 5 %: N = 525 counts over 5 h, mean 210,
+// u = sqrt(4 x 525 / 25 + 210² x 0.05²) = 13.9, U = 27.9: below 300.
+TEST(MeasurementReport, ResultRowsGiveTheMeanWithItsUncertaintyUnderEveryDecimalSeparator)
+{
+    ReportOptions options;
+    options.calibration = {2.0, 0.0, 0.05, QString()};
+    const auto build = [&](MeasurementProtocol protocol) {
+        ScopedRegional french{RegionalSettings{}};
+        options.protocol = protocol;
+        return BuildReportData(Dataset("/data/VRO_20240302_080000_1234.csv", kTable), 1, true, RadonSettings{},
+                               QDateTime(QDate(2024, 3, 5), QTime(9, 0)), options);
+    };
+    const ReportData d = build(MeasurementProtocol::None);
+    EXPECT_FALSE(d.hasRecord);
+    EXPECT_TRUE(d.recordError.isEmpty()); // none beside the file
+    EXPECT_EQ(d.calibration.source, "arguments");
+    EXPECT_NEAR(d.uncertainty.U, 27.87, 0.01);
+    EXPECT_EQ(d.decision.outcome, DecisionOutcome::Below);
+
+    for (const QChar separator : {QChar(','), QChar('.'), QChar(0x066B)}) {
+        RegionalSettings rs;
+        rs.decimalSeparator = separator;
+        QHash<QString, QString> rows;
+        for (const ReportRow &row : ReportResultRows(d, ReportStyle::People, rs))
+            rows.insert(row.key, row.value);
+        EXPECT_EQ(rows.value("result"), QString("210 ± 27") + separator + "9");
+        EXPECT_EQ(rows.value("uncertainty_u"), QString("13") + separator + "9");
+        EXPECT_EQ(rows.value("calibration_uncertainty"), QString("5") + separator + "0");
+        EXPECT_EQ(rows.value("protocol_valid"), "oui");
+        EXPECT_TRUE(rows.value("decision").startsWith("sous le niveau")) << rows.value("decision").toStdString();
+        // Scripts read the same figures with "." whatever the settings.
+        ScopedRegional regional{rs};
+        QHash<QString, QString> scripts;
+        for (const ReportRow &row : ReportResultRows(d, ReportStyle::Scripts))
+            scripts.insert(row.key, row.value);
+        EXPECT_EQ(scripts.value("result"), QString::fromUtf8("210 ± 27.9"));
+        EXPECT_EQ(scripts.value("decision"), "below");
+    }
+
+    // The identifier: serial, report time and the digits of the data, the same for the same data.
+    EXPECT_TRUE(d.reportId.startsWith("1234-20240305-090000-")) << d.reportId.toStdString();
+    EXPECT_EQ(d.reportId.size(), QString("1234-20240305-090000-").size() + 8);
+    EXPECT_EQ(build(MeasurementProtocol::None).reportId, d.reportId);
+    EXPECT_NE(build(MeasurementProtocol::Mah).reportId, d.reportId);
+}
+
 } // namespace

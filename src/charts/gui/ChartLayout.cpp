@@ -110,6 +110,9 @@ void ChartWindowBase::FormResize()
     const QSize rapport = ButtonRapport->sizeHint();
     ButtonRapport->setGeometry(8, rowTop, rapport.width() + 8, 30);
     int x = 8 + rapport.width() + 8 + 8;
+    const int protocolWidth = std::min(ComboBoxProtocole->sizeHint().width(), 230);
+    ComboBoxProtocole->setGeometry(x, rowTop, protocolWidth, 30);
+    x += protocolWidth + 8;
     ButtonSerieEntiere->setGeometry(x, rowTop, serie.width() + 12, 30);
     x += serie.width() + 12 + 8;
     ButtonExporter->setGeometry(x, rowTop, exporter.width() + 12, 30);

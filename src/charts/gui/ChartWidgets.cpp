@@ -330,6 +330,7 @@ ChartWindowBase::ChartWindowBase(QWidget *parent, int comboWidth, int zoomButton
     ButtonRapport->setPopupMode(QToolButton::MenuButtonPopup);
     ButtonRapport->setFont(CalibriFont(14));
     setupRadonMenu();
+    setupProtocolChoice();
     connect(ButtonRapport, &QToolButton::clicked, this, [this] { ButtonRapportClick(); });
     reportFileChooser = ChooseReportFile;
 }
@@ -344,7 +345,7 @@ void ChartWindowBase::orderTabChain(const std::array<QWidget *, 3> &panelTitles)
             chain << panelTitles[i];
         chain << ButtonZoomPlusW[i] << ButtonZoomMoinsW[i];
     }
-    chain << ButtonRapport << ButtonSerieEntiere << ButtonExporter;
+    chain << ButtonRapport << ComboBoxProtocole << ButtonSerieEntiere << ButtonExporter;
     for (qsizetype k = 1; k < chain.size(); ++k)
         setTabOrder(chain[k - 1], chain[k]);
     ButtonImprimer->setFocusPolicy(Qt::StrongFocus);

@@ -13,6 +13,7 @@
 #include "Regional.h"
 #include "ReportPdf.h"
 #include "RunBeside.h"
+#include "Settings.h"
 #include "ShownText.h"
 #include "VroError.h"
 #include "WindowPlacement.h"
@@ -69,9 +70,13 @@ void ChartWindowBase::ButtonRapportClick()
         std::tie(from, to) = timeAxisDays(1);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
+        const Settings calibrations;
+        ReportOptions options;
+        options.protocol = reportProtocol();
+        options.settings = &calibrations;
         const ReportData data =
             BuildReportData(*m_dataset, selectedAcquisition(), CheckBoxFilter->isChecked(), m_radon,
-                            QDateTime::currentDateTime(), from, to);
+                            QDateTime::currentDateTime(), options, from, to);
         WriteReportPdf(data, target);
         QApplication::restoreOverrideCursor();
         announceSaved(tr("Le rapport"), target);
@@ -242,6 +247,7 @@ ChartWindowBase::PanelStatistics ChartWindowBase::ReadPanelStatistics(TableColum
         const auto [first, last] = AcquisitionRange(starts, index, columns.lineCount());
         prepared.periods = ReadStatisticsPeriods(columns, generation, first, last);
         prepared.valid = true;
+        prepared.interference = ScreenInterference(ReadStatisticsSeries(columns, generation, first, last, false));
     } catch (const VroError &) {
         prepared.periods = RecordPeriods{};
     }
@@ -259,6 +265,7 @@ void ChartWindowBase::useStatistics(PanelStatistics statistics)
     m_periods = std::move(statistics.periods);
     m_statisticsValid = statistics.valid;
     m_statisticsIndex = statistics.index;
+    showInterference(std::move(statistics.interference));
     for (int n = 1; n <= 3; ++n)
         showAverage(n);
     scheduleVisibleFigures();

@@ -3,6 +3,7 @@
 #include "ChartMath.h"
 #include "CurvePlottable.h"
 #include "Dataset.h"
+#include "MeasurementProtocol.h"
 #include "RadonUnits.h"
 #include "Statistics.h"
 #include "TableColumns.h"
@@ -100,6 +101,16 @@ public:
     // the time range shown when the time axis is zoomed); its menu sets the radon unit, the
     // reference level and whether the charts draw that level.
     QToolButton *ButtonRapport = nullptr;
+    // Beside it, the protocol the report applies (none, mah, fr, hc, in that order).
+    QComboBox *ComboBoxProtocole = nullptr;
+    MeasurementProtocol reportProtocol() const;
+    // The hours of the acquisition drawn where the building or the monitor may have disturbed
+    // the measurement (ScreenInterference), marked on the three charts; the pointer over a
+    // mark shows what it is (the chart's tool tip).
+    const QList<InterferenceFlag> &interferenceFlags() const { return m_interference; }
+    int interferenceMarkCount(int n) const { return int(m_interferenceMarks[n - 1].size()); }
+    // What the mark under pixel x of chart n says; empty where there is none.
+    QString interferenceTextAt(int n, int pixelX) const;
 
     // Printing of the window (replaceable by tests); errors reach the user as a message.
     std::function<void(QWidget &)> printAction;
@@ -240,6 +251,7 @@ protected:
         RecordPeriods periods;
         bool valid = false;
         int index = -1;
+        QList<InterferenceFlag> interference;
     };
     static PanelStatistics ReadPanelStatistics(TableColumns &columns, const QList<int> &starts,
                                                int generation, int index);
@@ -332,6 +344,10 @@ private:
     // The radon part of ButtonRapport's menu (unit, reference level, reference line), the
     // settings read, and the window among those that show the same settings.
     void setupRadonMenu();
+    // The protocol chooser beside ButtonRapport and the hover of the interference marks
+    // (ChartProtocol.cpp).
+    void setupProtocolChoice();
+    void showInterference(QList<InterferenceFlag> flags);
     void applyRadonSettings(const RadonSettings &settings);
     // Average and value-axis labels of panel n in the radon unit when it shows radon.
     void showRadonUnit(int n);
@@ -398,6 +414,8 @@ private:
     bool m_statisticsValid = false;
     int m_statisticsIndex = -1;
     RadonSettings m_radon;
+    QList<InterferenceFlag> m_interference;
+    std::array<QList<class QCPItemRect *>, 3> m_interferenceMarks;
     QAction *m_unitBq = nullptr;
     QAction *m_unitPci = nullptr;
     QAction *m_referenceLine = nullptr;

@@ -6,6 +6,7 @@
 #include "MeasurementReport.h"
 #include "OutputGuard.h"
 #include "ReportPdf.h"
+#include "Settings.h"
 #include "VroError.h"
 
 #include <QCoreApplication>
@@ -47,8 +48,15 @@ int RunReport(CliSession &session, const CliArguments &arguments)
                                                         nullptr, count));
         return ExitFailure;
     }
+    const Settings calibrations;
+    ReportOptions options;
+    options.protocol = ProtocolFromName(arguments.protocol).value_or(MeasurementProtocol::None);
+    options.calibration.coefficient = arguments.coefficient;
+    options.calibration.background = arguments.background;
+    options.calibration.relativeUncertainty = arguments.calibrationUncertainty;
+    options.settings = &calibrations;
     const ReportData data = BuildReportData(*dataset, arguments.acquisition - 1, arguments.filter,
-                                            settings, QDateTime::currentDateTime());
+                                            settings, QDateTime::currentDateTime(), options);
 
     if (!arguments.pdf.isEmpty())
         WriteReportPdf(data, OutputGuard(arguments.pdf).path());

@@ -61,7 +61,7 @@ QList<QWidget *> expectedChain(ChartWindowBase *w)
             chain << v2->ButtonW[i];
         chain << w->ButtonZoomPlusW[i] << w->ButtonZoomMoinsW[i];
     }
-    return chain << w->ButtonRapport << w->ButtonSerieEntiere << w->ButtonExporter;
+    return chain << w->ButtonRapport << w->ComboBoxProtocole << w->ButtonSerieEntiere << w->ButtonExporter;
 }
 
 TEST(ChartWindowKeyboard, PrintHasTheFocusTabGoesTopToBottomCtrlPPrintsEscapeCloses)
