@@ -487,7 +487,11 @@ QString offsetText(int seconds)
 QString momentText(double days, const RegionalSettings &rs)
 {
     const QDateTime wall = DaysToDateTime(days);
-    const QDateTime local(wall.date(), wall.time(), Qt::LocalTime);
+    QDateTime local(wall.date(), wall.time(), Qt::LocalTime);
+    if (!local.isValid()) { // a time the clocks skipped when they went forward: the offset before
+        const QDateTime before = wall.addSecs(-3600);
+        local = QDateTime(before.date(), before.time(), Qt::LocalTime);
+    }
     return MeasurementReport::tr("%1 (%2)").arg(DisplayDateTime(days, rs), offsetText(local.offsetFromUtc()));
 }
 

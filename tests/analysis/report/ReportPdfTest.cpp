@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QXmlStreamReader>
+#include <ctime>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -423,6 +424,33 @@ TEST(ReportPdf, TheFileIsPdfA1bAndNamesItsIdentifierAndTheMeasurementFilesHash)
         ++checked;
     }
     EXPECT_GT(checked, 10);
+}
+
+// The file's clock is the computer's local time: start and end carry the UTC offset of its zone
+// at those moments, which differ across a change to summer time.
+TEST(ReportPdf, StartAndEndCarryTheUtcOffsetOfTheirMoment)
+{
+    const QByteArray earlier = qgetenv("TZ");
+    qputenv("TZ", "Europe/Paris");
+    tzset();
+    // 30 March 2024 10:00 to 31 March 2024 15:00: the clocks went forward at 02:00 on the 31st.
+    QStringList table{QString::fromUtf8("Heure/Date VRO;Radon (Bq/m³);Température (°C);Humidité (%);Statut")};
+    for (int i = 0; i < 30; ++i)
+        table << DateTimeToText(45381 + 10 / 24.0 + i / 24.0, RegionalSettings{}) + QStringLiteral(";100;21,0;50;0");
+    ReportData data;
+    {
+        ScopedRegional fr{RegionalSettings{}};
+        data = BuildReportData(Dataset("m.csv", table), 0, false, RadonSettings{}, QDateTime(QDate(2024, 4, 1), QTime(9, 0)));
+    }
+    const auto report = write(data);
+    if (earlier.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", earlier);
+    tzset();
+    EXPECT_TRUE(report->text.contains(QStringLiteral("30/03/2024 10:00:00 (UTC+01:00)"))) << report->text.toStdString();
+    EXPECT_TRUE(report->text.contains(QStringLiteral("31/03/2024 15:00:00 (UTC+02:00)")));
+    EXPECT_TRUE(report->text.contains(QStringLiteral("Europe/Paris")));
 }
 
 // The figures follow the regional settings they are written under.
