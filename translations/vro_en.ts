@@ -464,10 +464,6 @@ in the folder %3.</translation>
         <translation>Report made on %1</translation>
     </message>
     <message>
-        <source>Page %1/%2</source>
-        <translation>Page %1/%2</translation>
-    </message>
-    <message>
         <source>Moyennes journalières du radon</source>
         <translation>Daily radon means</translation>
     </message>
@@ -779,6 +775,455 @@ in the folder %3.</translation>
     <message>
         <source>Perturbation</source>
         <translation>Disturbance</translation>
+    </message>
+    <message>
+        <source>Rapport n° %1</source>
+        <translation>Report no. %1</translation>
+    </message>
+    <message>
+        <source>Page %1 sur %2</source>
+        <translation>Page %1 of %2</translation>
+    </message>
+    <message>
+        <source>non renseigné</source>
+        <translation>not given</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>par %1, le %2</source>
+        <translation>by %1, on %2</translation>
+    </message>
+    <message>
+        <source>par %1</source>
+        <translation>by %1</translation>
+    </message>
+    <message>
+        <source>le %1</source>
+        <translation>on %1</translation>
+    </message>
+    <message>
+        <source>mesure initiale</source>
+        <translation>initial measurement</translation>
+    </message>
+    <message>
+        <source>mesure de suivi</source>
+        <translation>follow-up measurement</translation>
+    </message>
+    <message>
+        <source>contrôle après travaux de remédiation</source>
+        <translation>check after mitigation work</translation>
+    </message>
+    <message>
+        <source>non</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>aucun : la série entière</source>
+        <translation>none: the whole series</translation>
+    </message>
+    <message>
+        <source>none : la série entière</source>
+        <translation>none: the whole series</translation>
+    </message>
+    <message>
+        <source>mah : ANSI/AARST MAH, moniteur en continu, court terme (4 premières heures écartées, au moins 48 h contiguës)</source>
+        <translation>mah: ANSI/AARST MAH, continuous monitor, short term (first 4 hours discarded, at least 48 contiguous hours)</translation>
+    </message>
+    <message>
+        <source>fr : dépistage réglementaire (du 15 septembre au 30 avril, au moins 2 mois)</source>
+        <translation>fr: regulatory screening (15 September to 30 April, at least 2 months)</translation>
+    </message>
+    <message>
+        <source>hc : Santé Canada, long terme (au moins 91 jours)</source>
+        <translation>hc: Health Canada, long term (at least 91 days)</translation>
+    </message>
+    <message>
+        <source>aucun résultat : aucune mesure retenue</source>
+        <translation>no result: no measurement used</translation>
+    </message>
+    <message>
+        <source>&lt; %1 (inférieure au seuil de décision)</source>
+        <translation>&lt; %1 (below the decision threshold)</translation>
+    </message>
+    <message>
+        <source>%1 ± %2 %3 (incertitude élargie, k = %4)</source>
+        <translation>%1 ± %2 %3 (expanded uncertainty, k = %4)</translation>
+    </message>
+    <message>
+        <source>%1, incertitude inconnue</source>
+        <translation>%1, uncertainty unknown</translation>
+    </message>
+    <message>
+        <source>inférieure au niveau de référence</source>
+        <translation>below the reference level</translation>
+    </message>
+    <message>
+        <source>supérieure au niveau de référence</source>
+        <translation>above the reference level</translation>
+    </message>
+    <message>
+        <source>le dépassement du niveau de référence ne peut être exclu : prolonger la mesure</source>
+        <translation>exceeding the reference level cannot be excluded: extend the measurement</translation>
+    </message>
+    <message>
+        <source>aucune décision donnée</source>
+        <translation>no decision given</translation>
+    </message>
+    <message>
+        <source>aucune décision : l&apos;incertitude du résultat est inconnue</source>
+        <translation>no decision: the uncertainty of the result is unknown</translation>
+    </message>
+    <message>
+        <source>moyenne + U = %1 &lt; niveau de référence %2</source>
+        <translation>mean + U = %1 &lt; reference level %2</translation>
+    </message>
+    <message>
+        <source>moyenne − U = %1 &gt; niveau de référence %2</source>
+        <translation>mean − U = %1 &gt; reference level %2</translation>
+    </message>
+    <message>
+        <source>le niveau de référence %1 est compris entre moyenne − U = %2 et moyenne + U = %3</source>
+        <translation>the reference level %1 lies between mean − U = %2 and mean + U = %3</translation>
+    </message>
+    <message>
+        <source>une décision compare moyenne ± U (k = 2) au niveau de référence %1</source>
+        <translation>a decision compares mean ± U (k = 2) with the reference level %1</translation>
+    </message>
+    <message>
+        <source>une décision compare moyenne ± U (k = 2) au niveau de référence %1 ; sans incertitude connue elle n&apos;est pas donnée</source>
+        <translation>a decision compares mean ± U (k = 2) with the reference level %1; without a known uncertainty none is given</translation>
+    </message>
+    <message>
+        <source>écartée</source>
+        <translation>discarded</translation>
+    </message>
+    <message>
+        <source>filtrée</source>
+        <translation>filtered</translation>
+    </message>
+    <message>
+        <source>T</source>
+        <translation>T</translation>
+    </message>
+    <message>
+        <source>HR</source>
+        <translation>RH</translation>
+    </message>
+    <message>
+        <source>P</source>
+        <translation>P</translation>
+    </message>
+    <message>
+        <source>Date et heure</source>
+        <translation>Date and time</translation>
+    </message>
+    <message>
+        <source>Radon
+%1</source>
+        <translation>Radon
+%1</translation>
+    </message>
+    <message>
+        <source>Remarque</source>
+        <translation>Remark</translation>
+    </message>
+    <message>
+        <source>Chaque enregistrement du fichier, à l&apos;heure locale du fichier ; radon tel que mesuré, en %1.</source>
+        <translation>Every record of the file, at the file&apos;s local time; radon as measured, in %1.</translation>
+    </message>
+    <message>
+        <source>« écartée » : mesure que le protocole ne retient pas.</source>
+        <translation>“discarded”: a measurement the protocol does not use.</translation>
+    </message>
+    <message>
+        <source>« filtrée » : valeur remplacée sur les courbes et dans les statistiques par le filtre des parasites.</source>
+        <translation>“filtered”: a value the spike filter replaced on the curves and in the statistics.</translation>
+    </message>
+    <message>
+        <source>Rapport de mesure du radon (suite)</source>
+        <translation>Radon measurement report (continued)</translation>
+    </message>
+    <message>
+        <source>moniteur de démonstration, ces valeurs ne sont pas des mesures.</source>
+        <translation>demonstration monitor, these values are not measurements.</translation>
+    </message>
+    <message>
+        <source>Aucune fiche de mesure n&apos;accompagne ce fichier : les rubriques qu&apos;elle renseigne sont indiquées « non renseigné ».</source>
+        <translation>No measurement record comes with this file: the items it gives are shown “not given”.</translation>
+    </message>
+    <message>
+        <source>N° de certification</source>
+        <translation>Certification no.</translation>
+    </message>
+    <message>
+        <source>Emplacement</source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <source>donné à la commande</source>
+        <translation>given on the command line</translation>
+    </message>
+    <message>
+        <source>lu dans le moniteur</source>
+        <translation>read from the monitor</translation>
+    </message>
+    <message>
+        <source>Moniteur</source>
+        <translation>Monitor</translation>
+    </message>
+    <message>
+        <source>N° de série</source>
+        <translation>Serial no.</translation>
+    </message>
+    <message>
+        <source>Micrologiciel</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>Coefficient d&apos;étalonnage</source>
+        <translation>Calibration coefficient</translation>
+    </message>
+    <message>
+        <source>%1 Bq/m³ par coup/h</source>
+        <translation>%1 Bq/m³ per count/h</translation>
+    </message>
+    <message>
+        <source>Bruit de fond</source>
+        <translation>Background</translation>
+    </message>
+    <message>
+        <source>%1 coup(s)/h</source>
+        <translation>%1 count(s)/h</translation>
+    </message>
+    <message>
+        <source>Incertitude d&apos;étalonnage</source>
+        <translation>Calibration uncertainty</translation>
+    </message>
+    <message>
+        <source>%1 % (k = 1)</source>
+        <translation>%1 % (k = 1)</translation>
+    </message>
+    <message>
+        <source>Intervenant et lieu</source>
+        <translation>Measurer and place</translation>
+    </message>
+    <message>
+        <source>Moniteur et étalonnage</source>
+        <translation>Monitor and calibration</translation>
+    </message>
+    <message>
+        <source>Fuseau horaire</source>
+        <translation>Time zone</translation>
+    </message>
+    <message>
+        <source>heure locale du fichier ; décalage UTC du fuseau de cet ordinateur (%1)</source>
+        <translation>local time of the file; UTC offset of this computer&apos;s zone (%1)</translation>
+    </message>
+    <message>
+        <source>Intervalle de mesure</source>
+        <translation>Measurement interval</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>aucune (pas de protocole)</source>
+        <translation>none (no protocol)</translation>
+    </message>
+    <message>
+        <source>Période de mesure</source>
+        <translation>Measurement period</translation>
+    </message>
+    <message>
+        <source>Empreinte SHA-256 du fichier de mesures : %1</source>
+        <translation>SHA-256 of the measurement file: %1</translation>
+    </message>
+    <message>
+        <source>Heures écartées et motifs :</source>
+        <translation>Hours discarded and why:</translation>
+    </message>
+    <message>
+        <source>%1 – %2 (%3) : %4</source>
+        <translation>%1 – %2 (%3): %4</translation>
+    </message>
+    <message>
+        <source>Résultat</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Concentration moyenne en radon : %1</source>
+        <translation>Mean radon concentration: %1</translation>
+    </message>
+    <message>
+        <source>pondérée par la durée de chaque mesure, sur les mesures retenues par le protocole, telles que mesurées</source>
+        <translation>weighted by the duration of each measurement, over the measurements the protocol uses, as measured</translation>
+    </message>
+    <message>
+        <source>pondérée par la durée de chaque mesure, sur la série entière</source>
+        <translation>weighted by the duration of each measurement, over the whole series</translation>
+    </message>
+    <message>
+        <source>Validité du protocole</source>
+        <translation>Protocol validity</translation>
+    </message>
+    <message>
+        <source>valide</source>
+        <translation>valid</translation>
+    </message>
+    <message>
+        <source>non valide : %1</source>
+        <translation>not valid: %1</translation>
+    </message>
+    <message>
+        <source>Incertitude-type u (k = 1)</source>
+        <translation>Standard uncertainty u (k = 1)</translation>
+    </message>
+    <message>
+        <source>Incertitude élargie U (k = %1)</source>
+        <translation>Expanded uncertainty U (k = %1)</translation>
+    </message>
+    <message>
+        <source>Seuil de décision (k = %1)</source>
+        <translation>Decision threshold (k = %1)</translation>
+    </message>
+    <message>
+        <source>Comptage</source>
+        <translation>Counts</translation>
+    </message>
+    <message>
+        <source>%1 coups en %2</source>
+        <translation>%1 counts in %2</translation>
+    </message>
+    <message>
+        <source>inconnue : sans le coefficient d&apos;étalonnage et le bruit de fond du moniteur, elle n&apos;est pas estimée</source>
+        <translation>unknown: without the monitor&apos;s calibration coefficient and background it is not estimated</translation>
+    </message>
+    <message>
+        <source>Interprétation (avis, et non résultat de mesure)</source>
+        <translation>Interpretation (an opinion, not a measurement result)</translation>
+    </message>
+    <message>
+        <source>Fondement</source>
+        <translation>Basis</translation>
+    </message>
+    <message>
+        <source>Origine du niveau</source>
+        <translation>Origin of the level</translation>
+    </message>
+    <message>
+        <source>Conditions de mesure</source>
+        <translation>Measurement conditions</translation>
+    </message>
+    <message>
+        <source>Bâtiment</source>
+        <translation>Building</translation>
+    </message>
+    <message>
+        <source>En fonctionnement</source>
+        <translation>Running</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Aucune</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Périodes exclues</source>
+        <translation>Excluded periods</translation>
+    </message>
+    <message>
+        <source>%1 – %2 : %3</source>
+        <translation>%1 – %2: %3</translation>
+    </message>
+    <message>
+        <source>retirée : %1</source>
+        <translation>withdrawn: %1</translation>
+    </message>
+    <message>
+        <source>Interférences et interruptions observées</source>
+        <translation>Interference and interruptions observed</translation>
+    </message>
+    <message>
+        <source>Aucune signalée</source>
+        <translation>None flagged</translation>
+    </message>
+    <message>
+        <source>Recommandations</source>
+        <translation>Advice</translation>
+    </message>
+    <message>
+        <source>Refaire la mesure au moins tous les 5 ans, et au moins tous les 2 ans après des travaux de remédiation.</source>
+        <translation>Measure again at least every 5 years, and at least every 2 years after mitigation work.</translation>
+    </message>
+    <message>
+        <source>Refaire la mesure après des travaux qui modifient le bâtiment, son chauffage ou sa ventilation.</source>
+        <translation>Measure again after work that changes the building, its heating or its ventilation.</translation>
+    </message>
+    <message>
+        <source>Limites</source>
+        <translation>Limitations</translation>
+    </message>
+    <message>
+        <source>Le résultat vaut pour l&apos;emplacement et la période mesurés : la concentration en radon varie d&apos;une pièce à l&apos;autre, du jour à la nuit, avec la saison et le temps qu&apos;il fait.</source>
+        <translation>The result holds for the location and period measured: the radon concentration varies from room to room, from day to night, with the season and the weather.</translation>
+    </message>
+    <message>
+        <source>L&apos;incertitude tient compte du comptage et de l&apos;étalonnage du moniteur, non de la variation du radon dans le temps.</source>
+        <translation>The uncertainty covers the counting and the monitor&apos;s calibration, not how radon varies over time.</translation>
+    </message>
+    <message>
+        <source>L&apos;interprétation est un avis fondé sur le niveau de référence indiqué.</source>
+        <translation>The interpretation is an opinion based on the reference level stated.</translation>
+    </message>
+    <message>
+        <source>Signature</source>
+        <translation>Signature</translation>
+    </message>
+    <message>
+        <source>Nom : %1</source>
+        <translation>Name: %1</translation>
+    </message>
+    <message>
+        <source>Date :</source>
+        <translation>Date:</translation>
+    </message>
+    <message>
+        <source>Signature :</source>
+        <translation>Signature:</translation>
+    </message>
+    <message>
+        <source>Statistiques et courbes de la série</source>
+        <translation>Statistics and curves of the series</translation>
+    </message>
+    <message numerus="yes">
+        <source>Annexe : données horaires (%n mesure(s))</source>
+        <translation>
+            <numerusform>Appendix: hourly data (%n measurement)</numerusform>
+            <numerusform>Appendix: hourly data (%n measurements)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Annexe : données horaires (suite)</source>
+        <translation>Appendix: hourly data (continued)</translation>
+    </message>
+    <message>
+        <source>fichier de mesures %1, SHA-256 %2</source>
+        <translation>measurement file %1, SHA-256 %2</translation>
+    </message>
+    <message>
+        <source>%1 n° %2</source>
+        <translation>%1 no. %2</translation>
     </message>
 </context>
 <context>

@@ -146,7 +146,7 @@ TEST_F(CliReport, PdfShowsTheFiguresAsTextInTheInterfaceLanguage)
                           "01/03/2024 22:00:00", "02/03/2024 02:00:00", "4 h 00 min",
                           "Radon : moyenne", "210 Bq/m³", "pondérée par la durée de chaque mesure", "175 Bq/m³", "124 Bq/m³", "20,0 %",
                           "Niveau de référence 300 Bq/m³", "Température", "20,8", "Pression",
-                          "Moyennes journalières du radon", "183 Bq/m³", "VRO V", "Page 2/2"})
+                          "Moyennes journalières du radon", "183 Bq/m³", "VRO V", "Page 5 sur 5"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
     // Vector: curves are paths, no picture of them.
     QFile file(pdf);
@@ -159,7 +159,7 @@ TEST_F(CliReport, PdfShowsTheFiguresAsTextInTheInterfaceLanguage)
     text = PdfText(pdf);
     for (const char *s : {"Radon measurement report", "serial number V1-0042", "Radon: mean",
                           "weighted by the duration of each measurement",
-                          "8,1 pCi/L", "25,0 %", "Temperature", "Page 1/1"})
+                          "8,1 pCi/L", "25,0 %", "Temperature", "Page 4 of 4"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
 }
 
@@ -245,7 +245,7 @@ TEST_F(CliReport, RefusesWhatItCannotReport)
 // writes it), named with serial V1-0052.
 QByteArray hourlyFile(const std::vector<int> &radon)
 {
-    QByteArray bytes = "Heure/Date VRO;Radon (Bq/m\xb3);Temp\xe9rature (\xb0C);Humidit\xe9 (%);Statut\r\n";
+    QByteArray bytes = "Heure/Date VRO;Radon (Bq/m\xb3);Temp\xe9rature (\xb0" "C);Humidit\xe9 (%);Statut\r\n";
     const QDateTime first(QDate(2024, 3, 1), QTime(10, 0));
     for (size_t i = 0; i < radon.size(); ++i)
         bytes += first.addSecs(qint64(i) * 3600).toString("dd/MM/yyyy HH:mm:ss").toLatin1() + ';'

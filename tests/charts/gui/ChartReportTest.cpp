@@ -32,8 +32,8 @@ const QString kDataDir = QStringLiteral(VRO_TEST_DATA_DIR);
 QByteArray disturbedDay(int generation)
 {
     QByteArray bytes = generation == 1
-                           ? "Heure/Date VRO;Radon (Bq/m\xb3);Temp\xe9rature (\xb0C);Humidit\xe9 (%);Statut\r\n"
-                           : "Heure/Date (VRO2);Num\xe9ro de mesure;Radon (Bq/m\xb3);Temp\xe9rature (\xb0C);"
+                           ? "Heure/Date VRO;Radon (Bq/m\xb3);Temp\xe9rature (\xb0" "C);Humidit\xe9 (%);Statut\r\n"
+                           : "Heure/Date (VRO2);Num\xe9ro de mesure;Radon (Bq/m\xb3);Temp\xe9rature (\xb0" "C);"
                              "Pression (mbar);Humidit\xe9 (%);IAQ (0-500);Gamma (c/mn);Batterie (V);P\xe9riode(mn)\r\n";
     for (int h = 0; h < 24; ++h) {
         if (h >= 17 && h <= 19)
