@@ -412,7 +412,7 @@ ChartWindowBase::OpenedTable ChartWindowBase::readOpenedTable(const Dataset &dat
     TableColumns &columns = dataset.columns();
     const int generation = dataset.generation();
     runPreparation(columns.lineCount(), [&] {
-        columns.prepare(requests + StatisticsRequests(columns.table(), generation));
+        columns.prepare(requests + StatisticsRequests(columns.table(), generation, true));
         opened.starts = dataset.acquisitionStarts();
         opened.entries = dataset.acquisitionEntries();
         RunBeside(
@@ -428,7 +428,7 @@ ChartWindowBase::RebuiltPanels ChartWindowBase::rebuildPanels(int index,
                                                               const std::function<std::array<PanelSeries, 3>()> &build)
 {
     const int gen = generation();
-    tableColumns().prepare(StatisticsRequests(tableColumns().table(), gen));
+    tableColumns().prepare(StatisticsRequests(tableColumns().table(), gen, true));
     RebuiltPanels rebuilt;
     // The periods weighing the visible figures depend on the acquisition only.
     const bool newSeries = index != m_statisticsIndex;
