@@ -57,6 +57,9 @@ std::vector<QStringView> viewsOf(const QStringList &texts)
 constexpr int kParallelLines = 20000;
 // Lines of a part of a large table read on its own.
 constexpr int kPartLines = 32768;
+// Threads that read a large table at most: its conversion is most of the time a large file takes
+// to open.
+constexpr int kConversionThreads = 4;
 
 
 const double kPowersOf10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
@@ -535,12 +538,13 @@ void TableColumns::prepare(const QList<Request> &requests)
         c.errors.clear();
     }
 
-    // Large tables are read by two threads at once, in parts of consecutive lines that each
-    // thread takes in turn: two fixed halves would not take the same time (the fresh memory their
-    // values are written to costs more in one or the other, from run to run), leaving one thread
-    // idle while the other ended. Each part notes its own errors, joined in line order afterwards.
+    // Large tables are read by several threads at once, in parts of consecutive lines that each
+    // thread takes in turn: fixed shares would not take the same time (the fresh memory their
+    // values are written to costs more in one or another, from run to run), leaving threads idle
+    // while another ended. Each part notes its own errors, joined in line order afterwards.
     const int lines = count - 1;
-    const bool parallel = lines >= kParallelLines && std::thread::hardware_concurrency() > 1;
+    const int threads = std::min<int>(kConversionThreads, int(std::thread::hardware_concurrency()));
+    const bool parallel = lines >= kParallelLines && threads > 1;
     const int partLines = parallel ? std::min(kPartLines, (lines + 1) / 2) : std::max(lines, 1);
     const int parts = std::max((lines + partLines - 1) / partLines, 1);
     std::vector<std::vector<std::vector<LineError>>> errors(static_cast<size_t>(parts));
@@ -549,8 +553,8 @@ void TableColumns::prepare(const QList<Request> &requests)
         convertLines(todo, maxField, 1, count, errors[0], inexact[0]);
     } else {
         std::atomic<int> nextPart{0};
-        // When one part fails, the other thread stops at its next part, and the error is raised
-        // once both have stopped.
+        // When one part fails, the other threads stop at their next part, and the error is raised
+        // once all have stopped.
         std::atomic<bool> failed{false};
         const auto takeParts = [&] {
             try {
@@ -564,7 +568,7 @@ void TableColumns::prepare(const QList<Request> &requests)
                 throw;
             }
         };
-        RunBeside(takeParts, takeParts);
+        RunOnThreads(std::min(threads, parts), takeParts);
     }
     for (qsizetype k = 0; k < todo.size(); ++k) {
         Column &c = m_columns[todo[k].field];
