@@ -116,7 +116,8 @@ public:
         bool givesBytes() const;
         // The next line's bytes, without decoding them; only when givesBytes().
         QByteArrayView nextBytes();
-        // The next line is line `line` (a later one: lines read from a file are read in blocks).
+        // The next line is line `line` (lines read again from a file come a block at a time: in
+        // ascending order, each block is read once).
         void moveTo(qsizetype line) { m_line = line; }
 
     private:

@@ -567,9 +567,14 @@ QStringList ChartWindowBase::visibleTableLines() const
     const auto [first, last] = AcquisitionRange(m_starts, selectedAcquisition(), tableColumns().lineCount());
     const std::span<const double> dates = tableColumns().values(0);
     lines.append(tableColumns().table().first());
-    for (int line = first; line <= last; ++line)
-        if (dates[size_t(line)] >= from && dates[size_t(line)] <= to)
-            lines.append(tableColumns().table().at(line));
+    // In order: the lines of a file not held are read again a block at a time.
+    MeasurementLines::Scanner scanner(tableColumns().table(), first);
+    for (int line = first; line <= last; ++line) {
+        if (dates[size_t(line)] >= from && dates[size_t(line)] <= to) {
+            scanner.moveTo(line);
+            lines.append(scanner.next().toString());
+        }
+    }
     return lines;
 }
 
