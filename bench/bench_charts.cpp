@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <optional>
 #include <algorithm>
 #include <ctime>
 #include <benchmark/benchmark.h>
@@ -241,14 +242,23 @@ void BM_WindowPicturePng(benchmark::State &st)
 BENCHMARK(BM_WindowPicturePng)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Each action on a window showing one acquisition of range(1) points, followed by a paint.
+// Range 1: the points of a table built in memory, or 0 for the million-line file opened, whose
+// lines are read again from the file when a quantity is converted again.
 void BM_Action(benchmark::State &st)
 {
     ScopedRegional fr{RegionalSettings{}};
     Windows w;
     AppState state;
     const int points = int(st.range(1));
-    state.MeasurementTable = Layout3Table(points, points);
-    w.charts.showV2(state, "mesures.txt");
+    std::optional<MillionLineFile> file;
+    if (points == 0) {
+        file.emplace(1000000);
+        WindowsPrompt prompt;
+        OuvrirFichier(prompt, state, file->path, w.charts);
+    } else {
+        state.MeasurementTable = Layout3Table(points, points);
+        w.charts.showV2(state, "mesures.txt");
+    }
     w.v2.resize(900, 700);
     replot(w.v2);
     const int kind = int(st.range(0));
@@ -278,7 +288,7 @@ void BM_Action(benchmark::State &st)
     st.SetLabel(names[kind]);
 }
 BENCHMARK(BM_Action)
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {10000, 100000, 1000000}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {10000, 100000, 1000000, 0}})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

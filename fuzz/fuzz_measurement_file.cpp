@@ -75,9 +75,11 @@ void drawAcquisitions(TableColumns &columns, const QList<int> &starts, const QLi
     }
 }
 
-// The two tables' fields first .. last give the same values, signs of zero included, and the same
-// errors on every line (`what` names the difference).
-void checkSameFields(const TableColumns &a, const TableColumns &b, int first, int last, const char *what)
+// The two tables' fields first .. last give the same values, signs of zero included (unless
+// `errorsOnly`: b's fields are only checked), and the same errors on every line (`what` names the
+// difference).
+void checkSameFields(const TableColumns &a, const TableColumns &b, int first, int last, const char *what,
+                     bool errorsOnly = false)
 {
     const auto errorOf = [](const TableColumns &columns, int field, int line) {
         try {
@@ -89,27 +91,33 @@ void checkSameFields(const TableColumns &a, const TableColumns &b, int first, in
     };
     for (int field = first; field <= last; ++field) {
         for (int line = 1; line < a.lineCount(); ++line) {
-            const double x = a.value(field, line), y = b.value(field, line);
-            FUZZ_CHECK(x == y && std::signbit(x) == std::signbit(y), what);
+            if (!errorsOnly) {
+                const double x = a.value(field, line), y = b.value(field, line);
+                FUZZ_CHECK(x == y && std::signbit(x) == std::signbit(y), what);
+            }
             FUZZ_CHECK(errorOf(a, field, line) == errorOf(b, field, line), what);
         }
     }
 }
 
 // Kept compact (in two bytes, four, or doubles when neither gives a value back), every field reads
-// back as the same values, signs of zero included, and the same errors as kept in doubles.
+// back as the same values, signs of zero included, and the same errors as kept in doubles; only
+// checked, it gives the same errors.
 void checkCompactColumns(const MeasurementLines &table, const RegionalSettings &rs, int lastField)
 {
-    QList<TableColumns::Request> asDoubles, asCompact;
+    QList<TableColumns::Request> asDoubles, asCompact, checkedOnly;
     for (int field = 1; field <= lastField; ++field) {
         const auto kind = field == 1 ? TableColumns::Kind::Integer : TableColumns::Kind::Decimal;
         asDoubles.append({field, kind});
         asCompact.append({field, kind, true});
+        checkedOnly.append({field, kind, true, true});
     }
-    TableColumns doubles(table, rs), compact(table, rs);
+    TableColumns doubles(table, rs), compact(table, rs), checked(table, rs);
     doubles.prepare(asDoubles);
     compact.prepare(asCompact);
+    checked.prepare(checkedOnly);
     checkSameFields(doubles, compact, 1, lastField, "compact value or error differs from its double's");
+    checkSameFields(doubles, checked, 1, lastField, "error of a field only checked differs from its double's", true);
 }
 
 // Read as a chart reads a file (Windows-1252 lines converted from their bytes, those of the usual

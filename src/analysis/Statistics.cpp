@@ -85,13 +85,14 @@ QList<QuantityField> QuantityFields(int generation)
             {Quantity::Gamma, 7, K::Decimal},       {Quantity::Battery, 8, K::Decimal}};
 }
 
-QList<TableColumns::Request> StatisticsRequests(const MeasurementLines &table, int generation)
+QList<TableColumns::Request> StatisticsRequests(const MeasurementLines &table, int generation,
+                                                bool quantitiesCheckedOnly)
 {
     QList<TableColumns::Request> requests{
         {0, TableColumns::Kind::DateTime},
         {RadonField(generation), generation == 1 ? TableColumns::Kind::Integer : TableColumns::Kind::Decimal}};
     for (const QuantityField &f : QuantityFields(generation))
-        requests.append({f.field, f.kind, true});
+        requests.append({f.field, f.kind, true, quantitiesCheckedOnly});
     const int periodField = PeriodField(table, generation);
     if (periodField >= 0)
         requests.append({periodField, TableColumns::Kind::Decimal, true});
@@ -100,13 +101,15 @@ QList<TableColumns::Request> StatisticsRequests(const MeasurementLines &table, i
 
 namespace {
 
-// Prepares every field the statistics read and raises the first error over lines first .. last.
-void checkStatisticsFields(TableColumns &columns, int generation, int first, int last)
+// Prepares every field the statistics read (the quantities only checked with
+// `quantitiesCheckedOnly`) and raises the first error over lines first .. last.
+void checkStatisticsFields(TableColumns &columns, int generation, int first, int last,
+                           bool quantitiesCheckedOnly)
 {
     QList<int> checked{0, RadonField(generation)};
     for (const QuantityField &f : QuantityFields(generation))
         checked.append(f.field);
-    columns.prepare(StatisticsRequests(columns.table(), generation));
+    columns.prepare(StatisticsRequests(columns.table(), generation, quantitiesCheckedOnly));
     columns.checkRange(checked, first, last);
 }
 
@@ -175,7 +178,7 @@ std::vector<double> periodsInOrder(const TableColumns &columns, int generation, 
 StatisticsSeries ReadStatisticsSeries(TableColumns &columns, int generation, int first, int last,
                                       bool filter, const QList<int> *keptFields)
 {
-    checkStatisticsFields(columns, generation, first, last);
+    checkStatisticsFields(columns, generation, first, last, false);
     StatisticsSeries s;
     if (last < first)
         return s;
@@ -199,7 +202,7 @@ StatisticsSeries ReadStatisticsSeries(TableColumns &columns, int generation, int
 
 RecordPeriods ReadStatisticsPeriods(TableColumns &columns, int generation, int first, int last)
 {
-    checkStatisticsFields(columns, generation, first, last);
+    checkStatisticsFields(columns, generation, first, last, true);
     RecordPeriods periods;
     if (last < first)
         return periods;

@@ -43,7 +43,10 @@ QList<QuantityField> QuantityFields(int generation);
 
 // The fields the statistics read, with their kinds (to prepare them with other fields in one pass);
 // the quantities and the period compact (read for the figures only, unless a panel shows them).
-QList<TableColumns::Request> StatisticsRequests(const MeasurementLines &table, int generation);
+// With `quantitiesCheckedOnly`, what the periods alone need (ReadStatisticsPeriods): the
+// quantities are checked, their values not kept.
+QList<TableColumns::Request> StatisticsRequests(const MeasurementLines &table, int generation,
+                                                bool quantitiesCheckedOnly = false);
 
 // One acquisition as the statistics see it: records in ascending time (a clock set back within
 // an acquisition moves its lines, as on the charts; equal times keep the table order).

@@ -34,12 +34,15 @@ QStringList listAcquisitions(const MeasurementLines &table, const QList<int> &st
     const QString lancement = QCoreApplication::translate("Charts", "Lancement");
     QStringList entries;
     entries.reserve(starts.size());
+    // The starts ascend: a scanner reads the lines of a file not held a block at a time.
+    MeasurementLines::Scanner scanner(table, 0);
     for (int k = 0; k < starts.size(); ++k) {
         const int line = starts.at(k);
         if (line < 0 || line >= table.size())
             throw ListIndexError(QCoreApplication::translate("Charts", "Index de liste hors limites (%1)").arg(line));
         bool found = false;
-        const QString text = table.at(line);
+        scanner.moveTo(line);
+        const QStringView text = scanner.next();
         const QStringView first = TableField(text, sep, 0, &found);
         if (!found)
             throw ListIndexError(TableLineErrorText(

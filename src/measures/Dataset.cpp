@@ -70,6 +70,8 @@ void Dataset::findAcquisitions() const
     std::call_once(m_acquisitionsFound, [this] {
         if (m_kind == MeasurementFileKind::SecondGeneration) {
             QList<int> starts = RechercheAcquisitionsV2(m_columns);
+            // Only the search reads the record numbers: their room goes to the curves.
+            m_columns.dropValues(1);
             m_entries = ListeAcquisitionsV2(m_columns.table(), starts);
             m_starts = std::move(starts);
         } else {

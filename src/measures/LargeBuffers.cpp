@@ -49,7 +49,12 @@ void *AllocateLargeRoom(std::size_t bytes)
         if (const std::uintptr_t after = begin + kHugePage - aligned)
             munmap(reinterpret_cast<void *>(aligned + size), after);
         void *room = reinterpret_cast<void *>(aligned);
-        madvise(room, size, MADV_HUGEPAGE);
+        // Huge pages where the request fills them; its last part, less than one, in small pages: a
+        // huge page there would make resident up to 2 MB that nothing writes (a column of 2^19
+        // records and its header entry would take 6 MB instead of 4, a two-byte one 2 MB instead
+        // of 1), for a few hundred page faults at most.
+        if (const std::size_t whole = bytes & ~(kHugePage - 1))
+            madvise(room, whole, MADV_HUGEPAGE);
         return room;
     }
 #endif

@@ -11,11 +11,11 @@
 // first written; elsewhere, and under 2 MB, nothing is done.
 void AdviseLargeBuffer(void *data, std::size_t bytes);
 
-// Room for `bytes`, left unwritten. From 1 MB on Linux, the room is a mapping of its own made of
-// whole huge pages, its size rounded up to 2 MB: a buffer that merely contains huge pages has up
+// Room for `bytes`, left unwritten. From 1 MB on Linux, the room is a mapping of its own aligned
+// on huge pages, its size rounded up to 2 MB: a buffer that merely contains huge pages has up
 // to 4 MB at its ends in 4 kB pages, each of which costs a page fault of its own, and a table's
-// columns are many such buffers. A failed allocation throws std::bad_alloc. The room is given
-// back by FreeLargeRoom with the same size.
+// columns are many such buffers. Only the huge pages the request fills whole are advised. A failed
+// allocation throws std::bad_alloc. The room is given back by FreeLargeRoom with the same size.
 void *AllocateLargeRoom(std::size_t bytes);
 void FreeLargeRoom(void *room, std::size_t bytes) noexcept;
 

@@ -1,6 +1,7 @@
 #include "MeasurementFile.h"
 
 #include "AppState.h"
+#include "LargeBuffers.h"
 #include "ShownText.h"
 #include "VroError.h"
 #include "WholeFile.h"
@@ -71,14 +72,22 @@ MeasurementLines limitedLines(MeasurementLines (*split)(Text, qsizetype), Text t
 
 } // namespace
 
-MeasurementLines ReadMeasurementLines(const QString &path, FileEncoding *encoding)
+void RefuseChangedFile(const QString &path)
 {
-    WholeFileRead read = ReadWholeFile(path, MaxMeasurementFileBytes);
+    throw VroError(QCoreApplication::translate("MeasurementFile",
+                                               "Le fichier \"%1\" a été modifié pendant sa lecture. "
+                                               "L'ouvrir à nouveau quand il ne change plus.")
+                       .arg(ShownPath(path)));
+}
+
+namespace {
+
+[[noreturn]] void refuseRead(const WholeFileRead &read, const QString &path)
+{
     switch (read.outcome) {
     case WholeFileRead::Read:
-        break;
     case WholeFileRead::NotOpened:
-        throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible d'ouvrir le fichier \"%1\". %2").arg(ShownPath(path), read.error));
+        break;
     case WholeFileRead::NotRegular:
         throw VroError(QCoreApplication::translate("MeasurementFile",
                                                    "Impossible d'ouvrir le fichier \"%1\". Ce n'est pas "
@@ -94,14 +103,61 @@ MeasurementLines ReadMeasurementLines(const QString &path, FileEncoding *encodin
         throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible de lire le fichier \"%1\". %2")
                            .arg(ShownPath(path), read.error));
     case WholeFileRead::Changed:
-        throw VroError(QCoreApplication::translate("MeasurementFile",
-                                                   "Le fichier \"%1\" a été modifié pendant sa lecture. "
-                                                   "L'ouvrir à nouveau quand il ne change plus.")
-                           .arg(ShownPath(path)));
+        RefuseChangedFile(path);
     }
-    QByteArray bytes = std::move(read.bytes);
+    throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible d'ouvrir le fichier \"%1\". %2").arg(ShownPath(path), read.error));
+}
 
-    const FileEncoding found = markedEncoding(bytes);
+// Bytes read at a time from a file that is not held.
+constexpr qint64 kReadBlockBytes = 1024 * 1024;
+
+} // namespace
+
+MeasurementLines ReadMeasurementLines(const QString &path, FileEncoding *encoding)
+{
+    WholeFileRead read;
+    std::shared_ptr<ReadOnceFile> file = ReadOnceFile::open(path, MaxMeasurementFileBytes, read);
+    if (!file)
+        refuseRead(read, path);
+    // The first block tells the encoding (its byte-order mark).
+    const qint64 size = file->size();
+    QByteArray bytes(std::min(size, kReadBlockBytes), Qt::Uninitialized);
+    qint64 got = file->readNext(bytes.data(), bytes.size());
+    if (got < 0)
+        refuseRead(WholeFileRead{WholeFileRead::NotRead, {}, qt_error_string(errno)}, path);
+    const FileEncoding found = markedEncoding(QByteArrayView(bytes).first(got));
+    if (found == FileEncoding::Ansi && size > HeldMeasurementFileBytes) {
+        // One line more than the limit, whole, tells a file that has too many; the one after it
+        // runs to the end of the file.
+        MeasurementLines::FileSplitter splitter(size, MaxMeasurementFileLines + 2, MaxMeasurementLineChars);
+        for (; got > 0; got = file->readNext(bytes.data(), bytes.size()))
+            splitter.add(bytes.constData(), got);
+        if (got < 0)
+            refuseRead(WholeFileRead{WholeFileRead::NotRead, {}, qt_error_string(errno)}, path);
+        if (file->finish(read) != WholeFileRead::Read)
+            refuseRead(read, path);
+        if (splitter.firstLongLine() >= 0)
+            refuseLongLine(splitter.firstLongLine() + 1, path);
+        if (splitter.lines() > MaxMeasurementFileLines)
+            refuseLineCount(path);
+        if (encoding)
+            *encoding = found;
+        return splitter.finish(std::move(file));
+    }
+    if (got == bytes.size() && got < size) {
+        bytes.resize(size);
+        AdviseLargeBuffer(bytes.data() + got, size_t(size - got));
+        const qint64 rest = file->readNext(bytes.data() + got, size - got);
+        if (rest < 0)
+            refuseRead(WholeFileRead{WholeFileRead::NotRead, {}, qt_error_string(errno)}, path);
+        got += rest;
+    }
+    if (got != size)
+        RefuseChangedFile(path);
+    if (file->finish(read) != WholeFileRead::Read)
+        refuseRead(read, path);
+    file.reset();
+
     QString text;
     if (found == FileEncoding::Utf8) {
         text = QString::fromUtf8(QByteArrayView(bytes).sliced(3));

@@ -33,7 +33,13 @@ inline constexpr qsizetype MaxMeasurementLineChars = 4096;
 // (Windows-1252 without one). Throws VroError naming the file when it cannot be read, is not a
 // regular file (a folder, a pipe, a device), goes beyond one of the limits above or was written
 // while it was read.
+// A Windows-1252 file of more than HeldMeasurementFileBytes is read block by block and not held:
+// its lines are read again from the file, through the descriptor kept open, when they are asked for
+// (MeasurementLines::FileSplitter), which raises RefuseChangedFile's error once the file changed.
 MeasurementLines ReadMeasurementLines(const QString &path, FileEncoding *encoding = nullptr);
+inline constexpr qint64 HeldMeasurementFileBytes = 8 * 1024 * 1024;
+// "The file was written while it was read": a VroError naming the file.
+[[noreturn]] void RefuseChangedFile(const QString &path);
 QStringList ReadMeasurementFile(const QString &path, FileEncoding *encoding = nullptr);
 
 // Whole-file write through a temporary file in the same folder renamed over the target, so a

@@ -57,6 +57,9 @@ std::vector<QStringView> viewsOf(const QStringList &texts)
 constexpr int kParallelLines = 20000;
 // Lines of a part of a large table read on its own.
 constexpr int kPartLines = 32768;
+// Threads that read a large table at most: its conversion is most of the time a large file takes
+// to open.
+constexpr int kConversionThreads = 4;
 
 
 const double kPowersOf10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
@@ -208,6 +211,7 @@ inline bool readPlainNumber(const char *&p, const char *const end, const PlainLi
 struct PlainTarget {
     enum class Action : unsigned char { Skip, DateTime, Integer, Decimal };
     Action action = Action::Skip;
+    bool checkedOnly = false; // read, not kept
     double *values = nullptr;
     qint32 *scaled = nullptr;
     qint16 *narrow = nullptr;
@@ -232,7 +236,8 @@ bool convertPlainLine(int line, const char *p, const char *const end, const Plai
             break;
         case PlainTarget::Action::DateTime: {
             const char *const stop = std::find(p, end, shape.separator);
-            if (!ReadFileDateTime(p, stop, format, target.values[line]))
+            double date = 0;
+            if (!ReadFileDateTime(p, stop, format, target.checkedOnly ? date : target.values[line]))
                 return false;
             p = stop;
             break;
@@ -242,6 +247,8 @@ bool convertPlainLine(int line, const char *p, const char *const end, const Plai
             PlainDecimal plain;
             if (!readPlainNumber(p, end, shape, target.action == PlainTarget::Action::Integer, plain))
                 return false;
+            if (target.checkedOnly)
+                break;
             if (target.values) {
                 target.values[line] = plain.value();
                 break;
@@ -276,6 +283,7 @@ std::vector<PlainTarget> plainTargets(const QList<TableColumns::Request> &reques
         case TableColumns::Kind::Integer: t.action = PlainTarget::Action::Integer; break;
         case TableColumns::Kind::Decimal: t.action = PlainTarget::Action::Decimal; break;
         }
+        t.checkedOnly = requests[k].checkedOnly;
         t.values = values[size_t(k)];
         t.scaled = scaled[size_t(k)];
         t.narrow = narrow[size_t(k)];
@@ -395,6 +403,22 @@ bool TableColumns::isPrepared(int field) const
     return field >= 0 && field < int(m_columns.size()) && m_columns[field].prepared;
 }
 
+bool TableColumns::isChecked(int field) const
+{
+    return field >= 0 && field < int(m_columns.size()) && m_columns[field].checked;
+}
+
+void TableColumns::dropValues(int field)
+{
+    if (!isPrepared(field))
+        return;
+    Column &c = m_columns[size_t(field)];
+    c.prepared = false;
+    c.values.reset();
+    c.scaled.reset();
+    c.narrow.reset();
+}
+
 bool TableColumns::isCompact(int field) const
 {
     return isPrepared(field) && (m_columns[field].scaled || m_columns[field].narrow);
@@ -459,16 +483,22 @@ void TableColumns::prepare(const QList<Request> &requests)
     QList<Request> todo;
     int maxField = -1;
     for (const Request &r : requests) {
-        if (!r.compact && isCompact(r.field))
+        if (!r.compact && !r.checkedOnly && isCompact(r.field))
             expand(m_columns[r.field]);
         const auto listed = std::find_if(todo.begin(), todo.end(),
                                          [&](const Request &t) { return t.field == r.field; });
         if (listed != todo.end()) {
-            // Asked for both ways: doubles.
-            listed->compact = listed->compact && r.compact;
+            // Asked for both ways: doubles; values when any asks for them.
+            if (listed->checkedOnly || r.checkedOnly) {
+                if (!r.checkedOnly)
+                    listed->compact = r.compact;
+            } else {
+                listed->compact = listed->compact && r.compact;
+            }
+            listed->checkedOnly = listed->checkedOnly && r.checkedOnly;
             continue;
         }
-        if (isPrepared(r.field))
+        if (isPrepared(r.field) || (r.checkedOnly && isChecked(r.field)))
             continue;
         Request request = r;
         request.compact = r.compact && r.kind != Kind::DateTime;
@@ -493,8 +523,10 @@ void TableColumns::prepare(const QList<Request> &requests)
         c.narrow.reset();
         c.size = size_t(std::max(count, 1));
         // Entry 0 (the header line) is written by the reading of the first lines.
-        const int decimals = r.compact && !c.narrowRefused ? narrowDecimals(r.field, r.kind) : -1;
-        if (decimals >= 0) {
+        const int decimals = r.compact && !c.narrowRefused && !r.checkedOnly ? narrowDecimals(r.field, r.kind) : -1;
+        if (r.checkedOnly) {
+            // No values kept.
+        } else if (decimals >= 0) {
             c.narrow = LargeArray<qint16>(c.size);
             c.narrowDecimals = decimals;
             c.narrowScale = kPowersOf10[decimals];
@@ -506,12 +538,13 @@ void TableColumns::prepare(const QList<Request> &requests)
         c.errors.clear();
     }
 
-    // Large tables are read by two threads at once, in parts of consecutive lines that each
-    // thread takes in turn: two fixed halves would not take the same time (the fresh memory their
-    // values are written to costs more in one or the other, from run to run), leaving one thread
-    // idle while the other ended. Each part notes its own errors, joined in line order afterwards.
+    // Large tables are read by several threads at once, in parts of consecutive lines that each
+    // thread takes in turn: fixed shares would not take the same time (the fresh memory their
+    // values are written to costs more in one or another, from run to run), leaving threads idle
+    // while another ended. Each part notes its own errors, joined in line order afterwards.
     const int lines = count - 1;
-    const bool parallel = lines >= kParallelLines && std::thread::hardware_concurrency() > 1;
+    const int threads = std::min<int>(kConversionThreads, int(std::thread::hardware_concurrency()));
+    const bool parallel = lines >= kParallelLines && threads > 1;
     const int partLines = parallel ? std::min(kPartLines, (lines + 1) / 2) : std::max(lines, 1);
     const int parts = std::max((lines + partLines - 1) / partLines, 1);
     std::vector<std::vector<std::vector<LineError>>> errors(static_cast<size_t>(parts));
@@ -520,8 +553,8 @@ void TableColumns::prepare(const QList<Request> &requests)
         convertLines(todo, maxField, 1, count, errors[0], inexact[0]);
     } else {
         std::atomic<int> nextPart{0};
-        // When one part fails, the other thread stops at its next part, and the error is raised
-        // once both have stopped.
+        // When one part fails, the other threads stop at their next part, and the error is raised
+        // once all have stopped.
         std::atomic<bool> failed{false};
         const auto takeParts = [&] {
             try {
@@ -535,7 +568,7 @@ void TableColumns::prepare(const QList<Request> &requests)
                 throw;
             }
         };
-        RunBeside(takeParts, takeParts);
+        RunOnThreads(std::min(threads, parts), takeParts);
     }
     for (qsizetype k = 0; k < todo.size(); ++k) {
         Column &c = m_columns[todo[k].field];
@@ -543,8 +576,10 @@ void TableColumns::prepare(const QList<Request> &requests)
             c.errors.insert(c.errors.end(), std::make_move_iterator(part[k].begin()),
                             std::make_move_iterator(part[k].end()));
     }
-    for (const Request &r : todo)
-        m_columns[r.field].prepared = true;
+    for (const Request &r : todo) {
+        m_columns[r.field].prepared = !r.checkedOnly;
+        m_columns[r.field].checked = true;
+    }
     // A compact column with a value that does not keep in it is read again in the next form: from
     // two bytes to four, from four to doubles.
     QList<Request> again;
@@ -552,6 +587,7 @@ void TableColumns::prepare(const QList<Request> &requests)
         if (std::any_of(inexact.begin(), inexact.end(), [&](const std::vector<char> &part) { return part[size_t(k)]; })) {
             Column &c = m_columns[todo[k].field];
             c.prepared = false;
+            c.checked = false;
             const bool wasNarrow = bool(c.narrow);
             c.narrowRefused = c.narrowRefused || wasNarrow;
             again.append({todo[k].field, todo[k].kind, wasNarrow});
@@ -570,6 +606,7 @@ void TableColumns::prepare(const QList<Request> &requests)
         detectDates(count);
         if (m_format.order != before) {
             m_columns[r.field].prepared = false;
+            m_columns[r.field].checked = false;
             prepare({r});
         }
     }
@@ -592,7 +629,7 @@ void TableColumns::convertLines(const QList<Request> &requests, int maxField, in
         narrow.push_back(c.narrow.get());
         units.push_back(c.narrow ? CompactUnit(c.narrowDecimals, kNarrowLargest) : kThousandths);
         // The header line holds 0; written here, its page is cleared beside the other half's.
-        if (from == 1) {
+        if (from == 1 && !r.checkedOnly) {
             if (c.narrow)
                 c.narrow[0] = 0;
             else if (c.scaled)
@@ -670,6 +707,8 @@ void TableColumns::convertLines(const QList<Request> &requests, int maxField, in
                     v = 0; // a line in error holds 0
                 }
             }
+            if (r.checkedOnly)
+                continue;
             if (!compact)
                 values[k][line] = v;
             else if (!plainCompact && !inCompactUnits(v, units[size_t(k)], whole))
@@ -723,7 +762,7 @@ CurveValues TableColumns::run(int field, int first, size_t count) const
 
 bool TableColumns::hasError(int field, int line) const
 {
-    if (!isPrepared(field))
+    if (!isChecked(field))
         return false;
     const auto &errors = m_columns[size_t(field)].errors;
     const auto it = std::lower_bound(errors.begin(), errors.end(), line,
@@ -735,7 +774,7 @@ void TableColumns::checkRange(const QList<int> &fields, int first, int last) con
 {
     const LineError *worst = nullptr;
     for (int field : fields) {
-        if (!isPrepared(field))
+        if (!isChecked(field))
             continue;
         const auto &errors = m_columns[field].errors;
         const auto it = std::lower_bound(errors.begin(), errors.end(), first,

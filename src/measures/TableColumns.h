@@ -54,6 +54,9 @@ public:
         // unit where that gives every value back exactly, as doubles otherwise (see
         // bytesPerValue). A request that is not compact turns a compact column into doubles.
         bool compact = false;
+        // Only checked: every line converted and its errors kept (checkRange, hasError), none of
+        // its values (the field is not prepared; a request for its values converts it again).
+        bool checkedOnly = false;
     };
 
     TableColumns() = default;
@@ -72,7 +75,12 @@ public:
     // Converts the requested fields of every data line (1 to lineCount() - 1) that were not
     // converted before, in one pass over the lines.
     void prepare(const QList<Request> &requests);
+    // Whether the values of `field` were converted and kept.
     bool isPrepared(int field) const;
+    // Whether `field` was converted, its values kept or only checked.
+    bool isChecked(int field) const;
+    // The values of a prepared field are let go, its errors kept: it is then only checked.
+    void dropValues(int field);
 
     // Values of a prepared field held as doubles, indexed by table line (entry 0, the header, is
     // unused; lines with an error hold 0); empty for a compact column.
@@ -103,9 +111,10 @@ public:
     static double fromCompact(qint32 scaled) { return double(scaled) / kCompactScale; }
 
     // Raises the error of the first line in [first, last] at which reading `fields` in the given
-    // order fails: ConversionError or ListIndexError, with a text naming the file line.
+    // order fails: ConversionError or ListIndexError, with a text naming the file line. Fields
+    // not converted are left out.
     void checkRange(const QList<int> &fields, int first, int last) const;
-    // Whether table line `line` of a prepared field holds no value (it did not convert, or the
+    // Whether table line `line` of a converted field holds no value (it did not convert, or the
     // line is too short): the line checkRange would raise.
     bool hasError(int field, int line) const;
 
@@ -117,6 +126,7 @@ private:
     };
     struct Column {
         bool prepared = false;
+        bool checked = false; // converted, its values kept (prepared) or not
         Kind kind = Kind::Decimal;
         // One entry per table line, written once by the conversion (never filled beforehand).
         std::shared_ptr<double[]> values;

@@ -105,50 +105,104 @@ qint64 readFully(int fd, char *data, qint64 n)
     return got;
 }
 
+} // namespace
+
+ReadOnceFile::ReadOnceFile(QString path, int fd, const struct stat &identity)
+    : m_path(std::move(path)), m_fd(fd), m_identity(identity), m_size(qint64(identity.st_size))
+{
+}
+
+ReadOnceFile::~ReadOnceFile()
+{
+    ::close(m_fd);
+}
+
 // Opens `path` for reading without waiting (O_NONBLOCK: opening a pipe that has no writer or a
 // device does not block) and refuses what is not a regular file.
 // Regular files ignore O_NONBLOCK when they are read.
-WholeFileRead openRegular(const QString &path, const Descriptor &file, struct stat &before)
+std::unique_ptr<ReadOnceFile> ReadOnceFile::open(const QString &path, qint64 maxBytes, WholeFileRead &refusal)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return failure(WholeFileRead::NotOpened, errno);
-    file.take(fd);
-    if (::fstat(fd, &before) != 0)
-        return failure(WholeFileRead::NotRead, errno);
-    if (!S_ISREG(before.st_mode))
-        return failure(WholeFileRead::NotRegular);
-    return {};
+    if (fd < 0) {
+        refusal = failure(WholeFileRead::NotOpened, errno);
+        return nullptr;
+    }
+    const Descriptor file(fd);
+    struct stat before = {};
+    if (::fstat(fd, &before) != 0) {
+        refusal = failure(WholeFileRead::NotRead, errno);
+        return nullptr;
+    }
+    if (!S_ISREG(before.st_mode)) {
+        refusal = failure(WholeFileRead::NotRegular);
+        return nullptr;
+    }
+    if (!identityAfterItsTick(fd, before)) {
+        refusal = failure(WholeFileRead::Changed);
+        return nullptr;
+    }
+    if (before.st_size > maxBytes) {
+        refusal = failure(WholeFileRead::TooLarge);
+        return nullptr;
+    }
+    file.take(-1);
+    return std::unique_ptr<ReadOnceFile>(new ReadOnceFile(path, fd, before));
 }
 
-} // namespace
+qint64 ReadOnceFile::readNext(char *data, qint64 n)
+{
+    return readFully(m_fd, data, n);
+}
+
+WholeFileRead::Outcome ReadOnceFile::finish(WholeFileRead &refusal)
+{
+    // One byte more than the size tells a file that grew meanwhile.
+    char beyond = 0;
+    const qint64 more = readFully(m_fd, &beyond, 1);
+    struct stat after = {};
+    if (more < 0 || ::fstat(m_fd, &after) != 0) {
+        refusal = failure(WholeFileRead::NotRead, errno);
+        return WholeFileRead::NotRead;
+    }
+    if (more != 0 || identity(after) != identity(m_identity)) {
+        refusal = failure(WholeFileRead::Changed);
+        return WholeFileRead::Changed;
+    }
+    return WholeFileRead::Read;
+}
+
+bool ReadOnceFile::readAgain(qint64 offset, char *data, qint64 n) const
+{
+    qint64 got = 0;
+    while (got < n) {
+        const ssize_t r = ::pread(m_fd, data + got, size_t(n - got), off_t(offset + got));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return false;
+        got += r;
+    }
+    struct stat after = {};
+    return ::fstat(m_fd, &after) == 0 && identity(after) == identity(m_identity);
+}
 
 WholeFileRead ReadWholeFile(const QString &path, qint64 maxBytes)
 {
-    struct stat before = {};
-    const Descriptor file(-1);
-    WholeFileRead opened = openRegular(path, file, before);
-    if (!opened.ok())
-        return opened;
-    if (!identityAfterItsTick(file.fd(), before))
-        return failure(WholeFileRead::Changed);
-    if (before.st_size > maxBytes)
-        return failure(WholeFileRead::TooLarge);
-    // One byte more than the size tells a file that grew meanwhile. The buffer is advised before
-    // it is written.
-    const qint64 expected = qint64(before.st_size);
-    QByteArray bytes(expected + 1, Qt::Uninitialized);
+    WholeFileRead result;
+    const std::unique_ptr<ReadOnceFile> file = ReadOnceFile::open(path, maxBytes, result);
+    if (!file)
+        return result;
+    // The buffer is advised before it is written.
+    const qint64 expected = file->size();
+    QByteArray bytes(expected, Qt::Uninitialized);
     AdviseLargeBuffer(bytes.data(), size_t(bytes.size()));
-    const qint64 got = readFully(file.fd(), bytes.data(), expected + 1);
+    const qint64 got = file->readNext(bytes.data(), expected);
     if (got < 0)
         return failure(WholeFileRead::NotRead, errno);
-    struct stat after = {};
-    if (::fstat(file.fd(), &after) != 0)
-        return failure(WholeFileRead::NotRead, errno);
-    if (got != expected || identity(after) != identity(before))
+    if (got != expected)
         return failure(WholeFileRead::Changed);
-    bytes.truncate(got);
-    WholeFileRead result;
+    if (file->finish(result) != WholeFileRead::Read)
+        return result;
     result.bytes = std::move(bytes);
     return result;
 }

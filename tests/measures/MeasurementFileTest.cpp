@@ -127,10 +127,13 @@ TEST_F(MeasurementFileTest, FileErrorsNameTheFile)
     }
 }
 
-// The limits hold exactly at their bounds, whatever ends the lines, in Windows-1252 files and in
-// UTF-8 ones (read as text).
+// The limits hold exactly at their bounds, whatever ends the lines, in Windows-1252 files held or
+// read block by block (large ones), and in UTF-8 ones (read as text).
 TEST_F(MeasurementFileTest, LineCountAndLineLengthLimitsHoldAtTheirBounds)
 {
+    // Lines before those of a case that make the file too large to be held.
+    const qsizetype paddingLines = HeldMeasurementFileBytes / 88 + 1;
+    const QByteArray padding(88, '5');
     struct Case {
         const char *name;
         qsizetype lines;
@@ -148,30 +151,40 @@ TEST_F(MeasurementFileTest, LineCountAndLineLengthLimitsHoldAtTheirBounds)
     };
     for (const char *lineEnd : {"\n", "\r\n", "\r"}) {
         for (const QByteArray &bom : {QByteArray(), QByteArray("\xEF\xBB\xBF")}) {
-            for (const Case &c : cases) {
-                SCOPED_TRACE(std::string(c.name) + (bom.isEmpty() ? " ansi " : " utf-8 ")
-                             + (lineEnd[0] == '\n' ? "LF" : lineEnd[1] ? "CRLF" : "CR"));
-                QByteArray bytes = bom;
-                const QByteArray line = QByteArray(c.lineChars, '7');
-                bytes.reserve(bom.size() + c.lines * (line.size() + 2));
-                for (qsizetype i = 0; i < c.lines; ++i) {
-                    bytes += line;
-                    if (i + 1 < c.lines || c.finalBreak)
-                        bytes += lineEnd;
-                }
-                const QString file = path("limites.txt");
-                WriteBytes(file, bytes);
-                if (!*c.refusal) {
-                    const MeasurementLines read = ReadMeasurementLines(file);
-                    EXPECT_EQ(read.size(), c.lines);
-                    EXPECT_EQ(read.last(), QString::fromLatin1(line));
-                    continue;
-                }
-                try {
-                    ReadMeasurementLines(file);
-                    ADD_FAILURE() << "read";
-                } catch (const VroError &e) {
-                    EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.refusal))) << e.message().toStdString();
+            for (const bool large : {false, true}) {
+                for (const Case &c : cases) {
+                    SCOPED_TRACE(std::string(c.name) + (bom.isEmpty() ? " ansi " : " utf-8 ")
+                                 + (lineEnd[0] == '\n' ? "LF" : lineEnd[1] ? "CRLF" : "CR") + (large ? " large" : ""));
+                    // Large: the many lines take 9 characters, the few come after enough others.
+                    const bool many = c.lines > 3;
+                    const qsizetype before = large && !many ? paddingLines : 0;
+                    QByteArray bytes = bom;
+                    const QByteArray line = QByteArray(large && many ? 9 : c.lineChars, '7');
+                    bytes.reserve(bom.size() + before * (padding.size() + 2) + c.lines * (line.size() + 2));
+                    for (qsizetype i = 0; i < before; ++i)
+                        bytes += padding + lineEnd;
+                    for (qsizetype i = 0; i < c.lines; ++i) {
+                        bytes += line;
+                        if (i + 1 < c.lines || c.finalBreak)
+                            bytes += lineEnd;
+                    }
+                    if (large) {
+                        ASSERT_GT(bytes.size(), HeldMeasurementFileBytes);
+                    }
+                    const QString file = path("limites.txt");
+                    WriteBytes(file, bytes);
+                    if (!*c.refusal) {
+                        const MeasurementLines read = ReadMeasurementLines(file);
+                        EXPECT_EQ(read.size(), before + c.lines);
+                        EXPECT_EQ(read.last(), QString::fromLatin1(line));
+                        continue;
+                    }
+                    try {
+                        ReadMeasurementLines(file);
+                        ADD_FAILURE() << "read";
+                    } catch (const VroError &e) {
+                        EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.refusal))) << e.message().toStdString();
+                    }
                 }
             }
         }

@@ -73,6 +73,41 @@ TEST(TableColumns, ErrorsAreRaisedOnlyForTheLinesAskedFor)
     EXPECT_NO_THROW(columns.checkRange({0, 1, 2}, 3, 3));
 }
 
+// A field only checked raises the errors it would raise with its values, keeps none of them, and
+// is converted again when its values are asked for.
+TEST(TableColumns, FieldsOnlyCheckedRaiseTheirErrorsAndConvertAgainForTheirValues)
+{
+    ScopedRegional fr(French());
+    TableColumns columns(QStringList{"Heure/Date VRO;Radon;T;H", "25/03/2023 14:30:00;39;21,5;45",
+                                     "25/03/2023 15:30:00;12.5;21,5;45", "25/03/2023 16:30:00;40;21,5",
+                                     "25/03/2023 17:30:00;41;;22;46"});
+    columns.prepare({{0, TableColumns::Kind::DateTime, false, true},
+                     {1, TableColumns::Kind::Integer, true, true},
+                     {2, TableColumns::Kind::Decimal, false, true},
+                     {3, TableColumns::Kind::Integer, true, true}});
+    for (int field = 0; field <= 3; ++field) {
+        EXPECT_TRUE(columns.isChecked(field)) << field;
+        EXPECT_FALSE(columns.isPrepared(field)) << field;
+        EXPECT_TRUE(columns.values(field).empty()) << field;
+    }
+    EXPECT_NO_THROW(columns.checkRange({0, 1, 2, 3}, 4, 4));
+    EXPECT_THROW(columns.checkRange({0, 1, 2, 3}, 1, 4), ConversionError);
+    EXPECT_THROW(columns.checkRange({0, 1, 2, 3}, 3, 3), ListIndexError);
+    EXPECT_TRUE(columns.hasError(3, 3));
+    // Asked once more only to be checked: nothing to do; asked for its values: converted.
+    columns.prepare({{2, TableColumns::Kind::Decimal, false, true}});
+    EXPECT_FALSE(columns.isPrepared(2));
+    columns.prepare({{2, TableColumns::Kind::Decimal}, {3, TableColumns::Kind::Integer, false, true}});
+    EXPECT_TRUE(columns.isPrepared(2));
+    EXPECT_DOUBLE_EQ(columns.values(2)[4], 22);
+    EXPECT_FALSE(columns.isPrepared(3));
+    // Values let go: checked only again.
+    columns.dropValues(2);
+    EXPECT_FALSE(columns.isPrepared(2));
+    EXPECT_TRUE(columns.isChecked(2));
+    EXPECT_NO_THROW(columns.checkRange({2}, 1, 4));
+}
+
 // The day/month order is found from the first lines; when later lines do not read with it, the
 // whole table decides. Here 2000 records of 5 March (every field 12 or less, AM/PM and "/", so
 // American settings take them month first), then a record of 25 March: the file is day first.
@@ -97,9 +132,9 @@ TEST(TableColumns, OrderFoundFromTheFirstLinesIsCheckedAgainstTheWholeTable)
     EXPECT_DOUBLE_EQ(columns.values(0)[2001], last);
 }
 
-// A table large enough to be read in parts by two threads at once, read from a file's bytes: the
-// values land on their lines, across the parts' bounds, and the first failing line is the first in
-// the whole table, whichever part met it.
+// A table large enough to be read in parts by several threads at once, read from a file's bytes:
+// the values land on their lines, across the parts' bounds, and the first failing line is the
+// first in the whole table, whichever part met it, for fields only checked as well.
 TEST(TableColumns, LargeTableReadInPartsKeepsLineOrder)
 {
     ScopedRegional fr(French());
@@ -111,34 +146,38 @@ TEST(TableColumns, LargeTableReadInPartsKeepsLineOrder)
         const QByteArray humidity = missingHumidity.count(i) ? "" : ";45";
         bytes += "25/03/2023 14:30:00;" + radon + ";21,5" + humidity + "\r\n";
     }
-    TableColumns columns(MeasurementLines::fromWindows1252(bytes));
-    ASSERT_EQ(columns.lineCount(), lines + 1);
-    columns.prepare({{1, TableColumns::Kind::Integer}, {3, TableColumns::Kind::Integer}});
-    for (int line : {1, 32767, 32768, 32769, 65536, 65537, lines / 2, lines / 2 + 1, lines - 1, lines}) {
-        if (!badRadon.count(line)) {
-            EXPECT_EQ(columns.values(1)[line], line) << line;
+    for (const bool checkedOnly : {false, true}) {
+        SCOPED_TRACE(checkedOnly ? "checked only" : "values");
+        TableColumns columns(MeasurementLines::fromWindows1252(bytes));
+        ASSERT_EQ(columns.lineCount(), lines + 1);
+        columns.prepare({{1, TableColumns::Kind::Integer, false, checkedOnly},
+                         {3, TableColumns::Kind::Integer, false, checkedOnly}});
+        for (int line : {1, 32767, 32768, 32769, 65536, 65537, lines / 2, lines / 2 + 1, lines - 1, lines}) {
+            if (!badRadon.count(line) && !checkedOnly) {
+                EXPECT_EQ(columns.values(1)[line], line) << line;
+            }
         }
-    }
-    // Each range raises the error of its first failing line, named by its file line.
-    const struct {
-        int first;
-        const char *fileLine; // -: none
-        bool indexError;
-    } ranges[] = {{1, "20001", true},      {20001, "40001", false}, {40001, "100001", true},
-                  {100001, "140001", false}, {140001, "-", false}};
-    for (const auto &r : ranges) {
-        try {
-            columns.checkRange({1, 3}, r.first, lines);
-            EXPECT_STREQ(r.fileLine, "-") << "from " << r.first;
-        } catch (const ListIndexError &e) {
-            EXPECT_TRUE(r.indexError) << "from " << r.first;
-            EXPECT_TRUE(e.message().contains(QStringLiteral(" %1 ").arg(r.fileLine))) << e.message().toStdString();
-        } catch (const ConversionError &e) {
-            EXPECT_FALSE(r.indexError) << "from " << r.first;
-            EXPECT_TRUE(e.message().contains(QStringLiteral(" %1 ").arg(r.fileLine))) << e.message().toStdString();
+        // Each range raises the error of its first failing line, named by its file line.
+        const struct {
+            int first;
+            const char *fileLine; // -: none
+            bool indexError;
+        } ranges[] = {{1, "20001", true},      {20001, "40001", false}, {40001, "100001", true},
+                      {100001, "140001", false}, {140001, "-", false}};
+        for (const auto &r : ranges) {
+            try {
+                columns.checkRange({1, 3}, r.first, lines);
+                EXPECT_STREQ(r.fileLine, "-") << "from " << r.first;
+            } catch (const ListIndexError &e) {
+                EXPECT_TRUE(r.indexError) << "from " << r.first;
+                EXPECT_TRUE(e.message().contains(QStringLiteral(" %1 ").arg(r.fileLine))) << e.message().toStdString();
+            } catch (const ConversionError &e) {
+                EXPECT_FALSE(r.indexError) << "from " << r.first;
+                EXPECT_TRUE(e.message().contains(QStringLiteral(" %1 ").arg(r.fileLine))) << e.message().toStdString();
+            }
         }
+        EXPECT_NO_THROW(columns.checkRange({1, 3}, 1, 19999));
     }
-    EXPECT_NO_THROW(columns.checkRange({1, 3}, 1, 19999));
 }
 
 TEST(TableColumns, CompactColumnsGiveEveryValueBackExactly)

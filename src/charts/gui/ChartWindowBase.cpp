@@ -419,7 +419,7 @@ ChartWindowBase::OpenedTable ChartWindowBase::readOpenedTable(const Dataset &dat
     TableColumns &columns = dataset.columns();
     const int generation = dataset.generation();
     runPreparation(columns.lineCount(), [&] {
-        columns.prepare(requests + StatisticsRequests(columns.table(), generation));
+        columns.prepare(requests + StatisticsRequests(columns.table(), generation, true));
         opened.starts = dataset.acquisitionStarts();
         opened.entries = dataset.acquisitionEntries();
         RunBeside(
@@ -435,7 +435,7 @@ ChartWindowBase::RebuiltPanels ChartWindowBase::rebuildPanels(int index,
                                                               const std::function<std::array<PanelSeries, 3>()> &build)
 {
     const int gen = generation();
-    tableColumns().prepare(StatisticsRequests(tableColumns().table(), gen));
+    tableColumns().prepare(StatisticsRequests(tableColumns().table(), gen, true));
     RebuiltPanels rebuilt;
     // The periods weighing the visible figures depend on the acquisition only.
     const bool newSeries = index != m_statisticsIndex;
@@ -574,9 +574,14 @@ QStringList ChartWindowBase::visibleTableLines() const
     const auto [first, last] = AcquisitionRange(m_starts, selectedAcquisition(), tableColumns().lineCount());
     const std::span<const double> dates = tableColumns().values(0);
     lines.append(tableColumns().table().first());
-    for (int line = first; line <= last; ++line)
-        if (dates[size_t(line)] >= from && dates[size_t(line)] <= to)
-            lines.append(tableColumns().table().at(line));
+    // In order: the lines of a file not held are read again a block at a time.
+    MeasurementLines::Scanner scanner(tableColumns().table(), first);
+    for (int line = first; line <= last; ++line) {
+        if (dates[size_t(line)] >= from && dates[size_t(line)] <= to) {
+            scanner.moveTo(line);
+            lines.append(scanner.next().toString());
+        }
+    }
     return lines;
 }
 
