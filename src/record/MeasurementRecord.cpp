@@ -108,6 +108,22 @@ const QStringList &RecordFieldKeys()
 
 bool IsRecordFieldKey(const QString &key) { return RecordFieldKeys().contains(key); }
 
+QString CurrentUserName()
+{
+    for (const char *variable : {"USER", "USERNAME", "LOGNAME"}) {
+        const QString name = qEnvironmentVariable(variable).trimmed();
+        if (!name.isEmpty())
+            return name;
+    }
+    return {};
+}
+
+RecordStamp StampNow(const QString &by)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return {by, now.toOffsetFromUtc(now.offsetFromUtc())};
+}
+
 QString MeasurementRecordPath(const QString &measurementFile)
 {
     return measurementFile + QStringLiteral(".record.json");

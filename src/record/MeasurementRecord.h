@@ -96,6 +96,12 @@ struct MeasurementRecord {
 const QStringList &RecordFieldKeys();
 bool IsRecordFieldKey(const QString &key);
 
+// The name changes are stamped with: the user's login name (USER, else USERNAME, else LOGNAME);
+// empty when the environment names none.
+QString CurrentUserName();
+// A stamp of `by` at this moment (local time with its UTC offset).
+RecordStamp StampNow(const QString &by);
+
 // "<measurement file>.record.json".
 QString MeasurementRecordPath(const QString &measurementFile);
 
