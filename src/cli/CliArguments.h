@@ -15,6 +15,9 @@
 //                 [--size WxH] [--yes] [--json]
 //   vro-cli report FILE [--acquisition K] [--no-filter] [--pdf OUT] [--unit bq|pci]
 //                  [--reference N] [--yes] [--json]
+//   vro-cli record FILE [--set KEY=VALUE]... [--note "DATE TEXT"]... [--exclude FROM/TO:REASON]...
+//                  [--withdraw N:REASON]... [--by NAME] [--calibration-date YYYY-MM-DD]
+//                  [--calibration-uncertainty PCT] [--json]
 //   vro-cli --help | --version
 //
 // Every command also takes --quiet (-q): only results and errors are printed.
@@ -31,6 +34,7 @@ enum class CliCommand {
     Acquisitions,
     Chart,
     Report,
+    Record,
 };
 
 struct CliArguments {
@@ -46,7 +50,7 @@ struct CliArguments {
 
     QString out;       // read --out
     QString save;      // params read --save
-    QString file;      // params write FILE, acquisitions FILE, chart FILE, report FILE
+    QString file;      // params write FILE, acquisitions FILE, chart FILE, report FILE, record FILE
     int acquisition = 1; // chart / report --acquisition, counted from 1 as the chooser lists them
     bool filter = true;
     bool smooth = true;
@@ -55,6 +59,14 @@ struct CliArguments {
     QSize size; // invalid: the window's own size
     QString unit;       // report --unit: "bq", "pci", or empty for the setting
     double reference = 0; // report --reference in the chosen unit; 0: the setting
+    // record: the changes in the order given, as typed (checked by the command).
+    QStringList recordSets;        // --set KEY=VALUE
+    QStringList recordNotes;       // --note "DATE TEXT"
+    QStringList recordExclusions;  // --exclude FROM/TO:REASON
+    QStringList recordWithdrawals; // --withdraw N:REASON
+    QString recordBy;              // --by NAME; empty: the user's login name
+    QString calibrationDate;       // --calibration-date YYYY-MM-DD
+    QString calibrationUncertainty; // --calibration-uncertainty PCT (relative, k = 1, in percent)
     bool json = false;  // acquisitions, params read, chart, report: one JSON object
     bool quiet = false; // no status, progress or notes on standard error: results and errors only
 
