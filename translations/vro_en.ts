@@ -188,6 +188,24 @@ in the folder %3.</translation>
         <source>&amp;Ouvrir le dossier</source>
         <translation>&amp;Open the folder</translation>
     </message>
+    <message>
+        <source>&amp;Mesure…</source>
+        <translation>&amp;Measurement…</translation>
+    </message>
+    <message>
+        <source>Fiche de mesure : client, site, opérateur, conditions, notes et périodes exclues</source>
+        <translation>Measurement record: client, site, operator, conditions, notes and excluded periods</translation>
+    </message>
+    <message>
+        <source>Période exclue du %1 au %2 : %3</source>
+        <translation>Excluded period from %1 to %2: %3</translation>
+    </message>
+    <message>
+        <source>La fiche de mesure %1 ne se lit pas : %2
+Elle n&apos;est pas modifiée.</source>
+        <translation>The measurement record %1 does not read: %2
+It is left as it is.</translation>
+    </message>
 </context>
 <context>
     <name>Charts</name>
@@ -371,6 +389,235 @@ in the folder %3.</translation>
     <message>
         <source>retirée : %1  (%2)</source>
         <translation>withdrawn: %1  (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>MeasurementRecordDialog</name>
+    <message>
+        <source>Fiche de mesure – %1</source>
+        <translation>Measurement record – %1</translation>
+    </message>
+    <message>
+        <source>Fiche</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>Moniteur et étalonnage</source>
+        <translation>Monitor and calibration</translation>
+    </message>
+    <message>
+        <source>Notes et exclusions</source>
+        <translation>Notes and exclusions</translation>
+    </message>
+    <message>
+        <source>Enre&amp;gistrer</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Retirer l&apos;exclusion</source>
+        <translation>Withdraw the exclusion</translation>
+    </message>
+    <message>
+        <source>Raison du retrait de l&apos;exclusion du %1 au %2 :</source>
+        <translation>Reason for withdrawing the exclusion from %1 to %2:</translation>
+    </message>
+    <message>
+        <source>C&amp;lient</source>
+        <translation>&amp;Client</translation>
+    </message>
+    <message>
+        <source>&amp;Adresse du site</source>
+        <translation>Site &amp;address</translation>
+    </message>
+    <message>
+        <source>&amp;Emplacement (étage, pièce)</source>
+        <translation>&amp;Location (floor, room)</translation>
+    </message>
+    <message>
+        <source>&amp;Opérateur</source>
+        <translation>&amp;Operator</translation>
+    </message>
+    <message>
+        <source>N° de cer&amp;tification</source>
+        <translation>Cer&amp;tification number</translation>
+    </message>
+    <message>
+        <source>&amp;Société</source>
+        <translation>Co&amp;mpany</translation>
+    </message>
+    <message>
+        <source>O&amp;bjet de la mesure</source>
+        <translation>&amp;Purpose of the measurement</translation>
+    </message>
+    <message>
+        <source>Bâtiment fermé (&amp;conditions)</source>
+        <translation>Closed &amp;building (conditions)</translation>
+    </message>
+    <message>
+        <source>C&amp;hauffage et ventilation</source>
+        <translation>&amp;Heating and ventilation</translation>
+    </message>
+    <message>
+        <source>Système de &amp;remédiation</source>
+        <translation>Mitigation s&amp;ystem</translation>
+    </message>
+    <message>
+        <source>Remé&amp;diation en marche</source>
+        <translation>Mitigation &amp;running</translation>
+    </message>
+    <message>
+        <source>Co&amp;mmentaires</source>
+        <translation>Comm&amp;ents</translation>
+    </message>
+    <message>
+        <source>Génération</source>
+        <translation>Generation</translation>
+    </message>
+    <message>
+        <source>N° de série</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <source>Logiciel</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>Coefficient d&apos;étalonnage (paramètre 01)</source>
+        <translation>Calibration coefficient (parameter 01)</translation>
+    </message>
+    <message>
+        <source>Bruit de fond (paramètre 02)</source>
+        <translation>Background (parameter 02)</translation>
+    </message>
+    <message>
+        <source>Lu le</source>
+        <translation>Read on</translation>
+    </message>
+    <message>
+        <source>Le moniteur n&apos;est connu que lorsque « Lire » a écrit la fiche.</source>
+        <translation>The monitor is known only when “Read” wrote the record.</translation>
+    </message>
+    <message>
+        <source>par exemple %1</source>
+        <translation>for example %1</translation>
+    </message>
+    <message>
+        <source>&amp;Date du dernier étalonnage</source>
+        <translation>Last calibration &amp;date</translation>
+    </message>
+    <message>
+        <source>&amp;Incertitude du coefficient (%, k = 1)</source>
+        <translation>Coefficient &amp;uncertainty (%, k = 1)</translation>
+    </message>
+    <message>
+        <source>Étalonnage : sans numéro de série, il ne peut être gardé.</source>
+        <translation>Calibration: without a serial number it cannot be kept.</translation>
+    </message>
+    <message>
+        <source>Étalonnage du moniteur %1 (gardé pour ce moniteur) :</source>
+        <translation>Calibration of the monitor %1 (kept for this monitor):</translation>
+    </message>
+    <message>
+        <source>La période proposée est celle que montrent les graphiques : zoomez sur la partie voulue (glisser un rectangle) avant d&apos;ouvrir ce formulaire, ou réglez les dates. Une note porte sur le début de la période.</source>
+        <translation>The period proposed is the one the charts show: zoom in on the part you want (drag a rectangle) before opening this form, or set the dates. A note is at the start of the period.</translation>
+    </message>
+    <message>
+        <source>&amp;Période du</source>
+        <translation>&amp;Period from</translation>
+    </message>
+    <message>
+        <source>au</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>&amp;Texte ou raison</source>
+        <translation>&amp;Text or reason</translation>
+    </message>
+    <message>
+        <source>Ajouter une &amp;note</source>
+        <translation>Add a &amp;note</translation>
+    </message>
+    <message>
+        <source>Ajouter une e&amp;xclusion</source>
+        <translation>Add an e&amp;xclusion</translation>
+    </message>
+    <message>
+        <source>&amp;Retirer l&apos;exclusion choisie…</source>
+        <translation>&amp;Withdraw the chosen exclusion…</translation>
+    </message>
+    <message>
+        <source>Moment</source>
+        <translation>Moment</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Par</source>
+        <translation>By</translation>
+    </message>
+    <message>
+        <source>Le</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>Du</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>Au</source>
+        <translation>To</translation>
+    </message>
+    <message>
+        <source>Raison</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>Retrait</source>
+        <translation>Withdrawal</translation>
+    </message>
+    <message>
+        <source>Notes :</source>
+        <translation>Notes:</translation>
+    </message>
+    <message>
+        <source>Périodes exclues :</source>
+        <translation>Excluded periods:</translation>
+    </message>
+    <message>
+        <source>retirée par %1 le %2 : %3</source>
+        <translation>withdrawn by %1 on %2: %3</translation>
+    </message>
+    <message>
+        <source>Écrivez le texte de la note.</source>
+        <translation>Write the text of the note.</translation>
+    </message>
+    <message>
+        <source>Le début de la période exclue doit précéder sa fin.</source>
+        <translation>The start of the excluded period must come before its end.</translation>
+    </message>
+    <message>
+        <source>Écrivez la raison de l&apos;exclusion.</source>
+        <translation>Write the reason for the exclusion.</translation>
+    </message>
+    <message>
+        <source>Choisissez dans la liste la période exclue à retirer.</source>
+        <translation>Choose the excluded period to withdraw in the list.</translation>
+    </message>
+    <message>
+        <source>Cette exclusion est déjà retirée.</source>
+        <translation>This exclusion is withdrawn already.</translation>
+    </message>
+    <message>
+        <source>L&apos;incertitude du coefficient est un pourcentage de 0 à 100.</source>
+        <translation>The coefficient uncertainty is a percentage from 0 to 100.</translation>
+    </message>
+    <message>
+        <source>La fiche de mesure %1 n&apos;a pas pu être écrite :
+%2</source>
+        <translation>The measurement record %1 could not be written:
+%2</translation>
     </message>
 </context>
 <context>

@@ -104,14 +104,13 @@ bool IsRecordFieldValue(const QString &key, const QString &value)
 std::optional<QDateTime> ParseRecordMoment(const QString &text, const RegionalSettings &rs)
 {
     const QString t = text.trimmed();
-    const QString date = QtFormatOf(DisplayDatePattern(rs), rs);
     const QStringList formats{
         QStringLiteral("yyyy-MM-dd'T'HH:mm"),
         QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"),
         QStringLiteral("yyyy-MM-dd HH:mm"),
         QStringLiteral("yyyy-MM-dd HH:mm:ss"),
-        date + QLatin1Char(' ') + QtFormatOf(DisplayTimePattern(true, rs), rs),
-        date + QLatin1Char(' ') + QtFormatOf(DisplayTimePattern(false, rs), rs),
+        RecordMomentFormat(true, rs),
+        RecordMomentFormat(false, rs),
     };
     for (const QString &format : formats) {
         QDateTime moment = QDateTime::fromString(t, format);
@@ -121,6 +120,11 @@ std::optional<QDateTime> ParseRecordMoment(const QString &text, const RegionalSe
         }
     }
     return std::nullopt;
+}
+
+QString RecordMomentFormat(bool withSeconds, const RegionalSettings &rs)
+{
+    return QtFormatOf(DisplayDatePattern(rs), rs) + QLatin1Char(' ') + QtFormatOf(DisplayTimePattern(withSeconds, rs), rs);
 }
 
 QString RecordMomentText(const QDateTime &moment, const RegionalSettings &rs)

@@ -29,6 +29,8 @@ bool IsRecordFieldValue(const QString &key, const QString &value);
 // writes (DisplayDateTime), with or without seconds. Nothing for any other text. The moment is
 // on the measurement file's clock (Qt::LocalTime).
 std::optional<QDateTime> ParseRecordMoment(const QString &text, const RegionalSettings &rs = CurrentRegional());
+// The regional display form of a moment as a Qt date-time format (for date-time editors).
+QString RecordMomentFormat(bool withSeconds, const RegionalSettings &rs = CurrentRegional());
 // A moment or a stamp's time in the regional display form (DisplayDateTime).
 QString RecordMomentText(const QDateTime &moment, const RegionalSettings &rs = CurrentRegional());
 
