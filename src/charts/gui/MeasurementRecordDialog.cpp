@@ -99,6 +99,7 @@ MeasurementRecordDialog::MeasurementRecordDialog(const MeasurementRecord &record
         MessageDlgCaptions(text, MsgKind::Warning, MsgButton::Ok, windowTitle(), {}, this);
     };
     listEntries();
+    FieldEditors.value(RecordFieldKeys().first())->setFocus();
 }
 
 QWidget *MeasurementRecordDialog::fieldsPage()
@@ -161,6 +162,8 @@ QWidget *MeasurementRecordDialog::monitorPage()
     const auto addItem = [&](const char *key, const QString &label, const QString &value) {
         auto *line = new QLineEdit(value);
         line->setReadOnly(true);
+        // To read, not to edit: out of the Tab chain (it can still be selected and copied).
+        line->setFocusPolicy(Qt::ClickFocus);
         line->setObjectName(QStringLiteral("Monitor_") + QLatin1String(key));
         MonitorFields.insert(QLatin1String(key), line);
         form->addRow(label, line);
