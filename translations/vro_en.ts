@@ -578,14 +578,6 @@ It is left as it is.</translation>
         <translation>Withdrawal</translation>
     </message>
     <message>
-        <source>Notes :</source>
-        <translation>Notes:</translation>
-    </message>
-    <message>
-        <source>Périodes exclues :</source>
-        <translation>Excluded periods:</translation>
-    </message>
-    <message>
         <source>retirée par %1 le %2 : %3</source>
         <translation>withdrawn by %1 on %2: %3</translation>
     </message>

@@ -2,7 +2,6 @@
 
 #include "CliSession.h"
 #include "MeasurementRecord.h"
-#include "OutputGuard.h"
 #include "ReadOutMark.h"
 #include "RecordTexts.h"
 #include "Regional.h"
@@ -175,13 +174,7 @@ int RunRecord(CliSession &session, const CliArguments &arguments)
         record.exclusions[index].withdrawnStamp = stamp;
     }
     if (changed) {
-        QString error = OutputGuard(recordPath).refusalFor({file}, true);
-        if (error.isEmpty()) {
-            const WholeFileWrite written = WriteMeasurementRecord(file, record);
-            if (!written.ok())
-                error = written.error;
-        }
-        if (!error.isEmpty())
+        if (const QString error = SaveMeasurementRecord(file, record); !error.isEmpty())
             return refuse(QCoreApplication::translate("VroCli", "La fiche de mesure %1 n'a pas pu être écrite : %2").arg(ShownPath(recordPath), error));
     }
     if (calibrationDate.isValid())

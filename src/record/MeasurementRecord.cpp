@@ -1,5 +1,6 @@
 #include "MeasurementRecord.h"
 
+#include "OutputGuard.h"
 #include "WholeFileRead.h"
 
 #include <QFileInfo>
@@ -287,4 +288,13 @@ RecordRead ReadMeasurementRecord(const QString &measurementFile)
 WholeFileWrite WriteMeasurementRecord(const QString &measurementFile, const MeasurementRecord &record)
 {
     return WriteWholeFile(MeasurementRecordPath(measurementFile), MeasurementRecordJson(record));
+}
+
+QString SaveMeasurementRecord(const QString &measurementFile, const MeasurementRecord &record)
+{
+    if (QString refusal = OutputGuard(MeasurementRecordPath(measurementFile)).refusalFor({measurementFile}, true);
+        !refusal.isEmpty())
+        return refusal;
+    const WholeFileWrite written = WriteMeasurementRecord(measurementFile, record);
+    return written.ok() ? QString() : written.error;
 }

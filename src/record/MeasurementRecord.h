@@ -122,3 +122,8 @@ struct RecordRead {
 RecordRead ReadMeasurementRecord(const QString &measurementFile);
 // Writes the record beside `measurementFile` at once (WriteWholeFile).
 WholeFileWrite WriteMeasurementRecord(const QString &measurementFile, const MeasurementRecord &record);
+// The same through the output guard's rules, as every writer of a record does: the measurement
+// file is the input, and replacing the record is confirmed (the new record holds what the old
+// one held, or describes a measurement file whose replacement was confirmed). Empty when written,
+// else why not (naming the record's file when the guard refuses it).
+QString SaveMeasurementRecord(const QString &measurementFile, const MeasurementRecord &record);

@@ -1,13 +1,13 @@
 #include "MeasurementRecordDialog.h"
 
 #include "MessageDlgCaptions.h"
-#include "OutputGuard.h"
 #include "RecordTexts.h"
 #include "Regional.h"
 #include "Settings.h"
 #include "WindowPlacement.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
@@ -271,9 +271,9 @@ QWidget *MeasurementRecordDialog::notesPage()
         list->setMinimumWidth(560);
         list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     }
-    column->addWidget(new QLabel(tr("Notes :")));
+    column->addWidget(new QLabel(QCoreApplication::translate("MeasurementRecord", "Notes :")));
     column->addWidget(ListNotes);
-    column->addWidget(new QLabel(tr("Périodes exclues :")));
+    column->addWidget(new QLabel(QCoreApplication::translate("MeasurementRecord", "Périodes exclues :")));
     column->addWidget(ListExclusions);
     return page;
 }
@@ -390,15 +390,9 @@ bool MeasurementRecordDialog::save()
         uncertainty = percent / 100.0;
     }
     const MeasurementRecord record = editedRecord();
-    const QString path = MeasurementRecordPath(m_file);
-    QString error = OutputGuard(path).refusalFor({m_file}, true);
-    if (error.isEmpty()) {
-        const WholeFileWrite written = WriteMeasurementRecord(m_file, record);
-        if (!written.ok())
-            error = written.error;
-    }
-    if (!error.isEmpty()) {
-        tellUser(tr("La fiche de mesure %1 n'a pas pu être écrite :\n%2").arg(QDir::toNativeSeparators(path), error));
+    if (const QString error = SaveMeasurementRecord(m_file, record); !error.isEmpty()) {
+        tellUser(tr("La fiche de mesure %1 n'a pas pu être écrite :\n%2")
+                     .arg(QDir::toNativeSeparators(MeasurementRecordPath(m_file)), error));
         return false;
     }
     m_record = record;

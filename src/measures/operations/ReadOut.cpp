@@ -369,17 +369,11 @@ void ReadOut::writeRecord(const QString &tableName, int generation)
     record.monitor.coefficientText = m_state.ParameterTexts.value(1).trimmed();
     record.monitor.backgroundText = m_state.ParameterTexts.value(2).trimmed();
     record.monitor.readAt = m_readAt.toOffsetFromUtc(m_readAt.offsetFromUtc());
-    const QString path = MeasurementRecordPath(tableName);
-    QString error = OutputGuard(path).refusalFor({tableName}, true);
-    if (error.isEmpty()) {
-        const WholeFileWrite written = WriteMeasurementRecord(tableName, record);
-        if (!written.ok())
-            error = written.error;
-    }
+    const QString error = SaveMeasurementRecord(tableName, record);
     if (!error.isEmpty())
         m_prompt.message(QCoreApplication::translate("ReadOut", "Les mesures sont enregistrées, mais leur fiche de mesure %1 "
                                                                 "n'a pas été écrite :\n%2")
-                             .arg(QDir::toNativeSeparators(path), error),
+                             .arg(QDir::toNativeSeparators(MeasurementRecordPath(tableName)), error),
                          MsgKind::Information, MsgButton::Ok);
 }
 

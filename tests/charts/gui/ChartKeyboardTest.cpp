@@ -104,20 +104,7 @@ TEST(ChartWindowKeyboard, AltKeysAreUniqueInEitherLanguage)
             ShownCharts shown;
             for (ChartWindowBase *w : shown.windows()) {
                 SCOPED_TRACE(w->objectName().toStdString());
-                QMap<int, QString> keys;
-                QStringList texts;
-                for (QAbstractButton *button : w->findChildren<QAbstractButton *>())
-                    texts << button->text();
-                for (QLabel *label : w->findChildren<QLabel *>())
-                    if (label->buddy())
-                        texts << label->text();
-                for (const QString &text : texts) {
-                    const int key = MnemonicKey(text);
-                    if (key == 0)
-                        continue;
-                    EXPECT_FALSE(keys.contains(key)) << text.toStdString() << " and " << keys[key].toStdString();
-                    keys[key] = text;
-                }
+                EXPECT_EQ(SharedMnemonics(MnemonicCaptions(w)), QStringList());
                 for (const QString &command : {w->Label1->text(), w->CheckBoxSmooth->text(), w->CheckBoxFilter->text(),
                                                w->ButtonRapport->text(), w->ButtonSerieEntiere->text(),
                                                w->ButtonExporter->text(), w->ButtonMesure->text()})

@@ -219,21 +219,8 @@ TEST(MeasurementRecordForm, AltKeysAreUniquePerPageInEitherLanguageAndTheMonitor
         MeasurementRecordDialog d(r, QStringLiteral("/tmp/m_100.csv"), QStringLiteral("100"), Clock(10, 9), Clock(10, 12));
         for (int page = 0; page < d.Tabs->count(); ++page) {
             SCOPED_TRACE(page);
-            QMap<int, QString> keys;
-            QStringList texts{d.ButtonSave->text()};
-            QWidget *w = d.Tabs->widget(page);
-            for (QAbstractButton *button : w->findChildren<QAbstractButton *>())
-                texts << button->text();
-            for (QLabel *label : w->findChildren<QLabel *>())
-                if (label->buddy())
-                    texts << label->text();
-            for (const QString &text : texts) {
-                const int key = MnemonicKey(text);
-                if (key == 0)
-                    continue;
-                EXPECT_FALSE(keys.contains(key)) << text.toStdString() << " and " << keys[key].toStdString();
-                keys[key] = text;
-            }
+            EXPECT_EQ(SharedMnemonics(QStringList{d.ButtonSave->text()} + MnemonicCaptions(d.Tabs->widget(page))),
+                      QStringList());
         }
         EXPECT_EQ(d.FieldEditors.size(), RecordFieldKeys().size());
         for (QLineEdit *field : d.MonitorFields)
