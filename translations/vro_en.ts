@@ -2532,10 +2532,6 @@ Exit status:
         <translation>--calibration-date %1: expected a date YYYY-MM-DD.</translation>
     </message>
     <message>
-        <source>--calibration-uncertainty %1 : attendu un pourcentage de 0 à 100 (incertitude relative, k = 1).</source>
-        <translation>--calibration-uncertainty %1: expected a percentage from 0 to 100 (relative uncertainty, k = 1).</translation>
-    </message>
-    <message>
         <source>L&apos;étalonnage se règle par numéro de série : ni la fiche ni le nom de %1 n&apos;en donnent un.</source>
         <translation>The calibration is set by serial number: neither the record nor the name of %1 gives one.</translation>
     </message>
@@ -2550,6 +2546,10 @@ Exit status:
     <message>
         <source>Étalonnage du moniteur %1 : le %2, incertitude relative %3 % (k = 1)</source>
         <translation>Calibration of the monitor %1: on %2, relative uncertainty %3 % (k = 1)</translation>
+    </message>
+    <message>
+        <source>--calibration-uncertainty attend un pourcentage de 0 à 100, par exemple 5.</source>
+        <translation>--calibration-uncertainty expects a percentage from 0 to 100, for example 5.</translation>
     </message>
 </context>
 <context>

@@ -232,9 +232,15 @@ CliArguments ParseCliArguments(const QStringList &arguments)
         case OptCalibrationDate:
             result.calibrationDate = value;
             break;
-        case OptCalibrationUncertainty:
-            result.calibrationUncertainty = value;
+        case OptCalibrationUncertainty: {
+            bool ok = false;
+            QString number = value;
+            const double percent = number.replace(QChar(','), QChar('.')).toDouble(&ok);
+            if (!ok || !std::isfinite(percent) || percent < 0 || percent > 100)
+                return failed(QCoreApplication::translate("VroCli", "--calibration-uncertainty attend un pourcentage de 0 à 100, par exemple 5."));
+            result.calibrationUncertainty = percent / 100;
             break;
+        }
         }
         if (rule->takesValue && value.isEmpty())
             return failed(QCoreApplication::translate("VroCli", "L'option %1 attend une valeur.").arg(name));

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The command line of vro-cli:
 //
 //   vro-cli [--simulate 1|2|auto] read [--out PATH] [--yes]
@@ -66,7 +68,9 @@ struct CliArguments {
     QStringList recordWithdrawals; // --withdraw N:REASON
     QString recordBy;              // --by NAME; empty: the user's login name
     QString calibrationDate;       // --calibration-date YYYY-MM-DD
-    QString calibrationUncertainty; // --calibration-uncertainty PCT (relative, k = 1, in percent)
+    // --calibration-uncertainty: the percent given (relative, k = 1), kept as a fraction; nothing
+    // when not given.
+    std::optional<double> calibrationUncertainty;
     bool json = false;  // acquisitions, params read, chart, report: one JSON object
     bool quiet = false; // no status, progress or notes on standard error: results and errors only
 

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <cmath>
 #include <optional>
 
 namespace {
@@ -54,20 +53,6 @@ std::optional<RecordNote> ParseNote(const QString &text)
             return RecordNote{*when, words.mid(count).join(QLatin1Char(' ')), {}};
     }
     return std::nullopt;
-}
-
-// A percentage from 0 to 100, "." or the regional decimal separator.
-std::optional<double> ParsePercent(QString text)
-{
-    text = text.trimmed();
-    if (text.endsWith(QLatin1Char('%')))
-        text.chop(1);
-    text.replace(CurrentRegional().decimalSeparator, QLatin1Char('.'));
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value) || value < 0 || value > 100)
-        return std::nullopt;
-    return value;
 }
 
 } // namespace
@@ -147,14 +132,7 @@ int RunRecord(CliSession &session, const CliArguments &arguments)
         if (!calibrationDate.isValid())
             return refuse(QCoreApplication::translate("VroCli", "--calibration-date %1 : attendu une date AAAA-MM-JJ.").arg(arguments.calibrationDate));
     }
-    std::optional<double> uncertainty;
-    if (!arguments.calibrationUncertainty.isEmpty()) {
-        uncertainty = ParsePercent(arguments.calibrationUncertainty);
-        if (!uncertainty)
-            return refuse(QCoreApplication::translate("VroCli", "--calibration-uncertainty %1 : attendu un pourcentage de 0 à 100 "
-                             "(incertitude relative, k = 1).")
-                              .arg(arguments.calibrationUncertainty));
-    }
+    const std::optional<double> uncertainty = arguments.calibrationUncertainty;
     const bool calibrates = calibrationDate.isValid() || uncertainty.has_value();
     const QString serial = record.monitor.serialNumber.isEmpty() ? SerialNumberFromFileName(file)
                                                                   : record.monitor.serialNumber;
@@ -180,7 +158,7 @@ int RunRecord(CliSession &session, const CliArguments &arguments)
     if (calibrationDate.isValid())
         session.settings.SetCalibrationDate(serial, calibrationDate);
     if (uncertainty)
-        session.settings.SetCalibrationUncertainty(serial, *uncertainty / 100.0);
+        session.settings.SetCalibrationUncertainty(serial, *uncertainty);
     if (calibrates)
         session.settings.Sync();
 

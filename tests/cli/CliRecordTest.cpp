@@ -98,7 +98,6 @@ TEST_F(CliRecord, ARefusedArgumentWritesNothing)
         {{"--withdraw", "1:encore"}, "déjà retirée"},
         {{"--withdraw", "1"}, "N:RAISON"},
         {{"--set", "client=X", "--calibration-date", "15/01/2025"}, "AAAA-MM-JJ"},
-        {{"--calibration-uncertainty", "120"}, "de 0 à 100"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.options.join(' ').toStdString());
@@ -108,6 +107,11 @@ TEST_F(CliRecord, ARefusedArgumentWritesNothing)
         EXPECT_TRUE(r.err.contains(QStringLiteral("Rien n'a été écrit."))) << r;
         EXPECT_EQ(FileBytes(recordFile()), before);
     }
+    // A value the command line refuses: nothing is written either.
+    const CliResult percent = record({"--set", "client=X", "--calibration-uncertainty", "120"});
+    EXPECT_EQ(percent.exitCode, 64) << percent;
+    EXPECT_TRUE(percent.err.contains(QStringLiteral("de 0 à 100"))) << percent;
+    EXPECT_EQ(FileBytes(recordFile()), before);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("home/.config/VRO/VRO.conf.lock"))));
     EXPECT_FALSE(FileBytes(path(QStringLiteral("home/.config/VRO/VRO.conf"))).contains("Calibration"));
 
