@@ -390,6 +390,10 @@ It is left as it is.</translation>
         <source>retirée : %1  (%2)</source>
         <translation>withdrawn: %1  (%2)</translation>
     </message>
+    <message>
+        <source> par %1</source>
+        <translation> by %1</translation>
+    </message>
 </context>
 <context>
     <name>MeasurementRecordDialog</name>
@@ -610,6 +614,10 @@ It is left as it is.</translation>
 %2</source>
         <translation>The measurement record %1 could not be written:
 %2</translation>
+    </message>
+    <message>
+        <source> par %1</source>
+        <translation> by %1</translation>
     </message>
 </context>
 <context>

@@ -161,6 +161,7 @@ QByteArray MeasurementRecordJson(const MeasurementRecord &record)
     monitor.insert(QStringLiteral("coefficient"), m.coefficientText);
     monitor.insert(QStringLiteral("background"), m.backgroundText);
     monitor.insert(QStringLiteral("read_at"), m.readAt.isValid() ? StampTime(m.readAt) : QString());
+    monitor.insert(QStringLiteral("read_by"), m.readBy);
     root.insert(QStringLiteral("monitor"), monitor);
 
     QJsonArray notes;
@@ -237,6 +238,7 @@ std::optional<MeasurementRecord> ParseMeasurementRecord(const QByteArray &json, 
     record.monitor.coefficientText = m.value(QStringLiteral("coefficient")).toString();
     record.monitor.backgroundText = m.value(QStringLiteral("background")).toString();
     record.monitor.readAt = ReadStampTime(m.value(QStringLiteral("read_at")));
+    record.monitor.readBy = m.value(QStringLiteral("read_by")).toString();
 
     for (const QJsonValue &v : root.value(QStringLiteral("notes")).toArray()) {
         const QJsonObject o = v.toObject();

@@ -63,6 +63,7 @@ struct MonitorIdentity {
     QString coefficientText;
     QString backgroundText;
     QDateTime readAt; // when the read-out asked the monitor
+    QString readBy;   // who ran the read-out (the user's login name)
 
     // The texts as numbers ("." or "," as decimal separator); nothing when absent or unreadable.
     std::optional<double> coefficient() const;

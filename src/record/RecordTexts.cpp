@@ -147,7 +147,9 @@ QString MeasurementRecordText(const MeasurementRecord &record, const RegionalSet
         out += QCoreApplication::translate("MeasurementRecord", "Coefficient d'étalonnage : %1 ; bruit de fond : %2").arg(m.coefficientText, m.backgroundText)
                + QLatin1Char('\n');
         if (m.readAt.isValid())
-            out += QCoreApplication::translate("MeasurementRecord", "Lu le %1").arg(RecordMomentText(m.readAt, rs)) + QLatin1Char('\n');
+            out += QCoreApplication::translate("MeasurementRecord", "Lu le %1").arg(RecordMomentText(m.readAt, rs))
+                   + (m.readBy.isEmpty() ? QString() : QCoreApplication::translate("MeasurementRecord", " par %1").arg(m.readBy))
+                   + QLatin1Char('\n');
     }
     if (!record.notes.isEmpty()) {
         out += QCoreApplication::translate("MeasurementRecord", "Notes :") + QLatin1Char('\n');

@@ -173,7 +173,8 @@ QWidget *MeasurementRecordDialog::monitorPage()
     addItem("firmware", tr("Logiciel"), m.firmware);
     addItem("coefficient", tr("Coefficient d'étalonnage (paramètre 01)"), m.coefficientText);
     addItem("background", tr("Bruit de fond (paramètre 02)"), m.backgroundText);
-    addItem("read_at", tr("Lu le"), RecordMomentText(m.readAt));
+    addItem("read_at", tr("Lu le"),
+            RecordMomentText(m.readAt) + (m.readBy.isEmpty() ? QString() : tr(" par %1").arg(m.readBy)));
     if (m.generation == 0 && m.serialNumber.isEmpty())
         form->addRow(new QLabel(tr("Le moniteur n'est connu que lorsque « Lire » a écrit la fiche.")));
 

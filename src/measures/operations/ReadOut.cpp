@@ -369,6 +369,7 @@ void ReadOut::writeRecord(const QString &tableName, int generation)
     record.monitor.coefficientText = m_state.ParameterTexts.value(1).trimmed();
     record.monitor.backgroundText = m_state.ParameterTexts.value(2).trimmed();
     record.monitor.readAt = m_readAt.toOffsetFromUtc(m_readAt.offsetFromUtc());
+    record.monitor.readBy = CurrentUserName();
     const QString error = SaveMeasurementRecord(tableName, record);
     if (!error.isEmpty())
         m_prompt.message(QCoreApplication::translate("ReadOut", "Les mesures sont enregistrées, mais leur fiche de mesure %1 "

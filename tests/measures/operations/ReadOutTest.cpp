@@ -509,6 +509,9 @@ TEST_F(ReadOutTest, RecordBesideTheFileHoldsWhatTheMonitorAnswered)
         {1, "1.1.0", "4711", "1,25", "0.4", 1.25, 0.4},
         {2, "2.3.1", "V2-0042", "2.05", "1", 2.05, 1},
     };
+    const bool hadUser = qEnvironmentVariableIsSet("USER");
+    const QByteArray user = qgetenv("USER");
+    qputenv("USER", "ana");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.generation);
         SetUp();
@@ -534,6 +537,7 @@ TEST_F(ReadOutTest, RecordBesideTheFileHoldsWhatTheMonitorAnswered)
         EXPECT_EQ(m.background(), c.backgroundValue);
         EXPECT_GE(m.readAt, before);
         EXPECT_LE(m.readAt, QDateTime::currentDateTime().addSecs(1));
+        EXPECT_EQ(m.readBy, QStringLiteral("ana"));
         EXPECT_TRUE(read.record.fieldHistory.isEmpty());
         EXPECT_EQ(prompt.messages.size(), 1) << prompt.messageTexts().join('|').toStdString();
         TearDown();
@@ -541,6 +545,10 @@ TEST_F(ReadOutTest, RecordBesideTheFileHoldsWhatTheMonitorAnswered)
         prompt.folder = dir.path();
         charts = RecordingCharts();
     }
+    if (hadUser)
+        qputenv("USER", user);
+    else
+        qunsetenv("USER");
 }
 
 // A file replaced after Yes gets a new record: the earlier one described other measurements.
