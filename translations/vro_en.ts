@@ -200,6 +200,24 @@ in the folder %3.</translation>
         <source>Perturbation possible du %1 au %2 : %3</source>
         <translation>Possible disturbance from %1 to %2: %3</translation>
     </message>
+    <message>
+        <source>&amp;Mesure…</source>
+        <translation>&amp;Measurement…</translation>
+    </message>
+    <message>
+        <source>Fiche de mesure : client, site, opérateur, conditions, notes et périodes exclues</source>
+        <translation>Measurement record: client, site, operator, conditions, notes and excluded periods</translation>
+    </message>
+    <message>
+        <source>Période exclue du %1 au %2 : %3</source>
+        <translation>Excluded period from %1 to %2: %3</translation>
+    </message>
+    <message>
+        <source>La fiche de mesure %1 ne se lit pas : %2
+Elle n&apos;est pas modifiée.</source>
+        <translation>The measurement record %1 does not read: %2
+It is left as it is.</translation>
+    </message>
 </context>
 <context>
     <name>Charts</name>
@@ -307,6 +325,334 @@ in the folder %3.</translation>
     <message>
         <source>Le fichier &quot;%1&quot; a été modifié pendant sa lecture. L&apos;ouvrir à nouveau quand il ne change plus.</source>
         <translation>The file &quot;%1&quot; changed while it was read. Open it again once it no longer changes.</translation>
+    </message>
+</context>
+<context>
+    <name>MeasurementRecord</name>
+    <message>
+        <source>%1, le %2</source>
+        <translation>%1, on %2</translation>
+    </message>
+    <message>
+        <source>Client</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>Adresse du site</source>
+        <translation>Site address</translation>
+    </message>
+    <message>
+        <source>Emplacement (étage, pièce)</source>
+        <translation>Location (floor, room)</translation>
+    </message>
+    <message>
+        <source>Opérateur</source>
+        <translation>Operator</translation>
+    </message>
+    <message>
+        <source>N° de certification</source>
+        <translation>Certification number</translation>
+    </message>
+    <message>
+        <source>Société</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Objet de la mesure</source>
+        <translation>Purpose of the measurement</translation>
+    </message>
+    <message>
+        <source>Bâtiment fermé (conditions)</source>
+        <translation>Closed building (conditions)</translation>
+    </message>
+    <message>
+        <source>Chauffage et ventilation</source>
+        <translation>Heating and ventilation</translation>
+    </message>
+    <message>
+        <source>Système de remédiation</source>
+        <translation>Mitigation system</translation>
+    </message>
+    <message>
+        <source>Remédiation en marche</source>
+        <translation>Mitigation running</translation>
+    </message>
+    <message>
+        <source>Commentaires</source>
+        <translation>Comments</translation>
+    </message>
+    <message>
+        <source>Mesure initiale</source>
+        <translation>Initial measurement</translation>
+    </message>
+    <message>
+        <source>Mesure de suivi</source>
+        <translation>Follow-up measurement</translation>
+    </message>
+    <message>
+        <source>Après remédiation</source>
+        <translation>Post-mitigation</translation>
+    </message>
+    <message>
+        <source>oui</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>non</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>Moniteur : génération %1, n° de série %2, logiciel %3</source>
+        <translation>Monitor: generation %1, serial number %2, firmware %3</translation>
+    </message>
+    <message>
+        <source>Coefficient d&apos;étalonnage : %1 ; bruit de fond : %2</source>
+        <translation>Calibration coefficient: %1; background: %2</translation>
+    </message>
+    <message>
+        <source>Lu le %1</source>
+        <translation>Read on %1</translation>
+    </message>
+    <message>
+        <source>Notes :</source>
+        <translation>Notes:</translation>
+    </message>
+    <message>
+        <source>Périodes exclues :</source>
+        <translation>Excluded periods:</translation>
+    </message>
+    <message>
+        <source>retirée : %1  (%2)</source>
+        <translation>withdrawn: %1  (%2)</translation>
+    </message>
+    <message>
+        <source> par %1</source>
+        <translation> by %1</translation>
+    </message>
+</context>
+<context>
+    <name>MeasurementRecordDialog</name>
+    <message>
+        <source>Fiche de mesure – %1</source>
+        <translation>Measurement record – %1</translation>
+    </message>
+    <message>
+        <source>Fiche</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>Moniteur et étalonnage</source>
+        <translation>Monitor and calibration</translation>
+    </message>
+    <message>
+        <source>Notes et exclusions</source>
+        <translation>Notes and exclusions</translation>
+    </message>
+    <message>
+        <source>Enre&amp;gistrer</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Retirer l&apos;exclusion</source>
+        <translation>Withdraw the exclusion</translation>
+    </message>
+    <message>
+        <source>Raison du retrait de l&apos;exclusion du %1 au %2 :</source>
+        <translation>Reason for withdrawing the exclusion from %1 to %2:</translation>
+    </message>
+    <message>
+        <source>C&amp;lient</source>
+        <translation>&amp;Client</translation>
+    </message>
+    <message>
+        <source>&amp;Adresse du site</source>
+        <translation>Site &amp;address</translation>
+    </message>
+    <message>
+        <source>&amp;Emplacement (étage, pièce)</source>
+        <translation>&amp;Location (floor, room)</translation>
+    </message>
+    <message>
+        <source>&amp;Opérateur</source>
+        <translation>&amp;Operator</translation>
+    </message>
+    <message>
+        <source>N° de cer&amp;tification</source>
+        <translation>Cer&amp;tification number</translation>
+    </message>
+    <message>
+        <source>&amp;Société</source>
+        <translation>Co&amp;mpany</translation>
+    </message>
+    <message>
+        <source>O&amp;bjet de la mesure</source>
+        <translation>&amp;Purpose of the measurement</translation>
+    </message>
+    <message>
+        <source>Bâtiment fermé (&amp;conditions)</source>
+        <translation>Closed &amp;building (conditions)</translation>
+    </message>
+    <message>
+        <source>C&amp;hauffage et ventilation</source>
+        <translation>&amp;Heating and ventilation</translation>
+    </message>
+    <message>
+        <source>Système de &amp;remédiation</source>
+        <translation>Mitigation s&amp;ystem</translation>
+    </message>
+    <message>
+        <source>Remé&amp;diation en marche</source>
+        <translation>Mitigation &amp;running</translation>
+    </message>
+    <message>
+        <source>Co&amp;mmentaires</source>
+        <translation>Comm&amp;ents</translation>
+    </message>
+    <message>
+        <source>Génération</source>
+        <translation>Generation</translation>
+    </message>
+    <message>
+        <source>N° de série</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <source>Logiciel</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>Coefficient d&apos;étalonnage (paramètre 01)</source>
+        <translation>Calibration coefficient (parameter 01)</translation>
+    </message>
+    <message>
+        <source>Bruit de fond (paramètre 02)</source>
+        <translation>Background (parameter 02)</translation>
+    </message>
+    <message>
+        <source>Lu le</source>
+        <translation>Read on</translation>
+    </message>
+    <message>
+        <source>Le moniteur n&apos;est connu que lorsque « Lire » a écrit la fiche.</source>
+        <translation>The monitor is known only when “Read” wrote the record.</translation>
+    </message>
+    <message>
+        <source>par exemple %1</source>
+        <translation>for example %1</translation>
+    </message>
+    <message>
+        <source>&amp;Date du dernier étalonnage</source>
+        <translation>Last calibration &amp;date</translation>
+    </message>
+    <message>
+        <source>&amp;Incertitude du coefficient (%, k = 1)</source>
+        <translation>Coefficient &amp;uncertainty (%, k = 1)</translation>
+    </message>
+    <message>
+        <source>Étalonnage : sans numéro de série, il ne peut être gardé.</source>
+        <translation>Calibration: without a serial number it cannot be kept.</translation>
+    </message>
+    <message>
+        <source>Étalonnage du moniteur %1 (gardé pour ce moniteur) :</source>
+        <translation>Calibration of the monitor %1 (kept for this monitor):</translation>
+    </message>
+    <message>
+        <source>La période proposée est celle que montrent les graphiques : zoomez sur la partie voulue (glisser un rectangle) avant d&apos;ouvrir ce formulaire, ou réglez les dates. Une note porte sur le début de la période.</source>
+        <translation>The period proposed is the one the charts show: zoom in on the part you want (drag a rectangle) before opening this form, or set the dates. A note is at the start of the period.</translation>
+    </message>
+    <message>
+        <source>&amp;Période du</source>
+        <translation>&amp;Period from</translation>
+    </message>
+    <message>
+        <source>au</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>&amp;Texte ou raison</source>
+        <translation>&amp;Text or reason</translation>
+    </message>
+    <message>
+        <source>Ajouter une &amp;note</source>
+        <translation>Add a &amp;note</translation>
+    </message>
+    <message>
+        <source>Ajouter une e&amp;xclusion</source>
+        <translation>Add an e&amp;xclusion</translation>
+    </message>
+    <message>
+        <source>&amp;Retirer l&apos;exclusion choisie…</source>
+        <translation>&amp;Withdraw the chosen exclusion…</translation>
+    </message>
+    <message>
+        <source>Moment</source>
+        <translation>Moment</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Par</source>
+        <translation>By</translation>
+    </message>
+    <message>
+        <source>Le</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>Du</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>Au</source>
+        <translation>To</translation>
+    </message>
+    <message>
+        <source>Raison</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>Retrait</source>
+        <translation>Withdrawal</translation>
+    </message>
+    <message>
+        <source>retirée par %1 le %2 : %3</source>
+        <translation>withdrawn by %1 on %2: %3</translation>
+    </message>
+    <message>
+        <source>Écrivez le texte de la note.</source>
+        <translation>Write the text of the note.</translation>
+    </message>
+    <message>
+        <source>Le début de la période exclue doit précéder sa fin.</source>
+        <translation>The start of the excluded period must come before its end.</translation>
+    </message>
+    <message>
+        <source>Écrivez la raison de l&apos;exclusion.</source>
+        <translation>Write the reason for the exclusion.</translation>
+    </message>
+    <message>
+        <source>Choisissez dans la liste la période exclue à retirer.</source>
+        <translation>Choose the excluded period to withdraw in the list.</translation>
+    </message>
+    <message>
+        <source>Cette exclusion est déjà retirée.</source>
+        <translation>This exclusion is withdrawn already.</translation>
+    </message>
+    <message>
+        <source>L&apos;incertitude du coefficient est un pourcentage de 0 à 100.</source>
+        <translation>The coefficient uncertainty is a percentage from 0 to 100.</translation>
+    </message>
+    <message>
+        <source>La fiche de mesure %1 n&apos;a pas pu être écrite :
+%2</source>
+        <translation>The measurement record %1 could not be written:
+%2</translation>
+    </message>
+    <message>
+        <source> par %1</source>
+        <translation> by %1</translation>
     </message>
 </context>
 <context>
@@ -1799,6 +2145,12 @@ Tout ce que le VRO a envoyé est gardé tel quel dans le fichier %3.</source>
         <translation>Besides its measurements, the VRO sent %1 lines that are not measurements: they are not in the file %2.
 Everything the VRO sent is kept as it came in the file %3.</translation>
     </message>
+    <message>
+        <source>Les mesures sont enregistrées, mais leur fiche de mesure %1 n&apos;a pas été écrite :
+%2</source>
+        <translation>The measurements are saved, but their measurement record %1 was not written:
+%2</translation>
+    </message>
 </context>
 <context>
     <name>ReadOutMark</name>
@@ -2942,6 +3294,102 @@ Exit status:
   3   nothing to read: the monitor has no measurement in its memory
   64  wrong command line
 </translation>
+    </message>
+    <message>
+        <source>  vro-cli record FICHIER [--set CLE=VALEUR]... [--note &quot;DATE TEXTE&quot;]...
+                 [--exclude DEBUT/FIN:RAISON]... [--withdraw N:RAISON]...
+                 [--by NOM] [--calibration-date AAAA-MM-JJ]
+                 [--calibration-uncertainty PCT] [--json]
+      Fiche de mesure gardée à côté de FICHIER (FICHIER.record.json) : sans
+      changement, l&apos;affiche (--json : le JSON du fichier) ; sinon y ajoute les
+      valeurs, notes et périodes exclues, rien n&apos;étant effacé (--withdraw N
+      retire la période exclue n° N, avec sa raison). Clés : client, site,
+      location, operator, certification, company, purpose (initial, follow-up,
+      post-mitigation), conditions, heating, mitigation, mitigation_running
+      (yes, no), comments. Dates : 2026-11-02T14:00 ou comme le programme les
+      écrit. --by : l&apos;auteur des changements (par défaut l&apos;utilisateur).
+      --calibration-date et --calibration-uncertainty (relative, k = 1, en %)
+      règlent l&apos;étalonnage du moniteur de la fiche.
+</source>
+        <translation>  vro-cli record FILE [--set KEY=VALUE]... [--note &quot;DATE TEXT&quot;]...
+                 [--exclude FROM/TO:REASON]... [--withdraw N:REASON]...
+                 [--by NAME] [--calibration-date YYYY-MM-DD]
+                 [--calibration-uncertainty PCT] [--json]
+      The measurement record kept beside FILE (FILE.record.json): without
+      changes, prints it (--json: the file&apos;s JSON); otherwise adds the values,
+      notes and excluded periods to it, nothing being erased (--withdraw N
+      withdraws the excluded period number N, with its reason). Keys: client,
+      site, location, operator, certification, company, purpose (initial,
+      follow-up, post-mitigation), conditions, heating, mitigation,
+      mitigation_running (yes, no), comments. Dates: 2026-11-02T14:00 or as the
+      program writes them. --by: who makes the changes (by default the user).
+      --calibration-date and --calibration-uncertainty (relative, k = 1, in %)
+      set the calibration of the record&apos;s monitor.
+</translation>
+    </message>
+    <message>
+        <source>Rien n&apos;a été écrit.</source>
+        <translation>Nothing was written.</translation>
+    </message>
+    <message>
+        <source>La fiche de mesure %1 ne se lit pas : %2</source>
+        <translation>The measurement record %1 does not read: %2</translation>
+    </message>
+    <message>
+        <source>--set %1 : clé inconnue ; les clés sont %2.</source>
+        <translation>--set %1: unknown key; the keys are %2.</translation>
+    </message>
+    <message>
+        <source>--set %1 : %2 prend l&apos;une des valeurs %3.</source>
+        <translation>--set %1: %2 takes one of the values %3.</translation>
+    </message>
+    <message>
+        <source>une date comme 2026-11-02T14:00 ou %1</source>
+        <translation>a date such as 2026-11-02T14:00 or %1</translation>
+    </message>
+    <message>
+        <source>--note &quot;%1&quot; : attendu %2, puis le texte de la note.</source>
+        <translation>--note &quot;%1&quot;: expected %2, then the text of the note.</translation>
+    </message>
+    <message>
+        <source>--exclude %1 : attendu DEBUT/FIN:RAISON, chaque date étant %2.</source>
+        <translation>--exclude %1: expected FROM/TO:REASON, each date being %2.</translation>
+    </message>
+    <message>
+        <source>--exclude %1 : le début doit précéder la fin.</source>
+        <translation>--exclude %1: the start must come before the end.</translation>
+    </message>
+    <message>
+        <source>--withdraw %1 : attendu N:RAISON, N étant le numéro de la période exclue.</source>
+        <translation>--withdraw %1: expected N:REASON, N being the number of the excluded period.</translation>
+    </message>
+    <message>
+        <source>--withdraw %1 : la fiche n&apos;a pas de période exclue n° %2.</source>
+        <translation>--withdraw %1: the record has no excluded period number %2.</translation>
+    </message>
+    <message>
+        <source>--withdraw %1 : la période exclue n° %2 est déjà retirée.</source>
+        <translation>--withdraw %1: the excluded period number %2 is withdrawn already.</translation>
+    </message>
+    <message>
+        <source>--calibration-date %1 : attendu une date AAAA-MM-JJ.</source>
+        <translation>--calibration-date %1: expected a date YYYY-MM-DD.</translation>
+    </message>
+    <message>
+        <source>L&apos;étalonnage se règle par numéro de série : ni la fiche ni le nom de %1 n&apos;en donnent un.</source>
+        <translation>The calibration is set by serial number: neither the record nor the name of %1 gives one.</translation>
+    </message>
+    <message>
+        <source>La fiche de mesure %1 n&apos;a pas pu être écrite : %2</source>
+        <translation>The measurement record %1 could not be written: %2</translation>
+    </message>
+    <message>
+        <source>Pas de fiche de mesure à côté de %1.</source>
+        <translation>No measurement record beside %1.</translation>
+    </message>
+    <message>
+        <source>Étalonnage du moniteur %1 : le %2, incertitude relative %3 % (k = 1)</source>
+        <translation>Calibration of the monitor %1: on %2, relative uncertainty %3 % (k = 1)</translation>
     </message>
 </context>
 <context>

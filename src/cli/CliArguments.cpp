@@ -28,6 +28,12 @@ enum Option : unsigned {
     OptCoefficient = 1u << 16,
     OptBackground = 1u << 17,
     OptCalibrationUncertainty = 1u << 18,
+    OptSet = 1u << 19,
+    OptNote = 1u << 20,
+    OptExclude = 1u << 21,
+    OptWithdraw = 1u << 22,
+    OptBy = 1u << 23,
+    OptCalibrationDate = 1u << 24,
 };
 
 struct OptionRule {
@@ -48,6 +54,9 @@ const OptionRule kOptions[] = {
     {"--erase", OptErase, false},
     {"--protocol", OptProtocol, true}, {"--coefficient", OptCoefficient, true},
     {"--background", OptBackground, true}, {"--calibration-uncertainty", OptCalibrationUncertainty, true},
+    {"--set", OptSet, true},           {"--note", OptNote, true},
+    {"--exclude", OptExclude, true},   {"--withdraw", OptWithdraw, true},
+    {"--by", OptBy, true},             {"--calibration-date", OptCalibrationDate, true},
 };
 
 // Options each command accepts; --simulate and --quiet are accepted by every command.
@@ -69,6 +78,9 @@ unsigned allowedOptions(CliCommand command)
     case CliCommand::Report:
         return OptAcquisition | OptNoFilter | OptPdf | OptUnit | OptReference | OptYes | OptJson | OptProtocol
                | OptCoefficient | OptBackground | OptCalibrationUncertainty;
+    case CliCommand::Record:
+        return OptSet | OptNote | OptExclude | OptWithdraw | OptBy | OptCalibrationDate
+               | OptCalibrationUncertainty | OptJson;
     default:
         return 0;
     }
@@ -238,6 +250,24 @@ CliArguments ParseCliArguments(const QStringList &arguments)
         case OptQuiet:
             result.quiet = true;
             break;
+        case OptSet:
+            result.recordSets << value;
+            break;
+        case OptNote:
+            result.recordNotes << value;
+            break;
+        case OptExclude:
+            result.recordExclusions << value;
+            break;
+        case OptWithdraw:
+            result.recordWithdrawals << value;
+            break;
+        case OptBy:
+            result.recordBy = value;
+            break;
+        case OptCalibrationDate:
+            result.calibrationDate = value;
+            break;
         }
         if (rule->takesValue && value.isEmpty())
             return failed(QCoreApplication::translate("VroCli", "L'option %1 attend une valeur.").arg(name));
@@ -264,6 +294,8 @@ CliArguments ParseCliArguments(const QStringList &arguments)
         result.command = CliCommand::Chart;
     } else if (command == QLatin1String("report")) {
         result.command = CliCommand::Report;
+    } else if (command == QLatin1String("record")) {
+        result.command = CliCommand::Record;
     } else {
         return failed(QCoreApplication::translate("VroCli", "Commande inconnue : %1").arg(command));
     }
@@ -271,7 +303,8 @@ CliArguments ParseCliArguments(const QStringList &arguments)
     const bool takesFile = result.command == CliCommand::ParamsWrite
                            || result.command == CliCommand::Acquisitions
                            || result.command == CliCommand::Chart
-                           || result.command == CliCommand::Report;
+                           || result.command == CliCommand::Report
+                           || result.command == CliCommand::Record;
     if (takesFile) {
         if (words.isEmpty())
             return failed(QCoreApplication::translate("VroCli", "Nom de fichier manquant."));
@@ -291,7 +324,7 @@ CliArguments ParseCliArguments(const QStringList &arguments)
 
 QString CliUsage()
 {
-    return QCoreApplication::translate("VroCli", "Utilisation :\n"
+    QString usage = QCoreApplication::translate("VroCli", "Utilisation :\n"
               "  vro-cli read [--out CHEMIN] [--yes]\n"
               "      Lit les mesures du moniteur et les enregistre (comme \"Lire\").\n"
               "  vro-cli restart [--yes]\n"
@@ -334,4 +367,26 @@ QString CliUsage()
               "  2   aucun moniteur ne répond\n"
               "  3   rien à lire : le moniteur n'a pas de mesures en mémoire\n"
               "  64  ligne de commande incorrecte\n");
+    // The record command joins the list of commands: its indented block ends at the first line
+    // that is not indented (the options' heading).
+    const QString record = QCoreApplication::translate("VroCli",
+        "  vro-cli record FICHIER [--set CLE=VALEUR]... [--note \"DATE TEXTE\"]...\n"
+        "                 [--exclude DEBUT/FIN:RAISON]... [--withdraw N:RAISON]...\n"
+        "                 [--by NOM] [--calibration-date AAAA-MM-JJ]\n"
+        "                 [--calibration-uncertainty PCT] [--json]\n"
+        "      Fiche de mesure gardée à côté de FICHIER (FICHIER.record.json) : sans\n"
+        "      changement, l'affiche (--json : le JSON du fichier) ; sinon y ajoute les\n"
+        "      valeurs, notes et périodes exclues, rien n'étant effacé (--withdraw N\n"
+        "      retire la période exclue n° N, avec sa raison). Clés : client, site,\n"
+        "      location, operator, certification, company, purpose (initial, follow-up,\n"
+        "      post-mitigation), conditions, heating, mitigation, mitigation_running\n"
+        "      (yes, no), comments. Dates : 2026-11-02T14:00 ou comme le programme les\n"
+        "      écrit. --by : l'auteur des changements (par défaut l'utilisateur).\n"
+        "      --calibration-date et --calibration-uncertainty (relative, k = 1, en %)\n"
+        "      règlent l'étalonnage du moniteur de la fiche.\n");
+    qsizetype end = usage.indexOf(QLatin1Char('\n')) + 1;
+    while (end > 0 && end < usage.size() && usage.at(end) == QLatin1Char(' '))
+        end = usage.indexOf(QLatin1Char('\n'), end) + 1;
+    usage.insert(end > 0 ? end : usage.size(), record);
+    return usage;
 }

@@ -18,6 +18,9 @@
 //   vro-cli report FILE [--acquisition K] [--no-filter] [--pdf OUT] [--unit bq|pci]
 //                  [--reference N] [--protocol none|mah|fr|hc] [--coefficient C --background B
 //                  [--calibration-uncertainty PCT]] [--yes] [--json]
+//   vro-cli record FILE [--set KEY=VALUE]... [--note "DATE TEXT"]... [--exclude FROM/TO:REASON]...
+//                  [--withdraw N:REASON]... [--by NAME] [--calibration-date YYYY-MM-DD]
+//                  [--calibration-uncertainty PCT] [--json]
 //   vro-cli --help | --version
 //
 // Every command also takes --quiet (-q): only results and errors are printed.
@@ -34,6 +37,7 @@ enum class CliCommand {
     Acquisitions,
     Chart,
     Report,
+    Record,
 };
 
 struct CliArguments {
@@ -49,7 +53,7 @@ struct CliArguments {
 
     QString out;       // read --out
     QString save;      // params read --save
-    QString file;      // params write FILE, acquisitions FILE, chart FILE, report FILE
+    QString file;      // params write FILE, acquisitions FILE, chart FILE, report FILE, record FILE
     int acquisition = 1; // chart / report --acquisition, counted from 1 as the chooser lists them
     bool filter = true;
     bool smooth = true;
@@ -59,10 +63,19 @@ struct CliArguments {
     QString unit;       // report --unit: "bq", "pci", or empty for the setting
     double reference = 0; // report --reference in the chosen unit; 0: the setting
     QString protocol = QStringLiteral("none"); // report --protocol
-    // report --coefficient (Bq/m³ per count per hour), --background (counts per hour) and
-    // --calibration-uncertainty (percent, k = 1, kept as a fraction): nothing when not given.
+    // report --coefficient (Bq/m³ per count per hour) and --background (counts per hour):
+    // nothing when not given.
     std::optional<double> coefficient;
     std::optional<double> background;
+    // record: the changes in the order given, as typed (checked by the command).
+    QStringList recordSets;        // --set KEY=VALUE
+    QStringList recordNotes;       // --note "DATE TEXT"
+    QStringList recordExclusions;  // --exclude FROM/TO:REASON
+    QStringList recordWithdrawals; // --withdraw N:REASON
+    QString recordBy;              // --by NAME; empty: the user's login name
+    QString calibrationDate;       // --calibration-date YYYY-MM-DD
+    // report and record --calibration-uncertainty: the percent given (relative, k = 1), kept as a
+    // fraction; nothing when not given.
     std::optional<double> calibrationUncertainty;
     bool json = false;  // acquisitions, params read, chart, report: one JSON object
     bool quiet = false; // no status, progress or notes on standard error: results and errors only

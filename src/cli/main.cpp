@@ -4,6 +4,7 @@
 #include "CliCommands.h"
 #include "CliSession.h"
 #include "ProgramInfo.h"
+#include "RecordCommand.h"
 #include "ReportCommand.h"
 #include "VroError.h"
 
@@ -44,6 +45,8 @@ int run(CliSession &session, const CliArguments &arguments)
         return RunChart(session, arguments);
     case CliCommand::Report:
         return RunReport(session, arguments);
+    case CliCommand::Record:
+        return RunRecord(session, arguments);
     default:
         return ExitFailure;
     }

@@ -1,5 +1,6 @@
 #include "MeasurementRecord.h"
 
+#include "OutputGuard.h"
 #include "WholeFileRead.h"
 
 #include <QFileInfo>
@@ -108,6 +109,22 @@ const QStringList &RecordFieldKeys()
 
 bool IsRecordFieldKey(const QString &key) { return RecordFieldKeys().contains(key); }
 
+QString CurrentUserName()
+{
+    for (const char *variable : {"USER", "USERNAME", "LOGNAME"}) {
+        const QString name = qEnvironmentVariable(variable).trimmed();
+        if (!name.isEmpty())
+            return name;
+    }
+    return {};
+}
+
+RecordStamp StampNow(const QString &by)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return {by, now.toOffsetFromUtc(now.offsetFromUtc())};
+}
+
 QString MeasurementRecordPath(const QString &measurementFile)
 {
     return measurementFile + QStringLiteral(".record.json");
@@ -144,6 +161,7 @@ QByteArray MeasurementRecordJson(const MeasurementRecord &record)
     monitor.insert(QStringLiteral("coefficient"), m.coefficientText);
     monitor.insert(QStringLiteral("background"), m.backgroundText);
     monitor.insert(QStringLiteral("read_at"), m.readAt.isValid() ? StampTime(m.readAt) : QString());
+    monitor.insert(QStringLiteral("read_by"), m.readBy);
     root.insert(QStringLiteral("monitor"), monitor);
 
     QJsonArray notes;
@@ -220,6 +238,7 @@ std::optional<MeasurementRecord> ParseMeasurementRecord(const QByteArray &json, 
     record.monitor.coefficientText = m.value(QStringLiteral("coefficient")).toString();
     record.monitor.backgroundText = m.value(QStringLiteral("background")).toString();
     record.monitor.readAt = ReadStampTime(m.value(QStringLiteral("read_at")));
+    record.monitor.readBy = m.value(QStringLiteral("read_by")).toString();
 
     for (const QJsonValue &v : root.value(QStringLiteral("notes")).toArray()) {
         const QJsonObject o = v.toObject();
@@ -271,4 +290,13 @@ RecordRead ReadMeasurementRecord(const QString &measurementFile)
 WholeFileWrite WriteMeasurementRecord(const QString &measurementFile, const MeasurementRecord &record)
 {
     return WriteWholeFile(MeasurementRecordPath(measurementFile), MeasurementRecordJson(record));
+}
+
+QString SaveMeasurementRecord(const QString &measurementFile, const MeasurementRecord &record)
+{
+    if (QString refusal = OutputGuard(MeasurementRecordPath(measurementFile)).refusalFor({measurementFile}, true);
+        !refusal.isEmpty())
+        return refusal;
+    const WholeFileWrite written = WriteMeasurementRecord(measurementFile, record);
+    return written.ok() ? QString() : written.error;
 }

@@ -63,6 +63,7 @@ struct MonitorIdentity {
     QString coefficientText;
     QString backgroundText;
     QDateTime readAt; // when the read-out asked the monitor
+    QString readBy;   // who ran the read-out (the user's login name)
 
     // The texts as numbers ("." or "," as decimal separator); nothing when absent or unreadable.
     std::optional<double> coefficient() const;
@@ -96,6 +97,12 @@ struct MeasurementRecord {
 const QStringList &RecordFieldKeys();
 bool IsRecordFieldKey(const QString &key);
 
+// The name changes are stamped with: the user's login name (USER, else USERNAME, else LOGNAME);
+// empty when the environment names none.
+QString CurrentUserName();
+// A stamp of `by` at this moment (local time with its UTC offset).
+RecordStamp StampNow(const QString &by);
+
 // "<measurement file>.record.json".
 QString MeasurementRecordPath(const QString &measurementFile);
 
@@ -116,3 +123,8 @@ struct RecordRead {
 RecordRead ReadMeasurementRecord(const QString &measurementFile);
 // Writes the record beside `measurementFile` at once (WriteWholeFile).
 WholeFileWrite WriteMeasurementRecord(const QString &measurementFile, const MeasurementRecord &record);
+// The same through the output guard's rules, as every writer of a record does: the measurement
+// file is the input, and replacing the record is confirmed (the new record holds what the old
+// one held, or describes a measurement file whose replacement was confirmed). Empty when written,
+// else why not (naming the record's file when the guard refuses it).
+QString SaveMeasurementRecord(const QString &measurementFile, const MeasurementRecord &record);

@@ -123,8 +123,14 @@ TEST_P(MonitorFault, EndsWithAMessageIdleAndNothingDamaged)
         EXPECT_NE(RecognizeMeasurementTable(lines), MeasurementFileKind::NotMeasurement);
         EXPECT_TRUE(now.endsWith("\r\n"));
     }
+    // A measurement record stands beside a file that a read-out wrote, never beside the earlier one.
+    const QString record = QStringLiteral("mesures_100.csv.record.json");
+    if (QFile::exists(path(record))) {
+        EXPECT_NE(now, kEarlierFile);
+    }
     for (const QString &entry : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
-        EXPECT_TRUE(entry == QLatin1String("mesures_100.csv") || entry == QLatin1String("mesures_100_brut.txt"))
+        EXPECT_TRUE(entry == QLatin1String("mesures_100.csv") || entry == QLatin1String("mesures_100_brut.txt")
+                    || entry == record)
             << "unexpected file left: " << qPrintable(entry);
 }
 

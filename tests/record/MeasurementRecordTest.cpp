@@ -25,7 +25,7 @@ MeasurementRecord SampleRecord()
     r.setField(QStringLiteral("site"), QStringLiteral("3 rue des Écoles, 25000 Besançon"), Stamp("ana", 1));
     r.setField(QStringLiteral("client"), QStringLiteral("M. et Mme Dupont"), Stamp("bob", 2));
     r.monitor = {2, QStringLiteral("1234"), QStringLiteral("2.1.0"), QStringLiteral("1,25"),
-                 QStringLiteral("0.4"), Stamp("vro", 3).at};
+                 QStringLiteral("0.4"), Stamp("vro", 3).at, QStringLiteral("vro")};
     r.notes.append({Clock(2, 14), QStringLiteral("Fenêtre ouverte \"un peu\"\n10 min"), Stamp("ana", 4)});
     RecordExclusion e;
     e.from = Clock(2, 13);

@@ -116,6 +116,9 @@ void ChartWindowBase::FormResize()
     ButtonSerieEntiere->setGeometry(x, rowTop, serie.width() + 12, 30);
     x += serie.width() + 12 + 8;
     ButtonExporter->setGeometry(x, rowTop, exporter.width() + 12, 30);
+    x += exporter.width() + 12 + 8;
+    const int mesure = ButtonMesure->sizeHint().width() + 12;
+    ButtonMesure->setGeometry(std::max(x, width() - 8 - mesure), rowTop, mesure, 30);
     StripWindow->setGeometry(0, height() - 63, width(), 63);
 }
 

@@ -333,6 +333,7 @@ ChartWindowBase::ChartWindowBase(QWidget *parent, int comboWidth, int zoomButton
     setupProtocolChoice();
     connect(ButtonRapport, &QToolButton::clicked, this, [this] { ButtonRapportClick(); });
     reportFileChooser = ChooseReportFile;
+    setupRecordButton();
 }
 
 void ChartWindowBase::orderTabChain(const std::array<QWidget *, 3> &panelTitles)
@@ -345,7 +346,7 @@ void ChartWindowBase::orderTabChain(const std::array<QWidget *, 3> &panelTitles)
             chain << panelTitles[i];
         chain << ButtonZoomPlusW[i] << ButtonZoomMoinsW[i];
     }
-    chain << ButtonRapport << ComboBoxProtocole << ButtonSerieEntiere << ButtonExporter;
+    chain << ButtonRapport << ComboBoxProtocole << ButtonSerieEntiere << ButtonExporter << ButtonMesure;
     for (qsizetype k = 1; k < chain.size(); ++k)
         setTabOrder(chain[k - 1], chain[k]);
     ButtonImprimer->setFocusPolicy(Qt::StrongFocus);

@@ -90,6 +90,7 @@ void ChartWindowBase::presentFile(const QString &fichier)
 {
     m_shownFile = fichier;
     setWindowTitle(captionFor(fichier));
+    readRecord();
     if (!isVisible()) {
         fitToScreen();
         // A window that opens has the focus on its print button.

@@ -4,6 +4,7 @@
 #include "CurvePlottable.h"
 #include "Dataset.h"
 #include "MeasurementProtocol.h"
+#include "MeasurementRecord.h"
 #include "RadonUnits.h"
 #include "Statistics.h"
 #include "TableColumns.h"
@@ -37,6 +38,8 @@ class QPushButton;
 class QTimer;
 class QToolButton;
 class QAction;
+class QCPAbstractItem;
+class MeasurementRecordDialog;
 struct AppState;
 
 // Series colours by panel, whatever the quantity: green, light red, blue.
@@ -111,6 +114,23 @@ public:
     int interferenceMarkCount(int n) const { return int(m_interferenceMarks[n - 1].size()); }
     // What the mark under pixel x of chart n says; empty where there is none.
     QString interferenceTextAt(int n, int pixelX) const;
+
+    // "Mesure…", at the right of the row below the panels: the form of the measurement record
+    // of the file shown (MeasurementRecordDialog), its period the time range shown. The record's
+    // exclusions are drawn as shaded spans and its notes as small markers at the top of each
+    // chart; the pointer over one shows its text.
+    QPushButton *ButtonMesure = nullptr;
+    // Runs the record's form (replaceable by tests); the default shows it modally.
+    std::function<void(MeasurementRecordDialog &)> recordDialogRunner;
+    void ButtonMesureClick();
+    // The record of the file shown, as read when the file was shown or as last saved.
+    const MeasurementRecord &measurementRecord() const { return m_record; }
+    // What panel n draws of the record: a span per exclusion not withdrawn, a marker per note.
+    int recordSpanCount(int n) const;
+    int recordMarkerCount(int n) const;
+    // The text the pointer at pixel x of chart n shows: the notes marked there and the reasons of
+    // the exclusions it is in; empty elsewhere.
+    QString recordTextAt(int n, int pixelX) const;
 
     // Printing of the window (replaceable by tests); errors reach the user as a message.
     std::function<void(QWidget &)> printAction;
@@ -374,7 +394,15 @@ private:
     // Draws the visible part of the three panels, with the file and acquisition above them.
     void renderPanels(class QCPPainter &painter, int width, int height);
 
+    // The record: read for the file shown, its marks drawn again (ChartRecordMarks.cpp).
+    void setupRecordButton();
+    void readRecord();
+    void drawRecordMarks();
+
     QString m_shownFile;
+    MeasurementRecord m_record;
+    std::array<QList<QCPAbstractItem *>, 3> m_recordSpans;
+    std::array<QList<QCPAbstractItem *>, 3> m_recordMarkers;
     QPointer<QMessageBox> m_savedNotice;
     void announceSaved(const QString &what, const QString &path);
     std::array<QWidget *, 3> m_strip{};

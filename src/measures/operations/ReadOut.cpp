@@ -3,6 +3,7 @@
 #include "AppState.h"
 #include "ChartDisplay.h"
 #include "MeasurementFile.h"
+#include "MeasurementRecord.h"
 #include "MonitorLink.h"
 #include "OpenMeasurementFile.h"
 #include "OutputGuard.h"
@@ -74,6 +75,7 @@ private:
     void buildTable(TableLayout layout, const QString &fileName, const QStringList &raw);
     QString keepRawDownload(const QString &tableName);
     QString keepInDataFolder(const QString &finalName);
+    void writeRecord(const QString &tableName, int generation);
     void setProgress(int percent);
 
     Prompt &m_prompt;
@@ -97,6 +99,8 @@ private:
     bool m_cutShort = false;
     // The endless answer was named in the download report already.
     bool m_endlessReported = false;
+    // When the monitor was asked its version and parameters.
+    QDateTime m_readAt;
 };
 
 int Percent(int done, int total)
@@ -258,6 +262,7 @@ void ReadOut::readMonitor(int generation)
     if (v1 && version.isEmpty())
         version = QStringLiteral("1.0.0");
     m_state.FirmwareVersion = version;
+    m_readAt = QDateTime::currentDateTime();
     m_link.Pause(kPauseMs);
     for (int index : kParameterIndices) {
         m_state.ParameterTexts[index] = v1 ? m_link.VROLireParametreV1(index) : m_link.VROLireParametreV2(index);
@@ -343,12 +348,34 @@ void ReadOut::readMonitor(int generation)
         WriteSimulatedNote(tableName, serialNumber);
     else
         RemoveSimulatedNote(tableName);
+    writeRecord(tableName, generation);
     m_state.ReadOutFile = tableName;
     m_state.ReadOutSerialNumber = serialNumber;
     if (layout == TableLayout::Layout3)
         ChargerFichierV2(m_state, tableName, m_charts);
     else
         ChargerFichier(m_state, tableName, m_charts);
+}
+
+// A new record beside the table saved, with the monitor as it answered: a measurement file that
+// replaced an earlier one (the replacement was confirmed) describes other measurements than the
+// earlier record did. A record that cannot be written costs the read-out nothing but a message.
+void ReadOut::writeRecord(const QString &tableName, int generation)
+{
+    MeasurementRecord record;
+    record.monitor.generation = generation;
+    record.monitor.serialNumber = m_state.ParameterTexts.value(0).trimmed();
+    record.monitor.firmware = m_state.FirmwareVersion;
+    record.monitor.coefficientText = m_state.ParameterTexts.value(1).trimmed();
+    record.monitor.backgroundText = m_state.ParameterTexts.value(2).trimmed();
+    record.monitor.readAt = m_readAt.toOffsetFromUtc(m_readAt.offsetFromUtc());
+    record.monitor.readBy = CurrentUserName();
+    const QString error = SaveMeasurementRecord(tableName, record);
+    if (!error.isEmpty())
+        m_prompt.message(QCoreApplication::translate("ReadOut", "Les mesures sont enregistrées, mais leur fiche de mesure %1 "
+                                                                "n'a pas été écrite :\n%2")
+                             .arg(QDir::toNativeSeparators(MeasurementRecordPath(tableName)), error),
+                         MsgKind::Information, MsgButton::Ok);
 }
 
 // The count of stored measurements. A monitor that stopped answering (silent, unplugged) is a

@@ -61,7 +61,8 @@ QList<QWidget *> expectedChain(ChartWindowBase *w)
             chain << v2->ButtonW[i];
         chain << w->ButtonZoomPlusW[i] << w->ButtonZoomMoinsW[i];
     }
-    return chain << w->ButtonRapport << w->ComboBoxProtocole << w->ButtonSerieEntiere << w->ButtonExporter;
+    return chain << w->ButtonRapport << w->ComboBoxProtocole << w->ButtonSerieEntiere << w->ButtonExporter
+                 << w->ButtonMesure;
 }
 
 TEST(ChartWindowKeyboard, PrintHasTheFocusTabGoesTopToBottomCtrlPPrintsEscapeCloses)
@@ -104,23 +105,10 @@ TEST(ChartWindowKeyboard, AltKeysAreUniqueInEitherLanguage)
             ShownCharts shown;
             for (ChartWindowBase *w : shown.windows()) {
                 SCOPED_TRACE(w->objectName().toStdString());
-                QMap<int, QString> keys;
-                QStringList texts;
-                for (QAbstractButton *button : w->findChildren<QAbstractButton *>())
-                    texts << button->text();
-                for (QLabel *label : w->findChildren<QLabel *>())
-                    if (label->buddy())
-                        texts << label->text();
-                for (const QString &text : texts) {
-                    const int key = MnemonicKey(text);
-                    if (key == 0)
-                        continue;
-                    EXPECT_FALSE(keys.contains(key)) << text.toStdString() << " and " << keys[key].toStdString();
-                    keys[key] = text;
-                }
+                EXPECT_EQ(SharedMnemonics(MnemonicCaptions(w)), QStringList());
                 for (const QString &command : {w->Label1->text(), w->CheckBoxSmooth->text(), w->CheckBoxFilter->text(),
                                                w->ButtonRapport->text(), w->ButtonSerieEntiere->text(),
-                                               w->ButtonExporter->text()})
+                                               w->ButtonExporter->text(), w->ButtonMesure->text()})
                     EXPECT_NE(MnemonicKey(command), 0) << command.toStdString();
                 EXPECT_EQ(w->Label1->buddy(), w->ComboBoxAcquisitions);
             }
@@ -146,7 +134,7 @@ TEST(ChartWindowsFitTheScreen, FrameTitleBarAndButtonsStayOnTheScreen)
                                                << outer.x() << "+" << outer.y();
         EXPECT_LE(w->minimumHeight(), room.height());
         for (QWidget *button : {static_cast<QWidget *>(w->ButtonRapport), static_cast<QWidget *>(w->ButtonExporter),
-                                static_cast<QWidget *>(w->ButtonImprimer)})
+                                static_cast<QWidget *>(w->ButtonImprimer), static_cast<QWidget *>(w->ButtonMesure)})
             EXPECT_TRUE(w->rect().contains(button->geometry())) << button->objectName().toStdString();
         // The panels stack above the buttons, each with room for its chart.
         EXPECT_LE(w->Window[2]->geometry().bottom(), w->ButtonRapport->geometry().top());

@@ -2,6 +2,7 @@
 #include "ChartDisplay.h"
 #include "Dataset.h"
 #include "MeasurementFile.h"
+#include "MeasurementRecord.h"
 #include "MonitorLink.h"
 #include "ReadOut.h"
 #include "ReadOutMark.h"
@@ -490,4 +491,100 @@ TEST_F(ReadOutTest, SimulatedReadOutIsMarkedBesideItsFileAndTheSerialComesFromTh
     EXPECT_FALSE(QFile::exists(SimulatedNotePath(saved)));
     ASSERT_TRUE(keeping.dataset);
     EXPECT_FALSE(keeping.dataset->readOutMark().simulated);
+}
+
+// The record beside the file holds the monitor as it answered the read-out: serial number,
+// generation, firmware, the coefficient and background texts (parameters 01 and 02), read time.
+TEST_F(ReadOutTest, RecordBesideTheFileHoldsWhatTheMonitorAnswered)
+{
+    const struct {
+        int generation;
+        const char *firmware;
+        const char *serial;
+        const char *coefficient;
+        const char *background;
+        double coefficientValue;
+        double backgroundValue;
+    } cases[] = {
+        {1, "1.1.0", "4711", "1,25", "0.4", 1.25, 0.4},
+        {2, "2.3.1", "V2-0042", "2.05", "1", 2.05, 1},
+    };
+    const bool hadUser = qEnvironmentVariableIsSet("USER");
+    const QByteArray user = qgetenv("USER");
+    qputenv("USER", "ana");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.generation);
+        SetUp();
+        attach(c.generation, QString::fromLatin1(c.firmware), 3);
+        sim->model().setSerialNumber(QString::fromLatin1(c.serial));
+        sim->model().parameters[1] = QString::fromLatin1(c.coefficient);
+        sim->model().parameters[2] = QString::fromLatin1(c.background);
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        lire(QStringLiteral("m.csv"));
+        const QString saved = path(QStringLiteral("m_%1.csv").arg(QString::fromLatin1(c.serial)));
+        ASSERT_TRUE(QFile::exists(saved));
+        const RecordRead read = ReadMeasurementRecord(saved);
+        ASSERT_TRUE(read.ok()) << read.error.toStdString();
+        const MonitorIdentity &m = read.record.monitor;
+        EXPECT_EQ(m.generation, c.generation);
+        EXPECT_EQ(m.serialNumber, QString::fromLatin1(c.serial));
+        EXPECT_EQ(m.firmware, QString::fromLatin1(c.firmware));
+        // The texts as the read-out holds them (the second generation's with the regional
+        // decimal separator).
+        EXPECT_EQ(m.coefficientText, state.ParameterTexts.value(1));
+        EXPECT_EQ(m.backgroundText, state.ParameterTexts.value(2));
+        EXPECT_EQ(m.coefficient(), c.coefficientValue);
+        EXPECT_EQ(m.background(), c.backgroundValue);
+        EXPECT_GE(m.readAt, before);
+        EXPECT_LE(m.readAt, QDateTime::currentDateTime().addSecs(1));
+        EXPECT_EQ(m.readBy, QStringLiteral("ana"));
+        EXPECT_TRUE(read.record.fieldHistory.isEmpty());
+        EXPECT_EQ(prompt.messages.size(), 1) << prompt.messageTexts().join('|').toStdString();
+        TearDown();
+        prompt = DialogPrompt();
+        prompt.folder = dir.path();
+        charts = RecordingCharts();
+    }
+    if (hadUser)
+        qputenv("USER", user);
+    else
+        qunsetenv("USER");
+}
+
+// A file replaced after Yes gets a new record: the earlier one described other measurements.
+TEST_F(ReadOutTest, ReplacedFileGetsANewRecord)
+{
+    const QString saved = path(QStringLiteral("m_100.csv"));
+    WriteMeasurementFile(saved, {QStringLiteral("ancien")});
+    MeasurementRecord earlier;
+    earlier.setField(QStringLiteral("client"), QStringLiteral("Ancien client"), StampNow(QStringLiteral("ana")));
+    earlier.monitor.serialNumber = QStringLiteral("999");
+    ASSERT_TRUE(WriteMeasurementRecord(saved, earlier).ok());
+    attach(2, {}, 2);
+    prompt.answers = {mrOk, mrYes};
+    lire(QStringLiteral("m.csv"));
+    ASSERT_EQ(savedLines(QStringLiteral("m_100.csv")).size(), 3);
+    const RecordRead read = ReadMeasurementRecord(saved);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.record.monitor.serialNumber, QStringLiteral("100"));
+    EXPECT_TRUE(read.record.field(QStringLiteral("client")).isEmpty());
+}
+
+// A record that cannot be written (a folder of its name) leaves the read-out saved and shown,
+// and the message names the record and why.
+TEST_F(ReadOutTest, RecordNotWrittenIsToldAndTheReadOutStands)
+{
+    const QString saved = path(QStringLiteral("m_100.csv"));
+    ASSERT_TRUE(QDir().mkpath(MeasurementRecordPath(saved)));
+    attach(2, {}, 2);
+    lire(QStringLiteral("m.csv"));
+    EXPECT_EQ(savedLines(QStringLiteral("m_100.csv")).size(), 3);
+    EXPECT_EQ(charts.shows(), QStringList{"showV2 " + saved});
+    ASSERT_EQ(prompt.messages.size(), 2);
+    const ScriptedPrompt::Message &told = prompt.messages.last();
+    EXPECT_EQ(told.kind, MsgKind::Information);
+    EXPECT_TRUE(told.text.contains(QStringLiteral("fiche de mesure"))) << told.text.toStdString();
+    EXPECT_TRUE(told.text.contains(QDir::toNativeSeparators(MeasurementRecordPath(saved)))) << told.text.toStdString();
+    EXPECT_GT(told.text.count(QLatin1Char('\n')), 0);
+    EXPECT_TRUE(QFileInfo(MeasurementRecordPath(saved)).isDir());
 }
