@@ -24,6 +24,11 @@ enum Option : unsigned {
     OptJson = 1u << 12,
     OptQuiet = 1u << 13,
     OptErase = 1u << 14,
+    OptArchive = 1u << 15,
+    OptSerial = 1u << 16,
+    OptFrom = 1u << 17,
+    OptTo = 1u << 18,
+    OptFormat = 1u << 19,
 };
 
 struct OptionRule {
@@ -42,6 +47,9 @@ const OptionRule kOptions[] = {
     {"--reference", OptReference, true}, {"--json", OptJson, false},
     {"--quiet", OptQuiet, false},      {"-q", OptQuiet, false},
     {"--erase", OptErase, false},
+    {"--archive", OptArchive, true},   {"--serial", OptSerial, true},
+    {"--from", OptFrom, true},         {"--to", OptTo, true},
+    {"--format", OptFormat, true},
 };
 
 // Options each command accepts; --simulate and --quiet are accepted by every command.
@@ -49,7 +57,13 @@ unsigned allowedOptions(CliCommand command)
 {
     switch (command) {
     case CliCommand::Read:
-        return OptOut | OptYes;
+        return OptOut | OptYes | OptArchive;
+    case CliCommand::ArchiveAdd:
+        return OptArchive | OptSerial;
+    case CliCommand::ArchiveList:
+        return OptArchive | OptJson;
+    case CliCommand::ArchiveExport:
+        return OptArchive | OptSerial | OptFrom | OptTo | OptFormat | OptOut | OptYes;
     case CliCommand::Restart:
         return OptYes;
     case CliCommand::ParamsRead:
@@ -200,6 +214,23 @@ CliArguments ParseCliArguments(const QStringList &arguments)
         case OptQuiet:
             result.quiet = true;
             break;
+        case OptArchive:
+            result.archive = value;
+            break;
+        case OptSerial:
+            result.serial = value;
+            break;
+        case OptFrom:
+            result.from = value;
+            break;
+        case OptTo:
+            result.to = value;
+            break;
+        case OptFormat:
+            if (value != QLatin1String("csv") && value != QLatin1String("json") && value != QLatin1String("influx"))
+                return failed(QCoreApplication::translate("VroCli", "--format attend csv, json ou influx."));
+            result.format = value;
+            break;
         }
         if (rule->takesValue && value.isEmpty())
             return failed(QCoreApplication::translate("VroCli", "L'option %1 attend une valeur.").arg(name));
@@ -226,9 +257,27 @@ CliArguments ParseCliArguments(const QStringList &arguments)
         result.command = CliCommand::Chart;
     } else if (command == QLatin1String("report")) {
         result.command = CliCommand::Report;
+    } else if (command == QLatin1String("archive")) {
+        const QString action = words.isEmpty() ? QString() : words.takeFirst();
+        if (action == QLatin1String("add"))
+            result.command = CliCommand::ArchiveAdd;
+        else if (action == QLatin1String("list"))
+            result.command = CliCommand::ArchiveList;
+        else if (action == QLatin1String("export"))
+            result.command = CliCommand::ArchiveExport;
+        else
+            return failed(QCoreApplication::translate("VroCli", "archive attend add, list ou export."));
     } else {
         return failed(QCoreApplication::translate("VroCli", "Commande inconnue : %1").arg(command));
     }
+    if (result.command == CliCommand::ArchiveAdd) {
+        if (words.isEmpty())
+            return failed(QCoreApplication::translate("VroCli", "Nom de fichier manquant."));
+        result.files = words;
+        words.clear();
+    }
+    if (result.command == CliCommand::ArchiveExport && (result.serial.isEmpty() || result.format.isEmpty()))
+        return failed(QCoreApplication::translate("VroCli", "archive export attend --serial et --format."));
 
     const bool takesFile = result.command == CliCommand::ParamsWrite
                            || result.command == CliCommand::Acquisitions
@@ -275,6 +324,16 @@ QString CliUsage()
               "      Statistiques d'une série (lignes nom, valeur et unité séparées par une\n"
               "      tabulation) et rapport PDF ; N est dans l'unité choisie ;\n"
               "      --yes remplace un fichier SORTIE existant (jamais FICHIER).\n"
+              "  vro-cli archive add FICHIER... [--serial S] [--archive CHEMIN|URL]\n"
+              "      Ajoute les mesures des fichiers à l'archive (S : numéro de série d'un fichier\n"
+              "      qui n'en donne pas).\n"
+              "  vro-cli archive list [--json] [--archive CHEMIN|URL]\n"
+              "      Moniteurs de l'archive : première et dernière mesure, nombre, sites.\n"
+              "  vro-cli archive export --serial S [--from T] [--to T] --format csv|json|influx\n"
+              "                         [--out SORTIE] [--yes] [--archive CHEMIN|URL]\n"
+              "      Mesures d'un moniteur (T : date ou date et heure ISO 8601) ; l'archive est\n"
+              "      celle de --archive, sinon de VRO_ARCHIVE, sinon du réglage, sinon le fichier\n"
+              "      archive.sqlite du dossier de données.\n"
               "Options communes :\n"
               "  --simulate 1|2   utilise un moniteur simulé de 1re ou 2e génération\n"
               "  --simulate auto  moniteur simulé de 2e génération seulement si aucun port\n"

@@ -15,6 +15,10 @@
 //                 [--size WxH] [--yes] [--json]
 //   vro-cli report FILE [--acquisition K] [--no-filter] [--pdf OUT] [--unit bq|pci]
 //                  [--reference N] [--yes] [--json]
+//   vro-cli archive add FILE... [--serial S] [--archive PATH|URL]
+//   vro-cli archive list [--json] [--archive PATH|URL]
+//   vro-cli archive export --serial S [--from T] [--to T] --format csv|json|influx [--out FILE]
+//                          [--yes] [--archive PATH|URL]
 //   vro-cli --help | --version
 //
 // Every command also takes --quiet (-q): only results and errors are printed.
@@ -31,6 +35,9 @@ enum class CliCommand {
     Acquisitions,
     Chart,
     Report,
+    ArchiveAdd,
+    ArchiveList,
+    ArchiveExport,
 };
 
 struct CliArguments {
@@ -56,6 +63,11 @@ struct CliArguments {
     QString unit;       // report --unit: "bq", "pci", or empty for the setting
     double reference = 0; // report --reference in the chosen unit; 0: the setting
     bool json = false;  // acquisitions, params read, chart, report: one JSON object
+    QStringList files;  // archive add FILE...
+    QString archive;    // --archive PATH|URL (read, archive): empty for VRO_ARCHIVE, the setting
+    QString serial;     // archive add / export --serial
+    QString from, to;   // archive export --from / --to (ISO 8601)
+    QString format;     // archive export --format
     bool quiet = false; // no status, progress or notes on standard error: results and errors only
 
     // Whether the command talks to a monitor.

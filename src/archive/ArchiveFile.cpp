@@ -1,0 +1,150 @@
+#include "ArchiveFile.h"
+
+#include "Archive.h"
+#include "Dataset.h"
+#include "MeasurementFile.h"
+#include "OpenMeasurementFile.h"
+#include "Regional.h"
+#include "ShownText.h"
+#include "TableColumns.h"
+#include "VroError.h"
+#include "WholeFileRead.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+namespace {
+
+// A measurement record is a small form; anything larger is not one.
+constexpr qint64 kMaxRecordTextBytes = 16 * 1024 * 1024;
+
+struct FieldOf {
+    int field;
+    ArchivedRecord::Value value;
+};
+
+// The value fields of each generation's table (field 0 is the date-time).
+const FieldOf kFirstGeneration[] = {
+    {1, ArchivedRecord::Radon}, {2, ArchivedRecord::Temperature}, {3, ArchivedRecord::Humidity},
+    {5, ArchivedRecord::Period},
+};
+const FieldOf kSecondGeneration[] = {
+    {1, ArchivedRecord::Number}, {2, ArchivedRecord::Radon},    {3, ArchivedRecord::Temperature},
+    {4, ArchivedRecord::Pressure}, {5, ArchivedRecord::Humidity}, {6, ArchivedRecord::Iaq},
+    {7, ArchivedRecord::Gamma},  {8, ArchivedRecord::Battery},  {9, ArchivedRecord::Period},
+};
+
+// The offset from UTC of this computer's zone at local wall-clock times, found once per hour
+// of local time (zones change their offset on the hour or the half hour).
+class LocalOffsets {
+public:
+    int at(qint64 localMs)
+    {
+        const qint64 halfHour = localMs / (1800 * 1000);
+        const auto found = m_offsets.constFind(halfHour);
+        if (found != m_offsets.constEnd())
+            return *found;
+        const QDateTime wall = QDateTime::fromMSecsSinceEpoch(localMs, Qt::UTC);
+        const int offset = QDateTime(wall.date(), wall.time(), Qt::LocalTime).offsetFromUtc();
+        m_offsets.insert(halfHour, offset);
+        return offset;
+    }
+
+private:
+    QHash<qint64, int> m_offsets;
+};
+
+QString fileError(const QString &path, const QString &text)
+{
+    return QCoreApplication::translate("Archive", "%1 : %2").arg(ShownPath(path), text);
+}
+
+} // namespace
+
+ArchiveFileRecords ReadArchiveFile(const QString &path, const QString &serial)
+{
+    ArchiveFileRecords result;
+    result.path = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const std::shared_ptr<const Dataset> dataset = Dataset::read(result.path);
+    if (dataset->kind() == MeasurementFileKind::NotMeasurement)
+        throw VroError(fileError(path, NotMeasurementFileText(dataset->table())));
+    RefuseSeparatorOnlyLines(dataset->table(), path);
+
+    const ReadOutMark &mark = dataset->readOutMark();
+    result.simulated = mark.simulated;
+    result.serial = mark.serialNumber.trimmed();
+    if (result.serial.isEmpty())
+        result.serial = serial.trimmed();
+    else if (!serial.trimmed().isEmpty() && serial.trimmed() != result.serial)
+        throw VroError(fileError(path, QCoreApplication::translate(
+                                           "Archive", "le fichier est celui du moniteur %1, pas du %2.")
+                                           .arg(result.serial, serial.trimmed())));
+    if (result.serial.isEmpty())
+        throw VroError(fileError(path, QCoreApplication::translate(
+                                           "Archive", "le numéro de série du moniteur n'est pas connu "
+                                                      "(ni dans le nom du fichier, ni à côté) : le donner "
+                                                      "avec --serial.")));
+    result.generation = dataset->generation();
+    const bool second = result.generation == 2;
+
+    TableColumns &columns = dataset->columns();
+    QList<TableColumns::Request> requests{{0, TableColumns::Kind::DateTime}};
+    std::vector<FieldOf> fields;
+    for (const FieldOf &f : second ? std::span<const FieldOf>(kSecondGeneration)
+                                   : std::span<const FieldOf>(kFirstGeneration)) {
+        if (f.value == ArchivedRecord::Period && dataset->periodField() < 0)
+            continue;
+        fields.push_back(f);
+        requests.append({f.field, TableColumns::Kind::Decimal});
+    }
+    columns.prepare(requests);
+    const int last = dataset->lineCount() - 1;
+    // A record without a time cannot be keyed: the file is refused, naming the line.
+    if (last >= 1)
+        columns.checkRange({0}, 1, last);
+
+    // The unit as GammaUnitLabelForHeader tells it, in one spelling whatever the language.
+    const QString gammaUnit = !second ? QString()
+                              : dataset->header().contains(QLatin1String("c/mn")) ? QStringLiteral("c/mn")
+                                                                                 : QStringLiteral("µSv/h");
+    const QChar separator = dataset->separator();
+    const MeasurementLines &table = dataset->table();
+    LocalOffsets offsets;
+    result.records.reserve(size_t(std::max(0, last)));
+    for (int line = 1; line <= last; ++line) {
+        ArchivedRecord record;
+        const DateTimeParts parts = DecodeDateTime(columns.value(0, line));
+        const QDateTime wall(QDate(parts.year, parts.month, parts.day),
+                             QTime(parts.hour, parts.minute, parts.second, parts.msec), Qt::UTC);
+        record.localMs = wall.toMSecsSinceEpoch();
+        record.utcOffset = offsets.at(record.localMs);
+        record.generation = result.generation;
+        record.gammaUnit = gammaUnit;
+        for (const FieldOf &f : fields) {
+            if (columns.hasError(f.field, line))
+                ++result.unreadValues;
+            else
+                record.values[size_t(f.value)] = columns.value(f.field, line);
+        }
+        if (!second)
+            record.status = TableField(table.at(line), separator, 4).toString();
+        result.records.push_back(std::move(record));
+    }
+
+    const QString recordPath = MeasurementRecordPath(result.path);
+    if (QFileInfo(recordPath).isFile()) {
+        WholeFileRead read = ReadWholeFile(recordPath, kMaxRecordTextBytes);
+        if (!read.ok())
+            throw VroError(fileError(recordPath, read.error.isEmpty()
+                                                     ? QCoreApplication::translate("Archive", "lecture impossible.")
+                                                     : read.error));
+        result.recordText = read.bytes.isNull() ? QByteArray("") : read.bytes;
+        result.site = SiteOfRecordText(result.recordText);
+        for (ArchivedRecord &record : result.records)
+            record.site = result.site;
+    }
+    return result;
+}
