@@ -1,5 +1,6 @@
 #include "Archive.h"
 
+#include "ArchiveBulk.h"
 #include "ArchiveFile.h"
 #include "Prompt.h"
 #include "ShownText.h"
@@ -23,16 +24,14 @@ namespace {
 
 QAtomicInt g_connections;
 
-// Records per INSERT statement: 16 bound values each, within SQLite's 32,766 and
-// PostgreSQL's 65,535 parameters of one statement.
-constexpr int kRowsPerInsert = 1000;
 constexpr int kInsertColumns = 6 + ArchivedRecord::ValueCount + 1;
 
-// PostgreSQL's deadlock and serialization failures: the transaction is tried again.
-bool retriable(const QSqlError &error)
+// PostgreSQL's deadlock and serialization failures,
+// and a key another program stored after this one looked (a copy into the table): the
+// transaction is tried again.
+bool retriable(const QString &code)
 {
-    const QString code = error.nativeErrorCode();
-    return code == QLatin1String("40P01") || code == QLatin1String("40001");
+    return code == QLatin1String("40P01") || code == QLatin1String("40001") || code == QLatin1String("23505");
 }
 
 class SqlFailure : public VroError {
@@ -79,28 +78,6 @@ QString notNull(const QString &text)
     return text.isNull() ? QStringLiteral("") : text;
 }
 
-double doubleOrMissing(const QVariant &value)
-{
-    return value.isNull() ? ArchivedRecord::Missing : value.toDouble();
-}
-
-QString valueColumns(const QString &prefix = QString())
-{
-    QStringList names;
-    for (const char *name : kArchiveValueNames)
-        names.append(prefix + QLatin1String(name));
-    return names.join(QLatin1String(", "));
-}
-
-// Columns from `first` on: generation, gamma_unit, status, the values.
-void readRecordColumns(const QSqlQuery &query, int first, ArchivedRecord &record)
-{
-    record.generation = query.value(first).toInt();
-    record.gammaUnit = query.value(first + 1).toString();
-    record.status = query.value(first + 2).toString();
-    for (int i = 0; i < ArchivedRecord::ValueCount; ++i)
-        record.values[size_t(i)] = doubleOrMissing(query.value(first + 3 + i));
-}
 
 // An SQLite file that exists and is not empty must be an archive: checked from its header
 // before the database is opened, so that another program's file is never written to.
@@ -288,7 +265,9 @@ void Archive::upgradeFrom(int version)
                                 "record_text TEXT, record_count INTEGER NOT NULL, added INTEGER NOT NULL, "
                                 "conflicts INTEGER NOT NULL)")
                      .arg(id),
-                 QStringLiteral("CREATE TABLE vro_records (%1, PRIMARY KEY (serial, local_ms))").arg(recordColumns),
+                 // SQLite keeps the records in the key's own tree (no second tree of row ids).
+                 QStringLiteral("CREATE TABLE vro_records (%1, PRIMARY KEY (serial, local_ms))%2")
+                     .arg(recordColumns, isPostgres() ? QString() : QStringLiteral(" WITHOUT ROWID")),
                  QStringLiteral("CREATE TABLE vro_conflicts (%1)").arg(recordColumns),
                  QStringLiteral("CREATE INDEX vro_conflicts_key ON vro_conflicts (serial, local_ms)"),
              })
@@ -331,7 +310,10 @@ Archive::FileOutcome Archive::addFile(const QString &path, const QString &serial
         try {
             return addOnce(path, serial, prompt);
         } catch (const SqlFailure &failure) {
-            if (!retriable(failure.sqlError) || attempt >= 5)
+            if (!retriable(failure.sqlError.nativeErrorCode()) || attempt >= 5)
+                throw;
+        } catch (const BulkFailure &failure) {
+            if (!retriable(failure.sqlState) || attempt >= 5)
                 throw;
         }
     }
@@ -371,83 +353,32 @@ Archive::FileOutcome Archive::addOnce(const QString &path, const QString &serial
         const qint64 importId = import.value(0).toLongLong();
         import.finish();
 
-        // Records in statements of many rows; a key stored already is left as it is.
-        const QString columns = QStringLiteral("serial, local_ms, utc_offset, generation, gamma_unit, status, ")
-                                + valueColumns() + QStringLiteral(", import_id");
-        QString row = QStringLiteral("(?");
-        for (int i = 1; i < kInsertColumns; ++i)
-            row += QStringLiteral(", ?");
-        row += QLatin1Char(')');
-        const auto insertFor = [&](int rows) {
-            QStringList all;
-            for (int i = 0; i < rows; ++i)
-                all.append(row);
-            return prepared(m_db,
-                            QStringLiteral("INSERT INTO vro_records (%1) VALUES %2 ON CONFLICT (serial, local_ms) DO NOTHING")
-                                .arg(columns, all.join(QLatin1Char(','))),
-                            m_address);
-        };
-        const size_t total = file.records.size();
-        QSqlQuery full;
-        if (total >= size_t(kRowsPerInsert))
-            full = insertFor(kRowsPerInsert);
-        qint64 minMs = std::numeric_limits<qint64>::max(), maxMs = std::numeric_limits<qint64>::min();
-        for (size_t start = 0; start < total; start += kRowsPerInsert) {
+        outcome.added = int(BulkInsertRecords(m_db, file.serial, importId, file.records, [&](int percent) {
             if (prompt.cancelRequested())
                 throw VroError(stopped);
-            const int rows = int(std::min<size_t>(kRowsPerInsert, total - start));
-            QSqlQuery partial;
-            if (rows < kRowsPerInsert)
-                partial = insertFor(rows);
-            QSqlQuery &insert = rows == kRowsPerInsert ? full : partial;
-            int index = 0;
-            for (size_t k = start; k < start + size_t(rows); ++k) {
-                const ArchivedRecord &r = file.records[k];
-                minMs = std::min(minMs, r.localMs);
-                maxMs = std::max(maxMs, r.localMs);
-                insert.bindValue(index++, file.serial);
-                insert.bindValue(index++, r.localMs);
-                insert.bindValue(index++, r.utcOffset);
-                insert.bindValue(index++, r.generation);
-                insert.bindValue(index++, notNull(r.gammaUnit));
-                insert.bindValue(index++, notNull(r.status));
-                for (double v : r.values)
-                    insert.bindValue(index++, valueOrNull(v));
-                insert.bindValue(index++, importId);
-            }
-            run(insert, m_address);
-            outcome.added += insert.numRowsAffected();
-            prompt.progress(int(100 * (start + size_t(rows)) / total));
-        }
+            prompt.progress(percent);
+        }));
 
         // Records not added were stored before: with the same values, or with others (conflicts,
         // each kept once).
-        if (size_t(outcome.added) < total) {
-            const QString select = QStringLiteral("SELECT local_ms, generation, gamma_unit, status, ") + valueColumns()
-                                   + QStringLiteral(" FROM %1 WHERE serial = ? AND local_ms BETWEEN ? AND ?");
-            QHash<qint64, ArchivedRecord> stored;
-            QMultiHash<qint64, ArchivedRecord> conflicts;
-            for (const bool ofConflicts : {false, true}) {
-                QSqlQuery query = prepared(m_db, select.arg(ofConflicts ? QStringLiteral("vro_conflicts")
-                                                                        : QStringLiteral("vro_records")),
-                                           m_address);
-                query.addBindValue(file.serial);
-                query.addBindValue(minMs);
-                query.addBindValue(maxMs);
-                run(query, m_address);
-                while (query.next()) {
-                    ArchivedRecord r;
-                    r.localMs = query.value(0).toLongLong();
-                    readRecordColumns(query, 1, r);
-                    if (ofConflicts)
-                        conflicts.insert(r.localMs, r);
-                    else
-                        stored.insert(r.localMs, r);
-                }
+        if (size_t(outcome.added) < file.records.size()) {
+            qint64 minMs = std::numeric_limits<qint64>::max(), maxMs = std::numeric_limits<qint64>::min();
+            for (const ArchivedRecord &r : file.records) {
+                minMs = std::min(minMs, r.localMs);
+                maxMs = std::max(maxMs, r.localMs);
             }
-            QSqlQuery conflict = prepared(m_db,
-                                          QStringLiteral("INSERT INTO vro_conflicts (%1) VALUES %2").arg(columns, row),
-                                          m_address);
+            QHash<qint64, ArchivedRecord> stored;
+            for (ArchivedRecord &r : BulkSelectRecords(m_db, file.serial, minMs, maxMs, false))
+                stored.insert(r.localMs, std::move(r));
+            QMultiHash<qint64, ArchivedRecord> conflicts;
+            for (ArchivedRecord &r : BulkSelectRecords(m_db, file.serial, minMs, maxMs, true))
+                conflicts.insert(r.localMs, std::move(r));
+            QString row = QStringLiteral("(?");
+            for (int i = 1; i < kInsertColumns; ++i)
+                row += QStringLiteral(", ?");
+            row += QLatin1Char(')');
+            QSqlQuery conflict = prepared(
+                m_db, QStringLiteral("INSERT INTO vro_conflicts (%1) VALUES %2").arg(ArchiveRecordColumns(), row), m_address);
             for (const ArchivedRecord &r : file.records) {
                 const auto found = stored.constFind(r.localMs);
                 if (found == stored.constEnd() || found->sameValues(r))
@@ -539,27 +470,7 @@ QList<Archive::MonitorSummary> Archive::monitors()
 
 std::vector<ArchivedRecord> Archive::records(const QString &serial, qint64 fromLocalMs, qint64 toLocalMs)
 {
-    QSqlQuery query = prepared(m_db,
-                               QStringLiteral("SELECT r.local_ms, r.utc_offset, r.generation, r.gamma_unit, r.status, ")
-                                   + valueColumns(QStringLiteral("r."))
-                                   + QStringLiteral(", i.site FROM vro_records r JOIN vro_imports i ON i.id = r.import_id "
-                                                    "WHERE r.serial = ? AND r.local_ms BETWEEN ? AND ? ORDER BY r.local_ms"),
-                               m_address);
-    query.addBindValue(serial);
-    query.addBindValue(fromLocalMs);
-    query.addBindValue(toLocalMs);
-    run(query, m_address);
-    std::vector<ArchivedRecord> result;
-    const int siteColumn = 5 + ArchivedRecord::ValueCount;
-    while (query.next()) {
-        ArchivedRecord r;
-        r.localMs = query.value(0).toLongLong();
-        r.utcOffset = query.value(1).toInt();
-        readRecordColumns(query, 2, r);
-        r.site = query.value(siteColumn).toString();
-        result.push_back(std::move(r));
-    }
-    return result;
+    return BulkSelectRecords(m_db, serial, fromLocalMs, toLocalMs, false);
 }
 
 Archive::Counts Archive::counts()

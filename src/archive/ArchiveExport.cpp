@@ -1,20 +1,87 @@
 #include "ArchiveExport.h"
 
+#include <QDate>
+#include <charconv>
 #include <QDateTime>
-#include <QLocale>
 
 namespace {
 
-QByteArray number(double value)
+// The shortest text that gives the value back, without exponent ("1200000", "0.05").
+void appendNumber(QByteArray &out, double value)
 {
-    return QByteArray::number(value, 'f', QLocale::FloatingPointShortest);
+    char buffer[400];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
+    out.append(buffer, end - buffer);
 }
 
-QString offsetText(int seconds)
+// A text of the records (a unit, a status, a site) in its exported form, made once while it
+// repeats from record to record.
+class KeptText {
+public:
+    explicit KeptText(QByteArray (*form)(const QString &)) : m_form(form) {}
+    const QByteArray &of(const QString &text)
+    {
+        if (!m_made || text != m_text) {
+            m_text = text;
+            m_bytes = m_form(text);
+            m_made = true;
+        }
+        return m_bytes;
+    }
+
+private:
+    QByteArray (*m_form)(const QString &);
+    QString m_text;
+    QByteArray m_bytes;
+    bool m_made = false;
+};
+
+// Writes `value` with at least `width` digits at `at`; returns the end.
+char *writeDigits(char *at, int value, int width)
 {
-    const QChar sign = seconds < 0 ? QLatin1Char('-') : QLatin1Char('+');
-    const int minutes = std::abs(seconds) / 60;
-    return QStringLiteral("%1%2:%3").arg(sign).arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    char buffer[12];
+    int n = 0;
+    do {
+        buffer[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value > 0 || n < width);
+    while (n > 0)
+        *at++ = buffer[--n];
+    return at;
+}
+
+void appendDigits(QByteArray &out, int value, int width)
+{
+    char buffer[12];
+    out.append(buffer, writeDigits(buffer, value, width) - buffer);
+}
+
+// "yyyy-MM-ddTHH:mm:ss+hh:mm" of a record.
+void appendIsoTime(QByteArray &out, const ArchivedRecord &record)
+{
+    constexpr qint64 kDayMs = 86400000;
+    const qint64 day = record.localMs >= 0 ? record.localMs / kDayMs : (record.localMs - kDayMs + 1) / kDayMs;
+    const qint64 ms = record.localMs - day * kDayMs;
+    // 1 January 1970 is Julian day 2440588.
+    const QDate date = QDate::fromJulianDay(2440588 + day);
+    char text[40];
+    char *at = writeDigits(text, date.year(), 4);
+    *at++ = '-';
+    at = writeDigits(at, date.month(), 2);
+    *at++ = '-';
+    at = writeDigits(at, date.day(), 2);
+    *at++ = 'T';
+    at = writeDigits(at, int(ms / 3600000), 2);
+    *at++ = ':';
+    at = writeDigits(at, int(ms / 60000 % 60), 2);
+    *at++ = ':';
+    at = writeDigits(at, int(ms / 1000 % 60), 2);
+    *at++ = record.utcOffset < 0 ? '-' : '+';
+    const int minutes = std::abs(record.utcOffset) / 60;
+    at = writeDigits(at, minutes / 60, 2);
+    *at++ = ':';
+    at = writeDigits(at, minutes % 60, 2);
+    out.append(text, at - text);
 }
 
 QByteArray csvField(const QString &text)
@@ -75,8 +142,9 @@ bool ParseExportFormat(const QString &text, ExportFormat *format)
 
 QString IsoTimeOf(const ArchivedRecord &record)
 {
-    return QDateTime::fromMSecsSinceEpoch(record.localMs, Qt::UTC).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
-           + offsetText(record.utcOffset);
+    QByteArray text;
+    appendIsoTime(text, record);
+    return QString::fromLatin1(text);
 }
 
 QByteArray ExportCsv(const QString &serial, std::span<const ArchivedRecord> records)
@@ -86,23 +154,25 @@ QByteArray ExportCsv(const QString &serial, std::span<const ArchivedRecord> reco
         out += QByteArray(",") + name;
     out += ",gamma_unit,status,site\r\n";
     const QByteArray serialField = csvField(serial);
+    KeptText unit(csvField), status(csvField), site(csvField);
+    out.reserve(qsizetype(records.size()) * 96);
     for (const ArchivedRecord &r : records) {
         out += serialField;
         out += ',';
-        out += IsoTimeOf(r).toLatin1();
+        appendIsoTime(out, r);
         out += ',';
-        out += QByteArray::number(r.generation);
+        appendDigits(out, r.generation, 1);
         for (double v : r.values) {
             out += ',';
             if (!std::isnan(v))
-                out += number(v);
+                appendNumber(out, v);
         }
         out += ',';
-        out += csvField(r.gammaUnit);
+        out += unit.of(r.gammaUnit);
         out += ',';
-        out += csvField(r.status);
+        out += status.of(r.status);
         out += ',';
-        out += csvField(r.site);
+        out += site.of(r.site);
         out += "\r\n";
     }
     return out;
@@ -112,17 +182,32 @@ QByteArray ExportJson(const QString &serial, std::span<const ArchivedRecord> rec
 {
     QByteArray out = "{\n  \"serial\": " + jsonString(serial) + ",\n  \"records\": [";
     bool first = true;
+    KeptText unit(jsonString), status(jsonString), site(jsonString);
+    out.reserve(qsizetype(records.size()) * 300);
     for (const ArchivedRecord &r : records) {
         out += first ? "\n    {" : ",\n    {";
         first = false;
-        out += "\"time\": \"" + IsoTimeOf(r).toLatin1() + "\", \"generation\": " + QByteArray::number(r.generation);
+        out += "\"time\": \"";
+        appendIsoTime(out, r);
+        out += "\", \"generation\": ";
+        appendDigits(out, r.generation, 1);
         for (int i = 0; i < ArchivedRecord::ValueCount; ++i) {
             const double v = r.values[size_t(i)];
-            out += QByteArray(", \"") + kArchiveValueNames[i] + "\": ";
-            out += std::isnan(v) ? QByteArray("null") : number(v);
+            out += ", \"";
+            out += kArchiveValueNames[i];
+            out += "\": ";
+            if (std::isnan(v))
+                out += "null";
+            else
+                appendNumber(out, v);
         }
-        out += ", \"gamma_unit\": " + jsonString(r.gammaUnit) + ", \"status\": " + jsonString(r.status)
-               + ", \"site\": " + jsonString(r.site) + "}";
+        out += ", \"gamma_unit\": ";
+        out += unit.of(r.gammaUnit);
+        out += ", \"status\": ";
+        out += status.of(r.status);
+        out += ", \"site\": ";
+        out += site.of(r.site);
+        out += '}';
     }
     out += first ? "]\n}\n" : "\n  ]\n}\n";
     return out;
@@ -131,22 +216,39 @@ QByteArray ExportJson(const QString &serial, std::span<const ArchivedRecord> rec
 QByteArray ExportInflux(const QString &serial, std::span<const ArchivedRecord> records)
 {
     QByteArray out;
+    out.reserve(qsizetype(records.size()) * 200);
     const QByteArray prefix = "vro,serial=" + influxTag(serial);
+    const auto siteTag = [](const QString &site) { return site.isEmpty() ? QByteArray() : ",site=" + influxTag(site); };
+    const auto stringField = [](const QString &text) { return influxString(text); };
+    KeptText site(+siteTag), unit(+stringField), status(+stringField);
     for (const ArchivedRecord &r : records) {
         out += prefix;
-        if (!r.site.isEmpty())
-            out += ",site=" + influxTag(r.site);
-        out += " generation=" + QByteArray::number(r.generation) + 'i';
+        out += site.of(r.site);
+        out += " generation=";
+        appendDigits(out, r.generation, 1);
+        out += 'i';
         for (int i = 0; i < ArchivedRecord::ValueCount; ++i) {
             const double v = r.values[size_t(i)];
-            if (!std::isnan(v))
-                out += QByteArray(",") + kArchiveValueNames[i] + '=' + number(v);
+            if (!std::isnan(v)) {
+                out += ',';
+                out += kArchiveValueNames[i];
+                out += '=';
+                appendNumber(out, v);
+            }
         }
-        if (!r.gammaUnit.isEmpty())
-            out += ",gamma_unit=" + influxString(r.gammaUnit);
-        if (!r.status.isEmpty())
-            out += ",status=" + influxString(r.status);
-        out += ' ' + QByteArray::number(r.utcMs()) + "000000\n";
+        if (!r.gammaUnit.isEmpty()) {
+            out += ",gamma_unit=";
+            out += unit.of(r.gammaUnit);
+        }
+        if (!r.status.isEmpty()) {
+            out += ",status=";
+            out += status.of(r.status);
+        }
+        out += ' ';
+        char buffer[24];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, r.utcMs()).ptr;
+        out.append(buffer, end - buffer);
+        out += "000000\n";
     }
     return out;
 }

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <limits>
 
 namespace {
 
@@ -37,24 +38,38 @@ const FieldOf kSecondGeneration[] = {
     {7, ArchivedRecord::Gamma},  {8, ArchivedRecord::Battery},  {9, ArchivedRecord::Period},
 };
 
-// The offset from UTC of this computer's zone at local wall-clock times, found once per hour
-// of local time (zones change their offset on the hour or the half hour).
+// The offset from UTC of this computer's zone at local wall-clock times. A zone changes its
+// offset a few times a year: a day whose start and end have the same offset takes it for all its
+// times (found once per day), the days of a change are asked time by time.
 class LocalOffsets {
 public:
     int at(qint64 localMs)
     {
-        const qint64 halfHour = localMs / (1800 * 1000);
-        const auto found = m_offsets.constFind(halfHour);
-        if (found != m_offsets.constEnd())
-            return *found;
-        const QDateTime wall = QDateTime::fromMSecsSinceEpoch(localMs, Qt::UTC);
-        const int offset = QDateTime(wall.date(), wall.time(), Qt::LocalTime).offsetFromUtc();
-        m_offsets.insert(halfHour, offset);
-        return offset;
+        const qint64 day = localMs >= 0 ? localMs / kDayMs : (localMs - kDayMs + 1) / kDayMs;
+        const auto found = m_days.constFind(day);
+        const int offset = found != m_days.constEnd() ? *found : dayOffset(day);
+        return offset != kChanges ? offset : offsetAt(localMs);
     }
 
 private:
-    QHash<qint64, int> m_offsets;
+    static constexpr qint64 kDayMs = 86400000;
+    static constexpr int kChanges = std::numeric_limits<int>::min();
+
+    static int offsetAt(qint64 localMs)
+    {
+        const QDateTime wall = QDateTime::fromMSecsSinceEpoch(localMs, Qt::UTC);
+        return QDateTime(wall.date(), wall.time(), Qt::LocalTime).offsetFromUtc();
+    }
+    int dayOffset(qint64 day)
+    {
+        const int start = offsetAt(day * kDayMs);
+        const int end = offsetAt(day * kDayMs + kDayMs - 1);
+        const int offset = start == end ? start : kChanges;
+        m_days.insert(day, offset);
+        return offset;
+    }
+
+    QHash<qint64, int> m_days;
 };
 
 QString fileError(const QString &path, const QString &text)

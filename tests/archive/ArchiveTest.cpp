@@ -203,8 +203,9 @@ TEST_P(ArchiveBackendTest, UpgradesAnOlderSchemaInPlace)
                  "INSERT INTO vro_records VALUES ('9', 1000, 0, 2, 'c/mn', '', 1, 50, 20, 1000, 40, 20, 2, 3.6, 60, 1)",
              })
             ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
-        if (sqlite)
+        if (sqlite) {
             ASSERT_TRUE(q.exec(QString("PRAGMA application_id = %1").arg(Archive::SqliteApplicationId)));
+        }
         db.close();
     }
     QSqlDatabase::removeDatabase("v1");
