@@ -20,28 +20,23 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Archive", text);
-}
-
 QString outcomeLine(const Archive::FileOutcome &o)
 {
-    QString line = tr("%1 (moniteur %2) : %3 mesures, %4 nouvelles, %5 déjà archivées")
+    QString line = QCoreApplication::translate("Archive", "%1 (moniteur %2) : %3 mesures, %4 nouvelles, %5 déjà archivées")
                        .arg(ShownPath(o.path), o.serial)
                        .arg(o.records)
                        .arg(o.added)
                        .arg(o.alreadyStored);
     if (o.conflicts > 0)
-        line += tr(", %1 en conflit").arg(o.conflicts);
+        line += QCoreApplication::translate("Archive", ", %1 en conflit").arg(o.conflicts);
     if (o.unreadValues > 0)
-        line += tr(", %1 valeurs illisibles laissées vides").arg(o.unreadValues);
+        line += QCoreApplication::translate("Archive", ", %1 valeurs illisibles laissées vides").arg(o.unreadValues);
     return line;
 }
 
 QString conflictsText()
 {
-    return tr("Des mesures ont la même heure qu'une mesure déjà archivée du même moniteur, avec "
+    return QCoreApplication::translate("Archive", "Des mesures ont la même heure qu'une mesure déjà archivée du même moniteur, avec "
               "d'autres valeurs : elles sont gardées à part, comme conflits, et la mesure archivée "
               "n'est pas changée (vro-cli archive list les compte).");
 }
@@ -58,7 +53,7 @@ Additions addAll(Prompt &prompt, Archive &archive, const QList<PendingFile> &fil
 {
     Additions result;
     for (const PendingFile &file : files) {
-        prompt.status(tr("Ajout à l'archive : %1").arg(QFileInfo(file.path).fileName()));
+        prompt.status(QCoreApplication::translate("Archive", "Ajout à l'archive : %1").arg(QFileInfo(file.path).fileName()));
         try {
             const Archive::FileOutcome outcome = archive.addFile(file.path, file.serial, prompt);
             result.lines.append(outcomeLine(outcome));
@@ -171,13 +166,13 @@ bool AddFilesToArchive(Prompt &prompt, const ArchiveAddress &address, const QStr
         SetPendingFiles(address, still);
     prompt.busy(false);
 
-    const QString head = tr("Archive %1").arg(address.shown());
+    const QString head = QCoreApplication::translate("Archive", "Archive %1").arg(address.shown());
     if (!result.lines.isEmpty())
         prompt.message(head + QLatin1Char('\n') + result.lines.join(QLatin1Char('\n'))
                            + (result.conflicts ? QStringLiteral("\n") + conflictsText() : QString()),
                        result.conflicts ? MsgKind::Warning : MsgKind::Information, MsgButton::Ok);
     if (!result.errors.isEmpty())
-        prompt.message(tr("Fichiers non ajoutés à l'archive :") + QLatin1Char('\n') + result.errors.join(QLatin1Char('\n')),
+        prompt.message(QCoreApplication::translate("Archive", "Fichiers non ajoutés à l'archive :") + QLatin1Char('\n') + result.errors.join(QLatin1Char('\n')),
                        MsgKind::Error, MsgButton::Ok);
     return result.errors.isEmpty();
 }
@@ -214,22 +209,22 @@ void ArchiveReadOut::saved(Prompt &prompt, const QString &file, const QString &s
     SetPendingFiles(m_address, still);
     prompt.progress(0);
     if (!failure.isEmpty()) {
-        prompt.message(tr("Les mesures sont enregistrées dans le fichier %1, mais n'ont pas pu être "
+        prompt.message(QCoreApplication::translate("Archive", "Les mesures sont enregistrées dans le fichier %1, mais n'ont pas pu être "
                           "ajoutées à l'archive :")
                                .arg(ShownPath(file))
                            + QLatin1Char('\n') + failure + QLatin1Char('\n')
-                           + tr("Elles y seront ajoutées à la prochaine lecture ou avec \"Archiver...\"."),
+                           + QCoreApplication::translate("Archive", "Elles y seront ajoutées à la prochaine lecture ou avec \"Archiver...\"."),
                        MsgKind::Information, MsgButton::Ok);
         return;
     }
     if (conflicts)
         prompt.message(conflictsText(), MsgKind::Warning, MsgButton::Ok);
-    prompt.status(tr("%1 nouvelles mesures ajoutées à l'archive.").arg(added));
+    prompt.status(QCoreApplication::translate("Archive", "%1 nouvelles mesures ajoutées à l'archive.").arg(added));
 }
 
 QString HistoryName(const QString &serial)
 {
-    return tr("Historique %1").arg(serial);
+    return QCoreApplication::translate("Archive", "Historique %1").arg(serial);
 }
 
 MeasurementLines HistoryTable(const std::vector<ArchivedRecord> &records, int *leftOut)
@@ -300,14 +295,14 @@ void ShowHistory(Prompt &prompt, AppState &state, ChartDisplay &charts, const Ar
         return;
     }
     if (records.empty()) {
-        prompt.message(tr("L'archive ne contient aucune mesure du moniteur %1 dans cette période.").arg(serial),
+        prompt.message(QCoreApplication::translate("Archive", "L'archive ne contient aucune mesure du moniteur %1 dans cette période.").arg(serial),
                        MsgKind::Information, MsgButton::Ok);
         return;
     }
     int leftOut = 0;
     MeasurementLines table = HistoryTable(records, &leftOut);
     if (leftOut > 0)
-        prompt.message(tr("%1 mesures d'une autre génération de moniteur sous le même numéro de série ne "
+        prompt.message(QCoreApplication::translate("Archive", "%1 mesures d'une autre génération de moniteur sous le même numéro de série ne "
                           "sont pas dans ces graphiques (vro-cli archive export les donne toutes).")
                            .arg(leftOut),
                        MsgKind::Information, MsgButton::Ok);

@@ -21,9 +21,13 @@ std::ostream &operator<<(std::ostream &os, const CliRun &r)
     return os << "exit " << r.exitCode << "\nout: " << r.out.toStdString() << "\nerr: " << r.err.toStdString();
 }
 
-// The program in `folder`, with its own home and data folder and French settings.
+// The program in `folder`, with its own home and data folder, French settings and texts.
 QProcessEnvironment CliEnvironment(const ArchiveFolder &folder)
 {
+    QDir().mkpath(folder.path("home/.config/VRO"));
+    QFile store(folder.path("home/.config/VRO/VRO.conf"));
+    if (store.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        store.write("[VRO]\nLanguage=1036\n");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", folder.path("home"));
     env.insert("XDG_CONFIG_HOME", folder.path("home/.config"));
