@@ -147,6 +147,10 @@
         <source>%1 mesures d&apos;une autre génération de moniteur sous le même numéro de série ne sont pas dans ces graphiques (vro-cli archive export les donne toutes).</source>
         <translation>%1 measurements of another monitor generation under the same serial number are not in these charts (vro-cli archive export gives them all).</translation>
     </message>
+    <message>
+        <source>cette archive n&apos;existe pas.</source>
+        <translation>this archive does not exist.</translation>
+    </message>
 </context>
 <context>
     <name>ChartPrint</name>

@@ -138,9 +138,11 @@ Archive::~Archive()
     QSqlDatabase::removeDatabase(m_connection);
 }
 
-std::unique_ptr<Archive> Archive::open(const ArchiveAddress &address, Prompt &prompt)
+std::unique_ptr<Archive> Archive::open(const ArchiveAddress &address, Prompt &prompt, bool create)
 {
     const bool postgres = address.kind == ArchiveAddress::Kind::PostgreSQL;
+    if (!postgres && !create && !QFileInfo::exists(address.path))
+        throw VroError(archiveError(address, QCoreApplication::translate("Archive", "cette archive n'existe pas.")));
     if (!postgres) {
         checkSqliteFile(address);
         const QString folder = QFileInfo(address.path).absolutePath();

@@ -34,7 +34,8 @@ public:
     // Opens the archive, creating it (and the SQLite file's folder) when it does not exist yet,
     // and upgrading an older schema. A server that asks for a password the client files do not
     // hold asks `prompt` for it. Throws VroError naming the archive when it cannot be opened.
-    static std::unique_ptr<Archive> open(const ArchiveAddress &address, Prompt &prompt);
+    // `create` false: an SQLite file that does not exist is not made (a command that only reads).
+    static std::unique_ptr<Archive> open(const ArchiveAddress &address, Prompt &prompt, bool create = true);
     ~Archive();
     Archive(const Archive &) = delete;
     Archive &operator=(const Archive &) = delete;

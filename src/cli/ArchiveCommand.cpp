@@ -37,7 +37,7 @@ int RunArchiveAdd(CliSession &session, const CliArguments &arguments)
 int RunArchiveList(CliSession &session, const CliArguments &arguments)
 {
     const ArchiveAddress address = addressOf(session, arguments);
-    const QList<Archive::MonitorSummary> monitors = Archive::open(address, session.prompt)->monitors();
+    const QList<Archive::MonitorSummary> monitors = Archive::open(address, session.prompt, false)->monitors();
     if (arguments.json) {
         QJsonArray list;
         for (const Archive::MonitorSummary &m : monitors)
@@ -86,7 +86,7 @@ int RunArchiveExport(CliSession &session, const CliArguments &arguments)
         }
     }
     const ArchiveAddress address = addressOf(session, arguments);
-    const std::vector<ArchivedRecord> records = Archive::open(address, session.prompt)->records(arguments.serial, from, to);
+    const std::vector<ArchivedRecord> records = Archive::open(address, session.prompt, false)->records(arguments.serial, from, to);
     if (records.empty())
         session.prompt.note(QCoreApplication::translate("VroCli", "Aucune mesure du moniteur %1 dans l'archive %2 "
                                                                   "pour cette période.")

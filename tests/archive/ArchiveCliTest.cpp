@@ -203,16 +203,20 @@ TEST(ArchiveCliReadOut, AddsTheFileOnceWrittenOrKeepsItForLater)
     EXPECT_EQ(monitors[0].toObject().value("count").toInt(), 50);
 }
 
-TEST(ArchiveCliArguments, RefuseAnExportWithoutSerialOrFormat)
+TEST(ArchiveCliArguments, RefuseWrongCommandLinesAndArchivesThatDoNotExist)
 {
     ArchiveFolder folder;
     EXPECT_EQ(Cli(folder, {"archive", "export", "--format", "csv"}).exitCode, 64);
     EXPECT_EQ(Cli(folder, {"archive", "export", "--serial", "1", "--format", "xml"}).exitCode, 64);
     EXPECT_EQ(Cli(folder, {"archive", "add"}).exitCode, 64);
     EXPECT_EQ(Cli(folder, {"archive", "list", "--serial", "1"}).exitCode, 64);
-    const CliRun r = Cli(folder, {"archive", "export", "--serial", "1", "--format", "csv", "--from", "hier", "--archive",
-                               folder.path("a.sqlite")});
+    CliRun r = Cli(folder, {"archive", "export", "--serial", "1", "--format", "csv", "--from", "hier", "--archive",
+                         folder.path("a.sqlite")});
     EXPECT_EQ(r.exitCode, 64) << r;
+    // Reading an archive that does not exist does not make one.
+    r = Cli(folder, {"archive", "list", "--archive", folder.path("typo.sqlite")});
+    EXPECT_EQ(r.exitCode, 1) << r;
+    EXPECT_FALSE(QFile::exists(folder.path("typo.sqlite")));
 }
 
 } // namespace
