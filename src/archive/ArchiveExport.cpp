@@ -84,6 +84,25 @@ void appendIsoTime(QByteArray &out, const ArchivedRecord &record)
     out.append(text, at - text);
 }
 
+// The unit, status and site of each record, each text after its own lead-in.
+class RecordTexts {
+public:
+    explicit RecordTexts(QByteArray (*form)(const QString &)) : m_unit(form), m_status(form), m_site(form) {}
+    void append(QByteArray &out, const ArchivedRecord &r, const char *beforeUnit, const char *beforeStatus,
+                const char *beforeSite)
+    {
+        out += beforeUnit;
+        out += m_unit.of(r.gammaUnit);
+        out += beforeStatus;
+        out += m_status.of(r.status);
+        out += beforeSite;
+        out += m_site.of(r.site);
+    }
+
+private:
+    KeptText m_unit, m_status, m_site;
+};
+
 QByteArray csvField(const QString &text)
 {
     QByteArray bytes = text.toUtf8();
@@ -154,7 +173,7 @@ QByteArray ExportCsv(const QString &serial, std::span<const ArchivedRecord> reco
         out += QByteArray(",") + name;
     out += ",gamma_unit,status,site\r\n";
     const QByteArray serialField = csvField(serial);
-    KeptText unit(csvField), status(csvField), site(csvField);
+    RecordTexts texts(csvField);
     out.reserve(qsizetype(records.size()) * 96);
     for (const ArchivedRecord &r : records) {
         out += serialField;
@@ -167,12 +186,7 @@ QByteArray ExportCsv(const QString &serial, std::span<const ArchivedRecord> reco
             if (!std::isnan(v))
                 appendNumber(out, v);
         }
-        out += ',';
-        out += unit.of(r.gammaUnit);
-        out += ',';
-        out += status.of(r.status);
-        out += ',';
-        out += site.of(r.site);
+        texts.append(out, r, ",", ",", ",");
         out += "\r\n";
     }
     return out;
@@ -182,7 +196,7 @@ QByteArray ExportJson(const QString &serial, std::span<const ArchivedRecord> rec
 {
     QByteArray out = "{\n  \"serial\": " + jsonString(serial) + ",\n  \"records\": [";
     bool first = true;
-    KeptText unit(jsonString), status(jsonString), site(jsonString);
+    RecordTexts texts(jsonString);
     out.reserve(qsizetype(records.size()) * 300);
     for (const ArchivedRecord &r : records) {
         out += first ? "\n    {" : ",\n    {";
@@ -201,12 +215,7 @@ QByteArray ExportJson(const QString &serial, std::span<const ArchivedRecord> rec
             else
                 appendNumber(out, v);
         }
-        out += ", \"gamma_unit\": ";
-        out += unit.of(r.gammaUnit);
-        out += ", \"status\": ";
-        out += status.of(r.status);
-        out += ", \"site\": ";
-        out += site.of(r.site);
+        texts.append(out, r, ", \"gamma_unit\": ", ", \"status\": ", ", \"site\": ");
         out += '}';
     }
     out += first ? "]\n}\n" : "\n  ]\n}\n";

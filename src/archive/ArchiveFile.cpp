@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -131,10 +132,9 @@ ArchiveFileRecords ReadArchiveFile(const QString &path, const QString &serial)
     result.records.reserve(size_t(std::max(0, last)));
     for (int line = 1; line <= last; ++line) {
         ArchivedRecord record;
-        const DateTimeParts parts = DecodeDateTime(columns.value(0, line));
-        const QDateTime wall(QDate(parts.year, parts.month, parts.day),
-                             QTime(parts.hour, parts.minute, parts.second, parts.msec), Qt::UTC);
-        record.localMs = wall.toMSecsSinceEpoch();
+        // Days since 30 December 1899 to milliseconds since 1 January 1970 (day 25569), on the
+        // monitor's clock.
+        record.localMs = std::llround((columns.value(0, line) - 25569.0) * 86400000.0);
         record.utcOffset = offsets.at(record.localMs);
         record.generation = result.generation;
         record.gammaUnit = gammaUnit;

@@ -22,6 +22,21 @@ std::unique_ptr<Archive> Open(const ArchiveAddress &address)
     return Archive::open(address, prompt);
 }
 
+// A connection of the test's own to the archive's database, named `name`.
+QSqlDatabase Connect(const ArchiveAddress &where, const QString &name)
+{
+    const bool sqlite = where.kind == ArchiveAddress::Kind::SQLite;
+    QSqlDatabase db = QSqlDatabase::addDatabase(sqlite ? "QSQLITE" : "QPSQL", name);
+    db.setDatabaseName(sqlite ? where.path : where.database);
+    if (!sqlite) {
+        db.setHostName(where.host);
+        db.setPort(where.port);
+        db.setUserName(where.user);
+    }
+    EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+    return db;
+}
+
 QByteArray Hash(const QString &path)
 {
     QFile file(path);
@@ -145,17 +160,8 @@ TEST_P(ArchiveBackendTest, ArchivesTheMeasurementRecordAndItsSite)
 
     // The record's text is kept as it stands.
     const ArchiveAddress where = address();
-    QSqlDatabase db = QSqlDatabase::addDatabase(where.kind == ArchiveAddress::Kind::SQLite ? "QSQLITE" : "QPSQL", "check");
+    QSqlDatabase db = Connect(where, "check");
     {
-        if (where.kind == ArchiveAddress::Kind::SQLite) {
-            db.setDatabaseName(where.path);
-        } else {
-            db.setHostName(where.host);
-            db.setPort(where.port);
-            db.setUserName(where.user);
-            db.setDatabaseName(where.database);
-        }
-        ASSERT_TRUE(db.open());
         QSqlQuery query(db);
         ASSERT_TRUE(query.exec("SELECT record_text FROM vro_imports"));
         ASSERT_TRUE(query.next());
@@ -172,16 +178,7 @@ TEST_P(ArchiveBackendTest, UpgradesAnOlderSchemaInPlace)
     const ArchiveAddress where = address();
     const bool sqlite = where.kind == ArchiveAddress::Kind::SQLite;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(sqlite ? "QSQLITE" : "QPSQL", "v1");
-        if (sqlite) {
-            db.setDatabaseName(where.path);
-        } else {
-            db.setHostName(where.host);
-            db.setPort(where.port);
-            db.setUserName(where.user);
-            db.setDatabaseName(where.database);
-        }
-        ASSERT_TRUE(db.open());
+        QSqlDatabase db = Connect(where, "v1");
         QSqlQuery q(db);
         const QString values = "number DOUBLE PRECISION, radon DOUBLE PRECISION, temperature DOUBLE PRECISION, "
                                "pressure DOUBLE PRECISION, humidity DOUBLE PRECISION, iaq DOUBLE PRECISION, "
@@ -225,12 +222,7 @@ TEST_P(ArchiveBackendTest, RefusesAnArchiveOfANewerVersionUnchanged)
     Open(address());
     const ArchiveAddress where = address();
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(where.kind == ArchiveAddress::Kind::SQLite ? "QSQLITE" : "QPSQL", "newer");
-        db.setDatabaseName(where.kind == ArchiveAddress::Kind::SQLite ? where.path : where.database);
-        db.setHostName(where.host);
-        db.setPort(where.port);
-        db.setUserName(where.user);
-        ASSERT_TRUE(db.open());
+        QSqlDatabase db = Connect(where, "newer");
         QSqlQuery q(db);
         ASSERT_TRUE(q.exec("UPDATE vro_meta SET value = '99' WHERE name = 'schema_version'"));
         db.close();

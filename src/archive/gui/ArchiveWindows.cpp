@@ -41,27 +41,22 @@ THistoryWindow::THistoryWindow(const QList<Archive::MonitorSummary> &monitors, Q
     ComboMoniteur->setObjectName(QStringLiteral("ComboMoniteur"));
     for (const Archive::MonitorSummary &m : monitors)
         ComboMoniteur->addItem(m.sites.isEmpty() ? m.serial : tr("%1 (%2)").arg(m.serial, m.sites.join(QStringLiteral(", "))));
-    auto *monitorLabel = new QLabel(tr("&Moniteur :"), this);
-    monitorLabel->setBuddy(ComboMoniteur);
-    form->addRow(monitorLabel, ComboMoniteur);
-
-    const QString format = QStringLiteral("yyyy-MM-dd HH:mm");
     EditDebut = new QDateTimeEdit(this);
     EditDebut->setObjectName(QStringLiteral("EditDebut"));
-    EditDebut->setTimeSpec(Qt::UTC);
-    EditDebut->setDisplayFormat(format);
-    EditDebut->setCalendarPopup(true);
-    auto *fromLabel = new QLabel(tr("&Du :"), this);
-    fromLabel->setBuddy(EditDebut);
-    form->addRow(fromLabel, EditDebut);
     EditFin = new QDateTimeEdit(this);
     EditFin->setObjectName(QStringLiteral("EditFin"));
-    EditFin->setTimeSpec(Qt::UTC);
-    EditFin->setDisplayFormat(format);
-    EditFin->setCalendarPopup(true);
-    auto *toLabel = new QLabel(tr("&Au :"), this);
-    toLabel->setBuddy(EditFin);
-    form->addRow(toLabel, EditFin);
+    for (QDateTimeEdit *edit : {EditDebut, EditFin}) {
+        edit->setTimeSpec(Qt::UTC);
+        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
+        edit->setCalendarPopup(true);
+    }
+    for (const auto &[caption, field] : {std::pair{tr("&Moniteur :"), static_cast<QWidget *>(ComboMoniteur)},
+                                         std::pair{tr("&Du :"), static_cast<QWidget *>(EditDebut)},
+                                         std::pair{tr("&Au :"), static_cast<QWidget *>(EditFin)}}) {
+        auto *label = new QLabel(caption, this);
+        label->setBuddy(field);
+        form->addRow(label, field);
+    }
 
     LabelResume = new QLabel(this);
     LabelResume->setObjectName(QStringLiteral("LabelResume"));
