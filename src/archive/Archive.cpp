@@ -466,6 +466,11 @@ QList<Archive::MonitorSummary> Archive::monitors()
         run(sites, m_address);
         while (sites.next())
             monitor.sites.append(sites.value(0).toString());
+        QSqlQuery simulated = prepared(m_db, QStringLiteral("SELECT count(*) FROM vro_imports WHERE serial = ? AND simulated <> 0"),
+                                       m_address);
+        simulated.addBindValue(monitor.serial);
+        run(simulated, m_address);
+        monitor.simulated = simulated.next() && simulated.value(0).toLongLong() > 0;
     }
     return result;
 }

@@ -64,6 +64,7 @@ public:
         qint64 conflicts = 0;
         QStringList sites;
         int generation = 0; // of the last record
+        bool simulated = false; // some of its records came from a simulated monitor
     };
     QList<MonitorSummary> monitors();
 

@@ -273,17 +273,27 @@ qint64 BulkInsertRecords(QSqlDatabase &db, const QString &serial, qint64 importI
 std::vector<ArchivedRecord> BulkSelectRecords(QSqlDatabase &db, const QString &serial, qint64 from, qint64 to,
                                               bool conflicts)
 {
-    // The site of each addition of the monitor, by the addition's number.
-    QHash<qint64, QString> sites;
+    // The site of each addition of the monitor, and whether it came from a simulated monitor,
+    // by the addition's number.
+    struct Addition {
+        QString site;
+        bool simulated = false;
+    };
+    QHash<qint64, Addition> additions;
     {
         QSqlQuery query(db);
-        query.prepare(QStringLiteral("SELECT id, site FROM vro_imports WHERE serial = ?"));
+        query.prepare(QStringLiteral("SELECT id, site, simulated FROM vro_imports WHERE serial = ?"));
         query.addBindValue(serial);
         if (!query.exec())
             fail(query.lastError().text());
         while (query.next())
-            sites.insert(query.value(0).toLongLong(), query.value(1).toString());
+            additions.insert(query.value(0).toLongLong(), {query.value(1).toString(), query.value(2).toInt() != 0});
     }
+    const auto fromAddition = [&additions](ArchivedRecord &r, qint64 importId) {
+        const Addition addition = additions.value(importId);
+        r.site = addition.site;
+        r.simulated = addition.simulated;
+    };
     QByteArray sql = "SELECT local_ms, utc_offset, generation, gamma_unit, status";
     for (const char *name : kArchiveValueNames)
         sql += QByteArray(", ") + name;
@@ -336,7 +346,7 @@ std::vector<ArchivedRecord> BulkSelectRecords(QSqlDatabase &db, const QString &s
             for (int i = 0; i < ArchivedRecord::ValueCount; ++i)
                 r.values[size_t(i)] = columnValue(s, 5 + i);
             if (!conflicts)
-                r.site = sites.value(sqlite3_column_int64(s, importColumn));
+                fromAddition(r, sqlite3_column_int64(s, importColumn));
             result.push_back(std::move(r));
         }
         if (code != SQLITE_DONE)
@@ -379,7 +389,7 @@ std::vector<ArchivedRecord> BulkSelectRecords(QSqlDatabase &db, const QString &s
         for (int i = 0; i < ArchivedRecord::ValueCount; ++i)
             r.values[size_t(i)] = PQgetisnull(res, row, 5 + i) ? ArchivedRecord::Missing : doubleAt(row, 5 + i);
         if (!conflicts)
-            r.site = sites.value(int64At(row, importColumn));
+            fromAddition(r, int64At(row, importColumn));
         result.push_back(std::move(r));
     }
     return result;

@@ -171,7 +171,7 @@ QByteArray ExportCsv(const QString &serial, std::span<const ArchivedRecord> reco
     QByteArray out = "serial,time,generation";
     for (const char *name : kArchiveValueNames)
         out += QByteArray(",") + name;
-    out += ",gamma_unit,status,site\r\n";
+    out += ",gamma_unit,status,site,simulated\r\n";
     const QByteArray serialField = csvField(serial);
     RecordTexts texts(csvField);
     out.reserve(qsizetype(records.size()) * 96);
@@ -187,7 +187,7 @@ QByteArray ExportCsv(const QString &serial, std::span<const ArchivedRecord> reco
                 appendNumber(out, v);
         }
         texts.append(out, r, ",", ",", ",");
-        out += "\r\n";
+        out += r.simulated ? ",1\r\n" : ",0\r\n";
     }
     return out;
 }
@@ -216,7 +216,7 @@ QByteArray ExportJson(const QString &serial, std::span<const ArchivedRecord> rec
                 appendNumber(out, v);
         }
         texts.append(out, r, ", \"gamma_unit\": ", ", \"status\": ", ", \"site\": ");
-        out += '}';
+        out += r.simulated ? ", \"simulated\": true}" : ", \"simulated\": false}";
     }
     out += first ? "]\n}\n" : "\n  ]\n}\n";
     return out;
@@ -253,6 +253,8 @@ QByteArray ExportInflux(const QString &serial, std::span<const ArchivedRecord> r
             out += ",status=";
             out += status.of(r.status);
         }
+        if (r.simulated)
+            out += ",simulated=true";
         out += ' ';
         char buffer[24];
         const auto end = std::to_chars(buffer, buffer + sizeof buffer, r.utcMs()).ptr;

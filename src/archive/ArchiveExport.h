@@ -17,12 +17,14 @@ bool ParseExportFormat(const QString &text, ExportFormat *format);
 // "2024-03-01T10:00:00+01:00": the monitor's local time and its offset.
 QString IsoTimeOf(const ArchivedRecord &record);
 
+// Each says which records came from a simulated monitor (made-up values).
 // CSV (RFC 4180, commas): a header line, then one line per record.
 QByteArray ExportCsv(const QString &serial, std::span<const ArchivedRecord> records);
 // {"serial": ..., "records": [{"time": ..., "radon": ..., ...}, ...]}; missing values are null.
 QByteArray ExportJson(const QString &serial, std::span<const ArchivedRecord> records);
 // InfluxDB line protocol, one line per record: measurement "vro", tags serial and site (left
-// out when empty), the values present as fields, the time in nanoseconds since 1970 UTC.
+// out when empty), the values present as fields (and simulated=true for a simulated monitor's),
+// the time in nanoseconds since 1970 UTC.
 QByteArray ExportInflux(const QString &serial, std::span<const ArchivedRecord> records);
 
 QByteArray ExportRecords(ExportFormat format, const QString &serial, std::span<const ArchivedRecord> records);

@@ -5,6 +5,7 @@
 #include "MeasurementTexts.h"
 #include "OpenMeasurementFile.h"
 #include "Prompt.h"
+#include "ReadOutMark.h"
 #include "Regional.h"
 #include "ShownText.h"
 #include "TableBuilders.h"
@@ -306,5 +307,8 @@ void ShowHistory(Prompt &prompt, AppState &state, ChartDisplay &charts, const Ar
                           "sont pas dans ces graphiques (vro-cli archive export les donne toutes).")
                            .arg(leftOut),
                        MsgKind::Information, MsgButton::Ok);
-    OuvrirTable(prompt, state, HistoryName(serial), std::move(table), FileEncoding::Utf8, charts, serial);
+    // Made-up records say so in the window's title, as a simulated read-out's file does.
+    const bool simulated = std::any_of(records.begin(), records.end(), [](const ArchivedRecord &r) { return r.simulated; });
+    const QString name = simulated ? HistoryName(serial) + QStringLiteral(" – ") + SimulatedDataText() : HistoryName(serial);
+    OuvrirTable(prompt, state, name, std::move(table), FileEncoding::Utf8, charts, serial);
 }

@@ -27,6 +27,9 @@ struct ArchivedRecord {
                                           Missing, Missing, Missing, Missing};
     // The site of the measurement record archived with the file the record came from.
     QString site;
+    // The record came from a simulated (demonstration) monitor: made up, and said so wherever it
+    // is shown or exported.
+    bool simulated = false;
 
     qint64 utcMs() const { return localMs - qint64(utcOffset) * 1000; }
     // Same values (missing equals missing), whatever the time and the site.

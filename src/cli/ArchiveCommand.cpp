@@ -6,6 +6,7 @@
 #include "CliCommands.h"
 #include "CliSession.h"
 #include "OutputGuard.h"
+#include "ReadOutMark.h"
 #include "VroError.h"
 
 #include <QCoreApplication>
@@ -47,7 +48,8 @@ int RunArchiveList(CliSession &session, const CliArguments &arguments)
                                     {"last", IsoTimeOf(m.last)},
                                     {"count", m.count},
                                     {"conflicts", m.conflicts},
-                                    {"sites", QJsonArray::fromStringList(m.sites)}});
+                                    {"sites", QJsonArray::fromStringList(m.sites)},
+                                    {"simulated", m.simulated}});
         session.out << JsonText({{"archive", address.shown()}, {"monitors", list}}) << Qt::flush;
         return ExitSuccess;
     }
@@ -58,6 +60,8 @@ int RunArchiveList(CliSession &session, const CliArguments &arguments)
             fields.append(QCoreApplication::translate("VroCli", "%1 conflits").arg(m.conflicts));
         if (!m.sites.isEmpty())
             fields.append(QCoreApplication::translate("VroCli", "sites : %1").arg(m.sites.join(QStringLiteral(", "))));
+        if (m.simulated)
+            fields.append(SimulatedDataText());
         session.out << fields.join(QLatin1Char('\t')) << Qt::endl;
     }
     return ExitSuccess;

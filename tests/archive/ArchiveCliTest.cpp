@@ -120,7 +120,7 @@ TEST_P(ArchiveCli, ExportsOneMonitorsRangeInEachFormat)
     const QStringList csv = r.out.split("\r\n", Qt::SkipEmptyParts);
     ASSERT_EQ(csv.size(), 25) << r;
     EXPECT_TRUE(csv[1].startsWith("7,2024-03-02T00:00:00+")) << csv[1].toStdString();
-    EXPECT_TRUE(csv[1].endsWith(",Maison")) << csv[1].toStdString();
+    EXPECT_TRUE(csv[1].endsWith(",Maison,0")) << csv[1].toStdString();
 
     r = Cli(folder, {"archive", "export", "--serial", "7", "--to", "2024-03-01T02:00", "--format", "influx",
                      "--archive", addressText});
@@ -190,6 +190,12 @@ TEST(ArchiveCliReadOut, AddsTheFileOnceWrittenOrKeepsItForLater)
     ASSERT_EQ(monitors.size(), 1);
     EXPECT_EQ(monitors[0].toObject().value("serial").toString(), "100");
     EXPECT_EQ(monitors[0].toObject().value("count").toInt(), 50);
+    // The demonstration monitor's records are made up: the archive says so.
+    EXPECT_EQ(monitors[0].toObject().value("simulated"), QJsonValue(true));
+    r = Cli(folder, {"archive", "export", "--serial", "100", "--format", "json", "--archive", archive});
+    const QJsonArray records = QJsonDocument::fromJson(r.out.toUtf8()).object().value("records").toArray();
+    ASSERT_EQ(records.size(), 50) << r;
+    EXPECT_EQ(records[0].toObject().value("simulated"), QJsonValue(true));
 
     // The first read-out still waits for the foreign archive's address: once a real archive
     // is at that address, the next addition takes it.

@@ -86,15 +86,17 @@ TEST(ArchiveExportText, WritesIsoTimesWithTheirOffsetAndPlainNumbers)
     winter.site = QStringLiteral("Salle \"B\", étage");
     ArchivedRecord summer = Record(kMarch1At10 + 120LL * 86400000, 7200, 45);
     summer.values[ArchivedRecord::Gamma] = ArchivedRecord::Missing;
+    summer.simulated = true;
     const std::vector<ArchivedRecord> records{winter, summer};
 
     const QStringList csv = QString::fromUtf8(ExportCsv("12", records)).split("\r\n", Qt::SkipEmptyParts);
     ASSERT_EQ(csv.size(), 3);
     EXPECT_EQ(csv[0], "serial,time,generation,number,radon,temperature,pressure,humidity,iaq,gamma,battery,period,"
-                      "gamma_unit,status,site");
+                      "gamma_unit,status,site,simulated");
     EXPECT_EQ(csv[1], "12,2024-03-01T10:00:00+01:00,2,3,1200000,20.5,1013.2,41,25,0.12,3.6,60,µSv/h,,"
-                      "\"Salle \"\"B\"\", étage\"");
+                      "\"Salle \"\"B\"\", étage\",0");
     EXPECT_TRUE(csv[2].startsWith("12,2024-06-29T10:00:00+02:00,2,3,45,20.5,1013.2,41,25,,3.6,"));
+    EXPECT_TRUE(csv[2].endsWith(",1")) << "a simulated monitor's record says so";
 
     const QJsonObject json = QJsonDocument::fromJson(ExportJson("12", records)).object();
     const QJsonArray list = json.value("records").toArray();
@@ -104,6 +106,8 @@ TEST(ArchiveExportText, WritesIsoTimesWithTheirOffsetAndPlainNumbers)
     EXPECT_EQ(list[0].toObject().value("radon").toDouble(), 1200000);
     EXPECT_EQ(list[0].toObject().value("site").toString(), winter.site);
     EXPECT_TRUE(list[1].toObject().value("gamma").isNull());
+    EXPECT_EQ(list[0].toObject().value("simulated"), QJsonValue(false));
+    EXPECT_EQ(list[1].toObject().value("simulated"), QJsonValue(true));
     EXPECT_EQ(QJsonDocument::fromJson(ExportJson("12", {})).object().value("records").toArray().size(), 0);
 
     const QStringList influx = QString::fromUtf8(ExportInflux("12", records)).split('\n', Qt::SkipEmptyParts);
@@ -114,6 +118,7 @@ TEST(ArchiveExportText, WritesIsoTimesWithTheirOffsetAndPlainNumbers)
                          "gamma_unit=\"µSv/h\" 1709283600000000000");
     EXPECT_FALSE(influx[1].contains("gamma=")) << "a missing value is no field";
     EXPECT_FALSE(influx[1].contains("site=")) << "an empty site is no tag";
+    EXPECT_TRUE(influx[1].contains(",simulated=true "));
 }
 
 TEST(ArchiveExportText, ReadsTimesOfARange)

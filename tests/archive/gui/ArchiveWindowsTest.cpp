@@ -6,6 +6,7 @@
 #include "ArchiveWindows.h"
 #include "ChartWindows.h"
 #include "Dataset.h"
+#include "ReadOutMark.h"
 #include "ScriptedPrompt.h"
 #include "TFormGraphes.h"
 #include "TFormGraphesV2.h"
@@ -105,6 +106,22 @@ TEST_F(ArchiveWindows, HistoriqueShowsTheWholeHistoryOfTheMonitorChosen)
     });
     ASSERT_TRUE(v2.dataset());
     EXPECT_EQ(v2.dataset()->lineCount(), 9);
+    v2.close();
+}
+
+// The history of a demonstration monitor's read-outs is marked as made up, as their files are.
+TEST_F(ArchiveWindows, HistoriqueOfASimulatedMonitorSaysItsDataAreMadeUp)
+{
+    const QString file = readOut("VRO_20240302_000000_100.csv", 1, 6, 100);
+    ASSERT_TRUE(WriteSimulatedNote(file, "100"));
+    ArchiverClick(nullptr, prompt, address, {file});
+    TFormGraphes v1;
+    TFormGraphesV2 v2;
+    ChartWindows charts(v1, v2);
+    AppState state;
+    HistoriqueClick(nullptr, prompt, state, charts, address, [](THistoryWindow &) { return true; });
+    ASSERT_TRUE(v2.isVisible()) << prompt.messageTexts().join('\n').toStdString();
+    EXPECT_TRUE(v2.windowTitle().contains(SimulatedDataText())) << v2.windowTitle().toStdString();
     v2.close();
 }
 
