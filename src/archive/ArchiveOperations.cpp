@@ -92,6 +92,13 @@ QList<PendingFile> withPending(const ArchiveAddress &address, const QList<Pendin
     return all;
 }
 
+QString notAddedText(const QString &file)
+{
+    return QCoreApplication::translate("Archive", "Les mesures sont enregistrées dans le fichier %1, mais n'ont pas pu être "
+                                                  "ajoutées à l'archive :")
+        .arg(ShownPath(file));
+}
+
 QString absolute(const QString &path)
 {
     return QDir::cleanPath(QFileInfo(QDir::current(), path).absoluteFilePath());
@@ -180,6 +187,16 @@ bool AddFilesToArchive(Prompt &prompt, const ArchiveAddress &address, const QStr
 
 void ArchiveReadOut::saved(Prompt &prompt, const QString &file, const QString &serialNumber)
 {
+    if (!m_resolved) {
+        try {
+            m_address = ChosenArchiveAddress(m_option, m_setting);
+            m_resolved = true;
+        } catch (const VroError &e) {
+            prompt.message(notAddedText(file) + QLatin1Char('\n') + e.message(),
+                           MsgKind::Information, MsgButton::Ok);
+            return;
+        }
+    }
     const PendingFile saved{absolute(file), serialNumber};
     const QList<PendingFile> all = withPending(m_address, {saved});
     QString failure;
@@ -210,10 +227,7 @@ void ArchiveReadOut::saved(Prompt &prompt, const QString &file, const QString &s
     SetPendingFiles(m_address, still);
     prompt.progress(0);
     if (!failure.isEmpty()) {
-        prompt.message(QCoreApplication::translate("Archive", "Les mesures sont enregistrées dans le fichier %1, mais n'ont pas pu être "
-                          "ajoutées à l'archive :")
-                               .arg(ShownPath(file))
-                           + QLatin1Char('\n') + failure + QLatin1Char('\n')
+        prompt.message(notAddedText(file) + QLatin1Char('\n') + failure + QLatin1Char('\n')
                            + QCoreApplication::translate("Archive", "Elles y seront ajoutées à la prochaine lecture ou avec \"Archiver...\"."),
                        MsgKind::Information, MsgButton::Ok);
         return;

@@ -28,13 +28,18 @@ bool AddFilesToArchive(Prompt &prompt, const ArchiveAddress &address, const QStr
 // The archive's side of "Lire": adds the file just saved. When the archive cannot be reached
 // (or the addition fails) the read-out still stands: the user is told, and the file goes to the
 // pending list, added by the next read-out or addition.
+// The archive is ChosenArchiveAddress(option, setting), resolved once the file is saved: an
+// address that does not read is told then, and does not stop the read-out.
 class ArchiveReadOut : public ReadOutSink {
 public:
-    explicit ArchiveReadOut(ArchiveAddress address) : m_address(std::move(address)) {}
+    explicit ArchiveReadOut(ArchiveAddress address) : m_address(std::move(address)), m_resolved(true) {}
+    ArchiveReadOut(QString option, QString setting) : m_option(std::move(option)), m_setting(std::move(setting)) {}
     void saved(Prompt &prompt, const QString &file, const QString &serialNumber) override;
 
 private:
     ArchiveAddress m_address;
+    QString m_option, m_setting;
+    bool m_resolved = false;
 };
 
 // The files waiting for the archive at `address` (absolute paths, with the serial number the

@@ -77,7 +77,7 @@ int RunRead(CliSession &session, const CliArguments &arguments)
     session.state.MeasurementCount = -1;
     // Ctrl+C or SIGTERM during the download stops it; the records received are saved.
     InstallStopSignals();
-    ArchiveReadOut archive(ChosenArchiveAddress(arguments.archive, session.settings.ArchiveAddress()));
+    ArchiveReadOut archive(arguments.archive, session.settings.ArchiveAddress());
     ButtonLireClick(session.prompt, session.link(), session.state, charts, &archive);
     session.prompt.finish();
     if (charts.shownFile().isEmpty())

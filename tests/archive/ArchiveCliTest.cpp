@@ -180,6 +180,13 @@ TEST(ArchiveCliReadOut, AddsTheFileOnceWrittenOrKeepsItForLater)
     ASSERT_TRUE(unchanged.open(QIODevice::ReadOnly));
     EXPECT_EQ(unchanged.readAll(), "no database here");
 
+    // An address that does not read does not stop the read-out either.
+    r = Cli(folder, {"--simulate", "2", "read", "--out", "third.csv", "--yes", "--archive", "postgresql://a:secret@db/x"});
+    ASSERT_EQ(r.exitCode, 0) << r;
+    EXPECT_TRUE(QFile::exists(folder.path("third_100.csv")));
+    EXPECT_TRUE(r.err.contains("mot de passe")) << r;
+    EXPECT_FALSE(r.err.contains("secret")) << r;
+
     // The archive of the environment variable, as a user would set it.
     const QString archive = folder.path("archive.sqlite");
     QProcessEnvironment env = CliEnvironment(folder);

@@ -519,7 +519,7 @@ void TFormMain::ButtonLireClick()
     const Operations &op = m_operations;
     if (op.prompt && op.link && op.charts)
         RunOperation([&] {
-            ArchiveReadOut archive(ChosenArchiveAddress(QString(), m_settings.ArchiveAddress()));
+            ArchiveReadOut archive(QString(), m_settings.ArchiveAddress());
             ::ButtonLireClick(*op.prompt, *op.link, m_state, *op.charts, &archive);
         });
 }
