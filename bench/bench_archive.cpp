@@ -186,17 +186,26 @@ BENCHMARK(BM_ArchiveExportCsv)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->
 
 } // namespace
 
+// The ratios of the best times to the best reading of the file.
+void PrintRatios()
+{
+    const auto read = g_best.find("read");
+    if (read == g_best.end())
+        return;
+    for (const auto &[name, seconds] : g_best)
+        if (name != "read")
+            std::printf("archive %-18s %7.3f s  read %6.3f s  %5.2f x (target 2 x)\n", name.c_str(), seconds,
+                        read->second, seconds / read->second);
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
+    PrintRatios();
     benchmark::Shutdown();
-    const auto read = g_best.find("read");
-    if (read != g_best.end())
-        for (const auto &[name, seconds] : g_best)
-            if (name != "read")
-                std::printf("archive %-18s %7.3f s  read %6.3f s  %5.2f x (target 2 x)\n", name.c_str(), seconds,
-                            read->second, seconds / read->second);
     return 0;
 }

@@ -1967,10 +1967,6 @@ that dies down only over the days.</translation>
         <translation>&amp;Show</translation>
     </message>
     <message>
-        <source>&amp;Fermer</source>
-        <translation>&amp;Close</translation>
-    </message>
-    <message>
         <source>%1 mesures, du %2 au %3.</source>
         <translation>%1 measurements, from %2 to %3.</translation>
     </message>

@@ -67,7 +67,7 @@ THistoryWindow::THistoryWindow(const QList<Archive::MonitorSummary> &monitors, Q
     QPushButton *show = Buttons->addButton(tr("&Afficher"), QDialogButtonBox::AcceptRole);
     show->setObjectName(QStringLiteral("ButtonAfficher"));
     show->setDefault(true);
-    Buttons->addButton(tr("&Fermer"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("ButtonFermer"));
+    Buttons->addButton(QDialogButtonBox::Close)->setObjectName(QStringLiteral("ButtonFermer"));
     layout->addWidget(Buttons);
     connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
