@@ -232,8 +232,10 @@ void ArchiveReadOut::saved(Prompt &prompt, const QString &file, const QString &s
                        MsgKind::Information, MsgButton::Ok);
         return;
     }
+    // The read-out itself went well: the conflicts are told, the read-out not made a failure
+    // (vro-cli read keeps its exit status for the download).
     if (conflicts)
-        prompt.message(conflictsText(), MsgKind::Warning, MsgButton::Ok);
+        prompt.message(conflictsText(), MsgKind::Information, MsgButton::Ok);
     prompt.status(QCoreApplication::translate("Archive", "%1 nouvelles mesures ajoutées à l'archive.").arg(added));
 }
 
