@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
 
 namespace {
 
@@ -142,6 +143,30 @@ TEST_P(ArchiveCli, ExportsOneMonitorsRangeInEachFormat)
     ASSERT_EQ(r.exitCode, 0) << r;
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
     EXPECT_EQ(QJsonDocument::fromJson(earlier.readAll()).object().value("records").toArray().size(), 48);
+}
+
+// A program killed while it adds leaves the file all in or not at all, and the archive usable.
+TEST_P(ArchiveCli, AProgramKilledWhileAddingLeavesEveryFileWholeOrAbsent)
+{
+    const QString small = folder.write("VRO_20230101_000000_61.csv", LinesV2(10, At(2023, 1, 1)));
+    ASSERT_EQ(Cli(folder, {"archive", "add", small, "--archive", addressText}).exitCode, 0);
+    const QString large = folder.write("VRO_20240101_000000_61.csv", LinesV2(150000, At(2024, 1, 1)));
+    for (const int afterMs : {150, 400}) {
+        QProcess process;
+        Start(process, folder, {"archive", "add", large, "--archive", addressText}, CliEnvironment(folder));
+        ASSERT_TRUE(process.waitForStarted());
+        QThread::msleep(afterMs);
+        process.kill();
+        process.waitForFinished();
+        const QJsonArray monitors = Monitors(folder, addressText);
+        ASSERT_EQ(monitors.size(), 1);
+        const int count = monitors[0].toObject().value("count").toInt();
+        EXPECT_TRUE(count == 10 || count == 150010) << "killed after " << afterMs << " ms: " << count << " records";
+        EXPECT_EQ(monitors[0].toObject().value("conflicts").toInt(), 0);
+    }
+    // Whatever was left, adding again completes the archive.
+    ASSERT_EQ(Cli(folder, {"archive", "add", large, "--archive", addressText}).exitCode, 0);
+    EXPECT_EQ(Monitors(folder, addressText)[0].toObject().value("count").toInt(), 150010);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, ArchiveCli, ::testing::Values(Backend::SQLite, Backend::PostgreSQL), BackendName);
