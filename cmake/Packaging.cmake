@@ -86,8 +86,8 @@ Join both with: sudo usermod -aG dialout,plugdev USER, then log in again.")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Added to the libraries found by shlibdeps: Qt's own texts (file dialogs, standard buttons) in
-# French.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
+# French, and the Qt SQL drivers of the archive (loaded as plugins, so shlibdeps does not see them).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, libqt6sql6-sqlite, libqt6sql6-psql")
 # The windows are laid out for Calibri and Arial: their metric-compatible free fonts (Carlito,
 # Liberation Sans) keep the texts inside their places.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-crosextra-carlito, fonts-liberation2")

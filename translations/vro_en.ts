@@ -2,6 +2,157 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="fr_FR">
 <context>
+    <name>Archive</name>
+    <message>
+        <source>Archive %1 : %2</source>
+        <translation>Archive %1: %2</translation>
+    </message>
+    <message>
+        <source>ce n&apos;est pas un fichier.</source>
+        <translation>this is not a file.</translation>
+    </message>
+    <message>
+        <source>ce fichier n&apos;est pas une base de données SQLite (ou il est endommagé) : il n&apos;est pas modifié. Choisir un autre fichier d&apos;archive.</source>
+        <translation>this file is not an SQLite database (or it is damaged): it is not changed. Choose another archive file.</translation>
+    </message>
+    <message>
+        <source>cette base SQLite n&apos;est pas une archive VRO (elle appartient à un autre programme) : elle n&apos;est pas modifiée. Choisir un autre fichier d&apos;archive.</source>
+        <translation>this SQLite database is not a VRO archive (it belongs to another program): it is not changed. Choose another archive file.</translation>
+    </message>
+    <message>
+        <source>impossible de créer le dossier %1.</source>
+        <translation>cannot create the folder %1.</translation>
+    </message>
+    <message>
+        <source>le pilote Qt SQL %1 n&apos;est pas installé (paquet %2).</source>
+        <translation>the Qt SQL driver %1 is not installed (package %2).</translation>
+    </message>
+    <message>
+        <source>Mot de passe de %1 :</source>
+        <translation>Password of %1:</translation>
+    </message>
+    <message>
+        <source>la table vro_meta ne donne pas de version.</source>
+        <translation>the table vro_meta gives no version.</translation>
+    </message>
+    <message>
+        <source>archive de version %1, faite par une version plus récente du programme (celle-ci lit la version %2) : elle n&apos;est pas modifiée.</source>
+        <translation>archive of version %1, made by a newer version of the program (this one reads version %2): it is not changed.</translation>
+    </message>
+    <message>
+        <source>Ajout à l&apos;archive arrêté : rien n&apos;a été ajouté de %1.</source>
+        <translation>Adding to the archive stopped: nothing of %1 was added.</translation>
+    </message>
+    <message>
+        <source>Adresse d&apos;archive incorrecte : %1</source>
+        <translation>Wrong archive address: %1</translation>
+    </message>
+    <message>
+        <source>L&apos;adresse de l&apos;archive ne doit pas contenir de mot de passe : le mettre dans le fichier ~/.pgpass (ou PGPASSFILE), ou le taper quand le serveur le demande.</source>
+        <translation>The archive address must not hold a password: put it in the file ~/.pgpass (or PGPASSFILE), or type it when the server asks for it.</translation>
+    </message>
+    <message>
+        <source>nom de base manquant (postgresql://utilisateur@serveur/base).</source>
+        <translation>database name missing (postgresql://user@server/database).</translation>
+    </message>
+    <message>
+        <source>option inconnue : %1</source>
+        <translation>unknown option: %1</translation>
+    </message>
+    <message>
+        <source>valeur incorrecte de l&apos;option %1</source>
+        <translation>wrong value of the option %1</translation>
+    </message>
+    <message>
+        <source>Base de données : %1</source>
+        <translation>Database: %1</translation>
+    </message>
+    <message>
+        <source>%1 : %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>le fichier est celui du moniteur %1, pas du %2.</source>
+        <translation>the file is that of monitor %1, not of %2.</translation>
+    </message>
+    <message>
+        <source>le numéro de série du moniteur n&apos;est pas connu (ni dans le nom du fichier, ni à côté) : le donner avec --serial.</source>
+        <translation>the monitor&apos;s serial number is not known (neither in the file name nor beside the file): give it with --serial.</translation>
+    </message>
+    <message>
+        <source>lecture impossible.</source>
+        <translation>cannot be read.</translation>
+    </message>
+    <message>
+        <source>Fichiers de mesures à ajouter à l&apos;archive</source>
+        <translation>Measurement files to add to the archive</translation>
+    </message>
+    <message>
+        <source>Tous les fichiers de mesures (*.csv *.txt)</source>
+        <translation>All measurement files (*.csv *.txt)</translation>
+    </message>
+    <message>
+        <source>L&apos;archive %1 ne contient encore aucune mesure : chaque lecture y ajoute les siennes, &quot;Archiver...&quot; y ajoute des fichiers.</source>
+        <translation>The archive %1 holds no measurement yet: each read-out adds its own, &quot;Archive...&quot; adds files.</translation>
+    </message>
+    <message>
+        <source>%1 (moniteur %2) : %3 mesures, %4 nouvelles, %5 déjà archivées</source>
+        <translation>%1 (monitor %2): %3 measurements, %4 new, %5 already archived</translation>
+    </message>
+    <message>
+        <source>, %1 en conflit</source>
+        <translation>, %1 in conflict</translation>
+    </message>
+    <message>
+        <source>, %1 valeurs illisibles laissées vides</source>
+        <translation>, %1 unreadable values left empty</translation>
+    </message>
+    <message>
+        <source>Des mesures ont la même heure qu&apos;une mesure déjà archivée du même moniteur, avec d&apos;autres valeurs : elles sont gardées à part, comme conflits, et la mesure archivée n&apos;est pas changée (vro-cli archive list les compte).</source>
+        <translation>Some measurements have the time of a measurement of the same monitor already archived, with other values: they are kept apart, as conflicts, and the archived measurement is not changed (vro-cli archive list counts them).</translation>
+    </message>
+    <message>
+        <source>Ajout à l&apos;archive : %1</source>
+        <translation>Adding to the archive: %1</translation>
+    </message>
+    <message>
+        <source>Archive %1</source>
+        <translation>Archive %1</translation>
+    </message>
+    <message>
+        <source>Fichiers non ajoutés à l&apos;archive :</source>
+        <translation>Files not added to the archive:</translation>
+    </message>
+    <message>
+        <source>Les mesures sont enregistrées dans le fichier %1, mais n&apos;ont pas pu être ajoutées à l&apos;archive :</source>
+        <translation>The measurements are saved in the file %1, but could not be added to the archive:</translation>
+    </message>
+    <message>
+        <source>Elles y seront ajoutées à la prochaine lecture ou avec &quot;Archiver...&quot;.</source>
+        <translation>They will be added at the next read-out or with &quot;Archive...&quot;.</translation>
+    </message>
+    <message>
+        <source>%1 nouvelles mesures ajoutées à l&apos;archive.</source>
+        <translation>%1 new measurements added to the archive.</translation>
+    </message>
+    <message>
+        <source>Historique %1</source>
+        <translation>History %1</translation>
+    </message>
+    <message>
+        <source>L&apos;archive ne contient aucune mesure du moniteur %1 dans cette période.</source>
+        <translation>The archive holds no measurement of monitor %1 in this period.</translation>
+    </message>
+    <message>
+        <source>%1 mesures d&apos;une autre génération de moniteur sous le même numéro de série ne sont pas dans ces graphiques (vro-cli archive export les donne toutes).</source>
+        <translation>%1 measurements of another monitor generation under the same serial number are not in these charts (vro-cli archive export gives them all).</translation>
+    </message>
+    <message>
+        <source>cette archive n&apos;existe pas.</source>
+        <translation>this archive does not exist.</translation>
+    </message>
+</context>
+<context>
     <name>ChartPrint</name>
     <message>
         <source>L&apos;impression n&apos;a pas pu commencer sur l&apos;imprimante choisie.</source>
@@ -2492,6 +2643,22 @@ that dies down only over the days.</translation>
         <source>VRO 2 – moniteur simulé (2e génération)</source>
         <translation>VRO 2 – simulated monitor (2nd generation)</translation>
     </message>
+    <message>
+        <source>&amp;Archiver...</source>
+        <translation>&amp;Archive...</translation>
+    </message>
+    <message>
+        <source>Ajouter des fichiers de mesures à l&apos;archive</source>
+        <translation>Add measurement files to the archive</translation>
+    </message>
+    <message>
+        <source>&amp;Historique...</source>
+        <translation>&amp;History...</translation>
+    </message>
+    <message>
+        <source>Voir tout l&apos;historique d&apos;un moniteur archivé</source>
+        <translation>See the whole history of an archived monitor</translation>
+    </message>
 </context>
 <context>
     <name>TFormParam</name>
@@ -2936,6 +3103,41 @@ that dies down only over the days.</translation>
     </message>
 </context>
 <context>
+    <name>THistoryWindow</name>
+    <message>
+        <source>Historique d&apos;un moniteur</source>
+        <translation>History of a monitor</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>&amp;Moniteur :</source>
+        <translation>&amp;Monitor:</translation>
+    </message>
+    <message>
+        <source>&amp;Du :</source>
+        <translation>&amp;From:</translation>
+    </message>
+    <message>
+        <source>&amp;Au :</source>
+        <translation>&amp;To:</translation>
+    </message>
+    <message>
+        <source>&amp;Afficher</source>
+        <translation>&amp;Show</translation>
+    </message>
+    <message>
+        <source>%1 mesures, du %2 au %3.</source>
+        <translation>%1 measurements, from %2 to %3.</translation>
+    </message>
+    <message>
+        <source>%1 mesures en conflit gardées à part.</source>
+        <translation>%1 measurements in conflict kept apart.</translation>
+    </message>
+</context>
+<context>
     <name>TraiterMesures</name>
     <message>
         <source> (c/mn)</source>
@@ -3206,96 +3408,6 @@ Record no. %2: %3</translation>
         <translation>--calibration-uncertainty expects a percentage from 0 to 100, for example 5.</translation>
     </message>
     <message>
-        <source>Utilisation :
-  vro-cli read [--out CHEMIN] [--yes]
-      Lit les mesures du moniteur et les enregistre (comme &quot;Lire&quot;).
-  vro-cli restart [--yes]
-      Règle l&apos;horloge, efface la mémoire et relance le moniteur (comme &quot;Relancer&quot;) ;
-      sans --yes, demande confirmation sur le terminal (Entrée : non).
-  vro-cli params read [--save FICHIER.vro] [--yes] [--json]
-      Lit les paramètres du moniteur et les affiche en lignes CLE=valeur.
-  vro-cli params write FICHIER.vro --yes [--erase]
-      Écrit dans le moniteur les paramètres d&apos;un fichier complet (niveau d&apos;accès 2) ;
-      --erase accepte l&apos;effacement de la mémoire qu&apos;une nouvelle période demande.
-  vro-cli acquisitions FICHIER [--json]
-      Liste les séries de mesures d&apos;un fichier de mesures.
-  vro-cli chart FICHIER [--acquisition K] [--no-filter] [--no-smooth]
-                [--png SORTIE | --pdf SORTIE] [--size LxH] [--yes] [--json]
-      Dessine les graphiques d&apos;une série et affiche les moyennes ;
-      --yes remplace un fichier SORTIE existant (jamais FICHIER).
-  vro-cli report FICHIER [--acquisition K] [--no-filter] [--pdf SORTIE]
-                 [--unit bq|pci] [--reference N] [--protocol none|mah|fr|hc]
-                 [--coefficient C --background B [--calibration-uncertainty PCT]]
-                 [--yes] [--json]
-      Statistiques d&apos;une série (lignes nom, valeur et unité séparées par une
-      tabulation) et rapport PDF ; N est dans l&apos;unité choisie ; le protocole
-      choisit les heures retenues (mah : 48 h après les 4 premières, fr : saison
-      de chauffe et 2 mois, hc : 91 jours) ; C et B remplacent l&apos;étalonnage de la
-      fiche de mesure, PCT est l&apos;incertitude relative du coefficient (k = 1) ;
-      --yes remplace un fichier SORTIE existant (jamais FICHIER).
-Options communes :
-  --simulate 1|2   utilise un moniteur simulé de 1re ou 2e génération
-  --simulate auto  moniteur simulé de 2e génération seulement si aucun port
-                   série ni pont USB n&apos;est présent
-  --yes            répond oui aux questions (remplacer, relancer, écrire)
-  --json           le résultat en un seul objet JSON (acquisitions, params read,
-                   chart, report)
-  -q, --quiet      n&apos;affiche que les résultats et les erreurs
-  -h, --help       affiche cette aide
-  --version        affiche la version
-Codes de sortie :
-  0   succès
-  1   échec (la raison est écrite sur la sortie d&apos;erreur)
-  2   aucun moniteur ne répond
-  3   rien à lire : le moniteur n&apos;a pas de mesures en mémoire
-  64  ligne de commande incorrecte
-</source>
-        <translation>Usage:
-  vro-cli read [--out PATH] [--yes]
-      Reads the monitor&apos;s measurements and saves them (like &quot;Read&quot;).
-  vro-cli restart [--yes]
-      Sets the clock, erases the memory and restarts the monitor (like &quot;Restart&quot;);
-      without --yes, asks for confirmation on the terminal (Enter: no).
-  vro-cli params read [--save FILE.vro] [--yes] [--json]
-      Reads the monitor&apos;s parameters and shows them as KEY=value lines.
-  vro-cli params write FILE.vro --yes [--erase]
-      Writes the parameters of a complete file to the monitor (access level 2);
-      --erase accepts the erase of the memory that a new period needs.
-  vro-cli acquisitions FILE [--json]
-      Lists the measurement series of a measurement file.
-  vro-cli chart FILE [--acquisition K] [--no-filter] [--no-smooth]
-                [--png OUTPUT | --pdf OUTPUT] [--size WxH] [--yes] [--json]
-      Draws the charts of a series and shows the averages;
-      --yes replaces an existing OUTPUT file (never FILE).
-  vro-cli report FILE [--acquisition K] [--no-filter] [--pdf OUTPUT]
-                 [--unit bq|pci] [--reference N] [--protocol none|mah|fr|hc]
-                 [--coefficient C --background B [--calibration-uncertainty PCT]]
-                 [--yes] [--json]
-      Statistics of a series (lines of name, value and unit separated by a
-      tab) and PDF report; N is in the chosen unit; the protocol chooses the
-      hours kept (mah: 48 h after the first 4, fr: heating season and 2 months,
-      hc: 91 days); C and B replace the calibration of the measurement record,
-      PCT is the coefficient&apos;s relative uncertainty (k = 1);
-      --yes replaces an existing OUTPUT file (never FILE).
-Common options:
-  --simulate 1|2   uses a simulated first- or second-generation monitor
-  --simulate auto  a simulated second-generation monitor only when no serial
-                   port and no USB bridge is present
-  --yes            answers yes to the questions (replace, restart, write)
-  --json           the result as one JSON object (acquisitions, params read,
-                   chart, report)
-  -q, --quiet      prints only the results and the errors
-  -h, --help       shows this help
-  --version        shows the version
-Exit status:
-  0   success
-  1   failure (the reason is written on standard error)
-  2   no monitor answers
-  3   nothing to read: the monitor has no measurement in its memory
-  64  wrong command line
-</translation>
-    </message>
-    <message>
         <source>  vro-cli record FICHIER [--set CLE=VALEUR]... [--note &quot;DATE TEXTE&quot;]...
                  [--exclude DEBUT/FIN:RAISON]... [--withdraw N:RAISON]...
                  [--by NOM] [--calibration-date AAAA-MM-JJ]
@@ -3390,6 +3502,152 @@ Exit status:
     <message>
         <source>Étalonnage du moniteur %1 : le %2, incertitude relative %3 % (k = 1)</source>
         <translation>Calibration of the monitor %1: on %2, relative uncertainty %3 % (k = 1)</translation>
+    </message>
+    <message>
+        <source>%1 mesures</source>
+        <translation>%1 measurements</translation>
+    </message>
+    <message>
+        <source>%1 conflits</source>
+        <translation>%1 conflicts</translation>
+    </message>
+    <message>
+        <source>sites : %1</source>
+        <translation>sites: %1</translation>
+    </message>
+    <message>
+        <source>Date incorrecte : %1 (attendu : 2024-03-01 ou 2024-03-01T10:00:00).</source>
+        <translation>Wrong date: %1 (expected: 2024-03-01 or 2024-03-01T10:00:00).</translation>
+    </message>
+    <message>
+        <source>Aucune mesure du moniteur %1 dans l&apos;archive %2 pour cette période.</source>
+        <translation>No measurement of monitor %1 in the archive %2 for this period.</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire %1 : %2</source>
+        <translation>Cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>--format attend csv, json ou influx.</source>
+        <translation>--format expects csv, json or influx.</translation>
+    </message>
+    <message>
+        <source>archive attend add, list ou export.</source>
+        <translation>archive expects add, list or export.</translation>
+    </message>
+    <message>
+        <source>archive export attend --serial et --format.</source>
+        <translation>archive export expects --serial and --format.</translation>
+    </message>
+    <message>
+        <source>Utilisation :
+  vro-cli read [--out CHEMIN] [--yes]
+      Lit les mesures du moniteur et les enregistre (comme &quot;Lire&quot;).
+  vro-cli restart [--yes]
+      Règle l&apos;horloge, efface la mémoire et relance le moniteur (comme &quot;Relancer&quot;) ;
+      sans --yes, demande confirmation sur le terminal (Entrée : non).
+  vro-cli params read [--save FICHIER.vro] [--yes] [--json]
+      Lit les paramètres du moniteur et les affiche en lignes CLE=valeur.
+  vro-cli params write FICHIER.vro --yes [--erase]
+      Écrit dans le moniteur les paramètres d&apos;un fichier complet (niveau d&apos;accès 2) ;
+      --erase accepte l&apos;effacement de la mémoire qu&apos;une nouvelle période demande.
+  vro-cli acquisitions FICHIER [--json]
+      Liste les séries de mesures d&apos;un fichier de mesures.
+  vro-cli chart FICHIER [--acquisition K] [--no-filter] [--no-smooth]
+                [--png SORTIE | --pdf SORTIE] [--size LxH] [--yes] [--json]
+      Dessine les graphiques d&apos;une série et affiche les moyennes ;
+      --yes remplace un fichier SORTIE existant (jamais FICHIER).
+  vro-cli report FICHIER [--acquisition K] [--no-filter] [--pdf SORTIE]
+                 [--unit bq|pci] [--reference N] [--protocol none|mah|fr|hc]
+                 [--coefficient C --background B [--calibration-uncertainty PCT]]
+                 [--yes] [--json]
+      Statistiques d&apos;une série (lignes nom, valeur et unité séparées par une
+      tabulation) et rapport PDF ; N est dans l&apos;unité choisie ; le protocole
+      choisit les heures retenues (mah : 48 h après les 4 premières, fr : saison
+      de chauffe et 2 mois, hc : 91 jours) ; C et B remplacent l&apos;étalonnage de la
+      fiche de mesure, PCT est l&apos;incertitude relative du coefficient (k = 1) ;
+      --yes remplace un fichier SORTIE existant (jamais FICHIER).
+  vro-cli archive add FICHIER... [--serial S] [--archive CHEMIN|URL]
+      Ajoute les mesures des fichiers à l&apos;archive (S : numéro de série d&apos;un fichier
+      qui n&apos;en donne pas).
+  vro-cli archive list [--json] [--archive CHEMIN|URL]
+      Moniteurs de l&apos;archive : première et dernière mesure, nombre, sites.
+  vro-cli archive export --serial S [--from T] [--to T] --format csv|json|influx
+                         [--out SORTIE] [--yes] [--archive CHEMIN|URL]
+      Mesures d&apos;un moniteur (T : date ou date et heure ISO 8601) ; l&apos;archive est
+      celle de --archive, sinon de VRO_ARCHIVE, sinon du réglage, sinon le fichier
+      archive.sqlite du dossier de données.
+Options communes :
+  --simulate 1|2   utilise un moniteur simulé de 1re ou 2e génération
+  --simulate auto  moniteur simulé de 2e génération seulement si aucun port
+                   série ni pont USB n&apos;est présent
+  --yes            répond oui aux questions (remplacer, relancer, écrire)
+  --json           le résultat en un seul objet JSON (acquisitions, params read,
+                   chart, report)
+  -q, --quiet      n&apos;affiche que les résultats et les erreurs
+  -h, --help       affiche cette aide
+  --version        affiche la version
+Codes de sortie :
+  0   succès
+  1   échec (la raison est écrite sur la sortie d&apos;erreur)
+  2   aucun moniteur ne répond
+  3   rien à lire : le moniteur n&apos;a pas de mesures en mémoire
+  64  ligne de commande incorrecte
+</source>
+        <translation>Usage:
+  vro-cli read [--out PATH] [--yes]
+      Reads the monitor&apos;s measurements and saves them (like &quot;Read&quot;).
+  vro-cli restart [--yes]
+      Sets the clock, erases the memory and restarts the monitor (like &quot;Restart&quot;);
+      without --yes, asks for confirmation on the terminal (Enter: no).
+  vro-cli params read [--save FILE.vro] [--yes] [--json]
+      Reads the monitor&apos;s parameters and shows them as KEY=value lines.
+  vro-cli params write FILE.vro --yes [--erase]
+      Writes the parameters of a complete file to the monitor (access level 2);
+      --erase accepts the erase of the memory that a new period needs.
+  vro-cli acquisitions FILE [--json]
+      Lists the measurement series of a measurement file.
+  vro-cli chart FILE [--acquisition K] [--no-filter] [--no-smooth]
+                [--png OUTPUT | --pdf OUTPUT] [--size WxH] [--yes] [--json]
+      Draws the charts of a series and shows the averages;
+      --yes replaces an existing OUTPUT file (never FILE).
+  vro-cli report FILE [--acquisition K] [--no-filter] [--pdf OUTPUT]
+                 [--unit bq|pci] [--reference N] [--protocol none|mah|fr|hc]
+                 [--coefficient C --background B [--calibration-uncertainty PCT]]
+                 [--yes] [--json]
+      Statistics of a series (lines of name, value and unit separated by a
+      tab) and PDF report; N is in the chosen unit; the protocol chooses the
+      hours kept (mah: 48 h after the first 4, fr: heating season and 2 months,
+      hc: 91 days); C and B replace the calibration of the measurement record,
+      PCT is the coefficient&apos;s relative uncertainty (k = 1);
+      --yes replaces an existing OUTPUT file (never FILE).
+  vro-cli archive add FILE... [--serial S] [--archive PATH|URL]
+      Adds the measurements of the files to the archive (S: serial number of a file
+      that gives none).
+  vro-cli archive list [--json] [--archive PATH|URL]
+      Monitors of the archive: first and last measurement, count, sites.
+  vro-cli archive export --serial S [--from T] [--to T] --format csv|json|influx
+                         [--out OUTPUT] [--yes] [--archive PATH|URL]
+      Measurements of one monitor (T: ISO 8601 date or date and time); the archive is
+      that of --archive, else of VRO_ARCHIVE, else of the setting, else the file
+      archive.sqlite of the data folder.
+Common options:
+  --simulate 1|2   uses a simulated first- or second-generation monitor
+  --simulate auto  a simulated second-generation monitor only when no serial
+                   port and no USB bridge is present
+  --yes            answers yes to the questions (replace, restart, write)
+  --json           the result as one JSON object (acquisitions, params read,
+                   chart, report)
+  -q, --quiet      prints only the results and the errors
+  -h, --help       shows this help
+  --version        shows the version
+Exit status:
+  0   success
+  1   failure (the reason is written on standard error)
+  2   no monitor answers
+  3   nothing to read: the monitor has no measurement in its memory
+  64  wrong command line
+</translation>
     </message>
 </context>
 <context>

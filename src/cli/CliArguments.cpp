@@ -34,6 +34,11 @@ enum Option : unsigned {
     OptWithdraw = 1u << 22,
     OptBy = 1u << 23,
     OptCalibrationDate = 1u << 24,
+    OptArchive = 1u << 25,
+    OptSerial = 1u << 26,
+    OptFrom = 1u << 27,
+    OptTo = 1u << 28,
+    OptFormat = 1u << 29,
 };
 
 struct OptionRule {
@@ -57,6 +62,9 @@ const OptionRule kOptions[] = {
     {"--set", OptSet, true},           {"--note", OptNote, true},
     {"--exclude", OptExclude, true},   {"--withdraw", OptWithdraw, true},
     {"--by", OptBy, true},             {"--calibration-date", OptCalibrationDate, true},
+    {"--archive", OptArchive, true},   {"--serial", OptSerial, true},
+    {"--from", OptFrom, true},         {"--to", OptTo, true},
+    {"--format", OptFormat, true},
 };
 
 // Options each command accepts; --simulate and --quiet are accepted by every command.
@@ -64,7 +72,13 @@ unsigned allowedOptions(CliCommand command)
 {
     switch (command) {
     case CliCommand::Read:
-        return OptOut | OptYes;
+        return OptOut | OptYes | OptArchive;
+    case CliCommand::ArchiveAdd:
+        return OptArchive | OptSerial;
+    case CliCommand::ArchiveList:
+        return OptArchive | OptJson;
+    case CliCommand::ArchiveExport:
+        return OptArchive | OptSerial | OptFrom | OptTo | OptFormat | OptOut | OptYes;
     case CliCommand::Restart:
         return OptYes;
     case CliCommand::ParamsRead:
@@ -268,6 +282,23 @@ CliArguments ParseCliArguments(const QStringList &arguments)
         case OptCalibrationDate:
             result.calibrationDate = value;
             break;
+        case OptArchive:
+            result.archive = value;
+            break;
+        case OptSerial:
+            result.serial = value;
+            break;
+        case OptFrom:
+            result.from = value;
+            break;
+        case OptTo:
+            result.to = value;
+            break;
+        case OptFormat:
+            if (value != QLatin1String("csv") && value != QLatin1String("json") && value != QLatin1String("influx"))
+                return failed(QCoreApplication::translate("VroCli", "--format attend csv, json ou influx."));
+            result.format = value;
+            break;
         }
         if (rule->takesValue && value.isEmpty())
             return failed(QCoreApplication::translate("VroCli", "L'option %1 attend une valeur.").arg(name));
@@ -296,9 +327,27 @@ CliArguments ParseCliArguments(const QStringList &arguments)
         result.command = CliCommand::Report;
     } else if (command == QLatin1String("record")) {
         result.command = CliCommand::Record;
+    } else if (command == QLatin1String("archive")) {
+        const QString action = words.isEmpty() ? QString() : words.takeFirst();
+        if (action == QLatin1String("add"))
+            result.command = CliCommand::ArchiveAdd;
+        else if (action == QLatin1String("list"))
+            result.command = CliCommand::ArchiveList;
+        else if (action == QLatin1String("export"))
+            result.command = CliCommand::ArchiveExport;
+        else
+            return failed(QCoreApplication::translate("VroCli", "archive attend add, list ou export."));
     } else {
         return failed(QCoreApplication::translate("VroCli", "Commande inconnue : %1").arg(command));
     }
+    if (result.command == CliCommand::ArchiveAdd) {
+        if (words.isEmpty())
+            return failed(QCoreApplication::translate("VroCli", "Nom de fichier manquant."));
+        result.files = words;
+        words.clear();
+    }
+    if (result.command == CliCommand::ArchiveExport && (result.serial.isEmpty() || result.format.isEmpty()))
+        return failed(QCoreApplication::translate("VroCli", "archive export attend --serial et --format."));
 
     const bool takesFile = result.command == CliCommand::ParamsWrite
                            || result.command == CliCommand::Acquisitions
@@ -351,6 +400,16 @@ QString CliUsage()
               "      de chauffe et 2 mois, hc : 91 jours) ; C et B remplacent l'étalonnage de la\n"
               "      fiche de mesure, PCT est l'incertitude relative du coefficient (k = 1) ;\n"
               "      --yes remplace un fichier SORTIE existant (jamais FICHIER).\n"
+              "  vro-cli archive add FICHIER... [--serial S] [--archive CHEMIN|URL]\n"
+              "      Ajoute les mesures des fichiers à l'archive (S : numéro de série d'un fichier\n"
+              "      qui n'en donne pas).\n"
+              "  vro-cli archive list [--json] [--archive CHEMIN|URL]\n"
+              "      Moniteurs de l'archive : première et dernière mesure, nombre, sites.\n"
+              "  vro-cli archive export --serial S [--from T] [--to T] --format csv|json|influx\n"
+              "                         [--out SORTIE] [--yes] [--archive CHEMIN|URL]\n"
+              "      Mesures d'un moniteur (T : date ou date et heure ISO 8601) ; l'archive est\n"
+              "      celle de --archive, sinon de VRO_ARCHIVE, sinon du réglage, sinon le fichier\n"
+              "      archive.sqlite du dossier de données.\n"
               "Options communes :\n"
               "  --simulate 1|2   utilise un moniteur simulé de 1re ou 2e génération\n"
               "  --simulate auto  moniteur simulé de 2e génération seulement si aucun port\n"

@@ -21,6 +21,10 @@
 //   vro-cli record FILE [--set KEY=VALUE]... [--note "DATE TEXT"]... [--exclude FROM/TO:REASON]...
 //                  [--withdraw N:REASON]... [--by NAME] [--calibration-date YYYY-MM-DD]
 //                  [--calibration-uncertainty PCT] [--json]
+//   vro-cli archive add FILE... [--serial S] [--archive PATH|URL]
+//   vro-cli archive list [--json] [--archive PATH|URL]
+//   vro-cli archive export --serial S [--from T] [--to T] --format csv|json|influx [--out FILE]
+//                          [--yes] [--archive PATH|URL]
 //   vro-cli --help | --version
 //
 // Every command also takes --quiet (-q): only results and errors are printed.
@@ -38,6 +42,9 @@ enum class CliCommand {
     Chart,
     Report,
     Record,
+    ArchiveAdd,
+    ArchiveList,
+    ArchiveExport,
 };
 
 struct CliArguments {
@@ -78,6 +85,11 @@ struct CliArguments {
     // fraction; nothing when not given.
     std::optional<double> calibrationUncertainty;
     bool json = false;  // acquisitions, params read, chart, report: one JSON object
+    QStringList files;  // archive add FILE...
+    QString archive;    // --archive PATH|URL (read, archive): empty for VRO_ARCHIVE, the setting
+    QString serial;     // archive add / export --serial
+    QString from, to;   // archive export --from / --to (ISO 8601)
+    QString format;     // archive export --format
     bool quiet = false; // no status, progress or notes on standard error: results and errors only
 
     // Whether the command talks to a monitor.

@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 
+#include "ArchiveOperations.h"
 #include "CliSession.h"
 #include "Dataset.h"
 #include "MeasurementFile.h"
@@ -76,7 +77,8 @@ int RunRead(CliSession &session, const CliArguments &arguments)
     session.state.MeasurementCount = -1;
     // Ctrl+C or SIGTERM during the download stops it; the records received are saved.
     InstallStopSignals();
-    ButtonLireClick(session.prompt, session.link(), session.state, charts);
+    ArchiveReadOut archive(arguments.archive, session.settings.ArchiveAddress());
+    ButtonLireClick(session.prompt, session.link(), session.state, charts, &archive);
     session.prompt.finish();
     if (charts.shownFile().isEmpty())
         return session.state.MeasurementCount == 0 ? ExitNothingToRead : ExitFailure;

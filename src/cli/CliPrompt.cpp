@@ -1,5 +1,8 @@
 #include "CliPrompt.h"
 
+#include <termios.h>
+#include <unistd.h>
+
 #include "OutputGuard.h"
 #include "ShownText.h"
 #include "StopSignals.h"
@@ -152,6 +155,27 @@ int CliPrompt::ask(const QString &text, MsgKind kind, MsgButtons buttons, MsgBut
     if (!accepted)
         m_refused = true;
     return accepted ? yes : no;
+}
+
+QString CliPrompt::askSecret(const QString &text)
+{
+    if (!m_in)
+        return QString();
+    endStepLine();
+    m_err << terminalText(text) << QChar(' ') << Qt::flush;
+    // The characters typed are not echoed.
+    termios saved {};
+    const bool terminal = tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (terminal) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    const QString typed = m_in->readLine();
+    if (terminal)
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    m_err << Qt::endl;
+    return typed;
 }
 
 QString CliPrompt::chooseSaveFile(const FileRequest &request)

@@ -46,6 +46,8 @@ public:
     int message(const QString &text, MsgKind kind, MsgButtons buttons, const QString &title,
                 const QStringList &captions) override;
     int ask(const QString &text, MsgKind kind, MsgButtons buttons, MsgButton defaultButton) override;
+    // Read from the terminal without echo (answers from a terminal only; empty otherwise).
+    QString askSecret(const QString &text) override;
     QString chooseSaveFile(const FileRequest &request) override;
     QString chooseOpenFile(const FileRequest &request) override;
     bool choosesFilesInDialogs() const override { return false; }

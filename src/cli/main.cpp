@@ -1,4 +1,5 @@
 // vro-cli: the operations of the VRO program from a terminal or a script.
+#include "ArchiveCommand.h"
 #include "ChartCommand.h"
 #include "CliArguments.h"
 #include "CliCommands.h"
@@ -47,6 +48,12 @@ int run(CliSession &session, const CliArguments &arguments)
         return RunReport(session, arguments);
     case CliCommand::Record:
         return RunRecord(session, arguments);
+    case CliCommand::ArchiveAdd:
+        return RunArchiveAdd(session, arguments);
+    case CliCommand::ArchiveList:
+        return RunArchiveList(session, arguments);
+    case CliCommand::ArchiveExport:
+        return RunArchiveExport(session, arguments);
     default:
         return ExitFailure;
     }

@@ -37,6 +37,7 @@ protected:
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("fr_FR.UTF-8"));
         env.insert(QStringLiteral("VRO_SERIAL_PORTS"), path(QStringLiteral("no-such-port")));
         env.remove(QStringLiteral("VRO_FT260_TTY"));
+        env.remove(QStringLiteral("VRO_ARCHIVE"));
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         setLanguage(1036);
     }

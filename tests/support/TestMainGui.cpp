@@ -1,6 +1,7 @@
 #include "TestSettings.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -23,6 +24,8 @@ int main(int argc, char **argv)
     QTemporaryDir settings;
     g_settingsFolder = settings.path();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, g_settingsFolder);
+    // The archive the read-outs add to, beside that store.
+    qputenv("VRO_ARCHIVE", QFile::encodeName(g_settingsFolder + QStringLiteral("/archive.sqlite")));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

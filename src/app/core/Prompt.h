@@ -80,6 +80,14 @@ public:
         return message(text, kind, buttons);
     }
 
+    // A secret typed by the user (a database password), never echoed nor kept by the prompt;
+    // the empty text when cancelled or where nobody can answer (by default).
+    virtual QString askSecret(const QString &text)
+    {
+        (void)text;
+        return QString();
+    }
+
     // A file chosen by the user; the empty text when cancelled.
     virtual QString chooseSaveFile(const FileRequest &request) = 0;
     virtual QString chooseOpenFile(const FileRequest &request) = 0;

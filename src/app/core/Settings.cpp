@@ -53,6 +53,11 @@ QString Settings::MakerWebAddress() const
     return Text("MakerWebAddress", QString());
 }
 
+QString Settings::ArchiveAddress() const
+{
+    return Text("Archive", QString());
+}
+
 QString Settings::LastFolder(const QString &kind) const
 {
     return m_store->value(QString::fromLatin1(Group) + QStringLiteral("LastFolder/") + kind).toString();

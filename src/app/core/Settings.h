@@ -35,6 +35,10 @@ public:
     // page. Empty unless set (then the click opens nothing and the foot stays blank).
     QString MakerWebAddress() const;
 
+    // Where the archive of measurements is kept: an SQLite file or a "postgresql://" URL
+    // (without a password); empty for the file in the user's data folder.
+    QString ArchiveAddress() const;
+
     // The folder the file dialogs of one kind of file (FileRequest::folderKey) were last used in;
     // empty when none was.
     QString LastFolder(const QString &kind) const;

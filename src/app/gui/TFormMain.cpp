@@ -2,6 +2,8 @@
 
 #include "AccessLevel.h"
 #include "AppState.h"
+#include "ArchiveOperations.h"
+#include "ArchiveWindows.h"
 #include "ChartDisplay.h"
 #include "Language.h"
 #include "MessageDlgCaptions.h"
@@ -204,6 +206,22 @@ void TFormMain::CreateControls()
     connect(ButtonInit, &QToolButton::clicked, this, &TFormMain::ButtonInitClick);
     connect(ButtonOuvrir, &QToolButton::clicked, this, &TFormMain::ButtonOuvrirClick);
     connect(ButtonParam, &QToolButton::clicked, this, &TFormMain::ButtonParamClick);
+    // Below the two lines of "Visualiser"'s text, inside its row.
+    for (auto [button, name, x] : {std::tuple{&ButtonArchiver, "ButtonArchiver", 165},
+                                   std::tuple{&ButtonHistorique, "ButtonHistorique", 297}}) {
+        *button = new QToolButton(page);
+        (*button)->setObjectName(QString::fromLatin1(name));
+        (*button)->setGeometry(x, 337, 128, 24);
+        (*button)->setFont(ArialPixels(12));
+        (*button)->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        (*button)->setFocusPolicy(Qt::StrongFocus);
+        (*button)->setStyleSheet(QString::fromLatin1(PictureButtonStyle));
+    }
+    QWidget::setTabOrder(ButtonOuvrir, ButtonArchiver);
+    QWidget::setTabOrder(ButtonArchiver, ButtonHistorique);
+    QWidget::setTabOrder(ButtonHistorique, ButtonParam);
+    connect(ButtonArchiver, &QToolButton::clicked, this, &TFormMain::ButtonArchiverClick);
+    connect(ButtonHistorique, &QToolButton::clicked, this, &TFormMain::ButtonHistoriqueClick);
 
     Bevel1 = new QFrame(page);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
@@ -277,6 +295,10 @@ void TFormMain::ReloadWindowTexts()
     ButtonInit->setText(tr("R&elancer"));
     ButtonOuvrir->setText(tr("&Visualiser"));
     ButtonParam->setText(tr("&Configurer"));
+    ButtonArchiver->setText(tr("&Archiver..."));
+    ButtonArchiver->setToolTip(tr("Ajouter des fichiers de mesures à l'archive"));
+    ButtonHistorique->setText(tr("&Historique..."));
+    ButtonHistorique->setToolTip(tr("Voir tout l'historique d'un moniteur archivé"));
     ButtonAbout->setText(tr("Le saviez-vous ?"));
     ButtonAnnuler->setText(tr("Annuler"));
     Image1->setToolTip(tr("Le saviez-vous ? et choix de la langue (F1)"));
@@ -415,7 +437,7 @@ QList<QToolButton *> TFormMain::operationButtons() const
 
 void TFormMain::ScreenDisable(bool attente)
 {
-    for (QToolButton *button : operationButtons()) {
+    for (QToolButton *button : operationButtons() + QList<QToolButton *>{ButtonArchiver, ButtonHistorique}) {
         button->setEnabled(!attente);
         if (attente)
             button->setCursor(Qt::WaitCursor);
@@ -496,7 +518,10 @@ void TFormMain::ButtonLireClick()
 {
     const Operations &op = m_operations;
     if (op.prompt && op.link && op.charts)
-        RunOperation([&] { ::ButtonLireClick(*op.prompt, *op.link, m_state, *op.charts); });
+        RunOperation([&] {
+            ArchiveReadOut archive(QString(), m_settings.ArchiveAddress());
+            ::ButtonLireClick(*op.prompt, *op.link, m_state, *op.charts, &archive);
+        });
 }
 
 void TFormMain::ButtonInitClick()
@@ -511,6 +536,23 @@ void TFormMain::ButtonOuvrirClick()
     const Operations &op = m_operations;
     if (op.prompt && op.charts)
         RunOperation([&] { ::ButtonOuvrirClick(*op.prompt, m_state, *op.charts); });
+}
+
+void TFormMain::ButtonArchiverClick()
+{
+    const Operations &op = m_operations;
+    if (op.prompt)
+        RunOperation([&] { ::ArchiverClick(this, *op.prompt, ChosenArchiveAddress(QString(), m_settings.ArchiveAddress())); });
+}
+
+void TFormMain::ButtonHistoriqueClick()
+{
+    const Operations &op = m_operations;
+    if (op.prompt && op.charts)
+        RunOperation([&] {
+            ::HistoriqueClick(this, *op.prompt, m_state, *op.charts,
+                              ChosenArchiveAddress(QString(), m_settings.ArchiveAddress()));
+        });
 }
 
 void TFormMain::OuvrirFichier(const QString &fichier)

@@ -88,6 +88,9 @@ public:
     QToolButton *ButtonInit = nullptr;
     QToolButton *ButtonOuvrir = nullptr;
     QToolButton *ButtonParam = nullptr;
+    // The archive of measurements, in the row of "Visualiser": files added, a monitor's history.
+    QToolButton *ButtonArchiver = nullptr;
+    QToolButton *ButtonHistorique = nullptr;
     QToolButton *ButtonLangueEn = nullptr;
     QToolButton *ButtonLangueFr = nullptr;
     QToolButton *ButtonAbout = nullptr;
@@ -120,6 +123,8 @@ public slots:
     void ButtonInitClick();
     void ButtonOuvrirClick();
     void ButtonParamClick();
+    void ButtonArchiverClick();
+    void ButtonHistoriqueClick();
     void ButtonLangueClick();
     void Image2Click();
     void ButtonAboutClick();

@@ -6,6 +6,8 @@
 #include "TFormMain.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QProgressBar>
 
 WidgetPrompt::WidgetPrompt(TFormMain &form) : m_form(form) {}
@@ -26,6 +28,12 @@ int WidgetPrompt::message(const QString &text, MsgKind kind, MsgButtons buttons,
 int WidgetPrompt::ask(const QString &text, MsgKind kind, MsgButtons buttons, MsgButton defaultButton)
 {
     return ShowMessage(text, kind, buttons, QString(), {}, dialogParent(), defaultButton);
+}
+
+QString WidgetPrompt::askSecret(const QString &text)
+{
+    QWidget *parent = dialogParent();
+    return QInputDialog::getText(parent, parent ? parent->windowTitle() : QString(), text, QLineEdit::Password);
 }
 
 QString WidgetPrompt::chooseSaveFile(const FileRequest &request)

@@ -17,6 +17,8 @@ public:
     int message(const QString &text, MsgKind kind, MsgButtons buttons, const QString &title,
                 const QStringList &captions) override;
     int ask(const QString &text, MsgKind kind, MsgButtons buttons, MsgButton defaultButton) override;
+    // A line edit that shows bullets in place of the characters typed.
+    QString askSecret(const QString &text) override;
     QString chooseSaveFile(const FileRequest &request) override;
     QString chooseOpenFile(const FileRequest &request) override;
     void status(const QString &text) override;

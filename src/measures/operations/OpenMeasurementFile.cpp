@@ -29,7 +29,7 @@ namespace {
 
 // Shows the table already loaded into state.MeasurementTable when it is of generation `kind`.
 bool showIfRecognised(AppState &state, const QString &fichier, ChartDisplay &charts,
-                      MeasurementFileKind kind)
+                      MeasurementFileKind kind, const QString &serialNumber = QString())
 {
     if (RecognizeMeasurementTable(state.MeasurementTable) != kind)
         return false;
@@ -38,6 +38,8 @@ bool showIfRecognised(AppState &state, const QString &fichier, ChartDisplay &cha
     auto dataset = std::make_shared<Dataset>(fichier, state.MeasurementTable, MeasurementTableEncoding(state));
     if (fichier == state.ReadOutFile && !state.ReadOutSerialNumber.isEmpty())
         dataset->setReadOutSerialNumber(state.ReadOutSerialNumber);
+    if (!serialNumber.isEmpty())
+        dataset->setReadOutSerialNumber(serialNumber);
     state.OpenedDataset = std::move(dataset);
     // A display that did not take it (or failed to show it) does not keep it alive.
     const auto forget = qScopeGuard([&state] { state.OpenedDataset.reset(); });
@@ -90,11 +92,21 @@ void OuvrirFichier(Prompt &prompt, AppState &state, const QString &fichier, Char
             prompt.runBeside(QCoreApplication::translate("OpenMeasurementFile", "Lecture du fichier de mesures..."), read);
         else
             read();
-        state.MeasurementTable = std::move(lines);
+        OuvrirTable(prompt, state, fichier, std::move(lines), encoding, charts);
+    } catch (const VroError &e) {
+        prompt.message(e.message(), MsgKind::Error, MsgButton::Ok);
+    }
+}
+
+void OuvrirTable(Prompt &prompt, AppState &state, const QString &name, MeasurementLines table,
+                 FileEncoding encoding, ChartDisplay &charts, const QString &serialNumber)
+{
+    try {
+        state.MeasurementTable = std::move(table);
         SetMeasurementTableEncoding(state, encoding);
-        if (showIfRecognised(state, fichier, charts, MeasurementFileKind::FirstGeneration))
+        if (showIfRecognised(state, name, charts, MeasurementFileKind::FirstGeneration, serialNumber))
             return;
-        if (showIfRecognised(state, fichier, charts, MeasurementFileKind::SecondGeneration))
+        if (showIfRecognised(state, name, charts, MeasurementFileKind::SecondGeneration, serialNumber))
             return;
         prompt.message(NotMeasurementFileText(state.MeasurementTable), MsgKind::Warning, MsgButton::Ok);
     } catch (const VroError &e) {

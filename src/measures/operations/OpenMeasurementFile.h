@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MeasurementFile.h"
 #include "MeasurementLines.h"
 
 #include <QString>
@@ -20,6 +21,12 @@ void ButtonOuvrirClick(Prompt &prompt, AppState &state, ChartDisplay &charts);
 // What "Visualiser" does once a file is chosen, for a file named on the command line or dropped
 // on the main window: shows `fichier` in the chart window of its generation, or tells why not.
 void OuvrirFichier(Prompt &prompt, AppState &state, const QString &fichier, ChartDisplay &charts);
+
+// What OuvrirFichier does once the file is read: shows a table held in memory (named `name`,
+// the window's caption) in the chart window of its generation, or tells why not. A serial
+// number given is the one the views show for the table.
+void OuvrirTable(Prompt &prompt, AppState &state, const QString &name, MeasurementLines table,
+                 FileEncoding encoding, ChartDisplay &charts, const QString &serialNumber = QString());
 
 // From this size (about 70,000 lines) a measurement file is read through Prompt::runBeside.
 inline constexpr qint64 kReadBesideBytes = 4 * 1024 * 1024;

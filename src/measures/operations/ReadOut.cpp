@@ -60,6 +60,8 @@ public:
     }
 
     void run();
+    // The measurement file this read-out saved; empty when none was.
+    const QString &savedFile() const { return m_savedFile; }
 
 private:
     void readMonitor(int generation);
@@ -83,6 +85,7 @@ private:
     AppState &m_state;
     ChartDisplay &m_charts;
     QString m_chosenName;
+    QString m_savedFile;
     int m_progress = 0;
     int m_statusPercent = 0;
     QElapsedTimer m_downloadClock;
@@ -183,9 +186,13 @@ QString RawDownloadFileName(const QString &finalName)
     return base + QStringLiteral("_brut.txt");
 }
 
-void ButtonLireClick(Prompt &prompt, MonitorLink &link, AppState &state, ChartDisplay &charts)
+void ButtonLireClick(Prompt &prompt, MonitorLink &link, AppState &state, ChartDisplay &charts, ReadOutSink *sink)
 {
-    ReadOut(prompt, link, state, charts).run();
+    ReadOut readOut(prompt, link, state, charts);
+    readOut.run();
+    // The file is written first; its records then go to the archive.
+    if (sink && !readOut.savedFile().isEmpty())
+        sink->saved(prompt, readOut.savedFile(), state.ReadOutSerialNumber);
 }
 
 namespace {
@@ -351,6 +358,7 @@ void ReadOut::readMonitor(int generation)
     writeRecord(tableName, generation);
     m_state.ReadOutFile = tableName;
     m_state.ReadOutSerialNumber = serialNumber;
+    m_savedFile = tableName;
     if (layout == TableLayout::Layout3)
         ChargerFichierV2(m_state, tableName, m_charts);
     else

@@ -5,6 +5,7 @@
 class Prompt;
 class MonitorLink;
 class ChartDisplay;
+class ReadOutSink;
 struct AppState;
 
 // "Lire": downloads every measurement stored in the attached monitor (either generation),
@@ -35,7 +36,16 @@ struct AppState;
 //   record and that file;
 // - every ending restores the window: serial port closed, busy off, status empty, progress 0
 //   after an error.
-void ButtonLireClick(Prompt &prompt, MonitorLink &link, AppState &state, ChartDisplay &charts);
+void ButtonLireClick(Prompt &prompt, MonitorLink &link, AppState &state, ChartDisplay &charts,
+                     ReadOutSink *sink = nullptr);
+
+// Told of the measurement file a read-out has saved, once it is written (the archive adds its
+// records); `serialNumber` as the monitor gave it.
+class ReadOutSink {
+public:
+    virtual ~ReadOutSink() = default;
+    virtual void saved(Prompt &prompt, const QString &file, const QString &serialNumber) = 0;
+};
 
 // The largest memory a monitor takes is 4 Mb (4 x 1024 x 1024 bits) and a stored record takes
 // more than one byte of it: no monitor holds more records than that memory has bytes.

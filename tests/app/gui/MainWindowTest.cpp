@@ -801,16 +801,18 @@ TEST_F(MainWindowTest, KeyboardReachesTheButtonsInTheirOrder)
     form->show();
     QList<QWidget *> chain;
     QWidget *w = form->ButtonLire;
-    for (int i = 0; i < 7; ++i, w = w->nextInFocusChain()) {
+    for (int i = 0; i < 9; ++i, w = w->nextInFocusChain()) {
         while (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(form.get()))
             w = w->nextInFocusChain();
         chain << w;
     }
-    const QList<QWidget *> expected{form->ButtonLire,     form->ButtonInit,     form->ButtonOuvrir,
-                                    form->ButtonParam,    form->ButtonLangueEn, form->ButtonLangueFr,
-                                    form->ButtonAbout};
+    // The archive's two buttons stand in the row of "Visualiser".
+    const QList<QWidget *> expected{form->ButtonLire,     form->ButtonInit,       form->ButtonOuvrir,
+                                    form->ButtonArchiver, form->ButtonHistorique, form->ButtonParam,
+                                    form->ButtonLangueEn, form->ButtonLangueFr,   form->ButtonAbout};
     EXPECT_EQ(chain, expected);
-    for (QToolButton *button : {form->ButtonLire, form->ButtonInit, form->ButtonOuvrir, form->ButtonParam})
+    for (QToolButton *button : {form->ButtonLire, form->ButtonInit, form->ButtonOuvrir, form->ButtonArchiver,
+                                form->ButtonHistorique, form->ButtonParam})
         EXPECT_FALSE(QKeySequence::mnemonic(button->text()).isEmpty()) << button->objectName().toStdString();
 
     QApplication::setActiveWindow(form.get());

@@ -1,0 +1,350 @@
+// The archive against each database: records stored once, conflicts kept apart, additions
+// whole or not at all, the schema upgraded in place, and foreign files left alone.
+
+#include "Archive.h"
+#include "ArchiveFixture.h"
+#include "ArchiveOperations.h"
+#include "ScriptedPrompt.h"
+#include "VroError.h"
+
+#include <QCryptographicHash>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+using Counts = Archive::Counts;
+
+std::unique_ptr<Archive> Open(const ArchiveAddress &address)
+{
+    ScriptedPrompt prompt;
+    return Archive::open(address, prompt);
+}
+
+// A connection of the test's own to the archive's database, named `name`.
+QSqlDatabase Connect(const ArchiveAddress &where, const QString &name)
+{
+    const bool sqlite = where.kind == ArchiveAddress::Kind::SQLite;
+    QSqlDatabase db = QSqlDatabase::addDatabase(sqlite ? "QSQLITE" : "QPSQL", name);
+    db.setDatabaseName(sqlite ? where.path : where.database);
+    if (!sqlite) {
+        db.setHostName(where.host);
+        db.setPort(where.port);
+        db.setUserName(where.user);
+    }
+    EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+    return db;
+}
+
+QByteArray Hash(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+TEST_P(ArchiveBackendTest, StoresARecordReadTwiceOnce)
+{
+    const QString first = folder.write("VRO_20240302_080000_1234.csv", LinesV2(30, At(2024, 3, 1, 10)));
+    // A later read-out of the same monitor holds the first records again and new ones.
+    const QString second = folder.write("VRO_20240303_080000_1234.csv", LinesV2(50, At(2024, 3, 1, 10)));
+    auto archive = Open(address());
+    ScriptedPrompt prompt;
+    const Archive::FileOutcome a = archive->addFile(first, QString(), prompt);
+    EXPECT_EQ(a.serial, "1234");
+    EXPECT_EQ(a.records, 30);
+    EXPECT_EQ(a.added, 30);
+    const Archive::FileOutcome again = archive->addFile(first, QString(), prompt);
+    EXPECT_EQ(again.added, 0);
+    EXPECT_EQ(again.alreadyStored, 30);
+    const Archive::FileOutcome b = archive->addFile(second, QString(), prompt);
+    EXPECT_EQ(b.added, 20);
+    EXPECT_EQ(b.alreadyStored, 30);
+    EXPECT_EQ(b.conflicts, 0);
+    const Counts counts = archive->counts();
+    EXPECT_EQ(counts.records, 50);
+    EXPECT_EQ(counts.conflicts, 0);
+    EXPECT_EQ(counts.imports, 3);
+
+    const std::vector<ArchivedRecord> records = archive->records("1234", std::numeric_limits<qint64>::min(),
+                                                                 std::numeric_limits<qint64>::max());
+    ASSERT_EQ(records.size(), 50u);
+    EXPECT_EQ(records.front().localMs, At(2024, 3, 1, 10).toMSecsSinceEpoch());
+    EXPECT_EQ(records.front().values[ArchivedRecord::Radon], 100);
+    EXPECT_EQ(records.front().values[ArchivedRecord::Temperature], 20.5);
+    EXPECT_EQ(records.front().values[ArchivedRecord::Battery], 3.6);
+    EXPECT_EQ(records.front().gammaUnit, "c/mn");
+    EXPECT_EQ(records.back().values[ArchivedRecord::Number], 50);
+}
+
+TEST_P(ArchiveBackendTest, KeepsADifferentValueForAStoredKeyAsAConflict)
+{
+    const QString first = folder.write("VRO_20240302_080000_77.csv", LinesV2(10, At(2024, 3, 1)));
+    QStringList changed = LinesV2(10, At(2024, 3, 1));
+    changed[4].replace(";103;", ";999;");
+    const QString second = folder.write("other_77.csv", changed);
+    auto archive = Open(address());
+    ScriptedPrompt prompt;
+    archive->addFile(first, QString(), prompt);
+    const Archive::FileOutcome b = archive->addFile(second, QString(), prompt);
+    EXPECT_EQ(b.conflicts, 1);
+    EXPECT_EQ(b.alreadyStored, 9);
+    // Reported again when the file comes again, but kept once.
+    EXPECT_EQ(archive->addFile(second, QString(), prompt).conflicts, 1);
+    EXPECT_EQ(archive->counts().conflicts, 1);
+    const auto records = archive->records("77", 0, std::numeric_limits<qint64>::max());
+    ASSERT_EQ(records.size(), 10u);
+    EXPECT_EQ(records[3].values[ArchivedRecord::Radon], 103) << "the stored value is never overwritten";
+    const QList<Archive::MonitorSummary> monitors = archive->monitors();
+    ASSERT_EQ(monitors.size(), 1);
+    EXPECT_EQ(monitors[0].conflicts, 1);
+    EXPECT_EQ(monitors[0].count, 10);
+}
+
+TEST_P(ArchiveBackendTest, AStoppedAdditionLeavesTheArchiveAsItWas)
+{
+    const QString small = folder.write("VRO_20240302_080000_5.csv", LinesV2(5, At(2024, 1, 1)));
+    // Several statements of rows: the stop comes after the first has gone to the database.
+    const QString large = folder.write("VRO_20240402_080000_5.csv", LinesV2(3500, At(2024, 2, 1)));
+    auto archive = Open(address());
+    ScriptedPrompt prompt;
+    archive->addFile(small, QString(), prompt);
+    const Counts before = archive->counts();
+    ScriptedPrompt stopping;
+    stopping.cancelWhen = [&stopping] { return !stopping.progressValues.isEmpty(); };
+    EXPECT_THROW(archive->addFile(large, QString(), stopping), VroError);
+    EXPECT_FALSE(stopping.progressValues.isEmpty());
+    const Counts after = archive->counts();
+    EXPECT_EQ(after.records, before.records);
+    EXPECT_EQ(after.imports, before.imports);
+    // And the archive still takes the file afterwards.
+    EXPECT_EQ(archive->addFile(large, QString(), prompt).added, 3500);
+}
+
+TEST_P(ArchiveBackendTest, NeedsTheSerialNumberOfAFileThatNamesNone)
+{
+    const QString file = folder.write("mesures.csv", LinesV2(3, At(2024, 1, 1)));
+    auto archive = Open(address());
+    ScriptedPrompt prompt;
+    try {
+        archive->addFile(file, QString(), prompt);
+        ADD_FAILURE() << "a file without a serial number was added";
+    } catch (const VroError &e) {
+        EXPECT_TRUE(e.message().contains("mesures.csv")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("--serial")) << e.message().toStdString();
+    }
+    EXPECT_EQ(archive->counts().imports, 0);
+    EXPECT_EQ(archive->addFile(file, "A-9", prompt).added, 3);
+    // A file that names its monitor is not taken for another one.
+    const QString named = folder.write("VRO_20240101_000000_12.csv", LinesV2(3, At(2024, 1, 1)));
+    EXPECT_THROW(archive->addFile(named, "13", prompt), VroError);
+    EXPECT_EQ(archive->addFile(named, "12", prompt).added, 3);
+}
+
+TEST_P(ArchiveBackendTest, ArchivesTheMeasurementRecordAndItsSite)
+{
+    const QString file = folder.write("VRO_20240302_080000_1234.csv", LinesV2(4, At(2024, 3, 1)));
+    const QByteArray record = R"({"fields": {"site": "École, salle 2", "client": "Mairie"}, "exclusions": []})";
+    folder.writeBytes("VRO_20240302_080000_1234.csv.record.json", record);
+    auto archive = Open(address());
+    ScriptedPrompt prompt;
+    archive->addFile(file, QString(), prompt);
+    const QList<Archive::MonitorSummary> monitors = archive->monitors();
+    ASSERT_EQ(monitors.size(), 1);
+    EXPECT_EQ(monitors[0].sites, QStringList{"École, salle 2"});
+    const auto records = archive->records("1234", 0, std::numeric_limits<qint64>::max());
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0].site, "École, salle 2");
+    archive.reset();
+
+    // The record's text is kept as it stands.
+    const ArchiveAddress where = address();
+    QSqlDatabase db = Connect(where, "check");
+    {
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec("SELECT record_text FROM vro_imports"));
+        ASSERT_TRUE(query.next());
+        EXPECT_EQ(query.value(0).toString().toUtf8(), record);
+    }
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase("check");
+}
+
+// A version-1 archive (before the site was kept) is upgraded in place: its records stay and
+// the site of its records is taken from the record texts it holds.
+TEST_P(ArchiveBackendTest, UpgradesAnOlderSchemaInPlace)
+{
+    const ArchiveAddress where = address();
+    const bool sqlite = where.kind == ArchiveAddress::Kind::SQLite;
+    {
+        QSqlDatabase db = Connect(where, "v1");
+        QSqlQuery q(db);
+        const QString values = "number DOUBLE PRECISION, radon DOUBLE PRECISION, temperature DOUBLE PRECISION, "
+                               "pressure DOUBLE PRECISION, humidity DOUBLE PRECISION, iaq DOUBLE PRECISION, "
+                               "gamma DOUBLE PRECISION, battery DOUBLE PRECISION, period DOUBLE PRECISION";
+        const QString columns = "serial TEXT NOT NULL, local_ms BIGINT NOT NULL, utc_offset INTEGER NOT NULL, "
+                                "generation INTEGER NOT NULL, gamma_unit TEXT NOT NULL, status TEXT NOT NULL, "
+                                + values + ", import_id BIGINT NOT NULL";
+        for (const QString &sql : QStringList{
+                 "CREATE TABLE vro_meta (name TEXT PRIMARY KEY, value TEXT NOT NULL)",
+                 "INSERT INTO vro_meta VALUES ('schema_version', '1')",
+                 QString("CREATE TABLE vro_imports (id %1, serial TEXT NOT NULL, path TEXT NOT NULL, imported_at TEXT NOT NULL, "
+                         "generation INTEGER NOT NULL, simulated INTEGER NOT NULL, record_text TEXT, record_count INTEGER "
+                         "NOT NULL, added INTEGER NOT NULL, conflicts INTEGER NOT NULL)")
+                     .arg(sqlite ? "INTEGER PRIMARY KEY" : "BIGSERIAL PRIMARY KEY"),
+                 "CREATE TABLE vro_records (" + columns + ", PRIMARY KEY (serial, local_ms))",
+                 "CREATE TABLE vro_conflicts (" + columns + ")",
+                 "INSERT INTO vro_imports (serial, path, imported_at, generation, simulated, record_text, record_count, "
+                 "added, conflicts) VALUES ('9', '/x.csv', '2024-01-01T00:00:00Z', 2, 0, '{\"fields\": {\"site\": \"Cave\"}}', 1, 1, 0)",
+                 "INSERT INTO vro_records VALUES ('9', 1000, 0, 2, 'c/mn', '', 1, 50, 20, 1000, 40, 20, 2, 3.6, 60, 1)",
+             })
+            ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+        if (sqlite) {
+            ASSERT_TRUE(q.exec(QString("PRAGMA application_id = %1").arg(Archive::SqliteApplicationId)));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("v1");
+
+    auto archive = Open(where);
+    const QList<Archive::MonitorSummary> monitors = archive->monitors();
+    ASSERT_EQ(monitors.size(), 1);
+    EXPECT_EQ(monitors[0].count, 1);
+    EXPECT_EQ(monitors[0].sites, QStringList{"Cave"});
+    const QString file = folder.write("VRO_20240302_080000_9.csv", LinesV2(2, At(2024, 3, 1)));
+    ScriptedPrompt prompt;
+    EXPECT_EQ(archive->addFile(file, QString(), prompt).added, 2);
+}
+
+TEST_P(ArchiveBackendTest, RefusesAnArchiveOfANewerVersionUnchanged)
+{
+    Open(address());
+    const ArchiveAddress where = address();
+    {
+        QSqlDatabase db = Connect(where, "newer");
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("UPDATE vro_meta SET value = '99' WHERE name = 'schema_version'"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("newer");
+    try {
+        Open(where);
+        ADD_FAILURE() << "an archive of version 99 was opened";
+    } catch (const VroError &e) {
+        EXPECT_TRUE(e.message().contains("99")) << e.message().toStdString();
+    }
+}
+
+// A file added while the archive could not be reached waits in the pending list and goes in
+// with the next read-out.
+TEST_P(ArchiveBackendTest, AReadOutTheArchiveMissedIsAddedNextTime)
+{
+    const QString first = folder.write("VRO_20240302_080000_31.csv", LinesV2(6, At(2024, 3, 1)));
+    const QString second = folder.write("VRO_20240402_080000_31.csv", LinesV2(8, At(2024, 4, 1)));
+    ArchiveAddress unreachable = address();
+    if (unreachable.kind == ArchiveAddress::Kind::SQLite)
+        unreachable.path = folder.writeBytes("not-a-database.sqlite", "plain text, no database");
+    else
+        unreachable.port = 1; // nothing listens there
+    ScriptedPrompt prompt;
+    ArchiveReadOut(unreachable).saved(prompt, first, "31");
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_EQ(prompt.messages[0].kind, MsgKind::Information);
+    EXPECT_TRUE(prompt.messages[0].text.contains("VRO_20240302_080000_31.csv"));
+    ASSERT_EQ(PendingFiles(unreachable).size(), 1);
+    // The pending list belongs to that archive: another one does not take its files.
+    EXPECT_TRUE(PendingFiles(address()).isEmpty());
+
+    // The archive is there again (here: the list moves to the reachable one).
+    SetPendingFiles(address(), PendingFiles(unreachable));
+    SetPendingFiles(unreachable, {});
+    ScriptedPrompt next;
+    ArchiveReadOut(address()).saved(next, second, "31");
+    EXPECT_TRUE(next.messages.isEmpty()) << next.messageTexts().join('\n').toStdString();
+    EXPECT_TRUE(PendingFiles(address()).isEmpty());
+    EXPECT_EQ(Open(address())->counts().records, 14);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, ArchiveBackendTest, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         BackendName);
+
+// SQLite files that are not archives are refused before anything is written to them.
+TEST(SqliteArchiveFile, RefusesAForeignOrCorruptFileAndLeavesItUnchanged)
+{
+    ArchiveFolder folder;
+    const QString corrupt = folder.writeBytes("corrupt.sqlite", QByteArray("SQLite format 3") + QByteArray(4000, '\x5a'));
+    const QString text = folder.writeBytes("notes.sqlite", "not a database at all\n");
+    const QString foreign = folder.path("foreign.sqlite");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "foreign");
+        db.setDatabaseName(foreign);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("CREATE TABLE contacts (name TEXT)"));
+        ASSERT_TRUE(q.exec("INSERT INTO contacts VALUES ('Ada')"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("foreign");
+    for (const QString &path : {corrupt, text, foreign}) {
+        const QByteArray before = Hash(path);
+        ArchiveAddress address;
+        address.path = path;
+        try {
+            Open(address);
+            ADD_FAILURE() << "opened " << path.toStdString();
+        } catch (const VroError &e) {
+            EXPECT_TRUE(e.message().contains(QFileInfo(path).fileName())) << e.message().toStdString();
+        }
+        EXPECT_EQ(Hash(path), before) << path.toStdString();
+        EXPECT_FALSE(QFile::exists(path + "-journal"));
+    }
+    // An empty file is a new archive.
+    ArchiveAddress empty;
+    empty.path = folder.writeBytes("empty.sqlite", QByteArray());
+    EXPECT_EQ(Open(empty)->counts().records, 0);
+    ArchiveAddress created;
+    created.path = folder.path("new/folder/archive.sqlite");
+    EXPECT_EQ(Open(created)->counts().imports, 0);
+    EXPECT_TRUE(QFile::exists(created.path));
+}
+
+// A server that asks for a password the client files do not hold asks the user, once per
+// connection; the password is not kept anywhere else.
+TEST(PostgresArchive, AsksThePasswordTheClientFilesDoNotHold)
+{
+    PostgresServer *server = PostgresServer::shared();
+    if (!server) {
+        if (PostgresServer::mayBeLeftOut())
+            GTEST_SKIP() << PostgresServer::why().toStdString();
+        FAIL() << PostgresServer::why().toStdString();
+    }
+    ArchiveFolder folder;
+    const ArchiveAddress address = ParseArchiveAddress(server->createDatabase());
+    const QByteArray passFile = qgetenv("PGPASSFILE");
+    qputenv("PGPASSFILE", QFile::encodeName(folder.path("no-such-pgpass")));
+    struct Secret : ScriptedPrompt {
+        QStringList asked;
+        QString answer;
+        QString askSecret(const QString &text) override
+        {
+            asked.append(text);
+            return answer;
+        }
+    };
+    Secret refused;
+    EXPECT_THROW(Archive::open(address, refused), VroError);
+    EXPECT_EQ(refused.asked.size(), 1);
+    Secret given;
+    given.answer = PostgresServer::password();
+    EXPECT_NO_THROW(Archive::open(address, given));
+    ASSERT_EQ(given.asked.size(), 1);
+    EXPECT_TRUE(given.asked[0].contains(address.database));
+    qputenv("PGPASSFILE", passFile);
+    // With the password file, nobody is asked.
+    Secret unused;
+    EXPECT_NO_THROW(Archive::open(address, unused));
+    EXPECT_TRUE(unused.asked.isEmpty());
+}
+
+} // namespace
