@@ -397,6 +397,8 @@ ReportData BuildReportData(const Dataset &dataset, int acquisition, bool filter,
     }
     d.interference = ScreenInterference(d.series);
     d.reportId = reportIdentifier(d);
+    if (options.fileSha256)
+        d.fileSha256 = dataset.fileSha256();
     return d;
 }
 

@@ -62,6 +62,9 @@ struct ReportOptions {
     CalibrationInput calibration;
     // The calibration date and relative uncertainty kept per monitor (Settings); none: not read.
     const Settings *settings = nullptr;
+    // Fill ReportData::fileSha256 (the PDF report's metadata): the file's bytes are hashed, about
+    // 7 ms per megabyte, so the text and JSON reports leave it out.
+    bool fileSha256 = false;
 };
 
 // Reads acquisition `acquisition` (from 0) of the dataset of a recognised measurement file, or the

@@ -205,3 +205,9 @@ Dataset::RangeFigures Dataset::rangeFigures(int index, int field, TableColumns::
     figures.maximum = *largest;
     return figures;
 }
+
+QString Dataset::fileSha256() const
+{
+    std::call_once(m_hashed, [this] { m_sha256 = QString::fromLatin1(table().sourceSha256().toHex()); });
+    return m_sha256;
+}

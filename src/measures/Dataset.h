@@ -63,6 +63,9 @@ public:
     // The serial number the read-out that wrote the file asked the monitor for.
     void setReadOutSerialNumber(const QString &serialNumber) { m_mark.serialNumber = serialNumber; }
     FileEncoding encoding() const { return m_encoding; }
+    // The SHA-256 (lower-case hex) of the file's bytes as read, computed on the first request;
+    // empty for a table not read from a file or a file that is no longer the version read.
+    QString fileSha256() const;
     MeasurementFileKind kind() const { return m_kind; }
     // 1 ("Date VRO") or 2 ("Date (VRO2)"); 0 for a table that is neither.
     int generation() const;
@@ -150,6 +153,8 @@ private:
     int m_periodField = -1;
     mutable TableColumns m_columns;
     mutable std::once_flag m_acquisitionsFound;
+    mutable std::once_flag m_hashed;
+    mutable QString m_sha256;
     mutable QList<int> m_starts;
     mutable QStringList m_entries;
     mutable std::mutex m_recordsMutex;

@@ -8,6 +8,7 @@
 #include "WholeFileRead.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -55,8 +56,8 @@ FileEncoding markedEncoding(QByteArrayView start)
 // Splits the file's text into its lines, refusing a file of more lines than the limit or with a
 // line longer than the limit, whichever comes first. Lines beyond the limit are not split, so
 // that a file of millions of empty lines costs no more than the limit allows.
-template <typename Text>
-MeasurementLines limitedLines(MeasurementLines (*split)(Text, qsizetype), Text text, const QString &path)
+template <typename Split, typename Text>
+MeasurementLines limitedLines(Split split, Text text, const QString &path)
 {
     // One line more than the limit, whole, tells a file that has too many; the one after it runs
     // to the end of the text.
@@ -170,8 +171,13 @@ MeasurementLines ReadMeasurementLines(const QString &path, FileEncoding *encodin
     if (found == FileEncoding::Ansi) {
         lines = limitedLines(&MeasurementLines::fromWindows1252, std::move(bytes), path);
     } else {
+        QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
         bytes = QByteArray();
-        lines = limitedLines(&MeasurementLines::fromText, std::move(text), path);
+        lines = limitedLines(
+            [&digest](QString decoded, qsizetype maxLines) {
+                return MeasurementLines::fromDecodedFile(std::move(decoded), maxLines, std::move(digest));
+            },
+            std::move(text), path);
     }
     if (encoding)
         *encoding = found;

@@ -7,6 +7,8 @@
 #include "WholeFileRead.h"
 #include "Windows1252.h"
 
+#include <QCryptographicHash>
+
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
@@ -248,6 +250,33 @@ MeasurementLines MeasurementLines::fromText(QString source, qsizetype maxLines)
     MeasurementLines lines;
     lines.m_text = std::move(text);
     return lines;
+}
+
+MeasurementLines MeasurementLines::fromDecodedFile(QString source, qsizetype maxLines, QByteArray sourceSha256)
+{
+    MeasurementLines lines = fromText(std::move(source), maxLines);
+    std::const_pointer_cast<Text>(lines.m_text)->wideSourceSha256 = std::move(sourceSha256);
+    return lines;
+}
+
+QByteArray MeasurementLines::sourceSha256() const
+{
+    if (!m_text)
+        return {};
+    if (m_text->wide)
+        return m_text->wideSourceSha256;
+    if (!m_text->file)
+        return QCryptographicHash::hash(m_text->bytes, QCryptographicHash::Sha256);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    constexpr qint64 block = 1 << 20;
+    QByteArray bytes(block, Qt::Uninitialized);
+    for (qint64 offset = 0; offset < m_text->fileBytes; offset += block) {
+        const qint64 n = std::min(block, m_text->fileBytes - offset);
+        if (!m_text->file->readAgain(offset, bytes.data(), n))
+            return {};
+        hash.addData(QByteArrayView(bytes.constData(), n));
+    }
+    return hash.result();
 }
 
 qsizetype MeasurementLines::size() const

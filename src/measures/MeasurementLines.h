@@ -42,6 +42,14 @@ public:
     // runs to the end of the text (its length says nothing), the others are whole.
     static MeasurementLines fromWindows1252(QByteArray bytes, qsizetype maxLines = std::numeric_limits<qsizetype>::max());
     static MeasurementLines fromText(QString text, qsizetype maxLines = std::numeric_limits<qsizetype>::max());
+    // A text decoded from a file (UTF-8 or UTF-16), with the SHA-256 digest of the file's bytes.
+    static MeasurementLines fromDecodedFile(QString text, qsizetype maxLines, QByteArray sourceSha256);
+
+    // The SHA-256 digest of the bytes the table was read from, what ties a report to its data:
+    // the bytes held, or the file read again through the descriptor it was read from. Computed on
+    // each call (about 7 ms per megabyte). Empty for a table built line by line, and when the
+    // file is no longer the version read.
+    QByteArray sourceSha256() const;
 
     // The lines of a Windows-1252 file given block by block in order, split as fromWindows1252
     // and kept as the start of each line in the file: their bytes are read again from the file
@@ -160,6 +168,7 @@ private:
     struct Text {
         QByteArray bytes; // Windows-1252, when !wide and held
         QString text;     // when wide
+        QByteArray wideSourceSha256; // of the file a wide text was decoded from
         bool wide = false;
         // First character of each line; of every kFileGroupLines-th line (0, 64, ...) for a file.
         LargeVector<LineStart> starts;

@@ -1,6 +1,7 @@
 #include "CliRunner.h"
 #include "PdfText.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -151,7 +152,12 @@ TEST_F(CliReport, PdfShowsTheFiguresAsTextInTheInterfaceLanguage)
     // Vector: curves are paths, no picture of them.
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(file.readAll().contains("/Subtype /Image"));
+    const QByteArray bytes = file.readAll();
+    EXPECT_FALSE(bytes.contains("/Subtype /Image"));
+    // The metadata name the measurement file's bytes.
+    QFile measurements(fixture(kV2));
+    ASSERT_TRUE(measurements.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(bytes.contains("sha256:" + QCryptographicHash::hash(measurements.readAll(), QCryptographicHash::Sha256).toHex()));
 
     setLanguage(2057);
     r = run({"report", fixture(kV1), "--pdf", pdf, "--unit", "pci", "--yes"});

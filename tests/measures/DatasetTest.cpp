@@ -2,6 +2,7 @@
 #include "Regional.h"
 #include "VroError.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
@@ -159,6 +160,38 @@ TEST(Dataset, IsReadFromTheFileOnceAndKeepsItsEncoding)
     EXPECT_EQ(dataset->acquisitionCount(), 2);
     EXPECT_EQ(dataset->records(1).size(), 4u);
     EXPECT_THROW(Dataset::read(path), VroError);
+}
+
+// The hash ties a report to the bytes on disk, whichever way the file was read: held whole,
+// decoded from UTF-8, or (over 8 MB) read again through the descriptor it was read from.
+TEST(Dataset, FileSha256IsTheHashOfTheBytesRead)
+{
+    QTemporaryDir dir;
+    QByteArray large = kV2Table.join("\r\n").toLatin1() + "\r\n";
+    const QByteArray line = kV2Table.last().toLatin1() + "\r\n";
+    large.reserve(9 << 20);
+    while (large.size() < (9 << 20))
+        large += line;
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"small.csv", kV2Table.join("\r\n").toLatin1() + "\r\n"},
+        {"utf8.csv", "\xEF\xBB\xBF" + kV2Table.join("\r\n").toUtf8() + "\r\n"},
+        {"large.csv", large},
+    };
+    for (const auto &c : cases) {
+        const QString path = dir.filePath(c.name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        const std::shared_ptr<const Dataset> dataset = Dataset::read(path);
+        EXPECT_EQ(dataset->fileSha256(),
+                  QString::fromLatin1(QCryptographicHash::hash(c.bytes, QCryptographicHash::Sha256).toHex()))
+            << c.name;
+    }
+    EXPECT_TRUE(Dataset(QStringLiteral("built"), MeasurementLines(kV2Table)).fileSha256().isEmpty());
 }
 
 } // namespace

@@ -74,6 +74,7 @@ void ChartWindowBase::ButtonRapportClick()
         ReportOptions options;
         options.protocol = reportProtocol();
         options.settings = &calibrations;
+        options.fileSha256 = true;
         const ReportData data =
             BuildReportData(*m_dataset, selectedAcquisition(), CheckBoxFilter->isChecked(), m_radon,
                             QDateTime::currentDateTime(), options, from, to);

@@ -55,6 +55,7 @@ int RunReport(CliSession &session, const CliArguments &arguments)
     options.calibration.background = arguments.background;
     options.calibration.relativeUncertainty = arguments.calibrationUncertainty;
     options.settings = &calibrations;
+    options.fileSha256 = !arguments.pdf.isEmpty();
     const ReportData data = BuildReportData(*dataset, arguments.acquisition - 1, arguments.filter,
                                             settings, QDateTime::currentDateTime(), options);
 
