@@ -805,6 +805,12 @@ It is left as it is.</translation>
         <source> par %1</source>
         <translation> by %1</translation>
     </message>
+    <message>
+        <source>La fiche de mesure %1 ne se lit pas : %2
+Elle n&apos;est pas modifiée.</source>
+        <translation>The measurement record %1 does not read: %2
+It is left as it is.</translation>
+    </message>
 </context>
 <context>
     <name>MeasurementReport</name>

@@ -272,7 +272,9 @@ RecordRead ReadMeasurementRecord(const QString &measurementFile)
     const WholeFileRead read = ReadWholeFile(path, MaxRecordBytes);
     if (!read.ok()) {
         result.outcome = RecordRead::Unreadable;
-        result.error = read.error.isEmpty() ? QStringLiteral("not read") : read.error;
+        result.error = read.outcome == WholeFileRead::NotRegular ? OutputGuard::NotRegularFileReason()
+                       : read.error.isEmpty()                    ? QStringLiteral("not read")
+                                                                 : read.error;
         return result;
     }
     QString error;
@@ -290,6 +292,41 @@ RecordRead ReadMeasurementRecord(const QString &measurementFile)
 WholeFileWrite WriteMeasurementRecord(const QString &measurementFile, const MeasurementRecord &record)
 {
     return WriteWholeFile(MeasurementRecordPath(measurementFile), MeasurementRecordJson(record));
+}
+
+namespace {
+bool SameEntry(const RecordExclusion &a, const RecordExclusion &b)
+{
+    return a.from == b.from && a.to == b.to && a.reason == b.reason && a.stamp.by == b.stamp.by &&
+           a.stamp.at == b.stamp.at;
+}
+} // namespace
+
+MeasurementRecord MergeRecordChanges(const MeasurementRecord &base, const MeasurementRecord &edited,
+                                     const MeasurementRecord &current)
+{
+    MeasurementRecord merged = current;
+    for (qsizetype i = base.fieldHistory.size(); i < edited.fieldHistory.size(); ++i) {
+        const RecordFieldValue &v = edited.fieldHistory[i];
+        merged.setField(v.key, v.value, v.stamp);
+    }
+    for (qsizetype i = base.notes.size(); i < edited.notes.size(); ++i)
+        merged.notes.append(edited.notes[i]);
+    for (qsizetype i = 0; i < std::min(base.exclusions.size(), edited.exclusions.size()); ++i) {
+        const RecordExclusion &now = edited.exclusions[i];
+        if (!now.withdrawn || base.exclusions[i].withdrawn)
+            continue;
+        for (RecordExclusion &e : merged.exclusions)
+            if (!e.withdrawn && SameEntry(e, base.exclusions[i])) {
+                e.withdrawn = true;
+                e.withdrawnStamp = now.withdrawnStamp;
+                e.withdrawnReason = now.withdrawnReason;
+                break;
+            }
+    }
+    for (qsizetype i = base.exclusions.size(); i < edited.exclusions.size(); ++i)
+        merged.exclusions.append(edited.exclusions[i]);
+    return merged;
 }
 
 QString SaveMeasurementRecord(const QString &measurementFile, const MeasurementRecord &record)

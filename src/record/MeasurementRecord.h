@@ -123,6 +123,11 @@ struct RecordRead {
 RecordRead ReadMeasurementRecord(const QString &measurementFile);
 // Writes the record beside `measurementFile` at once (WriteWholeFile).
 WholeFileWrite WriteMeasurementRecord(const QString &measurementFile, const MeasurementRecord &record);
+// What `edited` added to `base` (values set, notes and exclusions added, exclusions withdrawn),
+// added to `current`, the record as it stands now: a writer that started from `base` keeps what
+// another writer added meanwhile, since a record only ever grows.
+MeasurementRecord MergeRecordChanges(const MeasurementRecord &base, const MeasurementRecord &edited,
+                                     const MeasurementRecord &current);
 // The same through the output guard's rules, as every writer of a record does: the measurement
 // file is the input, and replacing the record is confirmed (the new record holds what the old
 // one held, or describes a measurement file whose replacement was confirmed). Empty when written,

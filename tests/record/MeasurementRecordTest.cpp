@@ -86,6 +86,41 @@ TEST(MeasurementRecordTest, SettingTheSameValueAddsNothing)
     EXPECT_TRUE(r.field(QStringLiteral("site")).isEmpty());
 }
 
+// Two writers start from the same record: the one that saves last keeps what the other added.
+TEST(MeasurementRecordTest, ChangesMergedOntoTheRecordAsItStandsKeepWhatAnotherWriterAdded)
+{
+    const MeasurementRecord base = SampleRecord();
+    MeasurementRecord edited = base;
+    edited.setField(QStringLiteral("site"), QStringLiteral("5 rue Neuve"), Stamp("ana", 10));
+    edited.notes.append({Clock(3, 8), QStringLiteral("note du formulaire"), Stamp("ana", 11)});
+    edited.exclusions[0].withdrawn = true;
+    edited.exclusions[0].withdrawnStamp = Stamp("ana", 12);
+    edited.exclusions[0].withdrawnReason = QStringLiteral("erreur");
+    RecordExclusion added;
+    added.from = Clock(3, 1);
+    added.to = Clock(3, 2);
+    added.reason = QStringLiteral("panne");
+    added.stamp = Stamp("ana", 13);
+    edited.exclusions.append(added);
+
+    MeasurementRecord current = base;
+    current.setField(QStringLiteral("operator"), QStringLiteral("Bob"), Stamp("bob", 20));
+    current.notes.append({Clock(3, 9), QStringLiteral("note de vro-cli"), Stamp("bob", 21)});
+
+    const MeasurementRecord merged = MergeRecordChanges(base, edited, current);
+    EXPECT_EQ(merged.field(QStringLiteral("operator")), QStringLiteral("Bob"));
+    EXPECT_EQ(merged.field(QStringLiteral("site")), QStringLiteral("5 rue Neuve"));
+    ASSERT_EQ(merged.notes.size(), 3);
+    EXPECT_EQ(merged.notes[1].text, QStringLiteral("note de vro-cli"));
+    EXPECT_EQ(merged.notes[2].text, QStringLiteral("note du formulaire"));
+    ASSERT_EQ(merged.exclusions.size(), 3);
+    EXPECT_TRUE(merged.exclusions[0].withdrawn);
+    EXPECT_EQ(merged.exclusions[0].withdrawnReason, QStringLiteral("erreur"));
+    EXPECT_EQ(merged.exclusions[2].reason, QStringLiteral("panne"));
+    // Nothing added: the record as it stands.
+    EXPECT_EQ(MeasurementRecordJson(MergeRecordChanges(base, base, current)), MeasurementRecordJson(current));
+}
+
 TEST(MeasurementRecordTest, ValuesEditedByHandInTheFieldsAreKeptAfterTheHistory)
 {
     QByteArray json = MeasurementRecordJson(SampleRecord());

@@ -390,7 +390,15 @@ bool MeasurementRecordDialog::save()
         }
         uncertainty = percent / 100.0;
     }
-    const MeasurementRecord record = editedRecord();
+    // What the form added goes onto the record as it stands now: an addition made meanwhile
+    // (vro-cli record, another window) is kept.
+    const RecordRead now = ReadMeasurementRecord(m_file);
+    if (now.outcome == RecordRead::Unreadable) {
+        tellUser(tr("La fiche de mesure %1 ne se lit pas : %2\nElle n'est pas modifiée.")
+                     .arg(QDir::toNativeSeparators(MeasurementRecordPath(m_file)), now.error));
+        return false;
+    }
+    const MeasurementRecord record = MergeRecordChanges(m_saved, editedRecord(), now.record);
     if (const QString error = SaveMeasurementRecord(m_file, record); !error.isEmpty()) {
         tellUser(tr("La fiche de mesure %1 n'a pas pu être écrite :\n%2")
                      .arg(QDir::toNativeSeparators(MeasurementRecordPath(m_file)), error));

@@ -6,6 +6,7 @@
 #include "MeasurementRecord.h"
 #include "MeasurementRecordDialog.h"
 #include "MnemonicKey.h"
+#include "OutputGuard.h"
 #include "Regional.h"
 #include "Settings.h"
 #include "TFormGraphes.h"
@@ -137,6 +138,11 @@ TEST_F(ChartRecordTest, FormOpensOnTheRangeShownAndSavesTheRecordAndTheCalibrati
             EXPECT_TRUE(d.ListExclusions->topLevelItem(1)->text(5).contains(QStringLiteral("saisie en double")));
             d.EditCalibrationDate->setDate(QDate(2025, 1, 15));
             d.EditUncertainty->setText(QStringLiteral("5,5"));
+            // Meanwhile another writer (vro-cli record) adds a note: the form's save keeps it.
+            MeasurementRecord meanwhile = ReadMeasurementRecord(files[k]).record;
+            meanwhile.notes.append({Clock(10, 13), QStringLiteral("Chauffage coupé"),
+                                    {QStringLiteral("bob"), QDateTime::currentDateTime()}});
+            ASSERT_TRUE(WriteMeasurementRecord(files[k], meanwhile).ok());
             d.ButtonSave->click();
             EXPECT_EQ(d.result(), QDialog::Accepted);
         };
@@ -150,9 +156,10 @@ TEST_F(ChartRecordTest, FormOpensOnTheRangeShownAndSavesTheRecordAndTheCalibrati
         EXPECT_EQ(r.field(QStringLiteral("purpose")), QStringLiteral("follow-up"));
         EXPECT_EQ(r.field(QStringLiteral("comments")), QStringLiteral("RAS"));
         EXPECT_EQ(r.fieldHistory.size(), 3) << "only the fields given a value";
-        ASSERT_EQ(r.notes.size(), 1);
-        EXPECT_EQ(r.notes[0].when, Clock(10, 12));
-        EXPECT_EQ(r.notes[0].stamp.by, QStringLiteral("ana"));
+        ASSERT_EQ(r.notes.size(), 2);
+        EXPECT_EQ(r.notes[0].stamp.by, QStringLiteral("bob"));
+        EXPECT_EQ(r.notes[1].when, Clock(10, 12));
+        EXPECT_EQ(r.notes[1].stamp.by, QStringLiteral("ana"));
         ASSERT_EQ(r.exclusions.size(), 2);
         EXPECT_EQ(r.exclusions[0].from, Clock(10, 12));
         EXPECT_EQ(r.exclusions[0].to, Clock(10, 20));
@@ -161,7 +168,7 @@ TEST_F(ChartRecordTest, FormOpensOnTheRangeShownAndSavesTheRecordAndTheCalibrati
         EXPECT_EQ(r.exclusions[1].withdrawnReason, QStringLiteral("saisie en double"));
         EXPECT_EQ(w->measurementRecord().exclusions.size(), 2);
         EXPECT_EQ(w->recordSpanCount(2), 1);
-        EXPECT_EQ(w->recordMarkerCount(3), 1);
+        EXPECT_EQ(w->recordMarkerCount(3), 2);
 
         const QString serial = k == 0 ? QStringLiteral("0042") : QStringLiteral("V2-77");
         const Settings settings;
@@ -201,8 +208,9 @@ TEST_F(ChartRecordTest, CancelKeepsNothingAndAnUnwritableRecordIsTold)
     ASSERT_EQ(told.size(), 3) << told.join('|').toStdString();
     EXPECT_EQ(told[0], QStringLiteral("Écrivez le texte de la note."));
     EXPECT_EQ(told[1], QStringLiteral("Le début de la période exclue doit précéder sa fin."));
-    EXPECT_TRUE(told[2].startsWith(QStringLiteral("La fiche de mesure %1 n'a pas pu être écrite")
-                                       .arg(QDir::toNativeSeparators(MeasurementRecordPath(files[1])))))
+    EXPECT_TRUE(told[2].startsWith(QStringLiteral("La fiche de mesure %1 ne se lit pas : %2")
+                                       .arg(QDir::toNativeSeparators(MeasurementRecordPath(files[1])),
+                                            OutputGuard::NotRegularFileReason())))
         << told[2].toStdString();
     EXPECT_TRUE(d.record().notes.isEmpty()) << "nothing saved";
     EXPECT_EQ(d.ListNotes->topLevelItemCount(), 1) << "the note stays in the form";
