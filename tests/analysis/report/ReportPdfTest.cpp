@@ -159,7 +159,7 @@ void setMah(ReportData &d, bool valid)
     d.protocol.discarded << DiscardedSpan{d.series.dates.front(), d.series.dates.front() + 4 / 24.0, 4,
                                           QString::fromUtf8("mise en équilibre")};
     d.protocol.used.assign(d.series.dates.size(), 1);
-    std::fill_n(d.protocol.used.begin(), 4, 0);
+    std::fill_n(d.protocol.used.begin(), std::min<size_t>(4, d.protocol.used.size()), 0);
 }
 
 void setUncertainty(ReportData &d, double mean, double U)
