@@ -78,24 +78,28 @@ QList<InterferenceFlag> ScreenInterference(const StatisticsSeries &series)
         for (size_t j = windowStart; j < i; ++j) {
             if (!(radon[i] <= kRadonKeptAtMost * radon[j]) || radon[j] - radon[i] < kRadonDropAtLeastBq)
                 continue;
-            QStringList steps;
-            for (const StepRule &rule : kStepRules) {
-                for (const StatisticsSeries::Column &column : series.others) {
-                    if (column.quantity != rule.quantity || column.values.size() < n)
-                        continue;
-                    const double change = column.values[i] - column.values[j];
-                    if (std::abs(change) >= rule.step)
-                        steps << stepText(rule.quantity, change);
+            // The quantities' columns that step between records j and i (their texts only when
+            // a flag starts there).
+            const auto steps = [&](QStringList *texts) {
+                bool any = false;
+                for (const StepRule &rule : kStepRules) {
+                    for (const StatisticsSeries::Column &column : series.others) {
+                        if (column.quantity != rule.quantity || column.values.size() < n)
+                            continue;
+                        const double change = column.values[i] - column.values[j];
+                        if (std::abs(change) >= rule.step) {
+                            if (!texts)
+                                return true;
+                            any = true;
+                            *texts << stepText(rule.quantity, change);
+                        }
+                    }
                 }
-            }
-            if (steps.isEmpty())
+                return any;
+            };
+            if (!steps(nullptr))
                 continue;
-            const QString description =
-                InterferenceTexts::tr("%1 en %2 min avec le radon %3 % : fenêtre ouverte ou ventilation ?")
-                    .arg(steps.join(QStringLiteral(", ")))
-                    .arg(FormatFixed((series.dates[i] - series.dates[j]) * kMinutesPerDay, 0))
-                    .arg(signedText((radon[i] / radon[j] - 1) * 100, 0));
-            // One flag for a run of such hours.
+            // One flag for a run of such hours, described by its first.
             if (!flags.isEmpty() && flags.last().kind == InterferenceFlag::Kind::StepWithRadonDrop
                 && flags.last().to >= series.dates[j]) {
                 flags.last().to = series.dates[i];
@@ -104,11 +108,27 @@ QList<InterferenceFlag> ScreenInterference(const StatisticsSeries &series)
                 flag.kind = InterferenceFlag::Kind::StepWithRadonDrop;
                 flag.from = series.dates[j];
                 flag.to = series.dates[i];
-                flag.description = description;
+                QStringList texts;
+                steps(&texts);
+                flag.description =
+                    InterferenceTexts::tr("%1 en %2 min avec le radon %3 % : fenêtre ouverte ou ventilation ?")
+                        .arg(texts.join(QStringLiteral(", ")))
+                        .arg(FormatFixed((series.dates[i] - series.dates[j]) * kMinutesPerDay, 0))
+                        .arg(signedText((radon[i] / radon[j] - 1) * 100, 0));
                 flags.append(flag);
             }
             break;
         }
     }
     return flags;
+}
+
+QList<int> InterferenceFields(int generation)
+{
+    QList<int> fields;
+    for (const QuantityField &f : QuantityFields(generation))
+        if (f.quantity == Quantity::Temperature || f.quantity == Quantity::Humidity ||
+            f.quantity == Quantity::Pressure)
+            fields.append(f.field);
+    return fields;
 }

@@ -128,3 +128,6 @@ struct InterferenceFlag {
 // Hours where temperature, humidity or pressure step abruptly together with a radon drop, and
 // holes longer than two periods. `series.others` holds the other quantities.
 QList<InterferenceFlag> ScreenInterference(const StatisticsSeries &series);
+// The fields of a generation's table whose steps the screening looks at (temperature, humidity,
+// pressure): the only quantities it needs the values of.
+QList<int> InterferenceFields(int generation);

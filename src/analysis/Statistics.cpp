@@ -86,13 +86,14 @@ QList<QuantityField> QuantityFields(int generation)
 }
 
 QList<TableColumns::Request> StatisticsRequests(const MeasurementLines &table, int generation,
-                                                bool quantitiesCheckedOnly)
+                                                bool quantitiesCheckedOnly, const QList<int> *keptFields)
 {
     QList<TableColumns::Request> requests{
         {0, TableColumns::Kind::DateTime},
         {RadonField(generation), generation == 1 ? TableColumns::Kind::Integer : TableColumns::Kind::Decimal}};
     for (const QuantityField &f : QuantityFields(generation))
-        requests.append({f.field, f.kind, true, quantitiesCheckedOnly});
+        requests.append({f.field, f.kind, true,
+                         quantitiesCheckedOnly || (keptFields && !keptFields->contains(f.field))});
     const int periodField = PeriodField(table, generation);
     if (periodField >= 0)
         requests.append({periodField, TableColumns::Kind::Decimal, true});
@@ -104,12 +105,12 @@ namespace {
 // Prepares every field the statistics read (the quantities only checked with
 // `quantitiesCheckedOnly`) and raises the first error over lines first .. last.
 void checkStatisticsFields(TableColumns &columns, int generation, int first, int last,
-                           bool quantitiesCheckedOnly)
+                           bool quantitiesCheckedOnly, const QList<int> *keptFields = nullptr)
 {
     QList<int> checked{0, RadonField(generation)};
     for (const QuantityField &f : QuantityFields(generation))
         checked.append(f.field);
-    columns.prepare(StatisticsRequests(columns.table(), generation, quantitiesCheckedOnly));
+    columns.prepare(StatisticsRequests(columns.table(), generation, quantitiesCheckedOnly, keptFields));
     columns.checkRange(checked, first, last);
 }
 
@@ -178,7 +179,7 @@ std::vector<double> periodsInOrder(const TableColumns &columns, int generation, 
 StatisticsSeries ReadStatisticsSeries(TableColumns &columns, int generation, int first, int last,
                                       bool filter, const QList<int> *keptFields)
 {
-    checkStatisticsFields(columns, generation, first, last, false);
+    checkStatisticsFields(columns, generation, first, last, false, keptFields);
     StatisticsSeries s;
     if (last < first)
         return s;

@@ -44,9 +44,11 @@ QList<QuantityField> QuantityFields(int generation);
 // The fields the statistics read, with their kinds (to prepare them with other fields in one pass);
 // the quantities and the period compact (read for the figures only, unless a panel shows them).
 // With `quantitiesCheckedOnly`, what the periods alone need (ReadStatisticsPeriods): the
-// quantities are checked, their values not kept.
+// quantities are checked, their values not kept; with `keptFields`, the values of those
+// quantities only.
 QList<TableColumns::Request> StatisticsRequests(const MeasurementLines &table, int generation,
-                                                bool quantitiesCheckedOnly = false);
+                                                bool quantitiesCheckedOnly = false,
+                                                const QList<int> *keptFields = nullptr);
 
 // One acquisition as the statistics see it: records in ascending time (a clock set back within
 // an acquisition moves its lines, as on the charts; equal times keep the table order).
@@ -68,7 +70,7 @@ struct StatisticsSeries {
 // needs; with `filter` the radon values go through the charts' spike filter. The date-time, radon
 // and quantity fields raise the conversion or index error of the first line that does not read,
 // as the chart windows do; the period field raises nothing (see above). With `keptFields`, only
-// the quantities of those fields are kept in `others` (all are still read and checked).
+// the quantities of those fields are converted and kept in `others` (all are still checked).
 StatisticsSeries ReadStatisticsSeries(TableColumns &columns, int generation, int first, int last,
                                       bool filter, const QList<int> *keptFields = nullptr);
 

@@ -1,6 +1,7 @@
 #include "ChartWindowBase.h"
 
 #include "ChartWidgets.h"
+#include "SpanMarks.h"
 #include "Regional.h"
 
 #include <QComboBox>
@@ -46,29 +47,27 @@ MeasurementProtocol ChartWindowBase::reportProtocol() const
 void ChartWindowBase::showInterference(QList<InterferenceFlag> flags)
 {
     m_interference = std::move(flags);
+    std::vector<SpanMarks::Span> spans;
+    spans.reserve(size_t(m_interference.size()));
+    for (const InterferenceFlag &flag : m_interference)
+        spans.push_back({DaysToChartKey(flag.from), DaysToChartKey(flag.to),
+                         flag.kind == InterferenceFlag::Kind::Hole ? kHoleColour : kStepColour});
+    std::stable_sort(spans.begin(), spans.end(),
+                     [](const SpanMarks::Span &a, const SpanMarks::Span &b) { return a.from < b.from; });
     for (int i = 0; i < 3; ++i) {
-        for (QCPItemRect *mark : m_interferenceMarks[i])
-            Chart[i]->removeItem(mark);
-        m_interferenceMarks[i].clear();
-        for (const InterferenceFlag &flag : m_interference) {
-            const QColor colour = flag.kind == InterferenceFlag::Kind::Hole ? kHoleColour : kStepColour;
-            auto *mark = new QCPItemRect(Chart[i]);
-            mark->setObjectName(QStringLiteral("InterferenceMark"));
-            mark->setSelectable(false);
-            mark->topLeft->setTypeX(QCPItemPosition::ptPlotCoords);
-            mark->topLeft->setTypeY(QCPItemPosition::ptAxisRectRatio);
-            mark->bottomRight->setTypeX(QCPItemPosition::ptPlotCoords);
-            mark->bottomRight->setTypeY(QCPItemPosition::ptAxisRectRatio);
-            mark->topLeft->setCoords(DaysToChartKey(flag.from), 0);
-            mark->bottomRight->setCoords(DaysToChartKey(flag.to), 1);
-            mark->setPen(QPen(colour, 2));
-            QColor fill = colour;
-            fill.setAlpha(50);
-            mark->setBrush(fill);
-            m_interferenceMarks[i].append(mark);
+        if (!m_interferenceMarks[i]) {
+            m_interferenceMarks[i] = new SpanMarks(Chart[i]);
+            m_interferenceMarks[i]->setObjectName(QStringLiteral("InterferenceMarks"));
         }
+        m_interferenceMarks[i]->setSpans(spans);
         QueueReplot(Chart[i]);
     }
+}
+
+int ChartWindowBase::interferenceMarkCount(int n) const
+{
+    const SpanMarks *marks = m_interferenceMarks[n - 1];
+    return marks ? int(marks->count()) : 0;
 }
 
 QString ChartWindowBase::interferenceTextAt(int n, int pixelX) const

@@ -249,7 +249,10 @@ ChartWindowBase::PanelStatistics ChartWindowBase::ReadPanelStatistics(TableColum
         const auto [first, last] = AcquisitionRange(starts, index, columns.lineCount());
         prepared.periods = ReadStatisticsPeriods(columns, generation, first, last);
         prepared.valid = true;
-        prepared.interference = ScreenInterference(ReadStatisticsSeries(columns, generation, first, last, false));
+        // The screening needs the values of the quantities it looks at; the others are only checked.
+        const QList<int> screened = InterferenceFields(generation);
+        prepared.interference =
+            ScreenInterference(ReadStatisticsSeries(columns, generation, first, last, false, &screened));
     } catch (const VroError &) {
         prepared.periods = RecordPeriods{};
     }
@@ -421,7 +424,9 @@ ChartWindowBase::OpenedTable ChartWindowBase::readOpenedTable(const Dataset &dat
     TableColumns &columns = dataset.columns();
     const int generation = dataset.generation();
     runPreparation(columns.lineCount(), [&] {
-        columns.prepare(requests + StatisticsRequests(columns.table(), generation, true));
+        // The quantities the interference screening reads are converted in the same pass.
+        const QList<int> screened = InterferenceFields(generation);
+        columns.prepare(requests + StatisticsRequests(columns.table(), generation, false, &screened));
         opened.starts = dataset.acquisitionStarts();
         opened.entries = dataset.acquisitionEntries();
         RunBeside(

@@ -111,7 +111,7 @@ public:
     // the measurement (ScreenInterference), marked on the three charts; the pointer over a
     // mark shows what it is (the chart's tool tip).
     const QList<InterferenceFlag> &interferenceFlags() const { return m_interference; }
-    int interferenceMarkCount(int n) const { return int(m_interferenceMarks[n - 1].size()); }
+    int interferenceMarkCount(int n) const;
     // What the mark under pixel x of chart n says; empty where there is none.
     QString interferenceTextAt(int n, int pixelX) const;
 
@@ -443,7 +443,7 @@ private:
     int m_statisticsIndex = -1;
     RadonSettings m_radon;
     QList<InterferenceFlag> m_interference;
-    std::array<QList<class QCPItemRect *>, 3> m_interferenceMarks;
+    std::array<class SpanMarks *, 3> m_interferenceMarks{};
     QAction *m_unitBq = nullptr;
     QAction *m_unitPci = nullptr;
     QAction *m_referenceLine = nullptr;
