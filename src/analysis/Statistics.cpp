@@ -180,6 +180,12 @@ StatisticsSeries ReadStatisticsSeries(TableColumns &columns, int generation, int
                                       bool filter, const QList<int> *keptFields)
 {
     checkStatisticsFields(columns, generation, first, last, false, keptFields);
+    return TakeStatisticsSeries(columns, generation, first, last, filter, keptFields);
+}
+
+StatisticsSeries TakeStatisticsSeries(const TableColumns &columns, int generation, int first, int last,
+                                      bool filter, const QList<int> *keptFields)
+{
     StatisticsSeries s;
     if (last < first)
         return s;

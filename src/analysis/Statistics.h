@@ -73,6 +73,10 @@ struct StatisticsSeries {
 // the quantities of those fields are converted and kept in `others` (all are still checked).
 StatisticsSeries ReadStatisticsSeries(TableColumns &columns, int generation, int first, int last,
                                       bool filter, const QList<int> *keptFields = nullptr);
+// The same from columns already prepared for it (StatisticsRequests with the same `keptFields`,
+// errors checked): it changes nothing in them, so several threads may read at once.
+StatisticsSeries TakeStatisticsSeries(const TableColumns &columns, int generation, int first, int last,
+                                      bool filter, const QList<int> *keptFields = nullptr);
 
 // The periods of a series' records (minutes, records in ascending time): one for them all when
 // they are equal, the usual case, which takes no room; each record's own otherwise.

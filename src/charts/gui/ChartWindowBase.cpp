@@ -241,7 +241,8 @@ double ChartWindowBase::markedPointValue(int n) const { return m_tracer[n - 1]->
 
 ChartWindowBase::PanelStatistics ChartWindowBase::ReadPanelStatistics(TableColumns &columns,
                                                                       const QList<int> &starts,
-                                                                      int generation, int index)
+                                                                      int generation, int index,
+                                                                      bool screened)
 {
     PanelStatistics prepared;
     prepared.index = index;
@@ -249,14 +250,28 @@ ChartWindowBase::PanelStatistics ChartWindowBase::ReadPanelStatistics(TableColum
         const auto [first, last] = AcquisitionRange(starts, index, columns.lineCount());
         prepared.periods = ReadStatisticsPeriods(columns, generation, first, last);
         prepared.valid = true;
-        // The screening needs the values of the quantities it looks at; the others are only checked.
-        const QList<int> screened = InterferenceFields(generation);
-        prepared.interference =
-            ScreenInterference(ReadStatisticsSeries(columns, generation, first, last, false, &screened));
+        if (screened) {
+            // The screening needs the values of the quantities it looks at; the others are only checked.
+            const QList<int> fields = InterferenceFields(generation);
+            prepared.interference =
+                ScreenInterference(ReadStatisticsSeries(columns, generation, first, last, false, &fields));
+        }
     } catch (const VroError &) {
         prepared.periods = RecordPeriods{};
     }
     return prepared;
+}
+
+QList<InterferenceFlag> ChartWindowBase::ScreenPanel(const TableColumns &columns, const QList<int> &starts,
+                                                     int generation, int index)
+{
+    try {
+        const auto [first, last] = AcquisitionRange(starts, index, columns.lineCount());
+        const QList<int> fields = InterferenceFields(generation);
+        return ScreenInterference(TakeStatisticsSeries(columns, generation, first, last, false, &fields));
+    } catch (const VroError &) {
+        return {};
+    }
 }
 
 void ChartWindowBase::readStatistics(int index)
@@ -429,11 +444,14 @@ ChartWindowBase::OpenedTable ChartWindowBase::readOpenedTable(const Dataset &dat
         columns.prepare(requests + StatisticsRequests(columns.table(), generation, false, &screened));
         opened.starts = dataset.acquisitionStarts();
         opened.entries = dataset.acquisitionEntries();
+        QList<InterferenceFlag> interference;
         RunBeside(
             [&] {
-                opened.statistics = ReadPanelStatistics(columns, opened.starts, generation, 0);
+                RunBeside([&] { interference = ScreenPanel(columns, opened.starts, generation, 0); },
+                          [&] { opened.statistics = ReadPanelStatistics(columns, opened.starts, generation, 0, false); });
             },
             [&] { opened.panels = build(columns, opened.starts); });
+        opened.statistics.interference = std::move(interference);
     });
     return opened;
 }
@@ -442,15 +460,20 @@ ChartWindowBase::RebuiltPanels ChartWindowBase::rebuildPanels(int index,
                                                               const std::function<std::array<PanelSeries, 3>()> &build)
 {
     const int gen = generation();
-    tableColumns().prepare(StatisticsRequests(tableColumns().table(), gen, true));
+    const QList<int> screened = InterferenceFields(gen);
+    tableColumns().prepare(StatisticsRequests(tableColumns().table(), gen, false, &screened));
     RebuiltPanels rebuilt;
     // The periods weighing the visible figures depend on the acquisition only.
     const bool newSeries = index != m_statisticsIndex;
     PanelStatistics statistics;
     RunBeside(
         [&] {
-            if (newSeries)
-                statistics = ReadPanelStatistics(tableColumns(), m_starts, gen, index);
+            if (!newSeries)
+                return;
+            QList<InterferenceFlag> interference;
+            RunBeside([&] { interference = ScreenPanel(tableColumns(), m_starts, gen, index); },
+                      [&] { statistics = ReadPanelStatistics(tableColumns(), m_starts, gen, index, false); });
+            statistics.interference = std::move(interference);
         },
         [&] { rebuilt.panels = build(); });
     if (newSeries)

@@ -273,7 +273,12 @@ protected:
         int index = -1;
         QList<InterferenceFlag> interference;
     };
+    // With `screened`, the interference flags too; without, ScreenPanel gives them apart.
     static PanelStatistics ReadPanelStatistics(TableColumns &columns, const QList<int> &starts,
+                                               int generation, int index, bool screened = true);
+    // The interference flags of acquisition `index`, from columns prepared with the screened
+    // quantities' values (InterferenceFields): read only, beside the other preparations.
+    static QList<InterferenceFlag> ScreenPanel(const TableColumns &columns, const QList<int> &starts,
                                                int generation, int index);
     void useStatistics(PanelStatistics statistics);
 

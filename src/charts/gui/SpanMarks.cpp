@@ -35,6 +35,22 @@ void SpanMarks::draw(QCPPainter *painter)
     const QRect area = clipRect();
     auto first = std::lower_bound(m_spans.begin(), m_spans.end(), range.lower - m_longest,
                                   [](const Span &s, double key) { return s.from < key; });
+    // Spans that meet on the screen are drawn as one band: a whole series may hold thousands
+    // within a few hundred pixels.
+    int bandLeft = 0;
+    int bandRight = -1;
+    QColor bandColour;
+    const auto drawBand = [&] {
+        if (bandRight < bandLeft)
+            return;
+        const QRect band(bandLeft, area.top(), bandRight - bandLeft, area.height());
+        QColor fill = bandColour;
+        fill.setAlpha(50);
+        painter->fillRect(band, fill);
+        painter->setPen(QPen(bandColour, 2));
+        painter->drawLine(band.topLeft(), band.bottomLeft());
+        painter->drawLine(band.topRight(), band.bottomRight());
+    };
     for (auto it = first; it != m_spans.end() && it->from <= range.upper; ++it) {
         if (it->to < range.lower)
             continue;
@@ -42,12 +58,14 @@ void SpanMarks::draw(QCPPainter *painter)
         const double b = axis->coordToPixel(it->to);
         const int left = int(std::floor(std::min(a, b)));
         const int right = std::max(int(std::ceil(std::max(a, b))), left + 2);
-        const QRect band(left, area.top(), right - left, area.height());
-        QColor fill = it->colour;
-        fill.setAlpha(50);
-        painter->fillRect(band, fill);
-        painter->setPen(QPen(it->colour, 2));
-        painter->drawLine(band.topLeft(), band.bottomLeft());
-        painter->drawLine(band.topRight(), band.bottomRight());
+        if (left <= bandRight + 1 && it->colour == bandColour) {
+            bandRight = std::max(bandRight, right);
+            continue;
+        }
+        drawBand();
+        bandLeft = left;
+        bandRight = right;
+        bandColour = it->colour;
     }
+    drawBand();
 }
