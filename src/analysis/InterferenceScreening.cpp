@@ -1,10 +1,13 @@
 #include "MeasurementProtocol.h"
 
+#include "Dataset.h"
 #include "Regional.h"
 
 #include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <span>
 
 // Opening windows or running a fan shows as a step of the indoor climate with radon falling in
 // the same hour; a power cut or a monitor taken away shows as a hole in the records. Day and
@@ -49,22 +52,22 @@ QString stepText(Quantity quantity, double change)
     }
 }
 
-} // namespace
-
-QList<InterferenceFlag> ScreenInterference(const StatisticsSeries &series)
+// `in` gives the records in ascending time: size(), date(i) in days, period(i) in minutes,
+// radon(i) as measured, and the screened quantities: quantities(), quantity(k), value(k, i).
+template <typename Input>
+QList<InterferenceFlag> Screen(const Input &in)
 {
     QList<InterferenceFlag> flags;
-    const std::vector<double> &radon = MeasuredRadon(series);
-    const size_t n = std::min({series.dates.size(), series.periods.size(), radon.size()});
+    const size_t n = in.size();
     size_t windowStart = 0;
     for (size_t i = 1; i < n; ++i) {
-        const double gapMinutes = (series.dates[i] - series.dates[i - 1]) * kMinutesPerDay;
-        const double hole = gapMinutes - series.periods[i];
-        if (hole > 2 * series.periods[i] + kMinuteSlack) {
+        const double gapMinutes = (in.date(i) - in.date(i - 1)) * kMinutesPerDay;
+        const double hole = gapMinutes - in.period(i);
+        if (hole > 2 * in.period(i) + kMinuteSlack) {
             InterferenceFlag flag;
             flag.kind = InterferenceFlag::Kind::Hole;
-            flag.from = series.dates[i - 1];
-            flag.to = series.dates[i] - series.periods[i] / kMinutesPerDay;
+            flag.from = in.date(i - 1);
+            flag.to = in.date(i) - in.period(i) / kMinutesPerDay;
             flag.description = InterferenceTexts::tr("%1 h sans mesure : coupure de courant ou moniteur déplacé ?")
                                    .arg(ProtocolHoursText(hole / 60));
             flags.append(flag);
@@ -72,21 +75,21 @@ QList<InterferenceFlag> ScreenInterference(const StatisticsSeries &series)
             continue;
         }
         while (windowStart < i
-               && (series.dates[i] - series.dates[windowStart]) * kMinutesPerDay > kWindowMinutes + kMinuteSlack)
+               && (in.date(i) - in.date(windowStart)) * kMinutesPerDay > kWindowMinutes + kMinuteSlack)
             ++windowStart;
         // The largest radon fall within the hour ending at record i, and the steps with it.
         for (size_t j = windowStart; j < i; ++j) {
-            if (!(radon[i] <= kRadonKeptAtMost * radon[j]) || radon[j] - radon[i] < kRadonDropAtLeastBq)
+            if (!(in.radon(i) <= kRadonKeptAtMost * in.radon(j)) || in.radon(j) - in.radon(i) < kRadonDropAtLeastBq)
                 continue;
             // The quantities' columns that step between records j and i (their texts only when
             // a flag starts there).
             const auto steps = [&](QStringList *texts) {
                 bool any = false;
                 for (const StepRule &rule : kStepRules) {
-                    for (const StatisticsSeries::Column &column : series.others) {
-                        if (column.quantity != rule.quantity || column.values.size() < n)
+                    for (size_t k = 0; k < in.quantities(); ++k) {
+                        if (in.quantity(k) != rule.quantity)
                             continue;
-                        const double change = column.values[i] - column.values[j];
+                        const double change = in.value(k, i) - in.value(k, j);
                         if (std::abs(change) >= rule.step) {
                             if (!texts)
                                 return true;
@@ -101,26 +104,110 @@ QList<InterferenceFlag> ScreenInterference(const StatisticsSeries &series)
                 continue;
             // One flag for a run of such hours, described by its first.
             if (!flags.isEmpty() && flags.last().kind == InterferenceFlag::Kind::StepWithRadonDrop
-                && flags.last().to >= series.dates[j]) {
-                flags.last().to = series.dates[i];
+                && flags.last().to >= in.date(j)) {
+                flags.last().to = in.date(i);
             } else {
                 InterferenceFlag flag;
                 flag.kind = InterferenceFlag::Kind::StepWithRadonDrop;
-                flag.from = series.dates[j];
-                flag.to = series.dates[i];
+                flag.from = in.date(j);
+                flag.to = in.date(i);
                 QStringList texts;
                 steps(&texts);
                 flag.description =
                     InterferenceTexts::tr("%1 en %2 min avec le radon %3 % : fenêtre ouverte ou ventilation ?")
                         .arg(texts.join(QStringLiteral(", ")))
-                        .arg(FormatFixed((series.dates[i] - series.dates[j]) * kMinutesPerDay, 0))
-                        .arg(signedText((radon[i] / radon[j] - 1) * 100, 0));
+                        .arg(FormatFixed((in.date(i) - in.date(j)) * kMinutesPerDay, 0))
+                        .arg(signedText((in.radon(i) / in.radon(j) - 1) * 100, 0));
                 flags.append(flag);
             }
             break;
         }
     }
     return flags;
+}
+
+// A StatisticsSeries' records; a quantity whose column is shorter than the series is left out.
+class SeriesInput {
+public:
+    explicit SeriesInput(const StatisticsSeries &s) : m_series(s), m_radon(MeasuredRadon(s))
+    {
+        m_count = std::min({s.dates.size(), s.periods.size(), m_radon.size()});
+        for (const StatisticsSeries::Column &c : s.others)
+            if (c.values.size() >= m_count)
+                m_columns.push_back(&c);
+    }
+    size_t size() const { return m_count; }
+    double date(size_t i) const { return m_series.dates[i]; }
+    double period(size_t i) const { return m_series.periods[i]; }
+    double radon(size_t i) const { return m_radon[i]; }
+    size_t quantities() const { return m_columns.size(); }
+    Quantity quantity(size_t k) const { return m_columns[k]->quantity; }
+    double value(size_t k, size_t i) const { return m_columns[k]->values[i]; }
+
+private:
+    const StatisticsSeries &m_series;
+    const std::vector<double> &m_radon;
+    size_t m_count = 0;
+    std::vector<const StatisticsSeries::Column *> m_columns;
+};
+
+// Table lines first .. last of prepared columns, already in ascending time, read in place.
+class ColumnsInput {
+public:
+    ColumnsInput(const TableColumns &columns, int generation, int first, int last)
+        : m_columns(columns), m_first(first), m_count(size_t(last - first + 1)),
+          m_radonField(RadonField(generation)), m_periodField(PeriodField(columns.table(), generation))
+    {
+        for (const QuantityField &f : QuantityFields(generation))
+            if (InterferenceFields(generation).contains(f.field))
+                m_quantities.push_back(f);
+    }
+    size_t size() const { return m_count; }
+    double date(size_t i) const { return m_columns.value(0, line(i)); }
+    // A record's own period, else the series' usual one (as the statistics read them).
+    double period(size_t i) const
+    {
+        if (m_periodField >= 0) {
+            const double own = m_columns.value(m_periodField, line(i));
+            if (std::isfinite(own) && own > 0)
+                return own;
+        }
+        if (!m_usual)
+            m_usual = UsualPeriodMinutesOf(m_count, [this](size_t k) { return date(k); });
+        return *m_usual;
+    }
+    double radon(size_t i) const { return m_columns.value(m_radonField, line(i)); }
+    size_t quantities() const { return m_quantities.size(); }
+    Quantity quantity(size_t k) const { return m_quantities[k].quantity; }
+    double value(size_t k, size_t i) const { return m_columns.value(m_quantities[k].field, line(i)); }
+
+private:
+    int line(size_t i) const { return m_first + int(i); }
+    const TableColumns &m_columns;
+    int m_first;
+    size_t m_count;
+    int m_radonField;
+    int m_periodField;
+    std::vector<QuantityField> m_quantities;
+    mutable std::optional<double> m_usual;
+};
+
+} // namespace
+
+QList<InterferenceFlag> ScreenInterference(const StatisticsSeries &series)
+{
+    return Screen(SeriesInput(series));
+}
+
+QList<InterferenceFlag> ScreenInterference(const TableColumns &columns, int generation, int first, int last)
+{
+    if (last < first)
+        return {};
+    const std::span<const double> dates = columns.values(0);
+    if (std::is_sorted(dates.begin() + first, dates.begin() + last + 1))
+        return Screen(ColumnsInput(columns, generation, first, last));
+    const QList<int> fields = InterferenceFields(generation);
+    return ScreenInterference(TakeStatisticsSeries(columns, generation, first, last, false, &fields));
 }
 
 QList<int> InterferenceFields(int generation)

@@ -128,6 +128,10 @@ struct InterferenceFlag {
 // Hours where temperature, humidity or pressure step abruptly together with a radon drop, and
 // holes longer than two periods. `series.others` holds the other quantities.
 QList<InterferenceFlag> ScreenInterference(const StatisticsSeries &series);
+// The same over table lines first .. last of columns prepared with the values of
+// InterferenceFields (errors checked), read in place when the lines ascend in time: nothing in
+// the columns changes, so other threads may read them meanwhile.
+QList<InterferenceFlag> ScreenInterference(const TableColumns &columns, int generation, int first, int last);
 // The fields of a generation's table whose steps the screening looks at (temperature, humidity,
 // pressure): the only quantities it needs the values of.
 QList<int> InterferenceFields(int generation);

@@ -1,5 +1,6 @@
 #include "MeasurementProtocol.h"
 
+#include "Dataset.h"
 #include "Regional.h"
 
 #include <gtest/gtest.h>
@@ -329,6 +330,32 @@ TEST(InterferenceScreening, FlagsStepsWithARadonDropAndLongHoles)
             EXPECT_TRUE(flags[0].description.contains(QString::fromUtf8(c.description)))
                 << flags[0].description.toStdString();
             EXPECT_LT(flags[0].from, flags[0].to);
+        }
+        // Read in place from a second-generation table of the same records, the flags are the same.
+        if (!s.measuredRadon.empty())
+            continue;
+        QStringList table{QString::fromUtf8("Heure/Date (VRO2);Numéro de mesure;Radon (Bq/m³);Température (°C);"
+                                            "Pression (mbar);Humidité (%);IAQ (0-500);Gamma (c/mn);"
+                                            "Batterie (V);Période(mn)")};
+        for (size_t i = 0; i < s.dates.size(); ++i)
+            table << QStringLiteral("%1;%2;%3;%4;%5;%6;20;2;3.60;60")
+                         .arg(DaysToDateTime(s.dates[i]).toString(QStringLiteral("dd/MM/yyyy HH:mm")))
+                         .arg(i + 1)
+                         .arg(s.radon[i])
+                         .arg(s.others[0].values[i], 0, 'f', 2)
+                         .arg(s.others[2].values[i])
+                         .arg(s.others[1].values[i]);
+        Dataset dataset(QStringLiteral("week.csv"), MeasurementLines(table));
+        TableColumns &columns = dataset.columns();
+        const QList<int> screened = InterferenceFields(2);
+        columns.prepare(StatisticsRequests(columns.table(), 2, false, &screened));
+        const QList<InterferenceFlag> inPlace = ScreenInterference(columns, 2, 1, int(table.size()) - 1);
+        ASSERT_EQ(inPlace.size(), flags.size());
+        for (qsizetype k = 0; k < flags.size(); ++k) {
+            EXPECT_EQ(inPlace[k].kind, flags[k].kind);
+            EXPECT_NEAR(inPlace[k].from, flags[k].from, 1e-9);
+            EXPECT_NEAR(inPlace[k].to, flags[k].to, 1e-9);
+            EXPECT_EQ(inPlace[k].description, flags[k].description);
         }
     }
 }

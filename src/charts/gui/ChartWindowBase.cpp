@@ -267,8 +267,7 @@ QList<InterferenceFlag> ChartWindowBase::ScreenPanel(const TableColumns &columns
 {
     try {
         const auto [first, last] = AcquisitionRange(starts, index, columns.lineCount());
-        const QList<int> fields = InterferenceFields(generation);
-        return ScreenInterference(TakeStatisticsSeries(columns, generation, first, last, false, &fields));
+        return ScreenInterference(columns, generation, first, last);
     } catch (const VroError &) {
         return {};
     }
