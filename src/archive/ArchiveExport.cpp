@@ -114,16 +114,15 @@ QByteArray csvField(const QString &text)
 QByteArray jsonString(const QString &text)
 {
     QByteArray out = "\"";
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == '"' || u == '\\') {
+    for (const char c : text.toUtf8()) {
+        if (c == '"' || c == '\\') {
             out += '\\';
-            out += char(u);
-        } else if (u < 0x20) {
+            out += c;
+        } else if (uchar(c) < 0x20) {
             out += "\\u00";
-            out += QByteArray::number(u, 16).rightJustified(2, '0');
+            out += QByteArray::number(uchar(c), 16).rightJustified(2, '0');
         } else {
-            out += QString(c).toUtf8();
+            out += c;
         }
     }
     return out + '"';
