@@ -1065,16 +1065,8 @@ It is left as it is.</translation>
         <translation>Site address</translation>
     </message>
     <message>
-        <source>Emplacement (étage, pièce)</source>
-        <translation>Location (floor, room)</translation>
-    </message>
-    <message>
         <source>Opérateur</source>
         <translation>Operator</translation>
-    </message>
-    <message>
-        <source>Numéro de certification</source>
-        <translation>Certification number</translation>
     </message>
     <message>
         <source>Société</source>
@@ -1085,20 +1077,12 @@ It is left as it is.</translation>
         <translation>Purpose of the measurement</translation>
     </message>
     <message>
-        <source>Conditions du bâtiment</source>
-        <translation>Building conditions</translation>
-    </message>
-    <message>
         <source>Chauffage et ventilation</source>
         <translation>Heating and ventilation</translation>
     </message>
     <message>
         <source>Système de remédiation</source>
         <translation>Mitigation system</translation>
-    </message>
-    <message>
-        <source>Remédiation en marche</source>
-        <translation>Mitigation running</translation>
     </message>
     <message>
         <source>Commentaires</source>

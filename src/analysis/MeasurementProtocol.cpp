@@ -271,7 +271,7 @@ UncertaintyResult MeanUncertainty(const StatisticsSeries &series, const std::vec
     // The background's own uncertainty is not known: u_b = 0.
     r.u = std::sqrt(c * c * r.counts / (T * T) + r.mean * r.mean * urel * urel);
     r.U = r.k * r.u;
-    constexpr double k = 1.645;
+    constexpr double k = DecisionCoverage;
     r.decisionThreshold = k * c * std::sqrt(b / T);
     r.detectionLimit = (2 * r.decisionThreshold + k * k * c / T) / (1 - k * k * urel * urel);
     r.belowDecisionThreshold = r.mean < r.decisionThreshold;

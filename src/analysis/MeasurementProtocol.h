@@ -77,6 +77,9 @@ struct CalibrationInput {
     QString source; // where c and b came from: "record" (the read-out) or "arguments"
 };
 
+// Coverage factor of the decision threshold and detection limit (ISO 11929, one-sided 95 %).
+inline constexpr double DecisionCoverage = 1.645;
+
 struct UncertaintyResult {
     bool known = false; // false without c and b: never invented
     double mean = 0;    // c (N/T - b), Bq/m³

@@ -3,6 +3,7 @@
 #include "Acquisitions.h"
 #include "MeasurementFile.h"
 #include "ProgramInfo.h"
+#include "RecordTexts.h"
 #include "VroError.h"
 
 #include "Settings.h"
@@ -427,24 +428,11 @@ QString spanText(double from, double to, ReportStyle style, const RegionalSettin
                                                .arg(dateTimeText(from, style, rs), dateTimeText(to, style, rs));
 }
 
-QString recordFieldLabel(const QString &key)
+// The decision's outcome as scripts read it.
+const char *outcomeName(DecisionOutcome outcome)
 {
-    static const QHash<QString, const char *> labels{
-        {"client", QT_TRANSLATE_NOOP("MeasurementReport", "Client")},
-        {"site", QT_TRANSLATE_NOOP("MeasurementReport", "Adresse du site")},
-        {"location", QT_TRANSLATE_NOOP("MeasurementReport", "Emplacement (étage, pièce)")},
-        {"operator", QT_TRANSLATE_NOOP("MeasurementReport", "Opérateur")},
-        {"certification", QT_TRANSLATE_NOOP("MeasurementReport", "Numéro de certification")},
-        {"company", QT_TRANSLATE_NOOP("MeasurementReport", "Société")},
-        {"purpose", QT_TRANSLATE_NOOP("MeasurementReport", "Objet de la mesure")},
-        {"conditions", QT_TRANSLATE_NOOP("MeasurementReport", "Conditions du bâtiment")},
-        {"heating", QT_TRANSLATE_NOOP("MeasurementReport", "Chauffage et ventilation")},
-        {"mitigation", QT_TRANSLATE_NOOP("MeasurementReport", "Système de remédiation")},
-        {"mitigation_running", QT_TRANSLATE_NOOP("MeasurementReport", "Remédiation en marche")},
-        {"comments", QT_TRANSLATE_NOOP("MeasurementReport", "Commentaires")},
-    };
-    const char *label = labels.value(key);
-    return label ? MeasurementReport::tr(label) : key;
+    static const char *const names[] = {"unknown", "below", "above", "cannot_exclude"};
+    return names[int(outcome)];
 }
 
 QString recordMoment(const QDateTime &moment, ReportStyle style, const RegionalSettings &rs)
@@ -474,7 +462,7 @@ QList<ReportRow> ReportRecordRows(const ReportData &data, ReportStyle style, con
     const QMap<QString, QString> fields = data.record.fields();
     for (const QString &key : RecordFieldKeys())
         if (fields.contains(key))
-            rows << text("record_" + key, recordFieldLabel(key), fields.value(key));
+            rows << text("record_" + key, RecordFieldLabel(key), fields.value(key));
     const MonitorIdentity &m = data.record.monitor;
     if (m.generation > 0)
         rows << ReportRow{"monitor_generation", MeasurementReport::tr("Moniteur : génération"),
@@ -590,9 +578,8 @@ QList<ReportRow> ReportResultRows(const ReportData &data, ReportStyle style, con
             rows << text("uncertainty_notes", MeasurementReport::tr("Incertitude"), notes.join(QStringLiteral(" ; ")));
     }
 
-    static const char *const outcomes[] = {"unknown", "below", "above", "cannot_exclude"};
     rows << text("decision", MeasurementReport::tr("Décision"),
-                 people ? data.decision.text : QString::fromLatin1(outcomes[int(data.decision.outcome)]));
+                 people ? data.decision.text : QString::fromLatin1(outcomeName(data.decision.outcome)));
     if (!people)
         rows << text("decision_text", MeasurementReport::tr("Décision"), data.decision.text);
     rows << text("reference_origin", MeasurementReport::tr("Origine du niveau de référence"), data.decision.referenceOrigin);
@@ -709,8 +696,7 @@ void insertResultJson(QJsonObject &root, const ReportData &data)
                                                      ? QJsonValue(data.calibrationDate.toString(Qt::ISODate))
                                                      : QJsonValue()}});
 
-    static const char *const outcomes[] = {"unknown", "below", "above", "cannot_exclude"};
-    root.insert("decision", QJsonObject{{"outcome", outcomes[int(data.decision.outcome)]},
+    root.insert("decision", QJsonObject{{"outcome", outcomeName(data.decision.outcome)},
                                         {"reference", jsonNumber(FormatRadon(data.decision.referenceBq, data.unit, rs), true)},
                                         {"reference_origin", data.decision.referenceOrigin},
                                         {"text", data.decision.text}});

@@ -1,5 +1,7 @@
 #include "Archive.h"
 
+#include "MeasurementRecord.h"
+
 #include "ArchiveBulk.h"
 #include "ArchiveFile.h"
 #include "Prompt.h"
@@ -336,8 +338,7 @@ Archive::FileOutcome Archive::addOnce(const QString &path, const QString &serial
             m_address);
         import.addBindValue(file.serial);
         import.addBindValue(file.path);
-        import.addBindValue(QDateTime::currentDateTime().toOffsetFromUtc(QDateTime::currentDateTime().offsetFromUtc())
-                                .toString(Qt::ISODate));
+        import.addBindValue(StampNow(QString()).at.toString(Qt::ISODate));
         import.addBindValue(file.generation);
         import.addBindValue(file.simulated ? 1 : 0);
         import.addBindValue(file.recordText.isNull() ? QVariant(QMetaType::fromType<QString>())

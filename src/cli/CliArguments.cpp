@@ -1,6 +1,7 @@
 #include "CliArguments.h"
 
 #include "MonitorPresence.h"
+#include "Regional.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -101,11 +102,10 @@ unsigned allowedOptions(CliCommand command)
 }
 
 // A decimal number with "." or "," as separator within [low, high]; nothing otherwise.
-std::optional<double> numberIn(QString text, double low, double high)
+std::optional<double> numberIn(const QString &text, double low, double high)
 {
-    bool ok = false;
-    const double value = text.replace(QChar(','), QChar('.')).toDouble(&ok);
-    if (!ok || !std::isfinite(value) || value < low || value > high)
+    const std::optional<double> value = DecimalOfEitherSeparator(text);
+    if (!value || *value < low || *value > high)
         return std::nullopt;
     return value;
 }
@@ -229,12 +229,11 @@ CliArguments ParseCliArguments(const QStringList &arguments)
             result.unit = value;
             break;
         case OptReference: {
-            bool ok = false;
-            QString number = value;
-            result.reference = number.replace(QChar(','), QChar('.')).toDouble(&ok);
-            if (!ok || !(result.reference > 0) || !std::isfinite(result.reference))
+            const std::optional<double> reference = DecimalOfEitherSeparator(value);
+            if (!reference || !(*reference > 0))
                 return failed(QCoreApplication::translate(
                     "VroCli", "--reference attend un niveau de référence positif, par exemple 300."));
+            result.reference = *reference;
             break;
         }
         case OptProtocol:

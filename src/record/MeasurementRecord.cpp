@@ -1,6 +1,7 @@
 #include "MeasurementRecord.h"
 
 #include "OutputGuard.h"
+#include "Regional.h"
 #include "WholeFileRead.h"
 
 #include <QFileInfo>
@@ -16,17 +17,6 @@ namespace {
 const QString FormatName = QStringLiteral("vro-measurement-record");
 // A record is a few kilobytes; a file far larger is not one.
 constexpr qint64 MaxRecordBytes = 16 * 1024 * 1024;
-
-std::optional<double> NumberOf(const QString &text)
-{
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = t.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
 
 // Moments of changes carry their UTC offset; moments of the measurement are on the file's clock.
 QString StampTime(const QDateTime &at) { return at.toOffsetFromUtc(at.offsetFromUtc()).toString(Qt::ISODate); }
@@ -52,8 +42,8 @@ RecordStamp ReadStamp(const QJsonObject &o)
 
 } // namespace
 
-std::optional<double> MonitorIdentity::coefficient() const { return NumberOf(coefficientText); }
-std::optional<double> MonitorIdentity::background() const { return NumberOf(backgroundText); }
+std::optional<double> MonitorIdentity::coefficient() const { return DecimalOfEitherSeparator(coefficientText); }
+std::optional<double> MonitorIdentity::background() const { return DecimalOfEitherSeparator(backgroundText); }
 
 QString MeasurementRecord::field(const QString &key) const
 {

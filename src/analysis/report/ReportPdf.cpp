@@ -1103,7 +1103,7 @@ private:
             rows << Field{MeasurementReport::tr("Incertitude-type u (k = 1)"), fineRadonText(u.u, d, m_rs)}
                  << Field{MeasurementReport::tr("Incertitude élargie U (k = %1)").arg(coverageFactorText(u.k, m_rs)),
                           fineRadonText(u.U, d, m_rs)}
-                 << Field{MeasurementReport::tr("Seuil de décision (k = %1)").arg(FormatFixed(1.645, 3, m_rs)), fineRadonText(u.decisionThreshold, d, m_rs)}
+                 << Field{MeasurementReport::tr("Seuil de décision (k = %1)").arg(FormatFixed(DecisionCoverage, 3, m_rs)), fineRadonText(u.decisionThreshold, d, m_rs)}
                  << Field{MeasurementReport::tr("Limite de détection"), fineRadonText(u.detectionLimit, d, m_rs)}
                  << Field{MeasurementReport::tr("Comptage"),
                           MeasurementReport::tr("%1 coups en %2").arg(plainNumber(u.counts, 0, m_rs), hoursText(u.hours, m_rs))};

@@ -309,6 +309,15 @@ int StrToInt(const QString &text)
     return static_cast<int>(value);
 }
 
+std::optional<double> DecimalOfEitherSeparator(QString text)
+{
+    bool ok = false;
+    const double value = text.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
 double StrToFloat(const QString &text, const RegionalSettings &rs)
 {
     const qsizetype n = text.size();

@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <optional>
+
 // The user's regional settings as the program uses them for numbers and dates written for
 // people: decimal separator, date and time separators, short date format (its order of day,
 // month and year) and long time format. Taken from the user's locale (QLocale::system(), which
@@ -65,6 +67,11 @@ int StrToInt(const QString &text);
 // the callers that say so). Leading blanks accepted; anything else refused with a ConversionError
 // "'<text>' n'est pas une valeur en virgule flottante correcte".
 double StrToFloat(const QString &text, const RegionalSettings &rs = CurrentRegional());
+
+// A finite decimal number written with "." or "," as its separator, whatever the regional
+// settings (values the monitor answers and values typed on the command line come either way);
+// nothing otherwise.
+std::optional<double> DecimalOfEitherSeparator(QString text);
 
 // Date-times as the charts' X values: days since 30 December 1899 00:00, fraction = time of day.
 // These are wall-clock values: the date and time shown, no time zone. DaysToDateTime gives a

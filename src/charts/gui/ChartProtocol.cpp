@@ -5,6 +5,7 @@
 #include "Regional.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QMouseEvent>
 #include <qcustomplot.h>
 
@@ -47,6 +48,9 @@ MeasurementProtocol ChartWindowBase::reportProtocol() const
 void ChartWindowBase::showInterference(QList<InterferenceFlag> flags)
 {
     m_interference = std::move(flags);
+    m_longestInterference = 0;
+    for (const InterferenceFlag &flag : m_interference)
+        m_longestInterference = std::max(m_longestInterference, flag.to - flag.from);
     std::vector<SpanMarks::Span> spans;
     spans.reserve(size_t(m_interference.size()));
     for (const InterferenceFlag &flag : m_interference)
@@ -73,10 +77,18 @@ int ChartWindowBase::interferenceMarkCount(int n) const
 QString ChartWindowBase::interferenceTextAt(int n, int pixelX) const
 {
     const QCPAxis *axis = Chart[n - 1]->xAxis;
-    for (const InterferenceFlag &flag : m_interference) {
+    // The flags come in ascending time: those starting before the pointer's reach less the
+    // longest flag cannot hold it.
+    const double reach = ChartKeyToDays(axis->pixelToCoord(pixelX - kMarkReachPixels)) - m_longestInterference;
+    const auto first = std::lower_bound(m_interference.cbegin(), m_interference.cend(), reach,
+                                        [](const InterferenceFlag &f, double days) { return f.from < days; });
+    for (auto it = first; it != m_interference.cend(); ++it) {
+        const InterferenceFlag &flag = *it;
         const double left = axis->coordToPixel(DaysToChartKey(flag.from)) - kMarkReachPixels;
+        if (left > pixelX)
+            break;
         const double right = axis->coordToPixel(DaysToChartKey(flag.to)) + kMarkReachPixels;
-        if (pixelX >= left && pixelX <= right)
+        if (pixelX <= right)
             return tr("Perturbation possible du %1 au %2 : %3")
                 .arg(DisplayDateTime(flag.from), DisplayDateTime(flag.to), flag.description);
     }

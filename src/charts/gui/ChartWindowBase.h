@@ -449,6 +449,7 @@ private:
     RadonSettings m_radon;
     QList<InterferenceFlag> m_interference;
     std::array<class SpanMarks *, 3> m_interferenceMarks{};
+    double m_longestInterference = 0; // days
     QAction *m_unitBq = nullptr;
     QAction *m_unitPci = nullptr;
     QAction *m_referenceLine = nullptr;

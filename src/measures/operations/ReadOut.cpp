@@ -77,7 +77,7 @@ private:
     void buildTable(TableLayout layout, const QString &fileName, const QStringList &raw);
     QString keepRawDownload(const QString &tableName);
     QString keepInDataFolder(const QString &finalName);
-    void writeRecord(const QString &tableName, int generation);
+    void writeRecord(const QString &tableName, int generation, const QString &serialNumber);
     void setProgress(int percent);
 
     Prompt &m_prompt;
@@ -269,7 +269,7 @@ void ReadOut::readMonitor(int generation)
     if (v1 && version.isEmpty())
         version = QStringLiteral("1.0.0");
     m_state.FirmwareVersion = version;
-    m_readAt = QDateTime::currentDateTime();
+    m_readAt = StampNow(QString()).at;
     m_link.Pause(kPauseMs);
     for (int index : kParameterIndices) {
         m_state.ParameterTexts[index] = v1 ? m_link.VROLireParametreV1(index) : m_link.VROLireParametreV2(index);
@@ -355,7 +355,7 @@ void ReadOut::readMonitor(int generation)
         WriteSimulatedNote(tableName, serialNumber);
     else
         RemoveSimulatedNote(tableName);
-    writeRecord(tableName, generation);
+    writeRecord(tableName, generation, serialNumber);
     m_state.ReadOutFile = tableName;
     m_state.ReadOutSerialNumber = serialNumber;
     m_savedFile = tableName;
@@ -368,15 +368,15 @@ void ReadOut::readMonitor(int generation)
 // A new record beside the table saved, with the monitor as it answered: a measurement file that
 // replaced an earlier one (the replacement was confirmed) describes other measurements than the
 // earlier record did. A record that cannot be written costs the read-out nothing but a message.
-void ReadOut::writeRecord(const QString &tableName, int generation)
+void ReadOut::writeRecord(const QString &tableName, int generation, const QString &serialNumber)
 {
     MeasurementRecord record;
     record.monitor.generation = generation;
-    record.monitor.serialNumber = m_state.ParameterTexts.value(0).trimmed();
+    record.monitor.serialNumber = serialNumber;
     record.monitor.firmware = m_state.FirmwareVersion;
     record.monitor.coefficientText = m_state.ParameterTexts.value(1).trimmed();
     record.monitor.backgroundText = m_state.ParameterTexts.value(2).trimmed();
-    record.monitor.readAt = m_readAt.toOffsetFromUtc(m_readAt.offsetFromUtc());
+    record.monitor.readAt = m_readAt;
     record.monitor.readBy = CurrentUserName();
     const QString error = SaveMeasurementRecord(tableName, record);
     if (!error.isEmpty())
