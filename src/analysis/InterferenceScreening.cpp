@@ -2,12 +2,15 @@
 
 #include "Dataset.h"
 #include "Regional.h"
+#include "RunBeside.h"
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <optional>
 #include <span>
+#include <vector>
 
 // Opening windows or running a fan shows as a step of the indoor climate with radon falling in
 // the same hour; a power cut or a monitor taken away shows as a hole in the records. Day and
@@ -54,22 +57,42 @@ QString stepText(Quantity quantity, double change)
 
 // `in` gives the records in ascending time: size(), date(i) in days, period(i) in minutes,
 // radon(i) as measured, and the screened quantities: quantities(), quantity(k), value(k, i).
+
+// Minutes without a record between records i - 1 and i (i >= 1) beyond record i's own period.
 template <typename Input>
-QList<InterferenceFlag> Screen(const Input &in)
+double holeMinutes(const Input &in, size_t i)
+{
+    return (in.date(i) - in.date(i - 1)) * kMinutesPerDay - in.period(i);
+}
+
+template <typename Input>
+bool isHole(const Input &in, size_t i)
+{
+    return holeMinutes(in, i) > 2 * in.period(i) + kMinuteSlack;
+}
+
+// The flags of records begin .. end - 1, as a scan from the first record finds them there: the
+// hour before `begin` is looked at as far as no hole cuts it. A run of steps crossing `begin`
+// gives a flag of its own here (see appendFlags).
+template <typename Input>
+QList<InterferenceFlag> Screen(const Input &in, size_t begin, size_t end)
 {
     QList<InterferenceFlag> flags;
-    const size_t n = in.size();
-    size_t windowStart = 0;
-    for (size_t i = 1; i < n; ++i) {
-        const double gapMinutes = (in.date(i) - in.date(i - 1)) * kMinutesPerDay;
-        const double hole = gapMinutes - in.period(i);
-        if (hole > 2 * in.period(i) + kMinuteSlack) {
+    begin = std::max<size_t>(begin, 1);
+    // Where the scan from the first record has the window's start before record `begin`: past
+    // the last hole, and no further back than needed to cover the hour.
+    size_t windowStart = begin - 1;
+    while (windowStart > 0 && !isHole(in, windowStart)
+           && (in.date(begin) - in.date(windowStart - 1)) * kMinutesPerDay <= kWindowMinutes + kMinuteSlack)
+        --windowStart;
+    for (size_t i = begin; i < end; ++i) {
+        if (isHole(in, i)) {
             InterferenceFlag flag;
             flag.kind = InterferenceFlag::Kind::Hole;
             flag.from = in.date(i - 1);
             flag.to = in.date(i) - in.period(i) / kMinutesPerDay;
             flag.description = InterferenceTexts::tr("%1 h sans mesure : coupure de courant ou moniteur déplacé ?")
-                                   .arg(ProtocolHoursText(hole / 60));
+                                   .arg(ProtocolHoursText(holeMinutes(in, i) / 60));
             flags.append(flag);
             windowStart = i; // a step is not looked for across a hole
             continue;
@@ -123,6 +146,43 @@ QList<InterferenceFlag> Screen(const Input &in)
             break;
         }
     }
+    return flags;
+}
+
+// Appends the flags of the next part: its first flag continues the last one when the scan from
+// the first record would have extended that run (the same test as within a part).
+void appendFlags(QList<InterferenceFlag> &flags, QList<InterferenceFlag> part)
+{
+    auto next = part.begin();
+    if (next != part.end() && !flags.isEmpty() && flags.last().kind == InterferenceFlag::Kind::StepWithRadonDrop
+        && next->kind == InterferenceFlag::Kind::StepWithRadonDrop && flags.last().to >= next->from) {
+        flags.last().to = next->to;
+        ++next;
+    }
+    for (; next != part.end(); ++next)
+        flags.append(std::move(*next));
+}
+
+// Long series are screened in parts on several threads; `makeInput` gives each thread its own
+// reader of the records.
+template <typename MakeInput>
+QList<InterferenceFlag> ScreenInParts(size_t count, const MakeInput &makeInput)
+{
+    constexpr size_t kPartRecords = 65536;
+    constexpr int kThreads = 4;
+    const size_t parts = (count + kPartRecords - 1) / kPartRecords;
+    if (parts <= 1)
+        return Screen(makeInput(), 0, count);
+    std::vector<QList<InterferenceFlag>> found(parts);
+    std::atomic<size_t> nextPart{0};
+    RunOnThreads(int(std::min<size_t>(kThreads, parts)), [&] {
+        const auto in = makeInput();
+        for (size_t part = nextPart++; part < parts; part = nextPart++)
+            found[part] = Screen(in, part * kPartRecords, std::min(count, (part + 1) * kPartRecords));
+    });
+    QList<InterferenceFlag> flags = std::move(found.front());
+    for (size_t part = 1; part < parts; ++part)
+        appendFlags(flags, std::move(found[part]));
     return flags;
 }
 
@@ -196,7 +256,8 @@ private:
 
 QList<InterferenceFlag> ScreenInterference(const StatisticsSeries &series)
 {
-    return Screen(SeriesInput(series));
+    const size_t count = SeriesInput(series).size();
+    return ScreenInParts(count, [&] { return SeriesInput(series); });
 }
 
 QList<InterferenceFlag> ScreenInterference(const TableColumns &columns, int generation, int first, int last)
@@ -205,7 +266,8 @@ QList<InterferenceFlag> ScreenInterference(const TableColumns &columns, int gene
         return {};
     const std::span<const double> dates = columns.values(0);
     if (std::is_sorted(dates.begin() + first, dates.begin() + last + 1))
-        return Screen(ColumnsInput(columns, generation, first, last));
+        return ScreenInParts(size_t(last - first + 1),
+                             [&] { return ColumnsInput(columns, generation, first, last); });
     const QList<int> fields = InterferenceFields(generation);
     return ScreenInterference(TakeStatisticsSeries(columns, generation, first, last, false, &fields));
 }

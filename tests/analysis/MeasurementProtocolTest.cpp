@@ -360,4 +360,39 @@ TEST(InterferenceScreening, FlagsStepsWithARadonDropAndLongHoles)
     }
 }
 
+// Years of ten-minute records: a run of steps around record 65,536 and a hole just before
+// record 131,072, where a long series is cut for its screening, give what a scan from the first
+// record gives.
+TEST(InterferenceScreening, LongSeriesFlagsAsOneScan)
+{
+    constexpr size_t kCount = 140000;
+    constexpr double kTenMinutes = 10.0 / 1440;
+    StatisticsSeries s;
+    s.others = {{Quantity::Temperature, {}}, {Quantity::Humidity, {}}, {Quantity::Pressure, {}}};
+    for (size_t i = 0; i < kCount; ++i) {
+        // Forty minutes between records 131,070 and 131,071.
+        s.dates.push_back(kStart + double(i) * kTenMinutes + (i >= 131071 ? 3 * kTenMinutes : 0));
+        s.periods.push_back(10);
+        // Radon falls and the house cools from record 65,534 for ten records, and for good from
+        // the record after the hole.
+        const bool disturbed = (i >= 65534 && i < 65544) || i >= 131071;
+        s.radon.push_back(disturbed ? 80 : 200);
+        s.others[0].values.push_back(disturbed ? 16 : 20);
+        s.others[1].values.push_back(50);
+        s.others[2].values.push_back(1013);
+    }
+    const QList<InterferenceFlag> flags = ScreenInterference(s);
+    ASSERT_EQ(flags.size(), 2);
+    // Records 65,534 to 65,539 each have a record of the hour before at 200 Bq/m³ and 20 °C; the
+    // first of them reaches back to record 65,528.
+    EXPECT_EQ(flags[0].kind, InterferenceFlag::Kind::StepWithRadonDrop);
+    EXPECT_NEAR(flags[0].from, s.dates[65528], 1e-9);
+    EXPECT_NEAR(flags[0].to, s.dates[65539], 1e-9);
+    EXPECT_TRUE(flags[0].description.contains(QString::fromUtf8("température −4")))
+        << flags[0].description.toStdString();
+    // After the hole, the records before it are not looked at.
+    EXPECT_EQ(flags[1].kind, InterferenceFlag::Kind::Hole);
+    EXPECT_NEAR(flags[1].from, s.dates[131070], 1e-9);
+}
+
 } // namespace
