@@ -8,9 +8,11 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <span>
 #include <vector>
 
 class Prompt;
+struct ArchiveFileRecords;
 
 // The archive of measurements: every record of every file added, keyed by the monitor's serial
 // number and the record's time, in an SQLite file or a PostgreSQL database (Qt SQL).
@@ -27,7 +29,7 @@ class Prompt;
 //   database at all) is refused before anything is written to it.
 class Archive {
 public:
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
     // SQLite's application_id of an archive file: "VROA".
     static constexpr qint32 SqliteApplicationId = 0x56524F41;
 
@@ -82,11 +84,21 @@ private:
     Archive(const ArchiveAddress &address, const QString &connection);
     void prepareSchema();
     void upgradeFrom(int version);
+    void moveRecordsToBlocks();
     void begin();
     void commit();
     void rollback();
     bool isPostgres() const { return m_address.kind == ArchiveAddress::Kind::PostgreSQL; }
     FileOutcome addOnce(const QString &path, const QString &serial, Prompt &prompt);
+    // The records of a file not stored yet, in time order (the file's own list when they are all
+    // of it in order, else copies), and those stored with other values.
+    struct SortedOut {
+        std::span<const ArchivedRecord> added;
+        std::vector<ArchivedRecord> copies;
+        std::vector<const ArchivedRecord *> conflicts;
+    };
+    SortedOut sortOut(const ArchiveFileRecords &file);
+    void keepConflicts(const QString &serial, qint64 importId, const std::vector<const ArchivedRecord *> &found);
 
     ArchiveAddress m_address;
     QString m_connection;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <thread>
+#include <vector>
+
+// Runs `work(begin, end)` over [0, count) in slices on up to eight threads (one slice each),
+// on this thread alone when `count` is below `perThread` twice. Each slice is given to one call;
+// `work` must not throw.
+template <typename Work>
+void ForEachSlice(size_t count, size_t perThread, const Work &work)
+{
+    const size_t hardware = std::max<size_t>(1, std::thread::hardware_concurrency());
+    const size_t threads = std::min({size_t(8), hardware, count / std::max<size_t>(1, perThread)});
+    if (threads < 2) {
+        work(size_t(0), count);
+        return;
+    }
+    std::vector<std::thread> running;
+    running.reserve(threads - 1);
+    for (size_t t = 1; t < threads; ++t)
+        running.emplace_back([&, t] { work(count * t / threads, count * (t + 1) / threads); });
+    work(size_t(0), count / threads);
+    for (std::thread &thread : running)
+        thread.join();
+}
