@@ -116,7 +116,7 @@ std::vector<ArchivedRecord> decodeBlocks(std::vector<StoredBlock> &blocks, const
         block.offset = total;
         total += block.count;
     }
-    std::vector<ArchivedRecord> records(total);
+    std::vector<ArchivedRecord> records = MakeDefaultList<ArchivedRecord>(total);
     std::atomic<bool> damaged = false;
     ForEachSlice(blocks.size(), kBlocksPerThread, [&](size_t begin, size_t end) {
         for (size_t b = begin; b < end; ++b) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -24,4 +25,18 @@ void ForEachSlice(size_t count, size_t perThread, const Work &work)
     work(size_t(0), count / threads);
     for (std::thread &thread : running)
         thread.join();
+}
+
+// A list of `count` default values whose memory the threads touch first: the kernel's clearing
+// of fresh pages is most of the making of a list of many megabytes.
+template <typename T>
+std::vector<T> MakeDefaultList(size_t count)
+{
+    std::vector<T> list;
+    list.reserve(count);
+    char *const bytes = reinterpret_cast<char *>(list.data());
+    ForEachSlice(count * sizeof(T), size_t(1) << 22,
+                 [bytes](size_t begin, size_t end) { std::memset(bytes + begin, 0, end - begin); });
+    list.resize(count);
+    return list;
 }
