@@ -333,19 +333,19 @@ void Archive::moveRecordsToBlocks()
     if (!rows.exec(sql))
         throw SqlFailure(archiveError(m_address, rows.lastError().text()), rows.lastError());
     const int simulatedColumn = 7 + ArchivedRecord::ValueCount;
-    QString serial;
-    qint64 importId = 0;
-    bool simulated = false;
-    std::vector<ArchivedRecord> run;
-    const auto flush = [&] {
-        if (!run.empty())
-            BulkInsertBlocks(m_db, serial, importId, run.front().generation, simulated, run, [](int) {});
-        run.clear();
+    // Runs of records of one addition and generation, read whole before any is written (the
+    // connection serves one statement at a time).
+    struct Run {
+        QString serial;
+        qint64 importId = 0;
+        bool simulated = false;
+        std::vector<ArchivedRecord> records;
     };
+    std::vector<Run> runs;
     while (rows.next()) {
         ArchivedRecord r;
-        const QString rowSerial = rows.value(0).toString();
-        const qint64 rowImport = rows.value(1).toLongLong();
+        const QString serial = rows.value(0).toString();
+        const qint64 importId = rows.value(1).toLongLong();
         r.localMs = rows.value(2).toLongLong();
         r.utcOffset = rows.value(3).toInt();
         r.generation = rows.value(4).toInt();
@@ -355,17 +355,15 @@ void Archive::moveRecordsToBlocks()
             const QVariant v = rows.value(7 + i);
             r.values[size_t(i)] = v.isNull() ? ArchivedRecord::Missing : v.toDouble();
         }
-        // One block holds one addition's records of one generation.
-        if (run.empty() || rowSerial != serial || rowImport != importId || r.generation != run.front().generation
-            || run.size() >= 16 * kArchiveBlockRecords) {
-            flush();
-            serial = rowSerial;
-            importId = rowImport;
-            simulated = rows.value(simulatedColumn).toInt() != 0;
-        }
-        run.push_back(std::move(r));
+        if (runs.empty() || runs.back().serial != serial || runs.back().importId != importId
+            || runs.back().records.front().generation != r.generation)
+            runs.push_back({serial, importId, rows.value(simulatedColumn).toInt() != 0, {}});
+        runs.back().records.push_back(std::move(r));
     }
-    flush();
+    rows.finish();
+    for (const Run &run : runs)
+        BulkInsertBlocks(m_db, run.serial, run.importId, run.records.front().generation, run.simulated, run.records,
+                         [](int) {});
 }
 
 Archive::FileOutcome Archive::addFile(const QString &path, const QString &serial, Prompt &prompt)
