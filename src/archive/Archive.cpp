@@ -387,7 +387,7 @@ Archive::FileOutcome Archive::addOnce(const QString &path, const QString &serial
     FileOutcome outcome;
     outcome.path = file.path;
     outcome.serial = file.serial;
-    outcome.records = int(file.records.size());
+    outcome.records = int(file.columns.size());
     outcome.unreadValues = file.unreadValues;
     const QString stopped = QCoreApplication::translate("Archive", "Ajout à l'archive arrêté : rien n'a été ajouté de %1.")
                                 .arg(ShownPath(file.path));
@@ -429,10 +429,18 @@ Archive::FileOutcome Archive::addOnce(const QString &path, const QString &serial
         };
         step(0);
         const SortedOut sorted = sortOut(file);
-        outcome.added = int(sorted.added.size());
+        outcome.added = int(sorted.addedCount);
         outcome.conflicts = int(sorted.conflicts.size());
         keepConflicts(file.serial, importId, sorted.conflicts);
-        BulkInsertBlocks(m_db, file.serial, importId, file.generation, file.simulated, sorted.added, step);
+        if (sorted.partOfFile) {
+            BulkInsertBlocks(m_db, file.serial, importId, file.generation, file.simulated, sorted.copies, step);
+        } else {
+            const ArchiveColumns &columns = file.columns;
+            BulkInsertBlocks(
+                m_db, file.serial, importId, file.generation, file.simulated, columns.size(),
+                [&columns](size_t k) { return columns.localMs[k]; },
+                [&columns](size_t first, size_t n) { return EncodeArchiveBlock(columns, first, n); }, step);
+        }
         outcome.alreadyStored = outcome.records - outcome.added - outcome.conflicts;
 
         QSqlQuery counts = prepared(m_db, QStringLiteral("UPDATE vro_imports SET added = ?, conflicts = ? WHERE id = ?"),
@@ -454,59 +462,64 @@ Archive::FileOutcome Archive::addOnce(const QString &path, const QString &serial
 Archive::SortedOut Archive::sortOut(const ArchiveFileRecords &file)
 {
     SortedOut result;
-    const std::vector<ArchivedRecord> &records = file.records;
-    if (records.empty())
+    const ArchiveColumns &columns = file.columns;
+    const size_t count = columns.size();
+    if (count == 0)
         return result;
-    const auto [minRecord, maxRecord] = std::minmax_element(
-        records.begin(), records.end(), [](const ArchivedRecord &a, const ArchivedRecord &b) { return a.localMs < b.localMs; });
-    const std::vector<ArchivedRecord> stored = BulkSelectRecords(m_db, file.serial, minRecord->localMs, maxRecord->localMs);
-    bool ascending = true;
-    for (size_t k = 1; k < records.size() && ascending; ++k)
-        ascending = records[k - 1].localMs < records[k].localMs;
+    const std::vector<ArchivedRecord> stored = BulkSelectRecords(m_db, file.serial, file.firstMs, file.lastMs);
+    if (stored.empty() && file.ascending) {
+        result.addedCount = count;
+        return result;
+    }
     // A file whose times do not ascend may hold a time twice: the first stands, the others are
     // compared with it as with a stored record.
     QHash<qint64, size_t> addedAt;
     std::vector<size_t> added;
     auto next = stored.begin();
-    for (size_t k = 0; k < records.size(); ++k) {
-        const ArchivedRecord &r = records[k];
-        next = std::lower_bound(ascending ? next : stored.begin(), stored.end(), r.localMs,
+    for (size_t k = 0; k < count; ++k) {
+        const qint64 time = columns.localMs[k];
+        next = std::lower_bound(file.ascending ? next : stored.begin(), stored.end(), time,
                                 [](const ArchivedRecord &s, qint64 t) { return s.localMs < t; });
-        const ArchivedRecord *same = next != stored.end() && next->localMs == r.localMs ? &*next : nullptr;
-        if (!same && !ascending) {
-            const auto found = addedAt.constFind(r.localMs);
-            if (found != addedAt.constEnd())
-                same = &records[*found];
+        bool found = false, same = false;
+        if (next != stored.end() && next->localMs == time) {
+            found = true;
+            same = columns.sameValues(k, *next);
+        } else if (!file.ascending) {
+            const auto first = addedAt.constFind(time);
+            if (first != addedAt.constEnd()) {
+                found = true;
+                same = columns.sameValues(k, columns.record(*first));
+            }
         }
-        if (same) {
-            if (!same->sameValues(r))
-                result.conflicts.push_back(&r);
+        if (found) {
+            if (!same)
+                result.conflicts.push_back(columns.record(k));
             continue;
         }
-        if (!ascending)
-            addedAt.insert(r.localMs, k);
+        if (!file.ascending)
+            addedAt.insert(time, k);
         added.push_back(k);
     }
-    result.added = records;
-    if (ascending && added.size() == records.size())
+    result.addedCount = added.size();
+    if (file.ascending && added.size() == count)
         return result;
     result.copies.reserve(added.size());
     for (size_t k : added)
-        result.copies.push_back(records[k]);
+        result.copies.push_back(columns.record(k));
     std::sort(result.copies.begin(), result.copies.end(),
               [](const ArchivedRecord &a, const ArchivedRecord &b) { return a.localMs < b.localMs; });
-    result.added = result.copies;
+    result.partOfFile = true;
     return result;
 }
 
-void Archive::keepConflicts(const QString &serial, qint64 importId, const std::vector<const ArchivedRecord *> &found)
+void Archive::keepConflicts(const QString &serial, qint64 importId, const std::vector<ArchivedRecord> &found)
 {
     if (found.empty())
         return;
     qint64 minMs = std::numeric_limits<qint64>::max(), maxMs = std::numeric_limits<qint64>::min();
-    for (const ArchivedRecord *r : found) {
-        minMs = std::min(minMs, r->localMs);
-        maxMs = std::max(maxMs, r->localMs);
+    for (const ArchivedRecord &r : found) {
+        minMs = std::min(minMs, r.localMs);
+        maxMs = std::max(maxMs, r.localMs);
     }
     // Each conflict is kept once, however often its file comes.
     QMultiHash<qint64, ArchivedRecord> known;
@@ -518,21 +531,21 @@ void Archive::keepConflicts(const QString &serial, qint64 importId, const std::v
     row += QLatin1Char(')');
     QSqlQuery conflict = prepared(
         m_db, QStringLiteral("INSERT INTO vro_conflicts (%1) VALUES %2").arg(ArchiveRecordColumns(), row), m_address);
-    for (const ArchivedRecord *r : found) {
+    for (const ArchivedRecord &r : found) {
         bool kept = false;
-        for (auto c = known.constFind(r->localMs); c != known.constEnd() && c.key() == r->localMs; ++c)
-            kept = kept || c->sameValues(*r);
+        for (auto c = known.constFind(r.localMs); c != known.constEnd() && c.key() == r.localMs; ++c)
+            kept = kept || c->sameValues(r);
         if (kept)
             continue;
-        known.insert(r->localMs, *r);
+        known.insert(r.localMs, r);
         int index = 0;
         conflict.bindValue(index++, serial);
-        conflict.bindValue(index++, r->localMs);
-        conflict.bindValue(index++, r->utcOffset);
-        conflict.bindValue(index++, r->generation);
-        conflict.bindValue(index++, notNull(r->gammaUnit));
-        conflict.bindValue(index++, notNull(r->status));
-        for (double v : r->values)
+        conflict.bindValue(index++, r.localMs);
+        conflict.bindValue(index++, r.utcOffset);
+        conflict.bindValue(index++, r.generation);
+        conflict.bindValue(index++, notNull(r.gammaUnit));
+        conflict.bindValue(index++, notNull(r.status));
+        for (double v : r.values)
             conflict.bindValue(index++, valueOrNull(v));
         conflict.bindValue(index++, importId);
         run(conflict, m_address);

@@ -90,15 +90,16 @@ private:
     void rollback();
     bool isPostgres() const { return m_address.kind == ArchiveAddress::Kind::PostgreSQL; }
     FileOutcome addOnce(const QString &path, const QString &serial, Prompt &prompt);
-    // The records of a file not stored yet, in time order (the file's own list when they are all
-    // of it in order, else copies), and those stored with other values.
+    // The records of a file not stored yet, and those stored with other values. Those to add
+    // are the whole file in its order, or (`partOfFile`) copies in time order.
     struct SortedOut {
-        std::span<const ArchivedRecord> added;
+        size_t addedCount = 0;
+        bool partOfFile = false;
         std::vector<ArchivedRecord> copies;
-        std::vector<const ArchivedRecord *> conflicts;
+        std::vector<ArchivedRecord> conflicts;
     };
     SortedOut sortOut(const ArchiveFileRecords &file);
-    void keepConflicts(const QString &serial, qint64 importId, const std::vector<const ArchivedRecord *> &found);
+    void keepConflicts(const QString &serial, qint64 importId, const std::vector<ArchivedRecord> &found);
 
     ArchiveAddress m_address;
     QString m_connection;

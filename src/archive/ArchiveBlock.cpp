@@ -167,15 +167,16 @@ int scaleOf(double value, int from, qint64 *scaled)
     return -1;
 }
 
-void writeValues(Writer &w, std::span<const ArchivedRecord> records, int column, std::vector<qint64> &integers)
+template <typename Source>
+void writeValues(Writer &w, const Source &source, int column, std::vector<qint64> &integers)
 {
-    const size_t count = records.size();
+    const size_t count = source.size();
     size_t missing = 0;
     bool raw = false;
     int scale = 0;
     integers.clear();
-    for (const ArchivedRecord &r : records) {
-        const double v = r.values[size_t(column)];
+    for (size_t i = 0; i < count; ++i) {
+        const double v = source.value(column, i);
         if (std::isnan(v)) {
             // Only the missing value itself: another NaN keeps its bits in the raw form.
             raw = raw || std::bit_cast<quint64>(v) != kMissingBits;
@@ -197,7 +198,7 @@ void writeValues(Writer &w, std::span<const ArchivedRecord> records, int column,
     // Every value again at the scale found (one found at a smaller scale is exact at this one
     // unless the integer grows too large).
     for (size_t i = 0; i < count && !raw; ++i) {
-        const double v = records[i].values[size_t(column)];
+        const double v = source.value(column, i);
         qint64 n;
         if (std::isnan(v))
             continue;
@@ -208,8 +209,8 @@ void writeValues(Writer &w, std::span<const ArchivedRecord> records, int column,
     }
     if (raw) {
         w.byte(Raw);
-        for (const ArchivedRecord &r : records) {
-            const quint64 bits = qToLittleEndian(std::bit_cast<quint64>(r.values[size_t(column)]));
+        for (size_t i = 0; i < count; ++i) {
+            const quint64 bits = qToLittleEndian(std::bit_cast<quint64>(source.value(column, i)));
             w.raw(&bits, sizeof bits);
         }
         return;
@@ -220,7 +221,7 @@ void writeValues(Writer &w, std::span<const ArchivedRecord> records, int column,
     if (missing > 0) {
         std::vector<quint8> present((count + 7) / 8, 0);
         for (size_t i = 0; i < count; ++i)
-            if (!std::isnan(records[i].values[size_t(column)]))
+            if (!std::isnan(source.value(column, i)))
                 present[i / 8] |= quint8(1u << (i % 8));
         w.raw(present.data(), present.size());
     }
@@ -275,33 +276,34 @@ bool readValues(Reader &r, size_t count, ArchivedRecord *records, int column, st
     return true;
 }
 
-void writeTexts(Writer &w, std::span<const ArchivedRecord> records, QString ArchivedRecord::*field,
-                std::vector<qint64> &indexes)
+// `text(i)` the text of record i.
+template <typename Text>
+void writeTexts(Writer &w, size_t count, const Text &text, std::vector<qint64> &indexes)
 {
     QHash<QString, qint64> known;
     QList<QByteArray> texts;
     indexes.clear();
     const QString *last = nullptr;
     qint64 lastIndex = 0;
-    for (const ArchivedRecord &r : records) {
-        const QString &text = r.*field;
-        if (!last || text != *last) {
-            const auto found = known.constFind(text);
+    for (size_t i = 0; i < count; ++i) {
+        const QString &now = text(i);
+        if (!last || now != *last) {
+            const auto found = known.constFind(now);
             if (found != known.constEnd()) {
                 lastIndex = *found;
             } else {
                 lastIndex = texts.size();
-                known.insert(text, lastIndex);
-                texts.append(text.toUtf8());
+                known.insert(now, lastIndex);
+                texts.append(now.toUtf8());
             }
-            last = &text;
+            last = &now;
         }
         indexes.push_back(lastIndex);
     }
     w.varint(quint64(texts.size()));
-    for (const QByteArray &text : texts) {
-        w.varint(quint64(text.size()));
-        w.raw(text.constData(), size_t(text.size()));
+    for (const QByteArray &bytes : texts) {
+        w.varint(quint64(bytes.size()));
+        w.raw(bytes.constData(), size_t(bytes.size()));
     }
     writeIntegers(w, indexes);
 }
@@ -333,30 +335,93 @@ bool readTexts(Reader &r, size_t count, ArchivedRecord *records, QString Archive
 
 } // namespace
 
+namespace {
+
+template <typename Source>
+QByteArray encode(const Source &source)
+{
+    const size_t count = source.size();
+    Writer w;
+    w.reserve(64 + count * 16);
+    w.byte(kFormat);
+    w.varint(count);
+    std::vector<qint64> integers(count);
+    for (size_t i = 0; i < count; ++i)
+        integers[i] = source.localMs(i);
+    writeIntegers(w, integers);
+    for (size_t i = 0; i < count; ++i)
+        integers[i] = source.utcOffset(i);
+    writeIntegers(w, integers);
+    for (size_t i = 0; i < count; ++i)
+        integers[i] = source.generation(i);
+    writeIntegers(w, integers);
+    writeTexts(w, count, [&](size_t i) -> const QString & { return source.gammaUnit(i); }, integers);
+    writeTexts(w, count, [&](size_t i) -> const QString & { return source.status(i); }, integers);
+    for (int column = 0; column < ArchivedRecord::ValueCount; ++column)
+        writeValues(w, source, column, integers);
+    return w.bytes();
+}
+
+struct RecordSource {
+    std::span<const ArchivedRecord> records;
+    size_t size() const { return records.size(); }
+    qint64 localMs(size_t i) const { return records[i].localMs; }
+    int utcOffset(size_t i) const { return records[i].utcOffset; }
+    int generation(size_t i) const { return records[i].generation; }
+    const QString &gammaUnit(size_t i) const { return records[i].gammaUnit; }
+    const QString &status(size_t i) const { return records[i].status; }
+    double value(int column, size_t i) const { return records[i].values[size_t(column)]; }
+};
+
+struct ColumnSource {
+    const ArchiveColumns &columns;
+    size_t first, count;
+    size_t size() const { return count; }
+    qint64 localMs(size_t i) const { return columns.localMs[first + i]; }
+    int utcOffset(size_t i) const { return columns.utcOffset[first + i]; }
+    int generation(size_t) const { return columns.generation; }
+    const QString &gammaUnit(size_t) const { return columns.gammaUnit; }
+    const QString &status(size_t i) const
+    {
+        static const QString none;
+        return columns.statusOf.empty() ? none : columns.statuses[qsizetype(columns.statusOf[first + i])];
+    }
+    double value(int column, size_t i) const
+    {
+        const std::vector<double> &values = columns.values[size_t(column)];
+        return values.empty() ? ArchivedRecord::Missing : values[first + i];
+    }
+};
+
+} // namespace
+
 QByteArray EncodeArchiveBlock(std::span<const ArchivedRecord> records)
 {
-    Writer w;
-    w.reserve(64 + records.size() * 16);
-    w.byte(kFormat);
-    w.varint(records.size());
-    std::vector<qint64> integers;
-    integers.reserve(records.size());
-    for (const auto member : {&ArchivedRecord::utcOffset, &ArchivedRecord::generation}) {
-        if (integers.empty()) {
-            for (const ArchivedRecord &r : records)
-                integers.push_back(r.localMs);
-            writeIntegers(w, integers);
-        }
-        integers.clear();
-        for (const ArchivedRecord &r : records)
-            integers.push_back(r.*member);
-        writeIntegers(w, integers);
-    }
-    writeTexts(w, records, &ArchivedRecord::gammaUnit, integers);
-    writeTexts(w, records, &ArchivedRecord::status, integers);
+    return encode(RecordSource{records});
+}
+
+QByteArray EncodeArchiveBlock(const ArchiveColumns &columns, size_t first, size_t count)
+{
+    return encode(ColumnSource{columns, first, count});
+}
+
+ArchivedRecord ArchiveColumns::record(size_t k) const
+{
+    ArchivedRecord r;
+    const ColumnSource source{*this, k, 1};
+    r.localMs = source.localMs(0);
+    r.utcOffset = source.utcOffset(0);
+    r.generation = generation;
+    r.gammaUnit = gammaUnit;
+    r.status = source.status(0);
     for (int column = 0; column < ArchivedRecord::ValueCount; ++column)
-        writeValues(w, records, column, integers);
-    return w.bytes();
+        r.values[size_t(column)] = source.value(column, 0);
+    return r;
+}
+
+bool ArchiveColumns::sameValues(size_t k, const ArchivedRecord &other) const
+{
+    return record(k).sameValues(other);
 }
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QStringList>
+#include <array>
 #include <span>
 #include <vector>
 
@@ -22,6 +24,29 @@
 //   (v == n / 10^s exactly) with a bitmap of the missing ones when there are some, or the raw
 //   8 bytes of each value (little-endian) when no scale gives every value back.
 QByteArray EncodeArchiveBlock(std::span<const ArchivedRecord> records);
+
+// Records column by column, as a measurement file gives them (one generation and gamma unit).
+struct ArchiveColumns {
+    std::vector<qint64> localMs;
+    std::vector<int> utcOffset;
+    int generation = 0;
+    QString gammaUnit;
+    // First generation: the distinct statuses, and each record's among them; both empty for the
+    // second (no status).
+    QStringList statuses;
+    std::vector<quint32> statusOf;
+    // By Value: NaN where a record holds no value; an empty column holds none for every record.
+    std::array<std::vector<double>, ArchivedRecord::ValueCount> values;
+
+    size_t size() const { return localMs.size(); }
+    // Record k (without site and simulated mark).
+    ArchivedRecord record(size_t k) const;
+    // Record k has the values of `other` (ArchivedRecord::sameValues).
+    bool sameValues(size_t k, const ArchivedRecord &other) const;
+};
+
+// The bytes of records [first, first + count) of `columns`, the same as those of their records.
+QByteArray EncodeArchiveBlock(const ArchiveColumns &columns, size_t first, size_t count);
 
 // Appends the records of a block to `out` (site and simulated left as they are); false when the
 // bytes are not such a block (nothing is appended then).

@@ -168,12 +168,20 @@ QString ArchiveRecordColumns(const QString &prefix)
 void BulkInsertBlocks(QSqlDatabase &db, const QString &serial, qint64 importId, int generation, bool simulated,
                       std::span<const ArchivedRecord> records, const std::function<void(int)> &step)
 {
-    std::vector<NewBlock> blocks((records.size() + kArchiveBlockRecords - 1) / kArchiveBlockRecords);
+    BulkInsertBlocks(
+        db, serial, importId, generation, simulated, records.size(), [records](size_t k) { return records[k].localMs; },
+        [records](size_t first, size_t n) { return EncodeArchiveBlock(records.subspan(first, n)); }, step);
+}
+
+void BulkInsertBlocks(QSqlDatabase &db, const QString &serial, qint64 importId, int generation, bool simulated,
+                      size_t count, const std::function<qint64(size_t)> &timeAt,
+                      const std::function<QByteArray(size_t, size_t)> &encode, const std::function<void(int)> &step)
+{
+    std::vector<NewBlock> blocks((count + kArchiveBlockRecords - 1) / kArchiveBlockRecords);
     ForEachSlice(blocks.size(), kBlocksPerThread, [&](size_t begin, size_t end) {
         for (size_t b = begin; b < end; ++b) {
-            const std::span<const ArchivedRecord> part =
-                records.subspan(b * kArchiveBlockRecords, std::min(kArchiveBlockRecords, records.size() - b * kArchiveBlockRecords));
-            blocks[b] = {part.front().localMs, part.back().localMs, int(part.size()), EncodeArchiveBlock(part)};
+            const size_t first = b * kArchiveBlockRecords, n = std::min(kArchiveBlockRecords, count - first);
+            blocks[b] = {timeAt(first), timeAt(first + n - 1), int(n), encode(first, n)};
         }
     });
     const QByteArray serialText = serial.toUtf8();

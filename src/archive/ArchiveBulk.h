@@ -28,8 +28,14 @@ inline constexpr size_t kArchiveBlockRecords = 4096;
 // The columns of a conflict row, in the table's order.
 QString ArchiveRecordColumns(const QString &prefix = QString());
 
-// Stores `records` (in time order, keys not stored yet) as the blocks of addition `importId` in
-// the open transaction.
+// Stores `count` records (in time order, keys not stored yet) as the blocks of addition
+// `importId` in the open transaction: `timeAt(k)` is the local time of record k, `encode(first,
+// n)` the bytes of records [first, first + n) (called on several threads at once).
+void BulkInsertBlocks(QSqlDatabase &db, const QString &serial, qint64 importId, int generation, bool simulated,
+                      size_t count, const std::function<qint64(size_t)> &timeAt,
+                      const std::function<QByteArray(size_t first, size_t n)> &encode,
+                      const std::function<void(int percent)> &step);
+// The same of records in a list.
 void BulkInsertBlocks(QSqlDatabase &db, const QString &serial, qint64 importId, int generation, bool simulated,
                       std::span<const ArchivedRecord> records, const std::function<void(int percent)> &step);
 

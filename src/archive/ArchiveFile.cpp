@@ -189,7 +189,6 @@ ArchiveFileRecords ReadArchiveFile(const QString &path, const QString &serial)
     const QChar separator = dataset->separator();
     const MeasurementLines &table = dataset->table();
 
-    QString site;
     const QString recordPath = MeasurementRecordPath(result.path);
     if (QFileInfo(recordPath).isFile()) {
         WholeFileRead read = ReadWholeFile(recordPath, kMaxRecordTextBytes);
@@ -201,42 +200,62 @@ ArchiveFileRecords ReadArchiveFile(const QString &path, const QString &serial)
         result.site = SiteOfRecordText(result.recordText);
     }
 
-    qint64 firstMs = std::numeric_limits<qint64>::max(), lastMs = std::numeric_limits<qint64>::min();
-    for (int line = 1; line <= last; ++line) {
-        firstMs = std::min(firstMs, localMsAt(columns, line));
-        lastMs = std::max(lastMs, localMsAt(columns, line));
+    const size_t count = size_t(std::max(0, last));
+    ArchiveColumns &out = result.columns;
+    out.generation = result.generation;
+    out.gammaUnit = gammaUnit;
+    out.localMs.resize(count);
+    out.utcOffset.resize(count);
+    for (int line = 1; line <= last; ++line)
+        out.localMs[size_t(line - 1)] = localMsAt(columns, line);
+    if (count > 0) {
+        const auto [earliest, latest] = std::minmax_element(out.localMs.begin(), out.localMs.end());
+        result.firstMs = *earliest;
+        result.lastMs = *latest;
+        result.ascending = std::adjacent_find(out.localMs.begin(), out.localMs.end(), std::greater_equal<qint64>())
+                           == out.localMs.end();
     }
-    const ZoneChanges changes(firstMs, lastMs);
-    // Slices of lines on threads of their own, each with its own copies of the texts (the
-    // threads share no counts) and its own offsets of the days.
-    result.records = MakeDefaultList<ArchivedRecord>(size_t(std::max(0, last)));
+    for (const FieldOf &f : fields)
+        out.values[size_t(f.value)].resize(count);
+    const ZoneChanges changes(result.firstMs, result.lastMs);
+    // Slices of lines on threads of their own, each with its own offsets of the days.
     std::vector<int> unread(8, 0);
     std::atomic<size_t> slices = 0;
-    ForEachSlice(result.records.size(), 32768, [&](size_t begin, size_t end) {
+    ForEachSlice(count, 32768, [&](size_t begin, size_t end) {
         const size_t slice = slices++;
-        const QString ownUnit(gammaUnit.constData(), gammaUnit.size());
-        const QString ownSite(result.site.constData(), result.site.size());
         LocalOffsets offsets(changes);
+        for (size_t k = begin; k < end; ++k)
+            out.utcOffset[k] = offsets.at(out.localMs[k]);
         int unreadHere = 0;
-        for (size_t k = begin; k < end; ++k) {
-            const int line = int(k) + 1;
-            ArchivedRecord &record = result.records[k];
-            record.localMs = localMsAt(columns, line);
-            record.utcOffset = offsets.at(record.localMs);
-            record.generation = result.generation;
-            record.gammaUnit = ownUnit;
-            record.site = ownSite;
-            for (const FieldOf &f : fields) {
-                if (columns.hasError(f.field, line))
+        for (const FieldOf &f : fields) {
+            double *values = out.values[size_t(f.value)].data();
+            for (size_t k = begin; k < end; ++k) {
+                const int line = int(k) + 1;
+                if (columns.hasError(f.field, line)) {
                     ++unreadHere;
-                else
-                    record.values[size_t(f.value)] = columns.value(f.field, line);
+                    values[k] = ArchivedRecord::Missing;
+                } else {
+                    values[k] = columns.value(f.field, line);
+                }
             }
-            if (!second)
-                record.status = TableField(table.at(line), separator, 4).toString();
         }
         unread[slice] = unreadHere;
     });
+    if (!second) {
+        QHash<QString, quint32> known;
+        out.statusOf.resize(count);
+        for (size_t k = 0; k < count; ++k) {
+            const QString status = TableField(table.at(int(k) + 1), separator, 4).toString();
+            const auto found = known.constFind(status);
+            if (found != known.constEnd()) {
+                out.statusOf[k] = *found;
+            } else {
+                out.statusOf[k] = quint32(out.statuses.size());
+                known.insert(status, out.statusOf[k]);
+                out.statuses.append(status);
+            }
+        }
+    }
     for (int n : unread)
         result.unreadValues += n;
     return result;

@@ -108,6 +108,52 @@ TEST(ArchiveBlock, GivesEveryFieldBackBitForBit)
     }
 }
 
+// A file's records column by column give the bytes of the same records in a list, for any
+// run of them; each record comes back from the columns as it went in.
+TEST(ArchiveBlock, ColumnsGiveTheBytesOfTheirRecords)
+{
+    for (const int generation : {1, 2}) {
+        SCOPED_TRACE(generation);
+        std::vector<ArchivedRecord> records = ReadOut(300);
+        ArchiveColumns columns;
+        columns.generation = generation;
+        columns.gammaUnit = generation == 2 ? QStringLiteral("µSv/h") : QString();
+        const QStringList statuses{QStringLiteral("OK"), QStringLiteral("Err, \"a\""), QString()};
+        if (generation == 1)
+            columns.statuses = statuses;
+        for (int column : {ArchivedRecord::Radon, ArchivedRecord::Temperature, ArchivedRecord::Humidity})
+            columns.values[size_t(column)].resize(records.size());
+        for (size_t k = 0; k < records.size(); ++k) {
+            ArchivedRecord &r = records[k];
+            r.generation = generation;
+            r.gammaUnit = columns.gammaUnit;
+            r.utcOffset = k < 100 ? 3600 : 7200;
+            if (k % 11 == 0)
+                r.values[ArchivedRecord::Temperature] = kNaN;
+            for (int column = 0; column < ArchivedRecord::ValueCount; ++column)
+                if (columns.values[size_t(column)].empty())
+                    r.values[size_t(column)] = kNaN;
+                else
+                    columns.values[size_t(column)][k] = r.values[size_t(column)];
+            if (generation == 1) {
+                columns.statusOf.push_back(quint32(k % 3));
+                r.status = statuses[qsizetype(k % 3)];
+            }
+            columns.localMs.push_back(r.localMs);
+            columns.utcOffset.push_back(r.utcOffset);
+        }
+        for (const auto &[first, count] : {std::pair{0, 300}, std::pair{95, 10}, std::pair{299, 1}, std::pair{7, 0}})
+            EXPECT_EQ(EncodeArchiveBlock(columns, size_t(first), size_t(count)),
+                      EncodeArchiveBlock(std::span<const ArchivedRecord>(records).subspan(size_t(first), size_t(count))))
+                << first << " " << count;
+        for (size_t k : {size_t(0), size_t(11), size_t(150)}) {
+            ExpectSameBits({records[k]}, {columns.record(k)});
+            EXPECT_TRUE(columns.sameValues(k, records[k]));
+            EXPECT_FALSE(columns.sameValues(k, records[k + 1]));
+        }
+    }
+}
+
 // A read-out's values are decimals of one or two digits: a few bytes a record, not 8 a value.
 TEST(ArchiveBlock, KeepsAReadOutInAFewBytesARecord)
 {
