@@ -204,42 +204,59 @@ ArchiveFileRecords ReadArchiveFile(const QString &path, const QString &serial)
     ArchiveColumns &out = result.columns;
     out.generation = result.generation;
     out.gammaUnit = gammaUnit;
-    out.localMs.resize(count);
-    out.utcOffset.resize(count);
-    for (int line = 1; line <= last; ++line)
-        out.localMs[size_t(line - 1)] = localMsAt(columns, line);
-    if (count > 0) {
-        const auto [earliest, latest] = std::minmax_element(out.localMs.begin(), out.localMs.end());
-        result.firstMs = *earliest;
-        result.lastMs = *latest;
-        result.ascending = std::adjacent_find(out.localMs.begin(), out.localMs.end(), std::greater_equal<qint64>())
-                           == out.localMs.end();
-    }
+    // Lists of many megabytes: their pages are first touched on threads.
+    out.localMs = MakeDefaultList<qint64>(count);
+    out.utcOffset = MakeDefaultList<int>(count);
     for (const FieldOf &f : fields)
-        out.values[size_t(f.value)].resize(count);
-    const ZoneChanges changes(result.firstMs, result.lastMs);
-    // Slices of lines on threads of their own, each with its own offsets of the days.
-    std::vector<int> unread(8, 0);
-    std::atomic<size_t> slices = 0;
+        out.values[size_t(f.value)] = MakeDefaultList<double>(count);
+    // Slices of lines on threads of their own: times and values, then each time's offset.
+    struct Slice {
+        size_t begin = 0;
+        qint64 first = std::numeric_limits<qint64>::max(), last = std::numeric_limits<qint64>::min();
+        bool ascending = true;
+        int unread = 0;
+    };
+    std::vector<Slice> slices(8);
+    std::atomic<size_t> sliceCount = 0;
     ForEachSlice(count, 32768, [&](size_t begin, size_t end) {
-        const size_t slice = slices++;
-        LocalOffsets offsets(changes);
-        for (size_t k = begin; k < end; ++k)
-            out.utcOffset[k] = offsets.at(out.localMs[k]);
-        int unreadHere = 0;
+        Slice &slice = slices[sliceCount++];
+        slice.begin = begin;
+        for (size_t k = begin; k < end; ++k) {
+            const qint64 time = out.localMs[k] = localMsAt(columns, int(k) + 1);
+            slice.first = std::min(slice.first, time);
+            slice.last = std::max(slice.last, time);
+            slice.ascending = slice.ascending && (k == begin || out.localMs[k - 1] < time);
+        }
         for (const FieldOf &f : fields) {
             double *values = out.values[size_t(f.value)].data();
             for (size_t k = begin; k < end; ++k) {
                 const int line = int(k) + 1;
                 if (columns.hasError(f.field, line)) {
-                    ++unreadHere;
+                    ++slice.unread;
                     values[k] = ArchivedRecord::Missing;
                 } else {
                     values[k] = columns.value(f.field, line);
                 }
             }
         }
-        unread[slice] = unreadHere;
+    });
+    result.firstMs = std::numeric_limits<qint64>::max();
+    result.lastMs = std::numeric_limits<qint64>::min();
+    for (size_t s = 0; s < sliceCount; ++s) {
+        const Slice &slice = slices[s];
+        result.firstMs = std::min(result.firstMs, slice.first);
+        result.lastMs = std::max(result.lastMs, slice.last);
+        result.ascending = result.ascending && slice.ascending
+                           && (slice.begin == 0 || out.localMs[slice.begin - 1] < out.localMs[slice.begin]);
+        result.unreadValues += slice.unread;
+    }
+    if (count == 0)
+        result.firstMs = result.lastMs = 0;
+    const ZoneChanges changes(result.firstMs, result.lastMs);
+    ForEachSlice(count, 32768, [&](size_t begin, size_t end) {
+        LocalOffsets offsets(changes);
+        for (size_t k = begin; k < end; ++k)
+            out.utcOffset[k] = offsets.at(out.localMs[k]);
     });
     if (!second) {
         QHash<QString, quint32> known;
@@ -256,7 +273,5 @@ ArchiveFileRecords ReadArchiveFile(const QString &path, const QString &serial)
             }
         }
     }
-    for (int n : unread)
-        result.unreadValues += n;
     return result;
 }

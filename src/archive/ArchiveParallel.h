@@ -35,7 +35,7 @@ std::vector<T> MakeDefaultList(size_t count)
     std::vector<T> list;
     list.reserve(count);
     char *const bytes = reinterpret_cast<char *>(list.data());
-    ForEachSlice(count * sizeof(T), size_t(1) << 22,
+    ForEachSlice(count * sizeof(T), size_t(1) << 19,
                  [bytes](size_t begin, size_t end) { std::memset(bytes + begin, 0, end - begin); });
     list.resize(count);
     return list;

@@ -374,6 +374,28 @@ TEST_P(ArchiveBackendTest, MergesBlocksThatOverlapInTime)
     EXPECT_EQ(archive->counts().conflicts, 2);
 }
 
+// A large file whose times go back once, halfway (where the file is cut into slices read on
+// threads): its records are stored in time order all the same.
+TEST_P(ArchiveBackendTest, StoresALargeFileWhoseTimesGoBackInTimeOrder)
+{
+    const int count = 70000;
+    const QStringList lines = LinesV2(count, At(2022, 1, 1));
+    QStringList swapped{kHeaderV2};
+    swapped.append(lines.mid(1 + count / 2));
+    swapped.append(lines.mid(1, count / 2));
+    const QString file = folder.write("VRO_20240101_000000_4.csv", swapped);
+    auto archive = Open(address());
+    ScriptedPrompt prompt;
+    EXPECT_EQ(archive->addFile(file, QString(), prompt).added, count);
+    const auto records = archive->records("4", std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+    ASSERT_EQ(records.size(), size_t(count));
+    for (size_t k = 0; k < records.size(); ++k)
+        ASSERT_EQ(records[k].values[ArchivedRecord::Number], double(k + 1)) << k;
+    const Archive::FileOutcome again = archive->addFile(file, QString(), prompt);
+    EXPECT_EQ(again.added, 0);
+    EXPECT_EQ(again.alreadyStored, count);
+}
+
 TEST_P(ArchiveBackendTest, RefusesAnArchiveOfANewerVersionUnchanged)
 {
     Open(address());
