@@ -83,6 +83,7 @@ struct NewBlock {
 // A stored block about to be read.
 struct StoredBlock {
     qint64 importId = 0;
+    qint64 firstMs = 0, lastMs = 0;
     size_t count = 0;
     QByteArrayView data;
     size_t offset = 0; // of its first record in the result
@@ -137,10 +138,15 @@ std::vector<ArchivedRecord> decodeBlocks(std::vector<StoredBlock> &blocks, const
     });
     if (damaged)
         fail(QCoreApplication::translate("Archive", "un bloc de mesures est endommagé."));
-    // Blocks of one monitor may cover the same times (additions of files that interleave).
-    const auto earlier = [](const ArchivedRecord &a, const ArchivedRecord &b) { return a.localMs < b.localMs; };
-    if (!std::is_sorted(records.begin(), records.end(), earlier))
-        std::stable_sort(records.begin(), records.end(), earlier);
+    // Blocks of one monitor may cover the same times (additions of files that interleave); each
+    // block is in time order, and blocks that follow one another in time (by their first time)
+    // are so together.
+    bool apart = true;
+    for (size_t b = 1; b < blocks.size() && apart; ++b)
+        apart = blocks[b - 1].lastMs < blocks[b].firstMs;
+    if (!apart)
+        std::stable_sort(records.begin(), records.end(),
+                         [](const ArchivedRecord &a, const ArchivedRecord &b) { return a.localMs < b.localMs; });
     const auto first = std::lower_bound(records.begin(), records.end(), from,
                                         [](const ArchivedRecord &r, qint64 t) { return r.localMs < t; });
     const auto last = std::upper_bound(records.begin(), records.end(), to,
@@ -259,7 +265,7 @@ std::vector<ArchivedRecord> BulkSelectRecords(QSqlDatabase &db, const QString &s
 {
     const QHash<qint64, Addition> additions = additionsOf(db, serial);
     const QByteArray serialText = serial.toUtf8();
-    const char *select = "SELECT import_id, record_count, data FROM vro_blocks "
+    const char *select = "SELECT import_id, record_count, data, first_ms, last_ms FROM vro_blocks "
                          "WHERE serial = $1 AND first_ms <= $3 AND last_ms >= $2 ORDER BY first_ms";
     std::vector<StoredBlock> blocks;
     if (sqlite3 *handle = sqliteHandle(db)) {
@@ -274,7 +280,8 @@ std::vector<ArchivedRecord> BulkSelectRecords(QSqlDatabase &db, const QString &s
         int code;
         while ((code = sqlite3_step(s)) == SQLITE_ROW) {
             kept.emplace_back(static_cast<const char *>(sqlite3_column_blob(s, 2)), sqlite3_column_bytes(s, 2));
-            blocks.push_back({sqlite3_column_int64(s, 0), size_t(std::max(0, sqlite3_column_int(s, 1))), {}, 0});
+            blocks.push_back({sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 3), sqlite3_column_int64(s, 4),
+                              size_t(std::max(0, sqlite3_column_int(s, 1))), {}, 0});
         }
         if (code != SQLITE_DONE)
             fail(QString::fromUtf8(sqlite3_errmsg(handle)));
@@ -294,8 +301,8 @@ std::vector<ArchivedRecord> BulkSelectRecords(QSqlDatabase &db, const QString &s
         failOf(conn, rows.result);
     PGresult *res = rows.result;
     for (int row = 0; row < PQntuples(res); ++row)
-        blocks.push_back({qFromBigEndian<qint64>(PQgetvalue(res, row, 0)),
-                          size_t(std::max(0, qFromBigEndian<qint32>(PQgetvalue(res, row, 1)))),
+        blocks.push_back({qFromBigEndian<qint64>(PQgetvalue(res, row, 0)), qFromBigEndian<qint64>(PQgetvalue(res, row, 3)),
+                          qFromBigEndian<qint64>(PQgetvalue(res, row, 4)), size_t(std::max(0, qFromBigEndian<qint32>(PQgetvalue(res, row, 1)))),
                           QByteArrayView(PQgetvalue(res, row, 2), PQgetlength(res, row, 2)), 0});
     return decodeBlocks(blocks, additions, from, to);
 }
