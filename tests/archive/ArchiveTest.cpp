@@ -396,6 +396,34 @@ TEST_P(ArchiveBackendTest, StoresALargeFileWhoseTimesGoBackInTimeOrder)
     EXPECT_EQ(again.alreadyStored, count);
 }
 
+// A block whose bytes were damaged is refused with a message, never read as other values, and
+// an addition that needs it stores nothing.
+TEST_P(ArchiveBackendTest, RefusesADamagedBlock)
+{
+    const QString file = folder.write("VRO_20240302_080000_8.csv", LinesV2(10, At(2024, 3, 1)));
+    auto archive = Open(address());
+    ScriptedPrompt prompt;
+    archive->addFile(file, QString(), prompt);
+    archive.reset();
+    const ArchiveAddress where = address();
+    {
+        QSqlDatabase db = Connect(where, "damage");
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("UPDATE vro_blocks SET data = substr(data, 1, 20)")) << q.lastError().text().toStdString();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("damage");
+    archive = Open(where);
+    try {
+        archive->records("8", 0, std::numeric_limits<qint64>::max());
+        ADD_FAILURE() << "a damaged block was read";
+    } catch (const VroError &e) {
+        EXPECT_TRUE(e.message().contains("endommagé")) << e.message().toStdString();
+    }
+    EXPECT_THROW(archive->addFile(file, QString(), prompt), VroError);
+    EXPECT_EQ(archive->counts().imports, 1);
+}
+
 TEST_P(ArchiveBackendTest, RefusesAnArchiveOfANewerVersionUnchanged)
 {
     Open(address());
