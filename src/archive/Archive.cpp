@@ -343,18 +343,9 @@ void Archive::moveRecordsToBlocks()
     };
     std::vector<Run> runs;
     while (rows.next()) {
-        ArchivedRecord r;
+        ArchivedRecord r = RecordOfRow(rows, 2);
         const QString serial = rows.value(0).toString();
         const qint64 importId = rows.value(1).toLongLong();
-        r.localMs = rows.value(2).toLongLong();
-        r.utcOffset = rows.value(3).toInt();
-        r.generation = rows.value(4).toInt();
-        r.gammaUnit = rows.value(5).toString();
-        r.status = rows.value(6).toString();
-        for (int i = 0; i < ArchivedRecord::ValueCount; ++i) {
-            const QVariant v = rows.value(7 + i);
-            r.values[size_t(i)] = v.isNull() ? ArchivedRecord::Missing : v.toDouble();
-        }
         if (runs.empty() || runs.back().serial != serial || runs.back().importId != importId
             || runs.back().records.front().generation != r.generation)
             runs.push_back({serial, importId, rows.value(simulatedColumn).toInt() != 0, {}});

@@ -307,6 +307,21 @@ std::vector<ArchivedRecord> BulkSelectRecords(QSqlDatabase &db, const QString &s
     return decodeBlocks(blocks, additions, from, to);
 }
 
+ArchivedRecord RecordOfRow(const QSqlQuery &query, int first)
+{
+    ArchivedRecord r;
+    r.localMs = query.value(first).toLongLong();
+    r.utcOffset = query.value(first + 1).toInt();
+    r.generation = query.value(first + 2).toInt();
+    r.gammaUnit = query.value(first + 3).toString();
+    r.status = query.value(first + 4).toString();
+    for (int i = 0; i < ArchivedRecord::ValueCount; ++i) {
+        const QVariant v = query.value(first + 5 + i);
+        r.values[size_t(i)] = v.isNull() ? ArchivedRecord::Missing : v.toDouble();
+    }
+    return r;
+}
+
 std::vector<ArchivedRecord> SelectConflicts(QSqlDatabase &db, const QString &serial, qint64 from, qint64 to)
 {
     QString sql = QStringLiteral("SELECT local_ms, utc_offset, generation, gamma_unit, status");
@@ -322,18 +337,7 @@ std::vector<ArchivedRecord> SelectConflicts(QSqlDatabase &db, const QString &ser
     if (!query.exec())
         fail(query.lastError().text(), query.lastError().nativeErrorCode());
     std::vector<ArchivedRecord> result;
-    while (query.next()) {
-        ArchivedRecord r;
-        r.localMs = query.value(0).toLongLong();
-        r.utcOffset = query.value(1).toInt();
-        r.generation = query.value(2).toInt();
-        r.gammaUnit = query.value(3).toString();
-        r.status = query.value(4).toString();
-        for (int i = 0; i < ArchivedRecord::ValueCount; ++i) {
-            const QVariant v = query.value(5 + i);
-            r.values[size_t(i)] = v.isNull() ? ArchivedRecord::Missing : v.toDouble();
-        }
-        result.push_back(std::move(r));
-    }
+    while (query.next())
+        result.push_back(RecordOfRow(query, 0));
     return result;
 }

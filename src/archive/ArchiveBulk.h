@@ -4,6 +4,7 @@
 #include "VroError.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <functional>
 #include <span>
@@ -42,6 +43,10 @@ void BulkInsertBlocks(QSqlDatabase &db, const QString &serial, qint64 importId, 
 // The records of `serial` in [from, to] of local time, in time order, each with the site of its
 // addition and whether it came from a simulated monitor.
 std::vector<ArchivedRecord> BulkSelectRecords(QSqlDatabase &db, const QString &serial, qint64 from, qint64 to);
+
+// The record of a row whose columns from `first` on are local_ms, utc_offset, generation,
+// gamma_unit, status and the values in Value order (NULL: missing).
+ArchivedRecord RecordOfRow(const QSqlQuery &query, int first);
 
 // The conflicts kept for `serial` in [from, to] (table vro_conflicts), in time order.
 std::vector<ArchivedRecord> SelectConflicts(QSqlDatabase &db, const QString &serial, qint64 from, qint64 to);

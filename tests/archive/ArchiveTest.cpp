@@ -37,6 +37,13 @@ QSqlDatabase Connect(const ArchiveAddress &where, const QString &name)
     return db;
 }
 
+// The columns of a record row in the archives of versions 1 and 2.
+const QString kOldRecordColumns =
+    "serial TEXT NOT NULL, local_ms BIGINT NOT NULL, utc_offset INTEGER NOT NULL, generation INTEGER NOT NULL, "
+    "gamma_unit TEXT NOT NULL, status TEXT NOT NULL, number DOUBLE PRECISION, radon DOUBLE PRECISION, "
+    "temperature DOUBLE PRECISION, pressure DOUBLE PRECISION, humidity DOUBLE PRECISION, iaq DOUBLE PRECISION, "
+    "gamma DOUBLE PRECISION, battery DOUBLE PRECISION, period DOUBLE PRECISION, import_id BIGINT NOT NULL";
+
 QByteArray Hash(const QString &path)
 {
     QFile file(path);
@@ -180,12 +187,7 @@ TEST_P(ArchiveBackendTest, UpgradesAnOlderSchemaInPlace)
     {
         QSqlDatabase db = Connect(where, "v1");
         QSqlQuery q(db);
-        const QString values = "number DOUBLE PRECISION, radon DOUBLE PRECISION, temperature DOUBLE PRECISION, "
-                               "pressure DOUBLE PRECISION, humidity DOUBLE PRECISION, iaq DOUBLE PRECISION, "
-                               "gamma DOUBLE PRECISION, battery DOUBLE PRECISION, period DOUBLE PRECISION";
-        const QString columns = "serial TEXT NOT NULL, local_ms BIGINT NOT NULL, utc_offset INTEGER NOT NULL, "
-                                "generation INTEGER NOT NULL, gamma_unit TEXT NOT NULL, status TEXT NOT NULL, "
-                                + values + ", import_id BIGINT NOT NULL";
+        const QString columns = kOldRecordColumns;
         for (const QString &sql : QStringList{
                  "CREATE TABLE vro_meta (name TEXT PRIMARY KEY, value TEXT NOT NULL)",
                  "INSERT INTO vro_meta VALUES ('schema_version', '1')",
@@ -227,12 +229,7 @@ TEST_P(ArchiveBackendTest, UpgradesAVersion2ArchiveItsRowsBecomingBlocks)
     {
         QSqlDatabase db = Connect(where, "v2");
         QSqlQuery q(db);
-        const QString values = "number DOUBLE PRECISION, radon DOUBLE PRECISION, temperature DOUBLE PRECISION, "
-                               "pressure DOUBLE PRECISION, humidity DOUBLE PRECISION, iaq DOUBLE PRECISION, "
-                               "gamma DOUBLE PRECISION, battery DOUBLE PRECISION, period DOUBLE PRECISION";
-        const QString columns = "serial TEXT NOT NULL, local_ms BIGINT NOT NULL, utc_offset INTEGER NOT NULL, "
-                                "generation INTEGER NOT NULL, gamma_unit TEXT NOT NULL, status TEXT NOT NULL, "
-                                + values + ", import_id BIGINT NOT NULL";
+        const QString columns = kOldRecordColumns;
         QStringList sql{
             "CREATE TABLE vro_meta (name TEXT PRIMARY KEY, value TEXT NOT NULL)",
             "INSERT INTO vro_meta VALUES ('schema_version', '2')",
