@@ -21,7 +21,11 @@ constexpr qsizetype kLineRoom = 160;
 // A growing text written in place: room() gives space for n more bytes, done() marks its end.
 class Out {
 public:
-    void reserve(qsizetype size) { m_bytes.resize(size); }
+    void reserve(qsizetype size)
+    {
+        m_bytes.resize(size);
+        AskHugePages(m_bytes.data(), size_t(size));
+    }
     char *room(qsizetype size)
     {
         if (m_bytes.size() - m_size < size)
@@ -205,6 +209,7 @@ QByteArray formatRecords(const QByteArray &head, std::span<const ArchivedRecord>
     for (size_t slice = 0; slice < slices; ++slice)
         offsets[slice + 1] = offsets[slice] + outs[slice].size();
     QByteArray result(offsets[slices] + tail.size(), Qt::Uninitialized);
+    AskHugePages(result.data(), size_t(result.size()));
     std::memcpy(result.data(), head.constData(), size_t(head.size()));
     ForEachSlice(slices, 1, [&](size_t begin, size_t end) {
         for (size_t slice = begin; slice < end; ++slice)
