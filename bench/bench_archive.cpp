@@ -99,7 +99,7 @@ void Empty(const ArchiveAddress &address)
     db.setUserName(address.user);
     db.setDatabaseName(address.database);
     if (db.open()) {
-        QSqlQuery(db).exec(QStringLiteral("TRUNCATE vro_records, vro_conflicts, vro_imports"));
+        QSqlQuery(db).exec(QStringLiteral("TRUNCATE vro_blocks, vro_conflicts, vro_imports"));
         QSqlQuery(db).exec(QStringLiteral("VACUUM ANALYZE"));
     }
     db.close();

@@ -151,6 +151,10 @@
         <source>cette archive n&apos;existe pas.</source>
         <translation>this archive does not exist.</translation>
     </message>
+    <message>
+        <source>un bloc de mesures est endommagé.</source>
+        <translation>a block of measurements is damaged.</translation>
+    </message>
 </context>
 <context>
     <name>ChartPrint</name>

@@ -221,11 +221,15 @@ void Archive::prepareSchema()
         exists.addBindValue(QStringLiteral("vro_meta"));
         run(exists, m_address);
         int version = 0;
-        if (exists.next() && exists.value(0).toInt() > 0) {
+        const bool hasMeta = exists.next() && exists.value(0).toInt() > 0;
+        // No statement stays open over the upgrade (SQLite drops no table under one).
+        exists.finish();
+        if (hasMeta) {
             QSqlQuery meta = prepared(m_db, QStringLiteral("SELECT value FROM vro_meta WHERE name = ?"), m_address);
             meta.addBindValue(QStringLiteral("schema_version"));
             run(meta, m_address);
             version = meta.next() ? meta.value(0).toInt() : -1;
+            meta.finish();
             if (version < 1)
                 throw VroError(archiveError(m_address, QCoreApplication::translate(
                                                            "Archive", "la table vro_meta ne donne pas de version.")));
@@ -294,6 +298,19 @@ void Archive::upgradeFrom(int version)
         }
         version = 2;
     }
+    if (version < 3) {
+        // Version 3 keeps the records in blocks of consecutive records of one addition: the rows
+        // of vro_records become blocks.
+        run(m_db, QStringLiteral("CREATE TABLE vro_blocks (id %1, serial TEXT NOT NULL, first_ms BIGINT NOT NULL, "
+                                 "last_ms BIGINT NOT NULL, record_count INTEGER NOT NULL, import_id BIGINT NOT NULL, "
+                                 "generation INTEGER NOT NULL, simulated INTEGER NOT NULL, data %2 NOT NULL)")
+                      .arg(id, isPostgres() ? QStringLiteral("BYTEA") : QStringLiteral("BLOB")),
+            m_address);
+        run(m_db, QStringLiteral("CREATE INDEX vro_blocks_range ON vro_blocks (serial, first_ms)"), m_address);
+        moveRecordsToBlocks();
+        run(m_db, QStringLiteral("DROP TABLE vro_records"), m_address);
+        version = 3;
+    }
     run(m_db, QStringLiteral("DELETE FROM vro_meta WHERE name = 'schema_version'"), m_address);
     QSqlQuery meta = prepared(m_db, QStringLiteral("INSERT INTO vro_meta (name, value) VALUES (?, ?)"), m_address);
     meta.addBindValue(QStringLiteral("schema_version"));
@@ -301,6 +318,43 @@ void Archive::upgradeFrom(int version)
     run(meta, m_address);
     if (!isPostgres())
         run(m_db, QStringLiteral("PRAGMA user_version = %1").arg(version), m_address);
+}
+
+void Archive::moveRecordsToBlocks()
+{
+    QString sql = QStringLiteral("SELECT r.serial, r.import_id, r.local_ms, r.utc_offset, r.generation, r.gamma_unit, "
+                                 "r.status");
+    for (const char *name : kArchiveValueNames)
+        sql += QStringLiteral(", r.") + QLatin1String(name);
+    sql += QStringLiteral(", i.simulated FROM vro_records r LEFT JOIN vro_imports i ON i.id = r.import_id "
+                          "ORDER BY r.serial, r.import_id, r.local_ms");
+    QSqlQuery rows(m_db);
+    rows.setForwardOnly(true);
+    if (!rows.exec(sql))
+        throw SqlFailure(archiveError(m_address, rows.lastError().text()), rows.lastError());
+    const int simulatedColumn = 7 + ArchivedRecord::ValueCount;
+    // Runs of records of one addition and generation, read whole before any is written (the
+    // connection serves one statement at a time).
+    struct Run {
+        QString serial;
+        qint64 importId = 0;
+        bool simulated = false;
+        std::vector<ArchivedRecord> records;
+    };
+    std::vector<Run> runs;
+    while (rows.next()) {
+        ArchivedRecord r = RecordOfRow(rows, 2);
+        const QString serial = rows.value(0).toString();
+        const qint64 importId = rows.value(1).toLongLong();
+        if (runs.empty() || runs.back().serial != serial || runs.back().importId != importId
+            || runs.back().records.front().generation != r.generation)
+            runs.push_back({serial, importId, rows.value(simulatedColumn).toInt() != 0, {}});
+        runs.back().records.push_back(std::move(r));
+    }
+    rows.finish();
+    for (const Run &run : runs)
+        BulkInsertBlocks(m_db, run.serial, run.importId, run.records.front().generation, run.simulated, run.records,
+                         [](int) {});
 }
 
 Archive::FileOutcome Archive::addFile(const QString &path, const QString &serial, Prompt &prompt)
@@ -324,13 +378,21 @@ Archive::FileOutcome Archive::addOnce(const QString &path, const QString &serial
     FileOutcome outcome;
     outcome.path = file.path;
     outcome.serial = file.serial;
-    outcome.records = int(file.records.size());
+    outcome.records = int(file.columns.size());
     outcome.unreadValues = file.unreadValues;
     const QString stopped = QCoreApplication::translate("Archive", "Ajout à l'archive arrêté : rien n'a été ajouté de %1.")
                                 .arg(ShownPath(file.path));
 
     begin();
     try {
+        // One addition of a monitor at a time: the stored records it compares with are not
+        // changed by another program before this one commits (SQLite: BEGIN IMMEDIATE).
+        if (isPostgres()) {
+            QSqlQuery lock = prepared(m_db, QStringLiteral("SELECT pg_advisory_xact_lock(1448234818, hashtext(?))"),
+                                      m_address);
+            lock.addBindValue(file.serial);
+            run(lock, m_address);
+        }
         QSqlQuery import = prepared(
             m_db,
             QStringLiteral("INSERT INTO vro_imports (serial, path, imported_at, generation, simulated, record_text, "
@@ -351,55 +413,24 @@ Archive::FileOutcome Archive::addOnce(const QString &path, const QString &serial
         const qint64 importId = import.value(0).toLongLong();
         import.finish();
 
-        outcome.added = int(BulkInsertRecords(m_db, file.serial, importId, file.records, [&](int percent) {
+        const auto step = [&](int percent) {
             if (prompt.cancelRequested())
                 throw VroError(stopped);
             prompt.progress(percent);
-        }));
-
-        // Records not added were stored before: with the same values, or with others (conflicts,
-        // each kept once).
-        if (size_t(outcome.added) < file.records.size()) {
-            qint64 minMs = std::numeric_limits<qint64>::max(), maxMs = std::numeric_limits<qint64>::min();
-            for (const ArchivedRecord &r : file.records) {
-                minMs = std::min(minMs, r.localMs);
-                maxMs = std::max(maxMs, r.localMs);
-            }
-            QHash<qint64, ArchivedRecord> stored;
-            for (ArchivedRecord &r : BulkSelectRecords(m_db, file.serial, minMs, maxMs, false))
-                stored.insert(r.localMs, std::move(r));
-            QMultiHash<qint64, ArchivedRecord> conflicts;
-            for (ArchivedRecord &r : BulkSelectRecords(m_db, file.serial, minMs, maxMs, true))
-                conflicts.insert(r.localMs, std::move(r));
-            QString row = QStringLiteral("(?");
-            for (int i = 1; i < kInsertColumns; ++i)
-                row += QStringLiteral(", ?");
-            row += QLatin1Char(')');
-            QSqlQuery conflict = prepared(
-                m_db, QStringLiteral("INSERT INTO vro_conflicts (%1) VALUES %2").arg(ArchiveRecordColumns(), row), m_address);
-            for (const ArchivedRecord &r : file.records) {
-                const auto found = stored.constFind(r.localMs);
-                if (found == stored.constEnd() || found->sameValues(r))
-                    continue;
-                ++outcome.conflicts;
-                bool known = false;
-                for (auto c = conflicts.constFind(r.localMs); c != conflicts.constEnd() && c.key() == r.localMs; ++c)
-                    known = known || c->sameValues(r);
-                if (known)
-                    continue;
-                conflicts.insert(r.localMs, r);
-                int index = 0;
-                conflict.bindValue(index++, file.serial);
-                conflict.bindValue(index++, r.localMs);
-                conflict.bindValue(index++, r.utcOffset);
-                conflict.bindValue(index++, r.generation);
-                conflict.bindValue(index++, notNull(r.gammaUnit));
-                conflict.bindValue(index++, notNull(r.status));
-                for (double v : r.values)
-                    conflict.bindValue(index++, valueOrNull(v));
-                conflict.bindValue(index++, importId);
-                run(conflict, m_address);
-            }
+        };
+        step(0);
+        const SortedOut sorted = sortOut(file);
+        outcome.added = int(sorted.addedCount);
+        outcome.conflicts = int(sorted.conflicts.size());
+        keepConflicts(file.serial, importId, sorted.conflicts);
+        if (sorted.partOfFile) {
+            BulkInsertBlocks(m_db, file.serial, importId, file.generation, file.simulated, sorted.copies, step);
+        } else {
+            const ArchiveColumns &columns = file.columns;
+            BulkInsertBlocks(
+                m_db, file.serial, importId, file.generation, file.simulated, columns.size(),
+                [&columns](size_t k) { return columns.localMs[k]; },
+                [&columns](size_t first, size_t n) { return EncodeArchiveBlock(columns, first, n); }, step);
         }
         outcome.alreadyStored = outcome.records - outcome.added - outcome.conflicts;
 
@@ -419,12 +450,105 @@ Archive::FileOutcome Archive::addOnce(const QString &path, const QString &serial
     return outcome;
 }
 
+Archive::SortedOut Archive::sortOut(const ArchiveFileRecords &file)
+{
+    SortedOut result;
+    const ArchiveColumns &columns = file.columns;
+    const size_t count = columns.size();
+    if (count == 0)
+        return result;
+    const std::vector<ArchivedRecord> stored = BulkSelectRecords(m_db, file.serial, file.firstMs, file.lastMs);
+    if (stored.empty() && file.ascending) {
+        result.addedCount = count;
+        return result;
+    }
+    // A file whose times do not ascend may hold a time twice: the first stands, the others are
+    // compared with it as with a stored record.
+    QHash<qint64, size_t> addedAt;
+    std::vector<size_t> added;
+    auto next = stored.begin();
+    for (size_t k = 0; k < count; ++k) {
+        const qint64 time = columns.localMs[k];
+        next = std::lower_bound(file.ascending ? next : stored.begin(), stored.end(), time,
+                                [](const ArchivedRecord &s, qint64 t) { return s.localMs < t; });
+        bool found = false, same = false;
+        if (next != stored.end() && next->localMs == time) {
+            found = true;
+            same = columns.sameValues(k, *next);
+        } else if (!file.ascending) {
+            const auto first = addedAt.constFind(time);
+            if (first != addedAt.constEnd()) {
+                found = true;
+                same = columns.sameValues(k, columns.record(*first));
+            }
+        }
+        if (found) {
+            if (!same)
+                result.conflicts.push_back(columns.record(k));
+            continue;
+        }
+        if (!file.ascending)
+            addedAt.insert(time, k);
+        added.push_back(k);
+    }
+    result.addedCount = added.size();
+    if (file.ascending && added.size() == count)
+        return result;
+    result.copies.reserve(added.size());
+    for (size_t k : added)
+        result.copies.push_back(columns.record(k));
+    std::sort(result.copies.begin(), result.copies.end(),
+              [](const ArchivedRecord &a, const ArchivedRecord &b) { return a.localMs < b.localMs; });
+    result.partOfFile = true;
+    return result;
+}
+
+void Archive::keepConflicts(const QString &serial, qint64 importId, const std::vector<ArchivedRecord> &found)
+{
+    if (found.empty())
+        return;
+    qint64 minMs = std::numeric_limits<qint64>::max(), maxMs = std::numeric_limits<qint64>::min();
+    for (const ArchivedRecord &r : found) {
+        minMs = std::min(minMs, r.localMs);
+        maxMs = std::max(maxMs, r.localMs);
+    }
+    // Each conflict is kept once, however often its file comes.
+    QMultiHash<qint64, ArchivedRecord> known;
+    for (ArchivedRecord &r : SelectConflicts(m_db, serial, minMs, maxMs))
+        known.insert(r.localMs, std::move(r));
+    QString row = QStringLiteral("(?");
+    for (int i = 1; i < kInsertColumns; ++i)
+        row += QStringLiteral(", ?");
+    row += QLatin1Char(')');
+    QSqlQuery conflict = prepared(
+        m_db, QStringLiteral("INSERT INTO vro_conflicts (%1) VALUES %2").arg(ArchiveRecordColumns(), row), m_address);
+    for (const ArchivedRecord &r : found) {
+        bool kept = false;
+        for (auto c = known.constFind(r.localMs); c != known.constEnd() && c.key() == r.localMs; ++c)
+            kept = kept || c->sameValues(r);
+        if (kept)
+            continue;
+        known.insert(r.localMs, r);
+        int index = 0;
+        conflict.bindValue(index++, serial);
+        conflict.bindValue(index++, r.localMs);
+        conflict.bindValue(index++, r.utcOffset);
+        conflict.bindValue(index++, r.generation);
+        conflict.bindValue(index++, notNull(r.gammaUnit));
+        conflict.bindValue(index++, notNull(r.status));
+        for (double v : r.values)
+            conflict.bindValue(index++, valueOrNull(v));
+        conflict.bindValue(index++, importId);
+        run(conflict, m_address);
+    }
+}
+
 QList<Archive::MonitorSummary> Archive::monitors()
 {
     QList<MonitorSummary> result;
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT serial, count(*), min(local_ms), max(local_ms) FROM vro_records "
+    if (!query.exec(QStringLiteral("SELECT serial, sum(record_count), min(first_ms), max(last_ms) FROM vro_blocks "
                                    "GROUP BY serial ORDER BY serial")))
         throw VroError(archiveError(m_address, query.lastError().text()));
     while (query.next()) {
@@ -436,16 +560,12 @@ QList<Archive::MonitorSummary> Archive::monitors()
         result.append(monitor);
     }
     for (MonitorSummary &monitor : result) {
+        // The offset and generation of the first and the last record, from the blocks holding them.
         for (ArchivedRecord *end : {&monitor.first, &monitor.last}) {
-            QSqlQuery one = prepared(m_db, QStringLiteral("SELECT utc_offset, generation FROM vro_records "
-                                                          "WHERE serial = ? AND local_ms = ?"),
-                                     m_address);
-            one.addBindValue(monitor.serial);
-            one.addBindValue(end->localMs);
-            run(one, m_address);
-            if (one.next()) {
-                end->utcOffset = one.value(0).toInt();
-                end->generation = one.value(1).toInt();
+            const std::vector<ArchivedRecord> at = BulkSelectRecords(m_db, monitor.serial, end->localMs, end->localMs);
+            if (!at.empty()) {
+                end->utcOffset = at.front().utcOffset;
+                end->generation = at.front().generation;
             }
         }
         monitor.generation = monitor.last.generation;
@@ -473,17 +593,17 @@ QList<Archive::MonitorSummary> Archive::monitors()
 
 std::vector<ArchivedRecord> Archive::records(const QString &serial, qint64 fromLocalMs, qint64 toLocalMs)
 {
-    return BulkSelectRecords(m_db, serial, fromLocalMs, toLocalMs, false);
+    return BulkSelectRecords(m_db, serial, fromLocalMs, toLocalMs);
 }
 
 Archive::Counts Archive::counts()
 {
     Counts counts;
-    for (const auto &[table, count] : {std::pair{"vro_records", &counts.records},
-                                       std::pair{"vro_conflicts", &counts.conflicts},
-                                       std::pair{"vro_imports", &counts.imports}}) {
+    for (const auto &[sql, count] : {std::pair{"SELECT coalesce(sum(record_count), 0) FROM vro_blocks", &counts.records},
+                                     std::pair{"SELECT count(*) FROM vro_conflicts", &counts.conflicts},
+                                     std::pair{"SELECT count(*) FROM vro_imports", &counts.imports}}) {
         QSqlQuery query(m_db);
-        if (!query.exec(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))) || !query.next())
+        if (!query.exec(QLatin1String(sql)) || !query.next())
             throw VroError(archiveError(m_address, query.lastError().text()));
         *count = query.value(0).toLongLong();
     }

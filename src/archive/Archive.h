@@ -8,9 +8,11 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <span>
 #include <vector>
 
 class Prompt;
+struct ArchiveFileRecords;
 
 // The archive of measurements: every record of every file added, keyed by the monitor's serial
 // number and the record's time, in an SQLite file or a PostgreSQL database (Qt SQL).
@@ -27,7 +29,7 @@ class Prompt;
 //   database at all) is refused before anything is written to it.
 class Archive {
 public:
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
     // SQLite's application_id of an archive file: "VROA".
     static constexpr qint32 SqliteApplicationId = 0x56524F41;
 
@@ -82,11 +84,22 @@ private:
     Archive(const ArchiveAddress &address, const QString &connection);
     void prepareSchema();
     void upgradeFrom(int version);
+    void moveRecordsToBlocks();
     void begin();
     void commit();
     void rollback();
     bool isPostgres() const { return m_address.kind == ArchiveAddress::Kind::PostgreSQL; }
     FileOutcome addOnce(const QString &path, const QString &serial, Prompt &prompt);
+    // The records of a file not stored yet, and those stored with other values. Those to add
+    // are the whole file in its order, or (`partOfFile`) copies in time order.
+    struct SortedOut {
+        size_t addedCount = 0;
+        bool partOfFile = false;
+        std::vector<ArchivedRecord> copies;
+        std::vector<ArchivedRecord> conflicts;
+    };
+    SortedOut sortOut(const ArchiveFileRecords &file);
+    void keepConflicts(const QString &serial, qint64 importId, const std::vector<ArchivedRecord> &found);
 
     ArchiveAddress m_address;
     QString m_connection;

@@ -1,27 +1,28 @@
 #include "ArchiveBulk.h"
 
+#include "ArchiveBlock.h"
+#include "ArchiveParallel.h"
 #include "VroError.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QCoreApplication>
+#include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 #include <QtEndian>
-#include <cstring>
-#include <charconv>
-#include <limits>
+#include <algorithm>
+#include <atomic>
 #include <libpq-fe.h>
-#include <memory>
 #include <sqlite3.h>
 
 namespace {
 
-constexpr int kColumns = 6 + ArchivedRecord::ValueCount + 1;
-// Records between two progress steps (and stop requests).
-constexpr size_t kBatch = 8192;
+// Blocks of one PostgreSQL INSERT statement.
+constexpr size_t kBlocksPerStatement = 32;
+// Blocks a thread encodes or decodes at the least.
+constexpr size_t kBlocksPerThread = 8;
 
 sqlite3 *sqliteHandle(QSqlDatabase &db)
 {
@@ -61,67 +62,101 @@ void bindText(sqlite3_stmt *stmt, int index, const QByteArray &utf8)
     sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
-void bindValue(sqlite3_stmt *stmt, int index, double value)
-{
-    if (std::isnan(value))
-        sqlite3_bind_null(stmt, index);
-    else
-        sqlite3_bind_double(stmt, index, value);
-}
-
-double columnValue(sqlite3_stmt *stmt, int column)
-{
-    return sqlite3_column_type(stmt, column) == SQLITE_NULL ? ArchivedRecord::Missing : sqlite3_column_double(stmt, column);
-}
-
-
-// COPY's text format: tab between fields, \N for NULL, backslash escapes.
-void copyText(QByteArray &out, const QString &text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    for (const char c : utf8) {
-        switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default:
-            out += c;
-        }
-    }
-}
-
-void copyNumber(QByteArray &out, double value)
-{
-    if (std::isnan(value)) {
-        out += "\\N";
-        return;
-    }
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    out.append(buffer, end - buffer);
-}
-
-void copyInteger(QByteArray &out, qint64 value)
-{
-    char buffer[24];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    out.append(buffer, end - buffer);
-}
-
-
 struct Result {
     PGresult *result = nullptr;
     ~Result() { PQclear(result); }
 };
+
+void failOf(PGconn *conn, PGresult *result)
+{
+    const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    fail(QString::fromUtf8(PQerrorMessage(conn)), QString::fromLatin1(state));
+}
+
+// A block of records about to be stored.
+struct NewBlock {
+    qint64 firstMs = 0, lastMs = 0;
+    int count = 0;
+    QByteArray data;
+};
+
+// A stored block about to be read.
+struct StoredBlock {
+    qint64 importId = 0;
+    qint64 firstMs = 0, lastMs = 0;
+    size_t count = 0;
+    QByteArrayView data;
+    size_t offset = 0; // of its first record in the result
+};
+
+// The site and the simulated mark of each addition of a monitor, by the addition's number.
+struct Addition {
+    QString site;
+    bool simulated = false;
+};
+
+QHash<qint64, Addition> additionsOf(QSqlDatabase &db, const QString &serial)
+{
+    QHash<qint64, Addition> additions;
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT id, site, simulated FROM vro_imports WHERE serial = ?"));
+    query.addBindValue(serial);
+    if (!query.exec())
+        fail(query.lastError().text());
+    while (query.next())
+        additions.insert(query.value(0).toLongLong(), {query.value(1).toString(), query.value(2).toInt() != 0});
+    return additions;
+}
+
+// Decodes the blocks into one list of records in time order, in [from, to].
+std::vector<ArchivedRecord> decodeBlocks(std::vector<StoredBlock> &blocks, const QHash<qint64, Addition> &additions,
+                                         qint64 from, qint64 to)
+{
+    size_t total = 0;
+    for (StoredBlock &block : blocks) {
+        block.offset = total;
+        total += block.count;
+    }
+    std::vector<ArchivedRecord> records = MakeDefaultList<ArchivedRecord>(total);
+    std::atomic<bool> damaged = false;
+    ForEachSlice(blocks.size(), kBlocksPerThread, [&](size_t begin, size_t end) {
+        for (size_t b = begin; b < end; ++b) {
+            const StoredBlock &block = blocks[b];
+            const std::span<ArchivedRecord> out(records.data() + block.offset, block.count);
+            if (!DecodeArchiveBlock(block.data, out)) {
+                damaged = true;
+                return;
+            }
+            // A copy of the texts of its own for each block: the threads share no counts.
+            const Addition addition = additions.value(block.importId);
+            const QString site(addition.site.constData(), addition.site.size());
+            for (ArchivedRecord &r : out) {
+                r.site = site;
+                r.simulated = addition.simulated;
+            }
+        }
+    });
+    if (damaged)
+        fail(QCoreApplication::translate("Archive", "un bloc de mesures est endommagé."));
+    // Blocks of one monitor may cover the same times (additions of files that interleave); each
+    // block is in time order, and blocks that follow one another in time (by their first time)
+    // are so together.
+    bool apart = true;
+    for (size_t b = 1; b < blocks.size() && apart; ++b)
+        apart = blocks[b - 1].lastMs < blocks[b].firstMs;
+    if (!apart)
+        std::stable_sort(records.begin(), records.end(),
+                         [](const ArchivedRecord &a, const ArchivedRecord &b) { return a.localMs < b.localMs; });
+    const auto first = std::lower_bound(records.begin(), records.end(), from,
+                                        [](const ArchivedRecord &r, qint64 t) { return r.localMs < t; });
+    const auto last = std::upper_bound(records.begin(), records.end(), to,
+                                       [](qint64 t, const ArchivedRecord &r) { return t < r.localMs; });
+    if (last != records.end())
+        records.erase(last, records.end());
+    if (first != records.begin())
+        records.erase(records.begin(), first);
+    return records;
+}
 
 } // namespace
 
@@ -136,261 +171,173 @@ QString ArchiveRecordColumns(const QString &prefix)
     return names.join(QLatin1String(", "));
 }
 
-qint64 BulkInsertRecords(QSqlDatabase &db, const QString &serial, qint64 importId,
-                         std::span<const ArchivedRecord> records, const std::function<void(int)> &step)
+void BulkInsertBlocks(QSqlDatabase &db, const QString &serial, qint64 importId, int generation, bool simulated,
+                      std::span<const ArchivedRecord> records, const std::function<void(int)> &step)
 {
+    BulkInsertBlocks(
+        db, serial, importId, generation, simulated, records.size(), [records](size_t k) { return records[k].localMs; },
+        [records](size_t first, size_t n) { return EncodeArchiveBlock(records.subspan(first, n)); }, step);
+}
+
+void BulkInsertBlocks(QSqlDatabase &db, const QString &serial, qint64 importId, int generation, bool simulated,
+                      size_t count, const std::function<qint64(size_t)> &timeAt,
+                      const std::function<QByteArray(size_t, size_t)> &encode, const std::function<void(int)> &step)
+{
+    std::vector<NewBlock> blocks((count + kArchiveBlockRecords - 1) / kArchiveBlockRecords);
+    ForEachSlice(blocks.size(), kBlocksPerThread, [&](size_t begin, size_t end) {
+        for (size_t b = begin; b < end; ++b) {
+            const size_t first = b * kArchiveBlockRecords, n = std::min(kArchiveBlockRecords, count - first);
+            blocks[b] = {timeAt(first), timeAt(first + n - 1), int(n), encode(first, n)};
+        }
+    });
     const QByteArray serialText = serial.toUtf8();
     if (sqlite3 *handle = sqliteHandle(db)) {
-        QByteArray sql = "INSERT INTO vro_records (" + ArchiveRecordColumns().toLatin1() + ") VALUES (?";
-        for (int i = 1; i < kColumns; ++i)
-            sql += ", ?";
-        sql += ") ON CONFLICT (serial, local_ms) DO NOTHING";
         Statement insert;
-        prepare(handle, sql, insert);
-        qint64 added = 0;
-        for (size_t k = 0; k < records.size(); ++k) {
-            if (k % kBatch == 0)
-                step(int(100 * k / records.size()));
-            const ArchivedRecord &r = records[k];
-            sqlite3_stmt *s = insert.stmt;
+        prepare(handle,
+                "INSERT INTO vro_blocks (serial, first_ms, last_ms, record_count, import_id, generation, simulated, data) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                insert);
+        sqlite3_stmt *s = insert.stmt;
+        for (size_t b = 0; b < blocks.size(); ++b) {
+            if (b % kBlocksPerStatement == 0)
+                step(int(100 * b / blocks.size()));
+            const NewBlock &block = blocks[b];
             bindText(s, 1, serialText);
-            sqlite3_bind_int64(s, 2, r.localMs);
-            sqlite3_bind_int(s, 3, r.utcOffset);
-            sqlite3_bind_int(s, 4, r.generation);
-            bindText(s, 5, r.gammaUnit.toUtf8());
-            bindText(s, 6, r.status.toUtf8());
-            for (int i = 0; i < ArchivedRecord::ValueCount; ++i)
-                bindValue(s, 7 + i, r.values[size_t(i)]);
-            sqlite3_bind_int64(s, kColumns, importId);
+            sqlite3_bind_int64(s, 2, block.firstMs);
+            sqlite3_bind_int64(s, 3, block.lastMs);
+            sqlite3_bind_int(s, 4, block.count);
+            sqlite3_bind_int64(s, 5, importId);
+            sqlite3_bind_int(s, 6, generation);
+            sqlite3_bind_int(s, 7, simulated ? 1 : 0);
+            sqlite3_bind_blob(s, 8, block.data.constData(), int(block.data.size()), SQLITE_STATIC);
             if (sqlite3_step(s) != SQLITE_DONE)
                 fail(QString::fromUtf8(sqlite3_errmsg(handle)));
-            added += sqlite3_changes(handle);
             sqlite3_reset(s);
         }
-        return added;
+        return;
     }
     PGconn *conn = postgresHandle(db);
     if (!conn)
         fail(QStringLiteral("no SQLite or PostgreSQL connection"));
-    // When the archive holds nothing of the file's time range (and the file no time twice), the
-    // records are copied into the table itself; otherwise into a table of this session, then
-    // one INSERT leaves the stored keys alone. A record stored meanwhile by another program
-    // makes the copy fail as a unique violation: the addition is then tried again.
-    qint64 minMs = std::numeric_limits<qint64>::max(), maxMs = std::numeric_limits<qint64>::min();
-    bool ascending = true;
-    for (size_t k = 0; k < records.size(); ++k) {
-        minMs = std::min(minMs, records[k].localMs);
-        maxMs = std::max(maxMs, records[k].localMs);
-        ascending = ascending && (k == 0 || records[k - 1].localMs < records[k].localMs);
-    }
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT count(*) FROM vro_records WHERE serial = ? AND local_ms BETWEEN ? AND ?"));
-    query.addBindValue(serial);
-    query.addBindValue(minMs);
-    query.addBindValue(maxMs);
-    if (!query.exec() || !query.next())
-        fail(query.lastError().text());
-    const bool direct = ascending && query.value(0).toLongLong() == 0;
-    query.finish();
-    if (!direct
-        && (!query.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS vro_incoming (LIKE vro_records) ON COMMIT DELETE ROWS"))
-            || !query.exec(QStringLiteral("DELETE FROM vro_incoming"))))
-        fail(query.lastError().text());
-    {
-        Result start;
-        start.result = PQexec(conn, ("COPY " + QByteArray(direct ? "vro_records" : "vro_incoming") + " ("
-                                     + ArchiveRecordColumns().toLatin1() + ") FROM STDIN")
-                                        .constData());
-        if (PQresultStatus(start.result) != PGRES_COPY_IN)
-            fail(QString::fromUtf8(PQerrorMessage(conn)));
-    }
-    QByteArray fixed;
-    copyText(fixed, serial);
-    fixed += '\t';
-    const QByteArray importText = '\t' + QByteArray::number(importId) + '\n';
-    QByteArray data;
-    bool copied = true;
-    for (size_t k = 0; k < records.size() && copied; ++k) {
-        const ArchivedRecord &r = records[k];
-        data += fixed;
-        copyInteger(data, r.localMs);
-        data += '\t';
-        copyInteger(data, r.utcOffset);
-        data += '\t';
-        copyInteger(data, r.generation);
-        data += '\t';
-        copyText(data, r.gammaUnit);
-        data += '\t';
-        copyText(data, r.status);
-        for (double v : r.values) {
-            data += '\t';
-            copyNumber(data, v);
-        }
-        data += importText;
-        if ((k + 1) % kBatch == 0 || k + 1 == records.size()) {
-            copied = PQputCopyData(conn, data.constData(), int(data.size())) == 1;
-            data.clear();
-            try {
-                step(int(100 * (k + 1) / records.size()));
-            } catch (...) {
-                PQputCopyEnd(conn, "stopped");
-                while (PGresult *result = PQgetResult(conn))
-                    PQclear(result);
-                throw;
+    const QByteArray importText = QByteArray::number(importId), generationText = QByteArray::number(generation),
+                     simulatedText = simulated ? "1" : "0";
+    constexpr int kParams = 8;
+    for (size_t start = 0; start < blocks.size(); start += kBlocksPerStatement) {
+        step(int(100 * start / blocks.size()));
+        const size_t end = std::min(blocks.size(), start + kBlocksPerStatement);
+        QByteArray sql = "INSERT INTO vro_blocks (serial, first_ms, last_ms, record_count, import_id, generation, "
+                         "simulated, data) VALUES ";
+        std::vector<QByteArray> texts;
+        texts.reserve((end - start) * 3);
+        std::vector<const char *> values;
+        std::vector<int> lengths, formats;
+        for (size_t b = start; b < end; ++b) {
+            const NewBlock &block = blocks[b];
+            const int first = int((b - start) * kParams) + 1;
+            sql += b == start ? "(" : ", (";
+            for (int p = 0; p < kParams; ++p)
+                sql += (p ? ", $" : "$") + QByteArray::number(first + p);
+            sql += ')';
+            texts.push_back(QByteArray::number(block.firstMs));
+            texts.push_back(QByteArray::number(block.lastMs));
+            texts.push_back(QByteArray::number(block.count));
+            const size_t t = texts.size() - 3;
+            for (const QByteArray *text : std::initializer_list<const QByteArray *>{&serialText, &texts[t], &texts[t + 1], &texts[t + 2], &importText,
+                                           &generationText, &simulatedText}) {
+                values.push_back(text->constData());
+                lengths.push_back(int(text->size()));
+                formats.push_back(0);
             }
+            // The bytes as they are (binary format), not escaped into a text.
+            values.push_back(block.data.constData());
+            lengths.push_back(int(block.data.size()));
+            formats.push_back(1);
         }
+        Result insert;
+        insert.result = PQexecParams(conn, sql.constData(), int(values.size()), nullptr, values.data(), lengths.data(),
+                                     formats.data(), 0);
+        if (PQresultStatus(insert.result) != PGRES_COMMAND_OK)
+            failOf(conn, insert.result);
     }
-    PQputCopyEnd(conn, copied ? nullptr : "failed");
-    bool ok = copied;
-    QString error, sqlState;
-    while (PGresult *result = PQgetResult(conn)) {
-        if (PQresultStatus(result) != PGRES_COMMAND_OK) {
-            ok = false;
-            error = QString::fromUtf8(PQresultErrorMessage(result));
-            sqlState = QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE));
-        }
-        PQclear(result);
-    }
-    if (!ok)
-        fail(error.isEmpty() ? QString::fromUtf8(PQerrorMessage(conn)) : error, sqlState);
-    // The planner's figures of a table that just grew a lot (the ranges of the exports).
-    const auto analyze = [&] {
-        if (records.size() >= 10000 && !query.exec(QStringLiteral("ANALYZE vro_records")))
-            fail(query.lastError().text());
-    };
-    if (direct) {
-        analyze();
-        return qint64(records.size());
-    }
-    if (!query.exec(QStringLiteral("INSERT INTO vro_records SELECT * FROM vro_incoming ORDER BY local_ms "
-                                   "ON CONFLICT (serial, local_ms) DO NOTHING")))
-        fail(query.lastError().text());
-    const qint64 added = query.numRowsAffected();
-    analyze();
-    return added;
 }
 
-std::vector<ArchivedRecord> BulkSelectRecords(QSqlDatabase &db, const QString &serial, qint64 from, qint64 to,
-                                              bool conflicts)
+std::vector<ArchivedRecord> BulkSelectRecords(QSqlDatabase &db, const QString &serial, qint64 from, qint64 to)
 {
-    // The site of each addition of the monitor, and whether it came from a simulated monitor,
-    // by the addition's number.
-    struct Addition {
-        QString site;
-        bool simulated = false;
-    };
-    QHash<qint64, Addition> additions;
-    {
-        QSqlQuery query(db);
-        query.prepare(QStringLiteral("SELECT id, site, simulated FROM vro_imports WHERE serial = ?"));
-        query.addBindValue(serial);
-        if (!query.exec())
-            fail(query.lastError().text());
-        while (query.next())
-            additions.insert(query.value(0).toLongLong(), {query.value(1).toString(), query.value(2).toInt() != 0});
-    }
-    const auto fromAddition = [&additions](ArchivedRecord &r, qint64 importId) {
-        const Addition addition = additions.value(importId);
-        r.site = addition.site;
-        r.simulated = addition.simulated;
-    };
-    QByteArray sql = "SELECT local_ms, utc_offset, generation, gamma_unit, status";
-    for (const char *name : kArchiveValueNames)
-        sql += QByteArray(", ") + name;
-    sql += ", import_id FROM " + QByteArray(conflicts ? "vro_conflicts" : "vro_records");
-    const int importColumn = 5 + ArchivedRecord::ValueCount;
-    // Texts repeated from record to record are shared.
-    struct Kept {
-        QByteArray bytes;
-        QString text;
-        const QString &of(QByteArrayView now)
-        {
-            if (now != bytes) {
-                bytes = now.toByteArray();
-                text = QString::fromUtf8(bytes);
-            }
-            return text;
-        }
-    };
-    Kept gammaUnit, status;
-    std::vector<ArchivedRecord> result;
+    const QHash<qint64, Addition> additions = additionsOf(db, serial);
     const QByteArray serialText = serial.toUtf8();
+    const char *select = "SELECT import_id, record_count, data, first_ms, last_ms FROM vro_blocks "
+                         "WHERE serial = $1 AND first_ms <= $3 AND last_ms >= $2 ORDER BY first_ms";
+    std::vector<StoredBlock> blocks;
     if (sqlite3 *handle = sqliteHandle(db)) {
-        {
-            Statement count;
-            prepare(handle, "SELECT count(*)" + sql.mid(sql.indexOf(" FROM ")) + " WHERE serial = ?1 AND local_ms BETWEEN ?2 AND ?3",
-                    count);
-            bindText(count.stmt, 1, serialText);
-            sqlite3_bind_int64(count.stmt, 2, from);
-            sqlite3_bind_int64(count.stmt, 3, to);
-            if (sqlite3_step(count.stmt) == SQLITE_ROW)
-                result.reserve(size_t(sqlite3_column_int64(count.stmt, 0)));
-        }
-        Statement select;
-        prepare(handle, sql + " WHERE serial = ?1 AND local_ms BETWEEN ?2 AND ?3 ORDER BY local_ms", select);
-        sqlite3_stmt *s = select.stmt;
+        Statement query;
+        prepare(handle, QByteArray(select).replace('$', '?'), query);
+        sqlite3_stmt *s = query.stmt;
         bindText(s, 1, serialText);
         sqlite3_bind_int64(s, 2, from);
         sqlite3_bind_int64(s, 3, to);
-        const auto textAt = [s](int column) {
-            return QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(s, column)), sqlite3_column_bytes(s, column));
-        };
+        // The bytes of a row last until the next step: each block is copied.
+        std::vector<QByteArray> kept;
         int code;
         while ((code = sqlite3_step(s)) == SQLITE_ROW) {
-            ArchivedRecord r;
-            r.localMs = sqlite3_column_int64(s, 0);
-            r.utcOffset = sqlite3_column_int(s, 1);
-            r.generation = sqlite3_column_int(s, 2);
-            r.gammaUnit = gammaUnit.of(textAt(3));
-            r.status = status.of(textAt(4));
-            for (int i = 0; i < ArchivedRecord::ValueCount; ++i)
-                r.values[size_t(i)] = columnValue(s, 5 + i);
-            if (!conflicts)
-                fromAddition(r, sqlite3_column_int64(s, importColumn));
-            result.push_back(std::move(r));
+            kept.emplace_back(static_cast<const char *>(sqlite3_column_blob(s, 2)), sqlite3_column_bytes(s, 2));
+            blocks.push_back({sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 3), sqlite3_column_int64(s, 4),
+                              size_t(std::max(0, sqlite3_column_int(s, 1))), {}, 0});
         }
         if (code != SQLITE_DONE)
             fail(QString::fromUtf8(sqlite3_errmsg(handle)));
-        return result;
+        for (size_t b = 0; b < blocks.size(); ++b)
+            blocks[b].data = kept[b];
+        return decodeBlocks(blocks, additions, from, to);
     }
     PGconn *conn = postgresHandle(db);
     if (!conn)
         fail(QStringLiteral("no SQLite or PostgreSQL connection"));
-    sql += " WHERE serial = $1 AND local_ms BETWEEN $2 AND $3 ORDER BY local_ms";
     const QByteArray fromText = QByteArray::number(from), toText = QByteArray::number(to);
     const char *values[3] = {serialText.constData(), fromText.constData(), toText.constData()};
-    Result select;
-    // Results in binary: the numbers as the server holds them, without texts to write and read.
-    select.result = PQexecParams(conn, sql.constData(), 3, nullptr, values, nullptr, nullptr, 1);
-    if (PQresultStatus(select.result) != PGRES_TUPLES_OK)
-        fail(QString::fromUtf8(PQerrorMessage(conn)));
-    const int rows = PQntuples(select.result);
-    result.reserve(size_t(rows));
-    PGresult *res = select.result;
-    // BIGINT, INTEGER and DOUBLE PRECISION in network byte order.
-    const auto int64At = [res](int row, int column) { return qFromBigEndian<qint64>(PQgetvalue(res, row, column)); };
-    const auto int32At = [res](int row, int column) { return qFromBigEndian<qint32>(PQgetvalue(res, row, column)); };
-    const auto doubleAt = [res](int row, int column) {
-        const quint64 bits = qFromBigEndian<quint64>(PQgetvalue(res, row, column));
-        double value;
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
-    };
-    const auto textAt = [res](int row, int column) {
-        return QByteArrayView(PQgetvalue(res, row, column), PQgetlength(res, row, column));
-    };
-    for (int row = 0; row < rows; ++row) {
-        ArchivedRecord r;
-        r.localMs = int64At(row, 0);
-        r.utcOffset = int32At(row, 1);
-        r.generation = int32At(row, 2);
-        r.gammaUnit = gammaUnit.of(textAt(row, 3));
-        r.status = status.of(textAt(row, 4));
-        for (int i = 0; i < ArchivedRecord::ValueCount; ++i)
-            r.values[size_t(i)] = PQgetisnull(res, row, 5 + i) ? ArchivedRecord::Missing : doubleAt(row, 5 + i);
-        if (!conflicts)
-            fromAddition(r, int64At(row, importColumn));
-        result.push_back(std::move(r));
+    Result rows;
+    // Results in binary: the numbers in network byte order and the blocks' bytes as they are.
+    rows.result = PQexecParams(conn, select, 3, nullptr, values, nullptr, nullptr, 1);
+    if (PQresultStatus(rows.result) != PGRES_TUPLES_OK)
+        failOf(conn, rows.result);
+    PGresult *res = rows.result;
+    for (int row = 0; row < PQntuples(res); ++row)
+        blocks.push_back({qFromBigEndian<qint64>(PQgetvalue(res, row, 0)), qFromBigEndian<qint64>(PQgetvalue(res, row, 3)),
+                          qFromBigEndian<qint64>(PQgetvalue(res, row, 4)), size_t(std::max(0, qFromBigEndian<qint32>(PQgetvalue(res, row, 1)))),
+                          QByteArrayView(PQgetvalue(res, row, 2), PQgetlength(res, row, 2)), 0});
+    return decodeBlocks(blocks, additions, from, to);
+}
+
+ArchivedRecord RecordOfRow(const QSqlQuery &query, int first)
+{
+    ArchivedRecord r;
+    r.localMs = query.value(first).toLongLong();
+    r.utcOffset = query.value(first + 1).toInt();
+    r.generation = query.value(first + 2).toInt();
+    r.gammaUnit = query.value(first + 3).toString();
+    r.status = query.value(first + 4).toString();
+    for (int i = 0; i < ArchivedRecord::ValueCount; ++i) {
+        const QVariant v = query.value(first + 5 + i);
+        r.values[size_t(i)] = v.isNull() ? ArchivedRecord::Missing : v.toDouble();
     }
+    return r;
+}
+
+std::vector<ArchivedRecord> SelectConflicts(QSqlDatabase &db, const QString &serial, qint64 from, qint64 to)
+{
+    QString sql = QStringLiteral("SELECT local_ms, utc_offset, generation, gamma_unit, status");
+    for (const char *name : kArchiveValueNames)
+        sql += QStringLiteral(", ") + QLatin1String(name);
+    sql += QStringLiteral(" FROM vro_conflicts WHERE serial = ? AND local_ms BETWEEN ? AND ? ORDER BY local_ms");
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(sql);
+    query.addBindValue(serial);
+    query.addBindValue(from);
+    query.addBindValue(to);
+    if (!query.exec())
+        fail(query.lastError().text(), query.lastError().nativeErrorCode());
+    std::vector<ArchivedRecord> result;
+    while (query.next())
+        result.push_back(RecordOfRow(query, 0));
     return result;
 }

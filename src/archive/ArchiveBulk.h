@@ -4,16 +4,18 @@
 #include "VroError.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <functional>
 #include <span>
 #include <vector>
 
 // The many-record steps of the archive, on the database clients themselves (the connection Qt SQL
-// opened, taken from its driver): Qt SQL's bound values cost more than the database's own work
-// for half a million records. Values are always bound (SQLite) or sent as COPY data (PostgreSQL),
-// never written into the SQL. Each throws VroError with the database's message; `stop` is asked
-// between batches and throws when the user stopped.
+// opened, taken from its driver). Records are kept in blocks (table vro_blocks): one row per run
+// of up to kArchiveBlockRecords records of one monitor from one addition, in time order, its
+// bytes those of EncodeArchiveBlock. Values are always bound, never written into the SQL. Each
+// throws VroError with the database's message; `step` is called between blocks and throws when
+// the user stopped.
 
 // A failure of the database; `sqlState` the PostgreSQL error code when there is one.
 class BulkFailure : public VroError {
@@ -22,15 +24,29 @@ public:
     QString sqlState;
 };
 
-// The columns of a record row, in the tables' order.
+inline constexpr size_t kArchiveBlockRecords = 4096;
+
+// The columns of a conflict row, in the table's order.
 QString ArchiveRecordColumns(const QString &prefix = QString());
 
-// Inserts the records of one file in the open transaction; keys stored already are left as
-// they are. Returns how many records were new.
-qint64 BulkInsertRecords(QSqlDatabase &db, const QString &serial, qint64 importId,
-                         std::span<const ArchivedRecord> records, const std::function<void(int percent)> &step);
+// Stores `count` records (in time order, keys not stored yet) as the blocks of addition
+// `importId` in the open transaction: `timeAt(k)` is the local time of record k, `encode(first,
+// n)` the bytes of records [first, first + n) (called on several threads at once).
+void BulkInsertBlocks(QSqlDatabase &db, const QString &serial, qint64 importId, int generation, bool simulated,
+                      size_t count, const std::function<qint64(size_t)> &timeAt,
+                      const std::function<QByteArray(size_t first, size_t n)> &encode,
+                      const std::function<void(int percent)> &step);
+// The same of records in a list.
+void BulkInsertBlocks(QSqlDatabase &db, const QString &serial, qint64 importId, int generation, bool simulated,
+                      std::span<const ArchivedRecord> records, const std::function<void(int percent)> &step);
 
-// The records of `serial` in [from, to] of local time, in time order, from `table` (vro_records
-// with the site of their addition, or vro_conflicts without).
-std::vector<ArchivedRecord> BulkSelectRecords(QSqlDatabase &db, const QString &serial, qint64 from, qint64 to,
-                                              bool conflicts);
+// The records of `serial` in [from, to] of local time, in time order, each with the site of its
+// addition and whether it came from a simulated monitor.
+std::vector<ArchivedRecord> BulkSelectRecords(QSqlDatabase &db, const QString &serial, qint64 from, qint64 to);
+
+// The record of a row whose columns from `first` on are local_ms, utc_offset, generation,
+// gamma_unit, status and the values in Value order (NULL: missing).
+ArchivedRecord RecordOfRow(const QSqlQuery &query, int first);
+
+// The conflicts kept for `serial` in [from, to] (table vro_conflicts), in time order.
+std::vector<ArchivedRecord> SelectConflicts(QSqlDatabase &db, const QString &serial, qint64 from, qint64 to);

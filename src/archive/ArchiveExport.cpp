@@ -1,17 +1,56 @@
 #include "ArchiveExport.h"
 
+#include "ArchiveBlock.h"
+#include "ArchiveParallel.h"
+
 #include <QDate>
 #include <charconv>
 #include <QDateTime>
+#include <cstring>
+#include <vector>
 
 namespace {
 
-// The shortest text that gives the value back, without exponent ("1200000", "0.05").
-void appendNumber(QByteArray &out, double value)
+// Records a thread formats at the least.
+constexpr size_t kRecordsPerThread = 16384;
+// Room for one number (std::to_chars fixed writes up to about 330 characters for a double).
+constexpr qsizetype kNumberRoom = 400;
+// Room for the parts of a record line other than its texts and numbers.
+constexpr qsizetype kLineRoom = 160;
+
+// A growing text written in place: room() gives space for n more bytes, done() marks its end.
+class Out {
+public:
+    void reserve(qsizetype size)
+    {
+        m_bytes.resize(size);
+        AskHugePages(m_bytes.data(), size_t(size));
+    }
+    char *room(qsizetype size)
+    {
+        if (m_bytes.size() - m_size < size)
+            m_bytes.resize(std::max(m_bytes.size() * 2, m_size + size));
+        return m_bytes.data() + m_size;
+    }
+    void done(const char *end) { m_size = end - m_bytes.constData(); }
+    char *put(char *at, const QByteArray &bytes)
+    {
+        std::memcpy(at, bytes.constData(), size_t(bytes.size()));
+        return at + bytes.size();
+    }
+    qsizetype size() const { return m_size; }
+    const char *data() const { return m_bytes.constData(); }
+
+private:
+    QByteArray m_bytes;
+    qsizetype m_size = 0;
+};
+
+template <size_t N>
+char *put(char *at, const char (&text)[N])
 {
-    char buffer[400];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
-    out.append(buffer, end - buffer);
+    std::memcpy(at, text, N - 1);
+    return at + N - 1;
 }
 
 // A text of the records (a unit, a status, a site) in its exported form, made once while it
@@ -36,10 +75,10 @@ private:
     bool m_made = false;
 };
 
-// Writes `value` with at least `width` digits at `at`; returns the end.
-char *writeDigits(char *at, int value, int width)
+// Writes `value` (not negative) with at least `width` digits at `at`; returns the end.
+char *writeDigits(char *at, qint64 value, int width)
 {
-    char buffer[12];
+    char buffer[20];
     int n = 0;
     do {
         buffer[n++] = char('0' + value % 10);
@@ -50,58 +89,57 @@ char *writeDigits(char *at, int value, int width)
     return at;
 }
 
-void appendDigits(QByteArray &out, int value, int width)
+char *writeTwoDigits(char *at, int value)
 {
-    char buffer[12];
-    out.append(buffer, writeDigits(buffer, value, width) - buffer);
+    *at++ = char('0' + value / 10);
+    *at++ = char('0' + value % 10);
+    return at;
 }
 
 // "yyyy-MM-ddTHH:mm:ss+hh:mm" of a record.
-void appendIsoTime(QByteArray &out, const ArchivedRecord &record)
+char *writeIsoTime(char *at, const ArchivedRecord &record)
 {
     constexpr qint64 kDayMs = 86400000;
     const qint64 day = record.localMs >= 0 ? record.localMs / kDayMs : (record.localMs - kDayMs + 1) / kDayMs;
     const qint64 ms = record.localMs - day * kDayMs;
-    // 1 January 1970 is Julian day 2440588.
-    const QDate date = QDate::fromJulianDay(2440588 + day);
-    char text[40];
-    char *at = writeDigits(text, date.year(), 4);
-    *at++ = '-';
-    at = writeDigits(at, date.month(), 2);
-    *at++ = '-';
-    at = writeDigits(at, date.day(), 2);
+    // The civil date of a day counted from 1 January 1970 (proleptic Gregorian calendar, eras of
+    // 400 years of 146097 days from 1 March 0000).
+    const qint64 z = day + 719468;
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const qint64 dayOfEra = z - era * 146097;
+    const qint64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const qint64 shiftedMonth = (5 * dayOfYear + 2) / 153;
+    const int dayOfMonth = int(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
+    const int month = int(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
+    const qint64 year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    if (year >= 1) {
+        at = writeDigits(at, year, 4);
+        *at++ = '-';
+        at = writeTwoDigits(at, month);
+        *at++ = '-';
+        at = writeTwoDigits(at, dayOfMonth);
+    } else {
+        // Before year 1, the calendar of QDate (no year 0).
+        const QDate date = QDate::fromJulianDay(2440588 + day);
+        at = writeDigits(at, date.year(), 4);
+        *at++ = '-';
+        at = writeTwoDigits(at, date.month());
+        *at++ = '-';
+        at = writeTwoDigits(at, date.day());
+    }
     *at++ = 'T';
-    at = writeDigits(at, int(ms / 3600000), 2);
+    at = writeTwoDigits(at, int(ms / 3600000));
     *at++ = ':';
-    at = writeDigits(at, int(ms / 60000 % 60), 2);
+    at = writeTwoDigits(at, int(ms / 60000 % 60));
     *at++ = ':';
-    at = writeDigits(at, int(ms / 1000 % 60), 2);
+    at = writeTwoDigits(at, int(ms / 1000 % 60));
     *at++ = record.utcOffset < 0 ? '-' : '+';
     const int minutes = std::abs(record.utcOffset) / 60;
     at = writeDigits(at, minutes / 60, 2);
     *at++ = ':';
-    at = writeDigits(at, minutes % 60, 2);
-    out.append(text, at - text);
+    return writeTwoDigits(at, minutes % 60);
 }
-
-// The unit, status and site of each record, each text after its own lead-in.
-class RecordTexts {
-public:
-    explicit RecordTexts(QByteArray (*form)(const QString &)) : m_unit(form), m_status(form), m_site(form) {}
-    void append(QByteArray &out, const ArchivedRecord &r, const char *beforeUnit, const char *beforeStatus,
-                const char *beforeSite)
-    {
-        out += beforeUnit;
-        out += m_unit.of(r.gammaUnit);
-        out += beforeStatus;
-        out += m_status.of(r.status);
-        out += beforeSite;
-        out += m_site.of(r.site);
-    }
-
-private:
-    KeptText m_unit, m_status, m_site;
-};
 
 QByteArray csvField(const QString &text)
 {
@@ -143,6 +181,44 @@ QByteArray influxString(const QString &text)
     return '"' + bytes + '"';
 }
 
+QByteArray influxSiteTag(const QString &site)
+{
+    return site.isEmpty() ? QByteArray() : ",site=" + influxTag(site);
+}
+
+// The lines of the records between `head` and `tail`, slices of records written on threads of
+// their own: `Line` is copied for each slice (its kept texts its own) and called as
+// line(out, record, index of the record).
+template <typename Line>
+QByteArray formatRecords(const QByteArray &head, std::span<const ArchivedRecord> records, const QByteArray &tail,
+                         qsizetype bytesPerRecord, const Line &line)
+{
+    const size_t slices = std::max<size_t>(1, std::min<size_t>(8, records.size() / kRecordsPerThread));
+    std::vector<Out> outs(slices);
+    ForEachSlice(slices, 1, [&](size_t begin, size_t end) {
+        for (size_t slice = begin; slice < end; ++slice) {
+            const size_t first = records.size() * slice / slices, last = records.size() * (slice + 1) / slices;
+            Line own = line;
+            Out &out = outs[slice];
+            out.reserve(qsizetype(last - first) * bytesPerRecord + 4096);
+            for (size_t k = first; k < last; ++k)
+                own(out, records[k], k);
+        }
+    });
+    std::vector<qsizetype> offsets(slices + 1, head.size());
+    for (size_t slice = 0; slice < slices; ++slice)
+        offsets[slice + 1] = offsets[slice] + outs[slice].size();
+    QByteArray result(offsets[slices] + tail.size(), Qt::Uninitialized);
+    AskHugePages(result.data(), size_t(result.size()));
+    std::memcpy(result.data(), head.constData(), size_t(head.size()));
+    ForEachSlice(slices, 1, [&](size_t begin, size_t end) {
+        for (size_t slice = begin; slice < end; ++slice)
+            std::memcpy(result.data() + offsets[slice], outs[slice].data(), size_t(outs[slice].size()));
+    });
+    std::memcpy(result.data() + offsets[slices], tail.constData(), size_t(tail.size()));
+    return result;
+}
+
 } // namespace
 
 bool ParseExportFormat(const QString &text, ExportFormat *format)
@@ -160,107 +236,129 @@ bool ParseExportFormat(const QString &text, ExportFormat *format)
 
 QString IsoTimeOf(const ArchivedRecord &record)
 {
-    QByteArray text;
-    appendIsoTime(text, record);
-    return QString::fromLatin1(text);
+    char text[40];
+    return QString::fromLatin1(text, writeIsoTime(text, record) - text);
 }
 
 QByteArray ExportCsv(const QString &serial, std::span<const ArchivedRecord> records)
 {
-    QByteArray out = "serial,time,generation";
+    QByteArray head = "serial,time,generation";
     for (const char *name : kArchiveValueNames)
-        out += QByteArray(",") + name;
-    out += ",gamma_unit,status,site,simulated\r\n";
-    const QByteArray serialField = csvField(serial);
-    RecordTexts texts(csvField);
-    out.reserve(qsizetype(records.size()) * 96);
-    for (const ArchivedRecord &r : records) {
-        out += serialField;
-        out += ',';
-        appendIsoTime(out, r);
-        out += ',';
-        appendDigits(out, r.generation, 1);
-        for (double v : r.values) {
-            out += ',';
-            if (!std::isnan(v))
-                appendNumber(out, v);
+        head += QByteArray(",") + name;
+    head += ",gamma_unit,status,site,simulated\r\n";
+    struct Line {
+        QByteArray serial;
+        KeptText unit{csvField}, status{csvField}, site{csvField};
+        void operator()(Out &out, const ArchivedRecord &r, size_t)
+        {
+            const QByteArray &u = unit.of(r.gammaUnit), &st = status.of(r.status), &si = site.of(r.site);
+            char *at = out.room(serial.size() + u.size() + st.size() + si.size() + kLineRoom
+                                + ArchivedRecord::ValueCount * kNumberRoom);
+            at = out.put(at, serial);
+            *at++ = ',';
+            at = writeIsoTime(at, r);
+            *at++ = ',';
+            at = writeDigits(at, r.generation, 1);
+            for (double v : r.values) {
+                *at++ = ',';
+                if (!std::isnan(v))
+                    at = WriteShortestFixed(at, v);
+            }
+            *at++ = ',';
+            at = out.put(at, u);
+            *at++ = ',';
+            at = out.put(at, st);
+            *at++ = ',';
+            at = out.put(at, si);
+            at = r.simulated ? put(at, ",1\r\n") : put(at, ",0\r\n");
+            out.done(at);
         }
-        texts.append(out, r, ",", ",", ",");
-        out += r.simulated ? ",1\r\n" : ",0\r\n";
-    }
-    return out;
+    };
+    return formatRecords(head, records, QByteArray(), 96, Line{csvField(serial)});
 }
 
 QByteArray ExportJson(const QString &serial, std::span<const ArchivedRecord> records)
 {
-    QByteArray out = "{\n  \"serial\": " + jsonString(serial) + ",\n  \"records\": [";
-    bool first = true;
-    RecordTexts texts(jsonString);
-    out.reserve(qsizetype(records.size()) * 300);
-    for (const ArchivedRecord &r : records) {
-        out += first ? "\n    {" : ",\n    {";
-        first = false;
-        out += "\"time\": \"";
-        appendIsoTime(out, r);
-        out += "\", \"generation\": ";
-        appendDigits(out, r.generation, 1);
-        for (int i = 0; i < ArchivedRecord::ValueCount; ++i) {
-            const double v = r.values[size_t(i)];
-            out += ", \"";
-            out += kArchiveValueNames[i];
-            out += "\": ";
-            if (std::isnan(v))
-                out += "null";
-            else
-                appendNumber(out, v);
+    const QByteArray head = "{\n  \"serial\": " + jsonString(serial) + ",\n  \"records\": [";
+    struct Line {
+        KeptText unit{jsonString}, status{jsonString}, site{jsonString};
+        void operator()(Out &out, const ArchivedRecord &r, size_t index)
+        {
+            const QByteArray &u = unit.of(r.gammaUnit), &st = status.of(r.status), &si = site.of(r.site);
+            char *at = out.room(u.size() + st.size() + si.size() + 2 * kLineRoom
+                                + ArchivedRecord::ValueCount * (kNumberRoom + 20));
+            at = index == 0 ? put(at, "\n    {") : put(at, ",\n    {");
+            at = put(at, "\"time\": \"");
+            at = writeIsoTime(at, r);
+            at = put(at, "\", \"generation\": ");
+            at = writeDigits(at, r.generation, 1);
+            for (int i = 0; i < ArchivedRecord::ValueCount; ++i) {
+                const double v = r.values[size_t(i)];
+                at = put(at, ", \"");
+                const size_t name = std::strlen(kArchiveValueNames[i]);
+                std::memcpy(at, kArchiveValueNames[i], name);
+                at += name;
+                at = put(at, "\": ");
+                at = std::isnan(v) ? put(at, "null") : WriteShortestFixed(at, v);
+            }
+            at = put(at, ", \"gamma_unit\": ");
+            at = out.put(at, u);
+            at = put(at, ", \"status\": ");
+            at = out.put(at, st);
+            at = put(at, ", \"site\": ");
+            at = out.put(at, si);
+            at = r.simulated ? put(at, ", \"simulated\": true}") : put(at, ", \"simulated\": false}");
+            out.done(at);
         }
-        texts.append(out, r, ", \"gamma_unit\": ", ", \"status\": ", ", \"site\": ");
-        out += r.simulated ? ", \"simulated\": true}" : ", \"simulated\": false}";
-    }
-    out += first ? "]\n}\n" : "\n  ]\n}\n";
-    return out;
+    };
+    return formatRecords(head, records, records.empty() ? QByteArray("]\n}\n") : QByteArray("\n  ]\n}\n"), 300, Line{});
 }
 
 QByteArray ExportInflux(const QString &serial, std::span<const ArchivedRecord> records)
 {
-    QByteArray out;
-    out.reserve(qsizetype(records.size()) * 200);
-    const QByteArray prefix = "vro,serial=" + influxTag(serial);
-    const auto siteTag = [](const QString &site) { return site.isEmpty() ? QByteArray() : ",site=" + influxTag(site); };
-    const auto stringField = [](const QString &text) { return influxString(text); };
-    KeptText site(+siteTag), unit(+stringField), status(+stringField);
-    for (const ArchivedRecord &r : records) {
-        out += prefix;
-        out += site.of(r.site);
-        out += " generation=";
-        appendDigits(out, r.generation, 1);
-        out += 'i';
-        for (int i = 0; i < ArchivedRecord::ValueCount; ++i) {
-            const double v = r.values[size_t(i)];
-            if (!std::isnan(v)) {
-                out += ',';
-                out += kArchiveValueNames[i];
-                out += '=';
-                appendNumber(out, v);
+    struct Line {
+        QByteArray prefix;
+        KeptText site{influxSiteTag}, unit{influxString}, status{influxString};
+        void operator()(Out &out, const ArchivedRecord &r, size_t)
+        {
+            const QByteArray &si = site.of(r.site);
+            const QByteArray *u = r.gammaUnit.isEmpty() ? nullptr : &unit.of(r.gammaUnit);
+            const QByteArray *st = r.status.isEmpty() ? nullptr : &status.of(r.status);
+            char *at = out.room(prefix.size() + si.size() + (u ? u->size() : 0) + (st ? st->size() : 0) + 2 * kLineRoom
+                                + ArchivedRecord::ValueCount * (kNumberRoom + 20));
+            at = out.put(at, prefix);
+            at = out.put(at, si);
+            at = put(at, " generation=");
+            at = writeDigits(at, r.generation, 1);
+            *at++ = 'i';
+            for (int i = 0; i < ArchivedRecord::ValueCount; ++i) {
+                const double v = r.values[size_t(i)];
+                if (std::isnan(v))
+                    continue;
+                *at++ = ',';
+                const size_t name = std::strlen(kArchiveValueNames[i]);
+                std::memcpy(at, kArchiveValueNames[i], name);
+                at += name;
+                *at++ = '=';
+                at = WriteShortestFixed(at, v);
             }
+            if (u) {
+                at = put(at, ",gamma_unit=");
+                at = out.put(at, *u);
+            }
+            if (st) {
+                at = put(at, ",status=");
+                at = out.put(at, *st);
+            }
+            if (r.simulated)
+                at = put(at, ",simulated=true");
+            *at++ = ' ';
+            at = std::to_chars(at, at + 24, r.utcMs()).ptr;
+            at = put(at, "000000\n");
+            out.done(at);
         }
-        if (!r.gammaUnit.isEmpty()) {
-            out += ",gamma_unit=";
-            out += unit.of(r.gammaUnit);
-        }
-        if (!r.status.isEmpty()) {
-            out += ",status=";
-            out += status.of(r.status);
-        }
-        if (r.simulated)
-            out += ",simulated=true";
-        out += ' ';
-        char buffer[24];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, r.utcMs()).ptr;
-        out.append(buffer, end - buffer);
-        out += "000000\n";
-    }
-    return out;
+    };
+    return formatRecords(QByteArray(), records, QByteArray(), 200, Line{"vro,serial=" + influxTag(serial)});
 }
 
 QByteArray ExportRecords(ExportFormat format, const QString &serial, std::span<const ArchivedRecord> records)

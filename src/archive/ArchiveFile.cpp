@@ -1,5 +1,7 @@
 #include "ArchiveFile.h"
 
+#include "ArchiveParallel.h"
+
 #include "Archive.h"
 #include "Dataset.h"
 #include "MeasurementFile.h"
@@ -16,6 +18,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QTimeZone>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -40,21 +44,60 @@ const FieldOf kSecondGeneration[] = {
     {7, ArchivedRecord::Gamma},  {8, ArchivedRecord::Battery},  {9, ArchivedRecord::Period},
 };
 
-// The offset from UTC of this computer's zone at local wall-clock times. A zone changes its
-// offset a few times a year: a day whose start and end have the same offset takes it for all its
-// times (found once per day), the days of a change are asked time by time.
-class LocalOffsets {
+constexpr qint64 kDayMs = 86400000;
+
+// The times (milliseconds since 1970 UTC) at which this computer's zone changes its offset
+// from UTC, around a range of local times.
+class ZoneChanges {
 public:
-    int at(qint64 localMs)
+    ZoneChanges(qint64 fromLocalMs, qint64 toLocalMs)
     {
-        const qint64 day = localMs >= 0 ? localMs / kDayMs : (localMs - kDayMs + 1) / kDayMs;
-        const auto found = m_days.constFind(day);
-        const int offset = found != m_days.constEnd() ? *found : dayOffset(day);
-        return offset != kChanges ? offset : offsetAt(localMs);
+        const QTimeZone zone = QTimeZone::systemTimeZone();
+        m_known = zone.isValid() && fromLocalMs <= toLocalMs;
+        if (!m_known || !zone.hasTransitions())
+            return;
+        for (const QTimeZone::OffsetData &change :
+             zone.transitions(QDateTime::fromMSecsSinceEpoch(fromLocalMs - 2 * kDayMs, Qt::UTC),
+                              QDateTime::fromMSecsSinceEpoch(toLocalMs + 2 * kDayMs, Qt::UTC)))
+            m_at.push_back(change.atUtc.toMSecsSinceEpoch());
+    }
+    // The number of the period between two changes that holds the whole local day `day` (days
+    // since 1970), or -1 when a change comes within a day of it (an offset is less than a day)
+    // or the zone's changes are not known.
+    qint64 periodOf(qint64 day) const
+    {
+        if (!m_known)
+            return -1;
+        const auto next = std::lower_bound(m_at.begin(), m_at.end(), day * kDayMs - kDayMs);
+        if (next != m_at.end() && *next < day * kDayMs + 2 * kDayMs)
+            return -1;
+        return next - m_at.begin();
     }
 
 private:
-    static constexpr qint64 kDayMs = 86400000;
+    bool m_known = false;
+    std::vector<qint64> m_at;
+};
+
+// The offset from UTC of this computer's zone at local wall-clock times. A zone changes its
+// offset a few times a year: the days between two changes take the offset found once for that
+// period; a day near a change whose start and end have the same offset takes it for all its
+// times, the days of a change are asked time by time.
+class LocalOffsets {
+public:
+    explicit LocalOffsets(const ZoneChanges &changes) : m_changes(changes) {}
+    int at(qint64 localMs)
+    {
+        const qint64 day = localMs >= 0 ? localMs / kDayMs : (localMs - kDayMs + 1) / kDayMs;
+        if (day != m_lastDay) {
+            const auto found = m_days.constFind(day);
+            m_lastOffset = found != m_days.constEnd() ? *found : dayOffset(day);
+            m_lastDay = day;
+        }
+        return m_lastOffset != kChanges ? m_lastOffset : offsetAt(localMs);
+    }
+
+private:
     static constexpr int kChanges = std::numeric_limits<int>::min();
 
     static int offsetAt(qint64 localMs)
@@ -64,15 +107,31 @@ private:
     }
     int dayOffset(qint64 day)
     {
-        const int start = offsetAt(day * kDayMs);
-        const int end = offsetAt(day * kDayMs + kDayMs - 1);
-        const int offset = start == end ? start : kChanges;
+        int offset;
+        if (const qint64 period = m_changes.periodOf(day); period >= 0) {
+            const auto found = m_periods.constFind(period);
+            offset = found != m_periods.constEnd() ? *found : *m_periods.insert(period, offsetAt(day * kDayMs));
+        } else {
+            const int start = offsetAt(day * kDayMs);
+            const int end = offsetAt(day * kDayMs + kDayMs - 1);
+            offset = start == end ? start : kChanges;
+        }
         m_days.insert(day, offset);
         return offset;
     }
 
-    QHash<qint64, int> m_days;
+    const ZoneChanges &m_changes;
+    QHash<qint64, int> m_days, m_periods;
+    qint64 m_lastDay = std::numeric_limits<qint64>::min();
+    int m_lastOffset = 0;
 };
+
+// The time of a line on the monitor's clock: days since 30 December 1899 to milliseconds since
+// 1 January 1970 (day 25569).
+qint64 localMsAt(const TableColumns &columns, int line)
+{
+    return std::llround((columns.value(0, line) - 25569.0) * 86400000.0);
+}
 
 QString fileError(const QString &path, const QString &text)
 {
@@ -129,26 +188,6 @@ ArchiveFileRecords ReadArchiveFile(const QString &path, const QString &serial)
                                                                                  : QStringLiteral("µSv/h");
     const QChar separator = dataset->separator();
     const MeasurementLines &table = dataset->table();
-    LocalOffsets offsets;
-    result.records.reserve(size_t(std::max(0, last)));
-    for (int line = 1; line <= last; ++line) {
-        ArchivedRecord record;
-        // Days since 30 December 1899 to milliseconds since 1 January 1970 (day 25569), on the
-        // monitor's clock.
-        record.localMs = std::llround((columns.value(0, line) - 25569.0) * 86400000.0);
-        record.utcOffset = offsets.at(record.localMs);
-        record.generation = result.generation;
-        record.gammaUnit = gammaUnit;
-        for (const FieldOf &f : fields) {
-            if (columns.hasError(f.field, line))
-                ++result.unreadValues;
-            else
-                record.values[size_t(f.value)] = columns.value(f.field, line);
-        }
-        if (!second)
-            record.status = TableField(table.at(line), separator, 4).toString();
-        result.records.push_back(std::move(record));
-    }
 
     const QString recordPath = MeasurementRecordPath(result.path);
     if (QFileInfo(recordPath).isFile()) {
@@ -159,8 +198,80 @@ ArchiveFileRecords ReadArchiveFile(const QString &path, const QString &serial)
                                                      : read.error));
         result.recordText = read.bytes.isNull() ? QByteArray("") : read.bytes;
         result.site = SiteOfRecordText(result.recordText);
-        for (ArchivedRecord &record : result.records)
-            record.site = result.site;
+    }
+
+    const size_t count = size_t(std::max(0, last));
+    ArchiveColumns &out = result.columns;
+    out.generation = result.generation;
+    out.gammaUnit = gammaUnit;
+    // Lists of many megabytes: their pages are first touched on threads.
+    out.localMs = MakeDefaultList<qint64>(count);
+    out.utcOffset = MakeDefaultList<int>(count);
+    for (const FieldOf &f : fields)
+        out.values[size_t(f.value)] = MakeDefaultList<double>(count);
+    // Slices of lines on threads of their own: times and values, then each time's offset.
+    struct Slice {
+        size_t begin = 0;
+        qint64 first = std::numeric_limits<qint64>::max(), last = std::numeric_limits<qint64>::min();
+        bool ascending = true;
+        int unread = 0;
+    };
+    std::vector<Slice> slices(8);
+    std::atomic<size_t> sliceCount = 0;
+    ForEachSlice(count, 32768, [&](size_t begin, size_t end) {
+        Slice &slice = slices[sliceCount++];
+        slice.begin = begin;
+        for (size_t k = begin; k < end; ++k) {
+            const qint64 time = out.localMs[k] = localMsAt(columns, int(k) + 1);
+            slice.first = std::min(slice.first, time);
+            slice.last = std::max(slice.last, time);
+            slice.ascending = slice.ascending && (k == begin || out.localMs[k - 1] < time);
+        }
+        for (const FieldOf &f : fields) {
+            double *values = out.values[size_t(f.value)].data();
+            for (size_t k = begin; k < end; ++k) {
+                const int line = int(k) + 1;
+                if (columns.hasError(f.field, line)) {
+                    ++slice.unread;
+                    values[k] = ArchivedRecord::Missing;
+                } else {
+                    values[k] = columns.value(f.field, line);
+                }
+            }
+        }
+    });
+    result.firstMs = std::numeric_limits<qint64>::max();
+    result.lastMs = std::numeric_limits<qint64>::min();
+    for (size_t s = 0; s < sliceCount; ++s) {
+        const Slice &slice = slices[s];
+        result.firstMs = std::min(result.firstMs, slice.first);
+        result.lastMs = std::max(result.lastMs, slice.last);
+        result.ascending = result.ascending && slice.ascending
+                           && (slice.begin == 0 || out.localMs[slice.begin - 1] < out.localMs[slice.begin]);
+        result.unreadValues += slice.unread;
+    }
+    if (count == 0)
+        result.firstMs = result.lastMs = 0;
+    const ZoneChanges changes(result.firstMs, result.lastMs);
+    ForEachSlice(count, 32768, [&](size_t begin, size_t end) {
+        LocalOffsets offsets(changes);
+        for (size_t k = begin; k < end; ++k)
+            out.utcOffset[k] = offsets.at(out.localMs[k]);
+    });
+    if (!second) {
+        QHash<QString, quint32> known;
+        out.statusOf.resize(count);
+        for (size_t k = 0; k < count; ++k) {
+            const QString status = TableField(table.at(int(k) + 1), separator, 4).toString();
+            const auto found = known.constFind(status);
+            if (found != known.constEnd()) {
+                out.statusOf[k] = *found;
+            } else {
+                out.statusOf[k] = quint32(out.statuses.size());
+                known.insert(status, out.statusOf[k]);
+                out.statuses.append(status);
+            }
+        }
     }
     return result;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ArchivedRecord.h"
+#include "ArchiveBlock.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,7 +12,11 @@ struct ArchiveFileRecords {
     QString serial;
     int generation = 0;
     bool simulated = false;
-    std::vector<ArchivedRecord> records; // in table order
+    // The records in table order (their site is the addition's).
+    ArchiveColumns columns;
+    // Their local times rise from line to line; the earliest and the latest.
+    bool ascending = true;
+    qint64 firstMs = 0, lastMs = 0;
     int unreadValues = 0;
     // The measurement record beside the file, as it stands; null when there is none.
     QByteArray recordText;

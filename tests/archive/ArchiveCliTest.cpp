@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
+#include <QTimeZone>
 
 namespace {
 
@@ -188,6 +189,44 @@ TEST(ArchiveCliTimes, GiveEachRecordTheOffsetOfItsLocalTime)
     ASSERT_EQ(csv.size(), 3) << r;
     EXPECT_TRUE(csv[1].startsWith("5,2024-01-15T12:00:00+01:00,")) << r;
     EXPECT_TRUE(csv[2].startsWith("5,2024-07-15T12:00:00+02:00,")) << r;
+}
+
+// Years of records in zones of both hemispheres and another continent: the offset of each record
+// is its zone's at that local time, from one summer time to the next (a day of a change aside:
+// its times in the missing or doubled hour have a rule of their own).
+TEST(ArchiveCliTimes, FollowTheZoneThroughYearsOfSummerTimes)
+{
+    ArchiveFolder folder;
+    const QDateTime start = At(2021, 1, 1);
+    const int hours = 3 * 8760;
+    const QString file = folder.write("VRO_20240101_000000_6.csv", LinesV2(hours, start));
+    for (const char *zoneName : {"Europe/Paris", "America/New_York", "Australia/Sydney"}) {
+        SCOPED_TRACE(zoneName);
+        const QTimeZone zone(zoneName);
+        ASSERT_TRUE(zone.isValid());
+        QProcessEnvironment env = CliEnvironment(folder);
+        env.insert("TZ", zoneName);
+        const QString archive = folder.path(QString("%1.sqlite").arg(QString(zoneName).replace('/', '-')));
+        ASSERT_EQ(Cli(folder, {"archive", "add", file, "--archive", archive}, env).exitCode, 0);
+        const CliRun r = Cli(folder, {"archive", "export", "--serial", "6", "--format", "csv", "--archive", archive}, env);
+        const QStringList csv = r.out.split("\r\n", Qt::SkipEmptyParts);
+        ASSERT_EQ(csv.size(), hours + 1) << r.err.toStdString();
+        int checked = 0;
+        for (int i = 0; i < hours; ++i) {
+            const QDateTime local = start.addSecs(3600 * i);
+            const QDateTime dayStart(local.date(), QTime(0, 0), zone), dayEnd(local.date(), QTime(23, 59, 59), zone);
+            if (dayStart.offsetFromUtc() != dayEnd.offsetFromUtc())
+                continue;
+            const int offset = dayStart.offsetFromUtc();
+            const QString expected = QString("6,%1%2%3:%4,")
+                                         .arg(local.toString("yyyy-MM-ddTHH:mm:ss"), offset < 0 ? "-" : "+")
+                                         .arg(std::abs(offset) / 3600, 2, 10, QChar('0'))
+                                         .arg(std::abs(offset) / 60 % 60, 2, 10, QChar('0'));
+            ASSERT_TRUE(csv[i + 1].startsWith(expected)) << csv[i + 1].toStdString() << " expected " << expected.toStdString();
+            ++checked;
+        }
+        EXPECT_GT(checked, hours - 24 * 8);
+    }
 }
 
 // "Lire" adds its file to the archive once written; an archive it cannot reach leaves the

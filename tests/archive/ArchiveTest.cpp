@@ -37,6 +37,13 @@ QSqlDatabase Connect(const ArchiveAddress &where, const QString &name)
     return db;
 }
 
+// The columns of a record row in the archives of versions 1 and 2.
+const QString kOldRecordColumns =
+    "serial TEXT NOT NULL, local_ms BIGINT NOT NULL, utc_offset INTEGER NOT NULL, generation INTEGER NOT NULL, "
+    "gamma_unit TEXT NOT NULL, status TEXT NOT NULL, number DOUBLE PRECISION, radon DOUBLE PRECISION, "
+    "temperature DOUBLE PRECISION, pressure DOUBLE PRECISION, humidity DOUBLE PRECISION, iaq DOUBLE PRECISION, "
+    "gamma DOUBLE PRECISION, battery DOUBLE PRECISION, period DOUBLE PRECISION, import_id BIGINT NOT NULL";
+
 QByteArray Hash(const QString &path)
 {
     QFile file(path);
@@ -180,12 +187,7 @@ TEST_P(ArchiveBackendTest, UpgradesAnOlderSchemaInPlace)
     {
         QSqlDatabase db = Connect(where, "v1");
         QSqlQuery q(db);
-        const QString values = "number DOUBLE PRECISION, radon DOUBLE PRECISION, temperature DOUBLE PRECISION, "
-                               "pressure DOUBLE PRECISION, humidity DOUBLE PRECISION, iaq DOUBLE PRECISION, "
-                               "gamma DOUBLE PRECISION, battery DOUBLE PRECISION, period DOUBLE PRECISION";
-        const QString columns = "serial TEXT NOT NULL, local_ms BIGINT NOT NULL, utc_offset INTEGER NOT NULL, "
-                                "generation INTEGER NOT NULL, gamma_unit TEXT NOT NULL, status TEXT NOT NULL, "
-                                + values + ", import_id BIGINT NOT NULL";
+        const QString columns = kOldRecordColumns;
         for (const QString &sql : QStringList{
                  "CREATE TABLE vro_meta (name TEXT PRIMARY KEY, value TEXT NOT NULL)",
                  "INSERT INTO vro_meta VALUES ('schema_version', '1')",
@@ -215,6 +217,208 @@ TEST_P(ArchiveBackendTest, UpgradesAnOlderSchemaInPlace)
     const QString file = folder.write("VRO_20240302_080000_9.csv", LinesV2(2, At(2024, 3, 1)));
     ScriptedPrompt prompt;
     EXPECT_EQ(archive->addFile(file, QString(), prompt).added, 2);
+}
+
+// A version-2 archive keeps one row per record: its rows become blocks in the upgrade, each
+// record as it was (missing values, texts, offsets and additions included), and its conflicts stay.
+TEST_P(ArchiveBackendTest, UpgradesAVersion2ArchiveItsRowsBecomingBlocks)
+{
+    const ArchiveAddress where = address();
+    const bool sqlite = where.kind == ArchiveAddress::Kind::SQLite;
+    const int many = 5000; // more than one block of the first addition
+    {
+        QSqlDatabase db = Connect(where, "v2");
+        QSqlQuery q(db);
+        const QString columns = kOldRecordColumns;
+        QStringList sql{
+            "CREATE TABLE vro_meta (name TEXT PRIMARY KEY, value TEXT NOT NULL)",
+            "INSERT INTO vro_meta VALUES ('schema_version', '2')",
+            QString("CREATE TABLE vro_imports (id %1, serial TEXT NOT NULL, path TEXT NOT NULL, imported_at TEXT NOT NULL, "
+                    "generation INTEGER NOT NULL, simulated INTEGER NOT NULL, record_text TEXT, record_count INTEGER "
+                    "NOT NULL, added INTEGER NOT NULL, conflicts INTEGER NOT NULL, site TEXT NOT NULL DEFAULT '')")
+                .arg(sqlite ? "INTEGER PRIMARY KEY" : "BIGSERIAL PRIMARY KEY"),
+            "CREATE TABLE vro_records (" + columns + ", PRIMARY KEY (serial, local_ms))",
+            "CREATE TABLE vro_conflicts (" + columns + ")",
+            "INSERT INTO vro_imports (serial, path, imported_at, generation, simulated, record_text, record_count, added, "
+            "conflicts, site) VALUES ('9', '/a.csv', '2024-01-01T00:00:00Z', 2, 0, NULL, 5000, 5000, 1, 'Cave')",
+            "INSERT INTO vro_imports (serial, path, imported_at, generation, simulated, record_text, record_count, added, "
+            "conflicts, site) VALUES ('1', '/b.csv', '2024-02-01T00:00:00Z', 1, 1, NULL, 2, 2, 0, '')",
+            "INSERT INTO vro_conflicts VALUES ('9', 0, 3600, 2, 'c/mn', '', 1, 999, 20, 1000, 40, 20, 2, 3.6, 60, 1)",
+            // The second generation's records of addition 1, then a first-generation monitor's.
+            "INSERT INTO vro_records VALUES ('1', 7200000, 7200, 1, '', 'Err, \"a\"', NULL, 12, -3.5, NULL, 50, NULL, "
+            "NULL, NULL, 60, 2)",
+            "INSERT INTO vro_records VALUES ('1', 3600000, 3600, 1, '', 'OK', NULL, 11, 0.1, NULL, 50, NULL, NULL, NULL, 60, 2)",
+        };
+        ASSERT_TRUE(db.transaction());
+        for (const QString &statement : sql)
+            ASSERT_TRUE(q.exec(statement)) << statement.toStdString() << ": " << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.prepare("INSERT INTO vro_records VALUES ('9', ?, 3600, 2, 'µSv/h', '', ?, ?, ?, 1000.5, 40, 20, 0.12, "
+                              "3.6, 60, 1)"));
+        for (int i = 0; i < many; ++i) {
+            q.bindValue(0, qint64(i) * 600000);
+            q.bindValue(1, i + 1);
+            q.bindValue(2, i % 7 == 0 ? QVariant(QMetaType::fromType<double>()) : QVariant(40.0 + i % 150));
+            q.bindValue(3, 18 + (i % 50) / 10.0);
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        }
+        ASSERT_TRUE(db.commit());
+        if (sqlite)
+            ASSERT_TRUE(q.exec(QString("PRAGMA application_id = %1").arg(Archive::SqliteApplicationId)));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("v2");
+
+    auto archive = Open(where);
+    EXPECT_EQ(archive->counts().records, many + 2);
+    EXPECT_EQ(archive->counts().conflicts, 1);
+    const auto records = archive->records("9", std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+    ASSERT_EQ(records.size(), size_t(many));
+    for (int i = 0; i < many; ++i) {
+        const ArchivedRecord &r = records[size_t(i)];
+        ASSERT_EQ(r.localMs, qint64(i) * 600000);
+        EXPECT_EQ(r.utcOffset, 3600);
+        EXPECT_EQ(r.gammaUnit, "µSv/h");
+        EXPECT_EQ(r.site, "Cave");
+        EXPECT_EQ(r.values[ArchivedRecord::Number], i + 1);
+        if (i % 7 == 0)
+            EXPECT_TRUE(std::isnan(r.values[ArchivedRecord::Radon])) << i;
+        else
+            EXPECT_EQ(r.values[ArchivedRecord::Radon], 40.0 + i % 150) << i;
+        EXPECT_EQ(r.values[ArchivedRecord::Temperature], 18 + (i % 50) / 10.0) << i;
+        EXPECT_EQ(r.values[ArchivedRecord::Pressure], 1000.5);
+        EXPECT_EQ(r.values[ArchivedRecord::Gamma], 0.12);
+    }
+    const auto first = archive->records("1", 0, std::numeric_limits<qint64>::max());
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0].status, "OK");
+    EXPECT_EQ(first[1].status, "Err, \"a\"");
+    EXPECT_EQ(first[1].utcOffset, 7200);
+    EXPECT_EQ(first[1].values[ArchivedRecord::Temperature], -3.5);
+    EXPECT_TRUE(std::isnan(first[1].values[ArchivedRecord::Number]));
+    EXPECT_TRUE(first[0].simulated);
+    const QList<Archive::MonitorSummary> monitors = archive->monitors();
+    ASSERT_EQ(monitors.size(), 2);
+    EXPECT_EQ(monitors[1].serial, "9");
+    EXPECT_EQ(monitors[1].count, many);
+    EXPECT_EQ(monitors[1].conflicts, 1);
+    EXPECT_EQ(monitors[1].last.localMs, qint64(many - 1) * 600000);
+    EXPECT_EQ(monitors[0].first.utcOffset, 3600);
+    EXPECT_EQ(monitors[0].last.utcOffset, 7200);
+    // The conflict kept before is still known: the same value again is not kept twice.
+    QStringList again = LinesV2(1, QDateTime::fromMSecsSinceEpoch(0, Qt::UTC));
+    again[1] = "01/01/1970 00:00;1;999;20;1000;40;20;2;3.6;60";
+    const QString file = folder.write("VRO_20240302_080000_9.csv", again);
+    ScriptedPrompt prompt;
+    const Archive::FileOutcome outcome = archive->addFile(file, QString(), prompt);
+    EXPECT_EQ(outcome.conflicts, 1);
+    EXPECT_EQ(archive->counts().conflicts, 1);
+    archive.reset();
+    QSqlDatabase db = Connect(where, "v3");
+    {
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("SELECT value FROM vro_meta WHERE name = 'schema_version'"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), "3");
+        EXPECT_FALSE(q.exec("SELECT count(*) FROM vro_records")) << "the rows went into blocks";
+    }
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase("v3");
+}
+
+// Files of one monitor whose times interleave keep blocks that overlap in time: the records come
+// back in time order, and a later file is compared with all of them. A file that holds a time
+// twice stores it once.
+TEST_P(ArchiveBackendTest, MergesBlocksThatOverlapInTime)
+{
+    QStringList even{kHeaderV2}, odd{kHeaderV2};
+    const QStringList all = LinesV2(9000, At(2024, 1, 1));
+    for (int i = 1; i < all.size(); ++i)
+        (i % 2 ? odd : even).append(all[i]);
+    auto archive = Open(address());
+    ScriptedPrompt prompt;
+    EXPECT_EQ(archive->addFile(folder.write("VRO_20240601_000000_3.csv", even), QString(), prompt).added, 4500);
+    EXPECT_EQ(archive->addFile(folder.write("VRO_20240602_000000_3.csv", odd), QString(), prompt).added, 4500);
+    const auto records = archive->records("3", std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+    ASSERT_EQ(records.size(), 9000u);
+    for (size_t k = 0; k < records.size(); ++k)
+        ASSERT_EQ(records[k].values[ArchivedRecord::Number], double(k + 1)) << k;
+    const auto range = archive->records("3", At(2024, 1, 2).toMSecsSinceEpoch(), At(2024, 1, 2, 5).toMSecsSinceEpoch());
+    ASSERT_EQ(range.size(), 6u);
+    EXPECT_EQ(range.front().values[ArchivedRecord::Number], 25);
+
+    // The whole series again, out of order, one time twice with the same values and one with others.
+    QStringList mixed{kHeaderV2};
+    for (int i = all.size() - 1; i >= 1; --i)
+        mixed.append(all[i]);
+    mixed.append(all[10]);
+    QString changed = all[20];
+    mixed.append(changed.replace(";119;", ";5;"));
+    mixed.append(LinesV2(9002, At(2024, 1, 1)).last()); // one new record
+    const Archive::FileOutcome outcome = archive->addFile(folder.write("VRO_20240603_000000_3.csv", mixed), QString(), prompt);
+    EXPECT_EQ(outcome.records, 9003);
+    EXPECT_EQ(outcome.added, 1);
+    EXPECT_EQ(outcome.alreadyStored, 9001);
+    EXPECT_EQ(outcome.conflicts, 1);
+    QStringList twice = LinesV2(3, At(2023, 1, 1));
+    twice.append(twice[1]);
+    QString other = twice[2];
+    twice.append(other.replace(";101;", ";7;"));
+    const Archive::FileOutcome inFile = archive->addFile(folder.write("VRO_20230110_000000_3.csv", twice), QString(), prompt);
+    EXPECT_EQ(inFile.added, 3);
+    EXPECT_EQ(inFile.alreadyStored, 1);
+    EXPECT_EQ(inFile.conflicts, 1);
+    EXPECT_EQ(archive->counts().records, 9004);
+    EXPECT_EQ(archive->counts().conflicts, 2);
+}
+
+// A large file whose times go back once, halfway (where the file is cut into slices read on
+// threads): its records are stored in time order all the same.
+TEST_P(ArchiveBackendTest, StoresALargeFileWhoseTimesGoBackInTimeOrder)
+{
+    const int count = 70000;
+    const QStringList lines = LinesV2(count, At(2022, 1, 1));
+    QStringList swapped{kHeaderV2};
+    swapped.append(lines.mid(1 + count / 2));
+    swapped.append(lines.mid(1, count / 2));
+    const QString file = folder.write("VRO_20240101_000000_4.csv", swapped);
+    auto archive = Open(address());
+    ScriptedPrompt prompt;
+    EXPECT_EQ(archive->addFile(file, QString(), prompt).added, count);
+    const auto records = archive->records("4", std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+    ASSERT_EQ(records.size(), size_t(count));
+    for (size_t k = 0; k < records.size(); ++k)
+        ASSERT_EQ(records[k].values[ArchivedRecord::Number], double(k + 1)) << k;
+    const Archive::FileOutcome again = archive->addFile(file, QString(), prompt);
+    EXPECT_EQ(again.added, 0);
+    EXPECT_EQ(again.alreadyStored, count);
+}
+
+// A block whose bytes were damaged is refused with a message, never read as other values, and
+// an addition that needs it stores nothing.
+TEST_P(ArchiveBackendTest, RefusesADamagedBlock)
+{
+    const QString file = folder.write("VRO_20240302_080000_8.csv", LinesV2(10, At(2024, 3, 1)));
+    auto archive = Open(address());
+    ScriptedPrompt prompt;
+    archive->addFile(file, QString(), prompt);
+    archive.reset();
+    const ArchiveAddress where = address();
+    {
+        QSqlDatabase db = Connect(where, "damage");
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("UPDATE vro_blocks SET data = substr(data, 1, 20)")) << q.lastError().text().toStdString();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("damage");
+    archive = Open(where);
+    try {
+        archive->records("8", 0, std::numeric_limits<qint64>::max());
+        ADD_FAILURE() << "a damaged block was read";
+    } catch (const VroError &e) {
+        EXPECT_TRUE(e.message().contains("endommagé")) << e.message().toStdString();
+    }
+    EXPECT_THROW(archive->addFile(file, QString(), prompt), VroError);
+    EXPECT_EQ(archive->counts().imports, 1);
 }
 
 TEST_P(ArchiveBackendTest, RefusesAnArchiveOfANewerVersionUnchanged)

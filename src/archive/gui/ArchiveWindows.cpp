@@ -5,6 +5,7 @@
 #include "FileDialogs.h"
 #include "Prompt.h"
 #include "ReadOut.h"
+#include "RecordTexts.h"
 #include "VroError.h"
 
 #include <QComboBox>
@@ -47,7 +48,7 @@ THistoryWindow::THistoryWindow(const QList<Archive::MonitorSummary> &monitors, Q
     EditFin->setObjectName(QStringLiteral("EditFin"));
     for (QDateTimeEdit *edit : {EditDebut, EditFin}) {
         edit->setTimeSpec(Qt::UTC);
-        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
+        edit->setDisplayFormat(RecordMomentFormat(false));
         edit->setCalendarPopup(true);
     }
     for (const auto &[caption, field] : {std::pair{tr("&Moniteur :"), static_cast<QWidget *>(ComboMoniteur)},

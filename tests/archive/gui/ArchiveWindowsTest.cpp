@@ -7,6 +7,7 @@
 #include "ChartWindows.h"
 #include "Dataset.h"
 #include "ReadOutMark.h"
+#include "Regional.h"
 #include "ScriptedPrompt.h"
 #include "TFormGraphes.h"
 #include "TFormGraphesV2.h"
@@ -107,6 +108,35 @@ TEST_F(ArchiveWindows, HistoriqueShowsTheWholeHistoryOfTheMonitorChosen)
     ASSERT_TRUE(v2.dataset());
     EXPECT_EQ(v2.dataset()->lineCount(), 9);
     v2.close();
+}
+
+// The range's editors write and read dates and times in the user's regional form.
+TEST_F(ArchiveWindows, HistoriqueRangeFollowsTheRegionalSettings)
+{
+    ArchiverClick(nullptr, prompt, address, {readOut("VRO_20240302_000000_1234.csv", 1, 12, 100)});
+    TFormGraphes v1;
+    TFormGraphesV2 v2;
+    ChartWindows charts(v1, v2);
+    AppState state;
+    const QDateTime moment(QDate(2024, 3, 1), QTime(16, 5), Qt::UTC);
+    int shown = 0;
+    for (const auto &[name, expected] : {std::pair{"fr_FR", "01/03/2024 16:05"}, std::pair{"en_US", "3/1/2024 4:05 PM"},
+                                         std::pair{"de_DE", "01.03.2024 16:05"}, std::pair{"ja_JP", "2024/03/01 16:05"},
+                                         std::pair{"C", "2024-03-01 16:05"}}) {
+        SCOPED_TRACE(name);
+        ScopedRegional regional{QLocale(QString::fromLatin1(name))};
+        HistoriqueClick(nullptr, prompt, state, charts, address, [&](THistoryWindow &window) {
+            ++shown;
+            window.EditDebut->setDateTime(moment);
+            EXPECT_EQ(window.EditDebut->text(), QString::fromUtf8(expected));
+            // What the editor shows reads back as the same moment.
+            QDateTime read = QDateTime::fromString(window.EditDebut->text(), window.EditDebut->displayFormat());
+            read.setTimeSpec(Qt::UTC);
+            EXPECT_EQ(read, moment);
+            return false;
+        });
+    }
+    EXPECT_EQ(shown, 5);
 }
 
 // The history of a demonstration monitor's read-outs is marked as made up, as their files are.
