@@ -2,6 +2,7 @@
 
 #include "ArchiveBlock.h"
 #include "ArchiveParallel.h"
+#include "PostgresClient.h"
 #include "VroError.h"
 
 #include <QByteArray>
@@ -14,7 +15,6 @@
 #include <QtEndian>
 #include <algorithm>
 #include <atomic>
-#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace {
@@ -64,13 +64,17 @@ void bindText(sqlite3_stmt *stmt, int index, const QByteArray &utf8)
 
 struct Result {
     PGresult *result = nullptr;
-    ~Result() { PQclear(result); }
+    ~Result()
+    {
+        if (result)
+            Postgres().clear(result);
+    }
 };
 
 void failOf(PGconn *conn, PGresult *result)
 {
-    const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-    fail(QString::fromUtf8(PQerrorMessage(conn)), QString::fromLatin1(state));
+    const char *state = result ? Postgres().resultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    fail(QString::fromUtf8(Postgres().errorMessage(conn)), QString::fromLatin1(state));
 }
 
 // A block of records about to be stored.
@@ -254,9 +258,9 @@ void BulkInsertBlocks(QSqlDatabase &db, const QString &serial, qint64 importId, 
             formats.push_back(1);
         }
         Result insert;
-        insert.result = PQexecParams(conn, sql.constData(), int(values.size()), nullptr, values.data(), lengths.data(),
+        insert.result = Postgres().execParams(conn, sql.constData(), int(values.size()), nullptr, values.data(), lengths.data(),
                                      formats.data(), 0);
-        if (PQresultStatus(insert.result) != PGRES_COMMAND_OK)
+        if (Postgres().resultStatus(insert.result) != PGRES_COMMAND_OK)
             failOf(conn, insert.result);
     }
 }
@@ -296,14 +300,14 @@ std::vector<ArchivedRecord> BulkSelectRecords(QSqlDatabase &db, const QString &s
     const char *values[3] = {serialText.constData(), fromText.constData(), toText.constData()};
     Result rows;
     // Results in binary: the numbers in network byte order and the blocks' bytes as they are.
-    rows.result = PQexecParams(conn, select, 3, nullptr, values, nullptr, nullptr, 1);
-    if (PQresultStatus(rows.result) != PGRES_TUPLES_OK)
+    rows.result = Postgres().execParams(conn, select, 3, nullptr, values, nullptr, nullptr, 1);
+    if (Postgres().resultStatus(rows.result) != PGRES_TUPLES_OK)
         failOf(conn, rows.result);
     PGresult *res = rows.result;
-    for (int row = 0; row < PQntuples(res); ++row)
-        blocks.push_back({qFromBigEndian<qint64>(PQgetvalue(res, row, 0)), qFromBigEndian<qint64>(PQgetvalue(res, row, 3)),
-                          qFromBigEndian<qint64>(PQgetvalue(res, row, 4)), size_t(std::max(0, qFromBigEndian<qint32>(PQgetvalue(res, row, 1)))),
-                          QByteArrayView(PQgetvalue(res, row, 2), PQgetlength(res, row, 2)), 0});
+    for (int row = 0; row < Postgres().ntuples(res); ++row)
+        blocks.push_back({qFromBigEndian<qint64>(Postgres().getvalue(res, row, 0)), qFromBigEndian<qint64>(Postgres().getvalue(res, row, 3)),
+                          qFromBigEndian<qint64>(Postgres().getvalue(res, row, 4)), size_t(std::max(0, qFromBigEndian<qint32>(Postgres().getvalue(res, row, 1)))),
+                          QByteArrayView(Postgres().getvalue(res, row, 2), Postgres().getlength(res, row, 2)), 0});
     return decodeBlocks(blocks, additions, from, to);
 }
 

@@ -24,7 +24,7 @@ public:
     void reserve(qsizetype size)
     {
         m_bytes.resize(size);
-        AskHugePages(m_bytes.data(), size_t(size));
+        AdviseLargeBuffer(m_bytes.data(), size_t(size));
     }
     char *room(qsizetype size)
     {
@@ -209,7 +209,7 @@ QByteArray formatRecords(const QByteArray &head, std::span<const ArchivedRecord>
     for (size_t slice = 0; slice < slices; ++slice)
         offsets[slice + 1] = offsets[slice] + outs[slice].size();
     QByteArray result(offsets[slices] + tail.size(), Qt::Uninitialized);
-    AskHugePages(result.data(), size_t(result.size()));
+    AdviseLargeBuffer(result.data(), size_t(result.size()));
     std::memcpy(result.data(), head.constData(), size_t(head.size()));
     ForEachSlice(slices, 1, [&](size_t begin, size_t end) {
         for (size_t slice = begin; slice < end; ++slice)

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "LargeBuffers.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 #include <thread>
 #include <vector>
 
@@ -31,22 +30,6 @@ void ForEachSlice(size_t count, size_t perThread, const Work &work)
         thread.join();
 }
 
-// Asks the kernel for large pages for [bytes, bytes + size) before it is first touched (Linux:
-// one page fault clears 2 MiB instead of 4 KiB); nothing elsewhere or for a small range.
-inline void AskHugePages(void *bytes, size_t size)
-{
-#ifdef __linux__
-    constexpr uintptr_t kHuge = uintptr_t(2) << 20;
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(bytes) + kHuge - 1) & ~(kHuge - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(bytes) + size) & ~(kHuge - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)bytes;
-    (void)size;
-#endif
-}
-
 // A list of `count` default values whose memory the threads touch first: the kernel's clearing
 // of fresh pages is most of the making of a list of many megabytes.
 template <typename T>
@@ -55,7 +38,7 @@ std::vector<T> MakeDefaultList(size_t count)
     std::vector<T> list;
     list.reserve(count);
     char *const bytes = reinterpret_cast<char *>(list.data());
-    AskHugePages(bytes, count * sizeof(T));
+    AdviseLargeBuffer(bytes, count * sizeof(T));
     ForEachSlice(count * sizeof(T), size_t(1) << 19,
                  [bytes](size_t begin, size_t end) { std::memset(bytes + begin, 0, end - begin); });
     list.resize(count);

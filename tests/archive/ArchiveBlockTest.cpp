@@ -208,8 +208,9 @@ TEST(ArchiveNumberText, IsTheShortestFixedTextOfTheStandardLibrary)
         const double decimal = std::round(scaled * std::pow(10.0, decimals)) / std::pow(10.0, decimals);
         ASSERT_EQ(Shortest(decimal), ToChars(decimal)) << decimal;
         const double any = std::bit_cast<double>(random.generate64());
-        if (std::isfinite(any))
+        if (std::isfinite(any)) {
             ASSERT_EQ(Shortest(any), ToChars(any));
+        }
     }
 }
 

@@ -262,8 +262,9 @@ TEST_P(ArchiveBackendTest, UpgradesAVersion2ArchiveItsRowsBecomingBlocks)
             ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
         }
         ASSERT_TRUE(db.commit());
-        if (sqlite)
+        if (sqlite) {
             ASSERT_TRUE(q.exec(QString("PRAGMA application_id = %1").arg(Archive::SqliteApplicationId)));
+        }
         db.close();
     }
     QSqlDatabase::removeDatabase("v2");
