@@ -268,14 +268,15 @@ protected:
     // thread). Reading them checks every quantity of the table over the acquisition: a quantity
     // that does not read (which the panels may not show) leaves the figures out.
     struct PanelStatistics {
-        RecordPeriods periods;
+        // The dataset's records of the acquisition (null when they do not read).
+        const Dataset::Records *records = nullptr;
         bool valid = false;
         int index = -1;
         QList<InterferenceFlag> interference;
     };
     // With `screened`, the interference flags too; without, ScreenPanel gives them apart.
-    static PanelStatistics ReadPanelStatistics(TableColumns &columns, const QList<int> &starts,
-                                               int generation, int index, bool screened = true);
+    static PanelStatistics ReadPanelStatistics(const Dataset &dataset, int generation, int index,
+                                               bool screened = true);
     // The interference flags of acquisition `index`, from columns prepared with the screened
     // quantities' values (InterferenceFields): read only, beside the other preparations.
     static QList<InterferenceFlag> ScreenPanel(const TableColumns &columns, const QList<int> &starts,
@@ -443,7 +444,8 @@ private:
     QTimer *m_zoomTimer = nullptr;
     // Periods of the records of the acquisition drawn (index m_statisticsIndex), in ascending time
     // as the panels' curves.
-    RecordPeriods m_periods;
+    // The records of the acquisition last read, held by the dataset.
+    const Dataset::Records *m_records = nullptr;
     bool m_statisticsValid = false;
     int m_statisticsIndex = -1;
     RadonSettings m_radon;
