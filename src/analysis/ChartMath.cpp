@@ -1,6 +1,5 @@
 #include "ChartMath.h"
 
-#include "Dataset.h"
 #include "LargeBuffers.h"
 #include "Regional.h"
 #include "RunBeside.h"
@@ -290,8 +289,6 @@ PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int fie
             smallest = std::min(smallest, v);
             largest = std::max(largest, v);
         }
-        // Until the window weighs it by the records' periods (ChartWindowBase::showAverage).
-        p.mean = Dataset::MeanOfRecords(p.y.span());
         p.smallest = smallest;
         p.largest = largest;
     };
@@ -307,7 +304,6 @@ PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int fie
     p.x = lines.x;
     p.gaps = lines.gaps;
     p.rule = rule;
-    p.average = AverageText(rule, p.mean);
     p.axis = DrawnValueAxis(rule, p.smallest, p.largest);
     return p;
 }

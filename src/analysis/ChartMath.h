@@ -83,8 +83,8 @@ struct PanelSeries {
     std::vector<size_t> gaps;
     // The values as measured, where the spike filter changed y (empty when y holds them).
     CurveValues measured;
-    // Mean of the records and its text in the average box (weighted by the records' periods
-    // once the window has them).
+    // Mean of the records and its text in the average box, set by the window that shows the
+    // panel (weighted by the records' periods once it has them).
     double mean = 0;
     QString average;
     QuantityRule rule = QuantityRule::Generic;

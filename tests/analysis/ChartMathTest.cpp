@@ -183,7 +183,6 @@ TEST(Panels, OneLineAcquisitionDrawsTwoPointsOneMinuteApart)
     ASSERT_EQ(p.x.size(), 2u);
     EXPECT_NEAR(p.x[1] - p.x[0], 1.0 / 1440, 1e-9);
     EXPECT_EQ(p.y, (Values{3000, 3000}));
-    EXPECT_EQ(p.average, "3000");
     EXPECT_EQ(p.axis, (ValueAxis{0, 3150}));
 }
 
@@ -195,10 +194,11 @@ TEST(Panels, FilterRunsBeforeAverageAndAxis)
                                      "01/01/2024 04:00\t5\t58"});
     columns.prepare({{0, TableColumns::Kind::DateTime}, {2, TableColumns::Kind::Decimal}});
     const PanelSeries filtered = BuildPanel(columns, 1, 5, 2, QuantityRule::FromZero, true);
-    EXPECT_EQ(filtered.average, "56"); // (50 + 60 + 58 + 55 + 58) / 5 = 56.2
+    // The spike is the mean of its neighbours, 57.5, rounded half to even.
+    EXPECT_EQ(filtered.y, (Values{50, 60, 58, 55, 58}));
     EXPECT_DOUBLE_EQ(filtered.axis.max, 1.05 * 60);
     const PanelSeries raw = BuildPanel(columns, 1, 5, 2, QuantityRule::FromZero, false);
-    EXPECT_EQ(raw.average, "1045");
+    EXPECT_EQ(raw.y, (Values{50, 60, 5000, 55, 58}));
     EXPECT_DOUBLE_EQ(raw.axis.max, 5250);
     EXPECT_TRUE(raw.y.sharesWith(columns.run(2, 1, 5)));
     // Lines without a spike: the filtered curve is the column's own run, not a copy.
@@ -237,7 +237,7 @@ TEST(Panels, PointsAreKeptInAscendingTime)
 
 // A long curve in time order is filtered while its lines are found: it must come out as when the
 // lines were found first (another panel of the same lines), with its spikes filtered, its gap
-// found and its figures those of one pass in the curve's order.
+// found and its extremes and axis those of one pass in the curve's order.
 TEST(Panels, LongFilteredCurveBuiltBesideItsLinesMatchesOneBuiltAfterThem)
 {
     ScopedRegional fr{RegionalSettings{}};
@@ -268,12 +268,6 @@ TEST(Panels, LongFilteredCurveBuiltBesideItsLinesMatchesOneBuiltAfterThem)
     EXPECT_EQ(beside.gaps, after.gaps);
     EXPECT_EQ(beside.largest, 189.3); // the spikes filtered out
     EXPECT_EQ(beside.smallest, after.smallest);
-    double sum = 0;
-    for (const double v : beside.y)
-        sum += v;
-    EXPECT_EQ(beside.mean, sum / kLines);
-    EXPECT_EQ(beside.mean, after.mean);
-    EXPECT_EQ(beside.average, after.average);
     EXPECT_EQ(beside.axis, after.axis);
 }
 
