@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ChartMath.h"
+#include "ChartWindowMath.h"
 #include "CurvePlottable.h"
 #include "Dataset.h"
 #include "MeasurementProtocol.h"
