@@ -1,7 +1,7 @@
 #include "ChartWindowBase.h"
 
 #include "Acquisitions.h"
-#include "AppState.h"
+#include "OpenedMeasurements.h"
 #include "ChartTickers.h"
 #include "ChartWidgets.h"
 #include "LargeBuffers.h"
@@ -391,7 +391,7 @@ void ChartWindowBase::ButtonImprimerClick()
     }
 }
 
-std::shared_ptr<const Dataset> ChartWindowBase::TakeDataset(AppState &state, const QString &fichier)
+std::shared_ptr<const Dataset> ChartWindowBase::TakeDataset(MeasurementsState &state, const QString &fichier)
 {
     std::shared_ptr<const Dataset> opened = std::exchange(state.OpenedDataset, nullptr);
     if (opened && opened->path() == fichier)

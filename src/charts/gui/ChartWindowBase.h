@@ -40,7 +40,7 @@ class QToolButton;
 class QAction;
 class QCPAbstractItem;
 class MeasurementRecordDialog;
-struct AppState;
+struct MeasurementsState;
 
 // Series colours by panel, whatever the quantity: green, light red, blue.
 extern const std::array<QColor, 3> kPanelColours;
@@ -312,7 +312,7 @@ protected:
 
     // The dataset of `fichier` as the opening of the file built it (state.OpenedDataset, taken
     // over), or one built from state.MeasurementTable (a table read out of a monitor).
-    static std::shared_ptr<const Dataset> TakeDataset(AppState &state, const QString &fichier);
+    static std::shared_ptr<const Dataset> TakeDataset(MeasurementsState &state, const QString &fichier);
     // Empties the window's series and makes `dataset` / `starts` the table shown.
     void setTable(std::shared_ptr<const Dataset> dataset, const QList<int> &starts, const QStringList &entries);
     // Fills ComboBoxAcquisitions with `entries` and notes the width its widest entry needs.
