@@ -73,11 +73,11 @@ struct StatisticsSeries {
 // the quantities of those fields are converted and kept in `others` (all are still checked).
 StatisticsSeries ReadStatisticsSeries(TableColumns &columns, int generation, int first, int last,
                                       bool filter, const QList<int> *keptFields = nullptr);
-// The same from columns already prepared for it (StatisticsRequests with the same `keptFields`,
-// errors checked): it changes nothing in them, so several threads may read at once.
 // The same for acquisition `acquisition` of a dataset, its records in the order and with the
 // weights the dataset keeps for them.
 StatisticsSeries ReadStatisticsSeries(const Dataset &dataset, int acquisition, bool filter);
+// The same from columns already prepared for it (StatisticsRequests with the same `keptFields`,
+// errors checked): it changes nothing in them, so several threads may read at once.
 StatisticsSeries TakeStatisticsSeries(const TableColumns &columns, int generation, int first, int last,
                                       bool filter, const QList<int> *keptFields = nullptr);
 

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <numeric>
 
 int PeriodField(const MeasurementLines &table, int generation)
@@ -141,22 +140,10 @@ const Dataset::Records &Dataset::records(int index) const
 
 double Dataset::MeanOfRecords(std::span<const double> values, std::span<const double> periods)
 {
-    // In record order, as the curves sum them.
-    // Equal periods weigh alike: the plain mean, the same number whichever way they are given.
-    double sum = 0, total = 0;
-    const bool equal = periods.size() != values.size()
-                       || std::adjacent_find(periods.begin(), periods.end(), std::not_equal_to<>()) == periods.end();
-    if (equal) {
-        for (const double v : values)
-            sum += v;
-        total = double(values.size());
-    } else {
-        for (size_t i = 0; i < values.size(); ++i) {
-            sum += values[i] * periods[i];
-            total += periods[i];
-        }
-    }
-    return total > 0 ? sum / total : 0;
+    const auto value = [&](size_t i) { return values[i]; };
+    if (periods.size() != values.size())
+        return FiguresOfRecords(0, values.size(), value, [](size_t) { return 1.0; }).mean;
+    return FiguresOfRecords(0, values.size(), value, [&](size_t i) { return periods[i]; }).mean;
 }
 
 Dataset::RangeFigures Dataset::rangeFigures(int index, int field, TableColumns::Kind kind, double from,

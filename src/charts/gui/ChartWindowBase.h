@@ -442,9 +442,8 @@ private:
     static constexpr int kZoomSteps = 16;
     static constexpr int kZoomStepMs = 15;
     QTimer *m_zoomTimer = nullptr;
-    // Periods of the records of the acquisition drawn (index m_statisticsIndex), in ascending time
-    // as the panels' curves.
-    // The records of the acquisition last read, held by the dataset.
+    // The dataset's records of the acquisition drawn (index m_statisticsIndex), in ascending time
+    // as the panels' curves, with the weights of the visible figures.
     const Dataset::Records *m_records = nullptr;
     bool m_statisticsValid = false;
     int m_statisticsIndex = -1;
