@@ -1,5 +1,5 @@
 // Opening and redrawing large acquisitions in the chart windows.
-#include "AppState.h"
+#include "OpenedMeasurements.h"
 #include "ChartWindows.h"
 #include "MeasurementFile.h"
 #include "OpenMeasurementFile.h"
@@ -111,7 +111,7 @@ void BM_OpenLayout3File_1M(benchmark::State &st)
     const MillionLineFile file(250000);
     const QString &path = file.path;
     Windows w;
-    AppState state;
+    MeasurementsState state;
     // The longest time the event loop did not run, from the open to the first paint: a timer
     // due every 5 ms notes the gap since its last run (the user interface stays responsive while
     // that gap stays short).
@@ -195,7 +195,7 @@ void BM_ShowLayout3Table_1M(benchmark::State &st)
 {
     ScopedRegional fr{RegionalSettings{}};
     Windows w;
-    AppState state;
+    MeasurementsState state;
     state.MeasurementTable = Layout3Table(1000000, 1000000);
     state.GammaUnitLabel = " (c/mn)";
     for (auto _ : st) {
@@ -211,7 +211,7 @@ void BM_WindowPicturePng(benchmark::State &st)
 {
     ScopedRegional fr{RegionalSettings{}};
     Windows w;
-    AppState state;
+    MeasurementsState state;
     state.MeasurementTable = Layout3Table(100000, 100000);
     state.GammaUnitLabel = " (c/mn)";
     w.charts.showV2(state, "mesures.txt");
@@ -248,7 +248,7 @@ void BM_Action(benchmark::State &st)
 {
     ScopedRegional fr{RegionalSettings{}};
     Windows w;
-    AppState state;
+    MeasurementsState state;
     const int points = int(st.range(1));
     std::optional<MillionLineFile> file;
     if (points == 0) {

@@ -1,5 +1,5 @@
 // Table building and measurement file throughput for large read-outs.
-#include "AppState.h"
+#include "OpenedMeasurements.h"
 #include "ChartDisplay.h"
 #include "LargeBuffers.h"
 #include "MeasurementFile.h"
@@ -40,9 +40,9 @@ QStringList Layout3Records(int count)
     return records;
 }
 
-AppState Layout3State(int count)
+MeasurementsState Layout3State(int count)
 {
-    AppState state;
+    MeasurementsState state;
     state.ParameterTexts = {{1, "1.2"}, {2, "0.5"}, {17, "1"}, {18, "0.01"}, {19, "0.05"}};
     state.GammaUnitLabel = QStringLiteral(" (µSv/h)");
     state.MeasurementTable = Layout3Records(count);
@@ -52,10 +52,10 @@ AppState Layout3State(int count)
 void BM_BuildLayout3Table(benchmark::State &st)
 {
     ScopedRegional fr(QLocale(QStringLiteral("fr_FR")));
-    const AppState raw = Layout3State(int(st.range(0)));
+    const MeasurementsState raw = Layout3State(int(st.range(0)));
     for (auto _ : st) {
         st.PauseTiming();
-        AppState state = raw;
+        MeasurementsState state = raw;
         state.MeasurementTable.detach();
         st.ResumeTiming();
         TraiterMesuresV2(state, QStringLiteral(";"));
@@ -96,7 +96,7 @@ struct FileFixture {
     explicit FileFixture(int lines)
     {
         ScopedRegional fr(QLocale(QStringLiteral("fr_FR")));
-        AppState state = Layout3State(lines);
+        MeasurementsState state = Layout3State(lines);
         TraiterMesuresV2(state, QStringLiteral(";"));
         table = state.MeasurementTable;
     }
@@ -207,8 +207,8 @@ public:
 
 class NoCharts : public ChartDisplay {
 public:
-    void showV1(AppState &, const QString &) override {}
-    void showV2(AppState &, const QString &) override { ++shown; }
+    void showV1(MeasurementsState &, const QString &) override {}
+    void showV2(MeasurementsState &, const QString &) override { ++shown; }
     void clearV1Series() override {}
     void setGammaUnitLabel(const QString &) override {}
     int shown = 0;
@@ -222,7 +222,7 @@ void BM_ReadOutV2(benchmark::State &st)
     qputenv("VRO_SERIAL_PORTS", "");
     for (auto _ : st) {
         QTemporaryDir dir;
-        AppState state;
+        MeasurementsState state;
         MonitorLink link(state);
         SimOptions options;
         options.generation = 2;

@@ -8,7 +8,7 @@
 //   pct_of_pacing  = per_record_ms as a percentage of pacing_ms (100 + the overhead in percent for
 //                    the second generation; the program's share of the line time for the first)
 //   fixed_ms       = T(small) - small * per_record_ms (pacing of the fixed part included)
-#include "AppState.h"
+#include "OpenedMeasurements.h"
 #include "ChartDisplay.h"
 #include "MeasurementFile.h"
 #include "MonitorLink.h"
@@ -41,8 +41,8 @@ public:
 class CountingCharts : public ChartDisplay {
 public:
     int shown = 0;
-    void showV1(AppState &, const QString &) override { ++shown; }
-    void showV2(AppState &, const QString &) override { ++shown; }
+    void showV1(MeasurementsState &, const QString &) override { ++shown; }
+    void showV2(MeasurementsState &, const QString &) override { ++shown; }
     void clearV1Series() override {}
     void setGammaUnitLabel(const QString &) override {}
 };
@@ -56,7 +56,7 @@ struct Run {
 Run readOut(int generation, int records)
 {
     QTemporaryDir dir;
-    AppState state;
+    MeasurementsState state;
     MonitorLink link(state);
     SimOptions options;
     options.generation = generation;

@@ -9,7 +9,7 @@
 #include "FuzzSupport.h"
 
 #include "Acquisitions.h"
-#include "AppState.h"
+#include "OpenedMeasurements.h"
 #include "ChartMath.h"
 #include "MeasurementFile.h"
 #include "TableColumns.h"
@@ -175,14 +175,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         file.write(in.rest());
     }
 
-    AppState state;
+    MeasurementsState state;
     LoadMeasurementTable(state, path);
     const QStringList loaded = state.MeasurementTable;
     const FileEncoding encoding = MeasurementTableEncoding(state);
 
     // Saved as loaded, read again: the same lines, the same encoding.
     SaveMeasurementTable(state, copy);
-    AppState again;
+    MeasurementsState again;
     LoadMeasurementTable(again, copy);
     FUZZ_CHECK(again.MeasurementTable == loaded, "save and reload changed the table");
     FUZZ_CHECK(MeasurementTableEncoding(again) == encoding, "save and reload changed the encoding");

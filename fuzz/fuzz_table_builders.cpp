@@ -12,7 +12,7 @@
 
 #include "FuzzSupport.h"
 
-#include "AppState.h"
+#include "OpenedMeasurements.h"
 #include "Conversions.h"
 #include "MeasurementFile.h"
 #include "Regional.h"
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString separateur = (in.byte() & 1) ? QStringLiteral(";") : QStringLiteral("\t");
     ScopedRegional regional(rs);
 
-    AppState state;
+    MeasurementsState state;
     for (int index : {1, 2, 3, 17, 18, 19})
         state.ParameterTexts[index] = DecodeWindows1252(in.until('\n'));
     state.GammaUnitLabel = state.ParameterTexts.value(17) == QLatin1String("0")

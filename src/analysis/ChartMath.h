@@ -1,7 +1,6 @@
 #pragma once
 
 #include "CurveValues.h"
-#include "Regional.h"
 #include "TableColumns.h"
 
 #include <QString>
@@ -52,26 +51,7 @@ struct ValueAxis {
 // The value axis a drawing sets. Negative extremes keep their 5 % margin outward (0.95 x a
 // negative largest value would hide it).
 ValueAxis DrawnValueAxis(QuantityRule rule, double smallest, double largest);
-// Mean as shown in the average box (regional decimal separator).
-QString AverageText(QuantityRule rule, double mean);
 
-// The step by which the value zoom of temperature-like quantities widens or narrows each side:
-// a fifth of the range rounded to an integer, halves to even; on a range so small that this is
-// 0 (below 2.5), a fifth of the range rounded to one significant digit instead, so that the
-// buttons keep working on small ranges (gamma in µSv/h, a steady temperature).
-double ValueZoomStep(double range);
-
-// Value-axis zoom of the first-generation window: panel 1 radon, panels 2 and 3 the others.
-ValueAxis ZoomOutV1(int panel, ValueAxis axis);
-ValueAxis ZoomInV1(int panel, ValueAxis axis);
-// Value-axis zoom of the second-generation window, by the panel's caption; zoom in keeps the
-// data (smallest .. largest) in view.
-ValueAxis ZoomOutV2(const QString &caption, ValueAxis axis);
-ValueAxis ZoomInV2(const QString &caption, ValueAxis axis, double smallest, double largest);
-
-// Label of the value axis, format "# ### ##0.###": thousands grouped by a blank, at most three
-// decimals (trailing zeros dropped), regional decimal separator.
-QString ValueAxisLabel(double value, const RegionalSettings &rs = CurrentRegional());
 
 // One panel's curve of an acquisition, ready to show. X in days since 30 December 1899.
 // The curve's values are those of the table's columns where it shows them as they stand (no copy);
@@ -83,8 +63,8 @@ struct PanelSeries {
     std::vector<size_t> gaps;
     // The values as measured, where the spike filter changed y (empty when y holds them).
     CurveValues measured;
-    // Mean of the records and its text in the average box (weighted by the records' periods
-    // once the window has them).
+    // Mean of the records and its text in the average box, set by the window that shows the
+    // panel (weighted by the records' periods once it has them).
     double mean = 0;
     QString average;
     QuantityRule rule = QuantityRule::Generic;
@@ -121,8 +101,6 @@ PanelSeries BuildPanel(const TableColumns &columns, int first, int last, int fie
 std::array<PanelSeries, 3> BuildPanelsOfSameLines(int lineCount,
                                                    const std::function<PanelSeries(int panel, PanelLines *lines)> &build);
 
-// The measuring period of a curve: the median of its positive steps (0 without any).
-double MeasuringPeriod(std::span<const double> x);
 // Indices i where records are missing between x[i] and x[i + 1]: the curve is broken there
 // instead of joining the two sides. A step is a gap when it is longer than twice the longer
 // period of its two records, so that a change of period (60 to 15 minutes) is never one.
@@ -131,18 +109,6 @@ double MeasuringPeriod(std::span<const double> x);
 // before and of the three after, the longer of the two.
 std::vector<size_t> FindGaps(std::span<const double> x, std::span<const double> periods = {});
 
-// Index of the point nearest to `key` in the ascending x (the earlier one on a tie); x must not
-// be empty.
-size_t NearestIndex(std::span<const double> x, double key);
-
-// Unit of a quantity caption: the text inside its last parentheses ("Radon (Bq/m³)" gives
-// "Bq/m³"); empty without parentheses.
-QString UnitOfCaption(const QString &caption);
-
-// A measured point's value as the chart windows name it (its date-time: DisplayDateTime): the
-// value as on the value axis, then its unit.
-QString PointValueText(double value, const QString &unit,
-                       const RegionalSettings &rs = CurrentRegional());
 
 // Pattern of the time-axis labels (FormatDatePattern) for ticks `stepSeconds` apart, in the
 // display forms of dates and times (DisplayDatePattern, DisplayTimePattern) with the fields the

@@ -122,30 +122,26 @@ ReportData BuildReportData(const Dataset &dataset, int acquisition, bool filter,
     d.referenceBq = settings.referenceBq;
     d.reportDate = reportDate;
 
-    TableColumns &columns = dataset.columns();
     d.acquisitionCount = dataset.acquisitionCount();
-    const auto [first, last] = dataset.acquisitionLines(acquisition);
     d.acquisition = acquisition;
     d.acquisitionTitle = dataset.acquisitionEntries().value(acquisition);
-    d.series = ReadStatisticsSeries(columns, d.generation, first, last, filter);
-    if (!d.series.dates.empty() && (from > d.series.dates.front() || to < d.series.dates.back())) {
+    d.series = ReadStatisticsSeries(dataset, acquisition, filter);
+    const std::pair<size_t, size_t> range = RecordsInRange(d.series.dates, from, to);
+    const size_t begin = range.first, end = range.second;
+    if (begin > 0 || end < d.series.dates.size()) {
         // Only the records within the range, on the curves as in the figures.
-        StatisticsSeries part;
-        part.others.resize(d.series.others.size());
-        for (size_t k = 0; k < part.others.size(); ++k)
-            part.others[k].quantity = d.series.others[k].quantity;
-        for (size_t i = 0; i < d.series.dates.size(); ++i) {
-            if (d.series.dates[i] < from || d.series.dates[i] > to)
-                continue;
-            part.dates.push_back(d.series.dates[i]);
-            part.periods.push_back(d.series.periods[i]);
-            part.radon.push_back(d.series.radon[i]);
-            if (!d.series.measuredRadon.empty())
-                part.measuredRadon.push_back(d.series.measuredRadon[i]);
-            for (size_t k = 0; k < part.others.size(); ++k)
-                part.others[k].values.push_back(d.series.others[k].values[i]);
-        }
-        d.series = std::move(part);
+        const auto cut = [&](std::vector<double> &values) {
+            if (values.empty())
+                return;
+            values.erase(values.begin() + std::ptrdiff_t(end), values.end());
+            values.erase(values.begin(), values.begin() + std::ptrdiff_t(begin));
+        };
+        cut(d.series.dates);
+        cut(d.series.periods);
+        cut(d.series.radon);
+        cut(d.series.measuredRadon);
+        for (StatisticsSeries::Column &c : d.series.others)
+            cut(c.values);
         d.partial = true;
     }
     d.statistics = ComputeStatistics(d.series, d.referenceBq);

@@ -102,18 +102,6 @@ QList<TableColumns::Request> StatisticsRequests(const MeasurementLines &table, i
 
 namespace {
 
-// Prepares every field the statistics read (the quantities only checked with
-// `quantitiesCheckedOnly`) and raises the first error over lines first .. last.
-void checkStatisticsFields(TableColumns &columns, int generation, int first, int last,
-                           bool quantitiesCheckedOnly, const QList<int> *keptFields = nullptr)
-{
-    QList<int> checked{0, RadonField(generation)};
-    for (const QuantityField &f : QuantityFields(generation))
-        checked.append(f.field);
-    columns.prepare(StatisticsRequests(columns.table(), generation, quantitiesCheckedOnly, keptFields));
-    columns.checkRange(checked, first, last);
-}
-
 // Records in ascending time: the order of the n lines from `first` (empty when they already are
 // in that order); equal times keep the table order.
 std::vector<size_t> timeOrder(std::span<const double> dates, int first, size_t n)
@@ -174,7 +162,58 @@ std::vector<double> periodsInOrder(const TableColumns &columns, int generation, 
     return periods;
 }
 
+void checkStatisticsFields(TableColumns &columns, int generation, int first, int last,
+                           bool quantitiesCheckedOnly, const QList<int> *keptFields = nullptr)
+{
+    QList<int> checked{0, RadonField(generation)};
+    for (const QuantityField &f : QuantityFields(generation))
+        checked.append(f.field);
+    columns.prepare(StatisticsRequests(columns.table(), generation, quantitiesCheckedOnly, keptFields));
+    columns.checkRange(checked, first, last);
+}
+
+// The radon of a series (dates set) as read, and through the spike filter with `filter`.
+void takeRadon(StatisticsSeries &s, std::vector<double> radon, bool filter)
+{
+    s.radon = std::move(radon);
+    if (filter && HasSpike(s.radon)) {
+        s.measuredRadon = s.radon;
+        SpikeFilter(s.radon);
+    }
+}
+
 } // namespace
+
+void CheckStatisticsFields(TableColumns &columns, int generation, int first, int last,
+                           bool quantitiesCheckedOnly)
+{
+    checkStatisticsFields(columns, generation, first, last, quantitiesCheckedOnly);
+}
+
+StatisticsSeries ReadStatisticsSeries(const Dataset &dataset, int acquisition, bool filter)
+{
+    const int generation = dataset.generation();
+    const auto [first, last] = dataset.acquisitionLines(acquisition);
+    TableColumns &columns = dataset.columns();
+    checkStatisticsFields(columns, generation, first, last, false);
+    const Dataset::Records &r = dataset.records(acquisition);
+    const auto inTime = [&](int field) {
+        std::vector<double> out;
+        ReserveLarge(out, r.size());
+        for (size_t i = 0; i < r.size(); ++i)
+            out.push_back(columns.value(field, r.line(i)));
+        return out;
+    };
+    StatisticsSeries s;
+    s.dates = r.dates;
+    takeRadon(s, inTime(RadonField(generation)), filter);
+    for (const QuantityField &f : QuantityFields(generation))
+        s.others.push_back({f.quantity, inTime(f.field)});
+    ReserveLarge(s.periods, r.size());
+    for (size_t i = 0; i < r.size(); ++i)
+        s.periods.push_back(r.weights[i]);
+    return s;
+}
 
 StatisticsSeries ReadStatisticsSeries(TableColumns &columns, int generation, int first, int last,
                                       bool filter, const QList<int> *keptFields)
@@ -192,11 +231,7 @@ StatisticsSeries TakeStatisticsSeries(const TableColumns &columns, int generatio
     const size_t n = size_t(last - first + 1);
     const std::vector<size_t> order = timeOrder(columns.values(0), first, n);
     s.dates = takeInOrder(columns, 0, first, n, order);
-    s.radon = takeInOrder(columns, RadonField(generation), first, n, order);
-    if (filter && HasSpike(s.radon)) {
-        s.measuredRadon = s.radon;
-        SpikeFilter(s.radon);
-    }
+    takeRadon(s, takeInOrder(columns, RadonField(generation), first, n, order), filter);
     for (const QuantityField &f : QuantityFields(generation)) {
         if (keptFields && !keptFields->contains(f.field))
             continue;
@@ -210,48 +245,16 @@ StatisticsSeries TakeStatisticsSeries(const TableColumns &columns, int generatio
 RecordPeriods ReadStatisticsPeriods(TableColumns &columns, int generation, int first, int last)
 {
     checkStatisticsFields(columns, generation, first, last, true);
-    RecordPeriods periods;
     if (last < first)
-        return periods;
+        return RecordPeriods{};
     const size_t n = size_t(last - first + 1);
-    periods.count = n;
-    // Records that all carry the same period need neither their order nor a copy.
-    const int periodField = PeriodField(columns.table(), generation);
-    if (periodField >= 0) {
-        const double common = columns.value(periodField, first);
-        bool same = std::isfinite(common) && common > 0;
-        for (int line = first + 1; same && line <= last; ++line)
-            same = columns.value(periodField, line) == common;
-        if (same) {
-            periods.common = common;
-            return periods;
-        }
-    }
     const std::vector<size_t> order = timeOrder(columns.values(0), first, n);
-    // The dates are read where they are, in ascending time.
-    const auto date = [&](size_t i) { return columns.value(0, lineInOrder(first, order, i)); };
-    if (periodField < 0)
-        periods.common = UsualPeriodMinutesOf(n, date);
-    else
-        periods.own = periodsInOrder(columns, generation, first, n, order, date);
-    return periods;
+    const int periodField = PeriodField(columns.table(), generation);
+    return WeightsOfRecords(takeInOrder(columns, 0, first, n, order),
+                            periodField < 0 ? std::vector<double>() : takeInOrder(columns, periodField, first, n, order));
 }
 
 namespace {
-
-// Time-weighted mean (Dataset::MeanOfRecords), minimum and maximum of values[begin .. end), which
-// is not empty; `periods` holds the weights of values[begin ..] (see MeanOfRecords).
-RangeFigures figuresOver(std::span<const double> values, std::span<const double> periods, size_t begin, size_t end)
-{
-    RangeFigures f;
-    f.count = int(end - begin);
-    const std::span<const double> run = values.subspan(begin, end - begin);
-    const auto [smallest, largest] = std::minmax_element(run.begin(), run.end());
-    f.minimum = *smallest;
-    f.maximum = *largest;
-    f.mean = Dataset::MeanOfRecords(run, periods);
-    return f;
-}
 
 // The weights of records begin .. end of a series whose i-th record covers periods[i] minutes.
 std::span<const double> weightsOf(const std::vector<double> &periods, size_t begin, size_t end)
@@ -259,13 +262,12 @@ std::span<const double> weightsOf(const std::vector<double> &periods, size_t beg
     return std::span<const double>(periods).subspan(begin, end - begin);
 }
 
-// The run of ascending `dates` (its first n) within [from, to].
-std::pair<size_t, size_t> rangeOf(std::span<const double> dates, size_t n, double from, double to)
+// The figures of values[begin .. end) of a series weighted by `periods`.
+RangeFigures figuresOver(const std::vector<double> &values, const std::vector<double> &periods, size_t begin,
+                         size_t end)
 {
-    const auto last = dates.begin() + qsizetype(n);
-    const size_t begin = size_t(std::lower_bound(dates.begin(), last, from) - dates.begin());
-    const size_t end = size_t(std::upper_bound(dates.begin() + qsizetype(begin), last, to) - dates.begin());
-    return {begin, std::max(begin, end)};
+    return FiguresOfRecords(
+        begin, end, [&](size_t i) { return values[i]; }, [&](size_t i) { return periods[i]; });
 }
 
 QDate dayOf(double days) { return DaysToDateTime(days).date(); }
@@ -282,7 +284,7 @@ SeriesStatistics ComputeStatistics(const StatisticsSeries &series, double refere
     st.referenceBq = referenceBq;
     // The series is in ascending time: the records within [from, to] are one run of it.
     const std::vector<double> &dates = series.dates;
-    const auto [begin, end] = rangeOf(dates, dates.size(), from, to);
+    const auto [begin, end] = RecordsInRange(dates, from, to);
     for (const StatisticsSeries::Column &c : series.others)
         st.others.push_back({c.quantity});
     if (begin >= end)
@@ -302,7 +304,7 @@ SeriesStatistics ComputeStatistics(const StatisticsSeries &series, double refere
             above += w[i];
     }
     st.shareAboveReference = st.coveredMinutes > 0 ? above / st.coveredMinutes : 0;
-    const RangeFigures radonFigures = figuresOver(radon, weightsOf(w, begin, end), begin, end);
+    const RangeFigures radonFigures = figuresOver(radon, w, begin, end);
     st.radonMean = radonFigures.mean;
     st.radonMinimum = radonFigures.minimum;
     st.radonMaximum = radonFigures.maximum;
@@ -345,23 +347,11 @@ SeriesStatistics ComputeStatistics(const StatisticsSeries &series, double refere
     closeDay(end);
 
     for (size_t k = 0; k < series.others.size(); ++k) {
-        const RangeFigures f = figuresOver(series.others[k].values, weightsOf(w, begin, end), begin, end);
+        const RangeFigures f = figuresOver(series.others[k].values, w, begin, end);
         QuantityStatistics &q = st.others[k];
         q.mean = f.mean;
         q.minimum = f.minimum;
         q.maximum = f.maximum;
     }
     return st;
-}
-
-RangeFigures FiguresInRange(std::span<const double> dates, std::span<const double> values,
-                            const RecordPeriods &periods, double from, double to)
-{
-    const size_t n = std::min({dates.size(), values.size(), periods.count});
-    const auto [begin, end] = rangeOf(dates, n, from, to);
-    if (begin >= end)
-        return RangeFigures{};
-    if (periods.own.empty())
-        return figuresOver(values, std::span<const double>(&periods.common, 1), begin, end);
-    return figuresOver(values, weightsOf(periods.own, begin, end), begin, end);
 }

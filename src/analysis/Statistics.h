@@ -73,22 +73,20 @@ struct StatisticsSeries {
 // the quantities of those fields are converted and kept in `others` (all are still checked).
 StatisticsSeries ReadStatisticsSeries(TableColumns &columns, int generation, int first, int last,
                                       bool filter, const QList<int> *keptFields = nullptr);
+// The same for acquisition `acquisition` of a dataset, its records in the order and with the
+// weights the dataset keeps for them.
+StatisticsSeries ReadStatisticsSeries(const Dataset &dataset, int acquisition, bool filter);
 // The same from columns already prepared for it (StatisticsRequests with the same `keptFields`,
 // errors checked): it changes nothing in them, so several threads may read at once.
 StatisticsSeries TakeStatisticsSeries(const TableColumns &columns, int generation, int first, int last,
                                       bool filter, const QList<int> *keptFields = nullptr);
 
-// The periods of a series' records (minutes, records in ascending time): one for them all when
-// they are equal, the usual case, which takes no room; each record's own otherwise.
-struct RecordPeriods {
-    size_t count = 0;
-    double common = 0;       // every record's period, when `own` is empty
-    std::vector<double> own; // empty, or `count` periods
-    double operator[](size_t i) const { return own.empty() ? common : own[i]; }
-};
-
 // The periods of ReadStatisticsSeries alone, after the same checks of every field it reads.
 RecordPeriods ReadStatisticsPeriods(TableColumns &columns, int generation, int first, int last);
+// Prepares every field the statistics read (the quantities only checked with
+// `quantitiesCheckedOnly`) and raises the first error over lines first .. last.
+void CheckStatisticsFields(TableColumns &columns, int generation, int first, int last,
+                           bool quantitiesCheckedOnly);
 
 
 struct QuantityStatistics {
@@ -123,21 +121,7 @@ struct SeriesStatistics {
     std::vector<QuantityStatistics> others; // in the order of the series' columns
 };
 
-// Count, time-weighted mean, minimum and maximum of one quantity.
-struct RangeFigures {
-    int count = 0; // the figures below are 0 without records
-    double mean = 0;
-    double minimum = 0;
-    double maximum = 0;
-};
-
 // Statistics of the records whose date-time lies within [from, to] (the whole series by default).
 SeriesStatistics ComputeStatistics(const StatisticsSeries &series, double referenceBq,
                                    double from = -std::numeric_limits<double>::infinity(),
                                    double to = std::numeric_limits<double>::infinity());
-
-// The figures of `values` over the records whose date lies within [from, to]: `dates` ascending,
-// `periods` the weights, records beyond the shortest of the three left out. The same figures as
-// ComputeStatistics gives for a quantity of the same records.
-RangeFigures FiguresInRange(std::span<const double> dates, std::span<const double> values,
-                            const RecordPeriods &periods, double from, double to);

@@ -1,4 +1,4 @@
-#include "AppState.h"
+#include "OpenedMeasurements.h"
 #include "Language.h"
 #include "ProgramInfo.h"
 #include "Settings.h"
@@ -36,7 +36,7 @@ int main(int argc, char *argv[])
         QCoreApplication app(argc, argv);
         NameApplication();
         Settings settings;
-        AppState state;
+        MeasurementsState state;
         ApplyStartLanguage(state, settings);
         QTextStream out(stdout);
         QTextStream err(stderr);

@@ -1,7 +1,7 @@
 #include "ArchiveOperations.h"
 
 #include "Archive.h"
-#include "AppState.h"
+#include "OpenedMeasurements.h"
 #include "MeasurementTexts.h"
 #include "OpenMeasurementFile.h"
 #include "Prompt.h"
@@ -301,7 +301,7 @@ MeasurementLines HistoryTable(const std::vector<ArchivedRecord> &records, int *l
     return MeasurementLines(std::move(lines));
 }
 
-void ShowHistory(Prompt &prompt, AppState &state, ChartDisplay &charts, const ArchiveAddress &address,
+void ShowHistory(Prompt &prompt, MeasurementsState &state, ChartDisplay &charts, const ArchiveAddress &address,
                  const QString &serial, qint64 fromLocalMs, qint64 toLocalMs)
 {
     std::vector<ArchivedRecord> records;

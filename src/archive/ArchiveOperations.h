@@ -11,7 +11,7 @@
 
 class Prompt;
 class ChartDisplay;
-struct AppState;
+struct MeasurementsState;
 
 // The archive's operations, shared by the windows and vro-cli; they talk to the user through
 // the Prompt only.
@@ -61,7 +61,7 @@ MeasurementLines HistoryTable(const std::vector<ArchivedRecord> &records, int *l
 
 // "Historique": the records of `serial` between two local times shown in the chart window
 // (as "Visualiser" shows a file), captioned "Historique <serial>".
-void ShowHistory(Prompt &prompt, AppState &state, ChartDisplay &charts, const ArchiveAddress &address,
+void ShowHistory(Prompt &prompt, MeasurementsState &state, ChartDisplay &charts, const ArchiveAddress &address,
                  const QString &serial, qint64 fromLocalMs, qint64 toLocalMs);
 
 // The caption of a monitor's history in the chart window.

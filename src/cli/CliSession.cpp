@@ -68,7 +68,7 @@ int CliSession::findMonitor()
     return 0;
 }
 
-void RecordingChartDisplay::showV1(AppState &state, const QString &fichier)
+void RecordingChartDisplay::showV1(MeasurementsState &state, const QString &fichier)
 {
     if (m_windows)
         m_windows->showV1(state, fichier);
@@ -76,7 +76,7 @@ void RecordingChartDisplay::showV1(AppState &state, const QString &fichier)
     m_file = fichier;
 }
 
-void RecordingChartDisplay::showV2(AppState &state, const QString &fichier)
+void RecordingChartDisplay::showV2(MeasurementsState &state, const QString &fichier)
 {
     if (m_windows)
         m_windows->showV2(state, fichier);

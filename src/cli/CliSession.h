@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AccessLevel.h"
-#include "AppState.h"
+#include "OpenedMeasurements.h"
 #include "ChartDisplay.h"
 #include "CliPrompt.h"
 #include "Settings.h"
@@ -33,7 +33,7 @@ public:
     CliSession(const CliSession &) = delete;
     CliSession &operator=(const CliSession &) = delete;
 
-    AppState state;
+    MeasurementsState state;
     Settings settings;
     AccessDecision access;
     CliPrompt prompt;
@@ -58,8 +58,8 @@ class RecordingChartDisplay : public ChartDisplay {
 public:
     explicit RecordingChartDisplay(ChartDisplay *windows = nullptr) : m_windows(windows) {}
 
-    void showV1(AppState &state, const QString &fichier) override;
-    void showV2(AppState &state, const QString &fichier) override;
+    void showV1(MeasurementsState &state, const QString &fichier) override;
+    void showV2(MeasurementsState &state, const QString &fichier) override;
     void clearV1Series() override;
     void setGammaUnitLabel(const QString &unitLabel) override;
 

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <numeric>
 
 int PeriodField(const MeasurementLines &table, int generation)
@@ -135,51 +134,16 @@ const Dataset::Records &Dataset::records(int index) const
                                            : m_columns.value(m_periodField, line));
         }
     }
+    records->weights = WeightsOfRecords(records->dates, records->periods);
     return *m_records.emplace(index, std::move(records)).first->second;
 }
 
-namespace {
-
-// The weights of records first .. first + n - 1 of `r`: their periods, a period that does not read
-// or is not positive replaced by the usual interval of the acquisition (the upper median of its
-// intervals in whole minutes, at least 1; 60 below two records). Empty for records without
-// periods (layout 1): one usual interval for them all.
-std::vector<double> periodsOf(const Dataset::Records &r, size_t first, size_t n)
-{
-    if (r.periods.empty())
-        return {};
-    std::vector<double> periods(r.periods.begin() + qsizetype(first), r.periods.begin() + qsizetype(first + n));
-    double usual = 0;
-    for (double &period : periods) {
-        if (std::isfinite(period) && period > 0)
-            continue;
-        if (usual == 0)
-            usual = UsualPeriodMinutes(r.dates);
-        period = usual;
-    }
-    return periods;
-}
-
-} // namespace
-
 double Dataset::MeanOfRecords(std::span<const double> values, std::span<const double> periods)
 {
-    // In record order, as the curves sum them.
-    // Equal periods weigh alike: the plain mean, the same number whichever way they are given.
-    double sum = 0, total = 0;
-    const bool equal = periods.size() != values.size()
-                       || std::adjacent_find(periods.begin(), periods.end(), std::not_equal_to<>()) == periods.end();
-    if (equal) {
-        for (const double v : values)
-            sum += v;
-        total = double(values.size());
-    } else {
-        for (size_t i = 0; i < values.size(); ++i) {
-            sum += values[i] * periods[i];
-            total += periods[i];
-        }
-    }
-    return total > 0 ? sum / total : 0;
+    const auto value = [&](size_t i) { return values[i]; };
+    if (periods.size() != values.size())
+        return FiguresOfRecords(0, values.size(), value, [](size_t) { return 1.0; }).mean;
+    return FiguresOfRecords(0, values.size(), value, [&](size_t i) { return periods[i]; }).mean;
 }
 
 Dataset::RangeFigures Dataset::rangeFigures(int index, int field, TableColumns::Kind kind, double from,
@@ -189,21 +153,10 @@ Dataset::RangeFigures Dataset::rangeFigures(int index, int field, TableColumns::
     if (!m_columns.isPrepared(field))
         m_columns.prepare({{field, kind}});
     m_columns.checkRange({field}, r.first, r.last);
-    const auto begin = std::lower_bound(r.dates.begin(), r.dates.end(), from);
-    const auto end = std::upper_bound(begin, r.dates.end(), to);
-    RangeFigures figures;
-    if (begin >= end)
-        return figures;
-    std::vector<double> values;
-    values.reserve(size_t(end - begin));
-    for (auto at = begin; at != end; ++at)
-        values.push_back(m_columns.value(field, r.line(size_t(at - r.dates.begin()))));
-    figures.count = int(values.size());
-    figures.mean = MeanOfRecords(values, periodsOf(r, size_t(begin - r.dates.begin()), values.size()));
-    const auto [smallest, largest] = std::minmax_element(values.begin(), values.end());
-    figures.minimum = *smallest;
-    figures.maximum = *largest;
-    return figures;
+    const auto [begin, end] = RecordsInRange(r.dates, from, to);
+    return FiguresOfRecords(
+        begin, end, [&](size_t i) { return m_columns.value(field, r.line(i)); },
+        [&](size_t i) { return r.weights[i]; });
 }
 
 QString Dataset::fileSha256() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MeasurementFile.h"
+#include "RangeFigures.h"
 #include "ReadOutMark.h"
 #include "TableColumns.h"
 #include "UpperMedian.h"
@@ -100,6 +101,8 @@ public:
         // Minutes of the period field of each record in time (layouts 2 and 3: NaN where it does
         // not read); empty for layout 1, whose records carry none.
         std::vector<double> periods;
+        // The weight of each record in the range figures (WeightsOfRecords of the above).
+        RecordPeriods weights;
         size_t size() const { return dates.size(); }
         int line(size_t i) const { return order.empty() ? first + int(i) : order[i]; }
     };
@@ -111,12 +114,7 @@ public:
     int periodField() const { return m_periodField; }
 
     // Figures of a numeric field over the records of acquisition `index` dated within [from, to].
-    struct RangeFigures {
-        int count = 0; // the figures below are 0 without records
-        double mean = 0;
-        double minimum = 0;
-        double maximum = 0;
-    };
+    using RangeFigures = ::RangeFigures;
     // The field is converted as `kind` when it was not before; its conversion error over the
     // acquisition is raised.
     RangeFigures rangeFigures(int index, int field, TableColumns::Kind kind = TableColumns::Kind::Decimal,

@@ -1,6 +1,6 @@
 #include "MeasurementFile.h"
 
-#include "AppState.h"
+#include "OpenedMeasurements.h"
 #include "LargeBuffers.h"
 #include "ShownText.h"
 #include "VroError.h"
@@ -239,24 +239,24 @@ void WriteMeasurementFile(const QString &path, const QStringList &lines, FileEnc
         throw VroError(QCoreApplication::translate("MeasurementFile", "Impossible d'écrire le fichier \"%1\". %2").arg(ShownPath(path), written.error));
 }
 
-FileEncoding MeasurementTableEncoding(const AppState &state)
+FileEncoding MeasurementTableEncoding(const OpenedMeasurements &state)
 {
     return static_cast<FileEncoding>(state.MeasurementTableEncoding);
 }
 
-void SetMeasurementTableEncoding(AppState &state, FileEncoding encoding)
+void SetMeasurementTableEncoding(OpenedMeasurements &state, FileEncoding encoding)
 {
     state.MeasurementTableEncoding = static_cast<int>(encoding);
 }
 
-void LoadMeasurementTable(AppState &state, const QString &path)
+void LoadMeasurementTable(OpenedMeasurements &state, const QString &path)
 {
     FileEncoding encoding = FileEncoding::Ansi;
     state.MeasurementTable = ReadMeasurementLines(path, &encoding);
     SetMeasurementTableEncoding(state, encoding);
 }
 
-void SaveMeasurementTable(const AppState &state, const QString &path)
+void SaveMeasurementTable(const OpenedMeasurements &state, const QString &path)
 {
     WriteMeasurementFile(path, state.MeasurementTable, MeasurementTableEncoding(state));
 }

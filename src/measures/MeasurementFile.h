@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <QStringView>
 
-struct AppState;
+struct OpenedMeasurements;
 
 // The measurement file: the MeasurementTable line for line, each line followed by CR LF.
 // Columns are separated by ";" (".csv") or a tab (".txt"), never quoted.
@@ -48,12 +48,12 @@ void WriteMeasurementFile(const QString &path, const QStringList &lines,
                           FileEncoding encoding = FileEncoding::Ansi);
 
 // The table's encoding: that of the last file loaded into it (Ansi until then).
-FileEncoding MeasurementTableEncoding(const AppState &state);
-void SetMeasurementTableEncoding(AppState &state, FileEncoding encoding);
+FileEncoding MeasurementTableEncoding(const OpenedMeasurements &state);
+void SetMeasurementTableEncoding(OpenedMeasurements &state, FileEncoding encoding);
 
 // state.MeasurementTable from/to a file, keeping the table's encoding as above.
-void LoadMeasurementTable(AppState &state, const QString &path);
-void SaveMeasurementTable(const AppState &state, const QString &path);
+void LoadMeasurementTable(OpenedMeasurements &state, const QString &path);
+void SaveMeasurementTable(const OpenedMeasurements &state, const QString &path);
 
 // Recognition of a loaded table, on line 0 only (case-sensitive substrings).
 enum class MeasurementFileKind {

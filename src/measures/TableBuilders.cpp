@@ -1,6 +1,6 @@
 #include "TableBuilders.h"
 
-#include "AppState.h"
+#include "OpenedMeasurements.h"
 #include "Conversions.h"
 #include "MeasurementTexts.h"
 #include "Regional.h"
@@ -17,7 +17,7 @@ const QChar kTab(u'\t');
 // Runs convert(fields) -> line for each line from the last to the first, leaving lines with
 // fewer than minFields fields, then inserts the header.
 template <typename Convert>
-void Walk(AppState &state, int minFields, const QString &header, Convert convert)
+void Walk(MeasurementsState &state, int minFields, const QString &header, Convert convert)
 {
     QStringList &table = state.MeasurementTable.lines();
     QStringList fields;
@@ -113,12 +113,12 @@ QString HeaderLine(TableLayout layout, const QString &separateur, const QString 
                 separateur);
 }
 
-void TraiterMesures(AppState &state, const QString &separateur)
+void TraiterMesures(MeasurementsState &state, const QString &separateur)
 {
     TraiterMesures(state, separateur, QDate::currentDate().year());
 }
 
-void TraiterMesures(AppState &state, const QString &separateur, int currentYear)
+void TraiterMesures(MeasurementsState &state, const QString &separateur, int currentYear)
 {
     // Records are oldest first: walking back from the last one (in the current year), the year
     // drops each time a record's month-day-time is later than that of the record after it.
@@ -142,7 +142,7 @@ void TraiterMesures(AppState &state, const QString &separateur, int currentYear)
     });
 }
 
-void TraiterMesuresAlt(AppState &state, const QString &separateur)
+void TraiterMesuresAlt(MeasurementsState &state, const QString &separateur)
 {
     const QString header = HeaderLine(TableLayout::Layout2, separateur, state.GammaUnitLabel);
     const RegionalSettings written = MeasurementFileRegional(CurrentRegional());
@@ -157,7 +157,7 @@ void TraiterMesuresAlt(AppState &state, const QString &separateur)
     });
 }
 
-void TraiterMesuresV2(AppState &state, const QString &separateur)
+void TraiterMesuresV2(MeasurementsState &state, const QString &separateur)
 {
     const QString header = HeaderLine(TableLayout::Layout3, separateur, state.GammaUnitLabel);
     const RegionalSettings written = MeasurementFileRegional(CurrentRegional());
@@ -171,7 +171,7 @@ void TraiterMesuresV2(AppState &state, const QString &separateur)
     });
 }
 
-void BuildMeasurementTable(AppState &state, TableLayout layout, const QString &separateur)
+void BuildMeasurementTable(MeasurementsState &state, TableLayout layout, const QString &separateur)
 {
     switch (layout) {
     case TableLayout::Layout1:

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-struct AppState;
+struct MeasurementsState;
 
 // The three record layouts the monitors send, by firmware family.
 enum class TableLayout {
@@ -43,13 +43,13 @@ private:
 
 // Layout 1; the year is inferred from the records' order, the last record being in the year of
 // `currentYear` (the computer's clock when not given).
-void TraiterMesures(AppState &state, const QString &separateur);
-void TraiterMesures(AppState &state, const QString &separateur, int currentYear);
-void TraiterMesuresAlt(AppState &state, const QString &separateur);
-void TraiterMesuresV2(AppState &state, const QString &separateur);
+void TraiterMesures(MeasurementsState &state, const QString &separateur);
+void TraiterMesures(MeasurementsState &state, const QString &separateur, int currentYear);
+void TraiterMesuresAlt(MeasurementsState &state, const QString &separateur);
+void TraiterMesuresV2(MeasurementsState &state, const QString &separateur);
 
 // Runs the builder of the layout.
-void BuildMeasurementTable(AppState &state, TableLayout layout, const QString &separateur);
+void BuildMeasurementTable(MeasurementsState &state, TableLayout layout, const QString &separateur);
 
 // Header lines of the three layouts (translatable titles and units joined by the separator).
 QString HeaderLine(TableLayout layout, const QString &separateur, const QString &gammaUnitLabel);

@@ -4,7 +4,7 @@
 // monitor is attached, a scripted prompt, chart and parameter windows that only record, a scratch
 // folder, and the checks every ending must pass.
 
-#include "AppState.h"
+#include "OpenedMeasurements.h"
 #include "ChartDisplay.h"
 #include "MeasurementFile.h"
 #include "MonitorLink.h"
@@ -22,8 +22,8 @@
 class RecordingCharts : public ChartDisplay {
 public:
     QStringList shown;
-    void showV1(AppState &, const QString &fichier) override { shown << fichier; }
-    void showV2(AppState &, const QString &fichier) override { shown << fichier; }
+    void showV1(MeasurementsState &, const QString &fichier) override { shown << fichier; }
+    void showV2(MeasurementsState &, const QString &fichier) override { shown << fichier; }
     void clearV1Series() override {}
     void setGammaUnitLabel(const QString &) override {}
 };
@@ -113,7 +113,7 @@ protected:
 
     ScopedRegional french{QLocale(QStringLiteral("fr_FR"))};
     QTemporaryDir dir;
-    AppState state;
+    MeasurementsState state;
     ScriptedPrompt prompt;
     RecordingCharts charts;
     RecordingViewV1 viewV1;

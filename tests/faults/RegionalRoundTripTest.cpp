@@ -3,7 +3,7 @@
 // program's usual users keep the bytes they have always had.
 
 #include "Acquisitions.h"
-#include "AppState.h"
+#include "OpenedMeasurements.h"
 #include "Conversions.h"
 #include "MeasurementFile.h"
 #include "MeasurementTexts.h"
@@ -42,9 +42,9 @@ const Records kRecords[] = {
     {"Day25", {"14:30 25/03/23", "15:30 25/03/23", "16:30 25/03/23"}},
 };
 
-AppState Raw(TableLayout layout, const QStringList &stamps)
+MeasurementsState Raw(TableLayout layout, const QStringList &stamps)
 {
-    AppState s;
+    MeasurementsState s;
     s.ParameterTexts = {{1, "1.0"}, {2, "0"}, {3, "60"}, {17, "1"}, {18, "0.05"}, {19, "0.01"}};
     s.GammaUnitLabel = QStringLiteral(" (µSv/h)");
     int n = 1;
@@ -67,7 +67,7 @@ AppState Raw(TableLayout layout, const QStringList &stamps)
     return s;
 }
 
-void Build(AppState &s, TableLayout layout, int year)
+void Build(MeasurementsState &s, TableLayout layout, int year)
 {
     if (layout == TableLayout::Layout1)
         TraiterMesures(s, QStringLiteral(";"), year);
@@ -80,7 +80,7 @@ QString Written(const QTemporaryDir &dir, const char *locale, TableLayout layout
                 const QStringList &stamps, int year)
 {
     ScopedRegional regional(Settings(locale));
-    AppState s = Raw(layout, stamps);
+    MeasurementsState s = Raw(layout, stamps);
     Build(s, layout, year);
     const QString path = dir.filePath(QString::fromLatin1(locale) + QStringLiteral(".csv"));
     SaveMeasurementTable(s, path);
@@ -99,7 +99,7 @@ std::vector<std::vector<double>> ReadBack(const QString &path, const char *local
 {
     const RegionalSettings rs = Settings(locale);
     ScopedRegional regional(rs);
-    AppState s;
+    MeasurementsState s;
     LoadMeasurementTable(s, path);
     TableColumns columns(s.MeasurementTable, rs, path);
     QList<TableColumns::Request> requests{{0, TableColumns::Kind::DateTime}};
@@ -212,7 +212,7 @@ TEST(RegionalReading, UndecidedDayMonthOrderNamesTheFile)
     QTemporaryDir dir;
     const QString path =
         Written(dir, "fr_FR", TableLayout::Layout2, {"13:00 05/03/23", "14:00 05/03/23"}, 2023);
-    AppState s;
+    MeasurementsState s;
     LoadMeasurementTable(s, path);
     {
         ScopedRegional us(Settings("en_US"));

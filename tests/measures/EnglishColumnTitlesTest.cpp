@@ -1,4 +1,4 @@
-#include "AppState.h"
+#include "OpenedMeasurements.h"
 #include "MeasurementFile.h"
 #include "TableBuilders.h"
 #include "TsTranslator.h"
@@ -45,11 +45,11 @@ TEST_F(EnglishColumnTitlesTest, FilesWrittenInEnglishAreRecognisedWhenReopened)
         const QString header = HeaderLine(c.layout, c.separator, c.gammaUnit);
         ASSERT_TRUE(header.contains(QLatin1String("Time/Date"))) << header.toStdString();
 
-        AppState written;
+        MeasurementsState written;
         written.MeasurementTable = {header};
         const QString path = m_dir.filePath(c.file);
         SaveMeasurementTable(written, path);
-        AppState reopened;
+        MeasurementsState reopened;
         LoadMeasurementTable(reopened, path);
 
         EXPECT_EQ(RecognizeMeasurementTable(reopened.MeasurementTable), c.kind)

@@ -1,4 +1,4 @@
-#include "AppState.h"
+#include "OpenedMeasurements.h"
 #include "MeasurementFile.h"
 #include "Regional.h"
 #include "TableBuilders.h"
@@ -87,7 +87,7 @@ TEST_F(MeasurementFileTest, TableKeepsTheByteOrderMarkOfTheLastFileLoaded)
          FileEncoding::Utf16LE, "\xFF\xFE"},
     };
     for (const auto &c : cases) {
-        AppState state;
+        MeasurementsState state;
         WriteBytes(path("bom.csv"), c.bytes);
         LoadMeasurementTable(state, path("bom.csv"));
         EXPECT_EQ(state.MeasurementTable,
@@ -260,14 +260,14 @@ TEST(MeasurementFileNaming, SerialBeforeTheExtensionAndSeparatorFromCsv)
 TEST_F(MeasurementFileTest, Layout1TableSavedAndReadBackUnderFrenchSettings)
 {
     ScopedRegional fr(QLocale(QStringLiteral("fr_FR")));
-    AppState state;
+    MeasurementsState state;
     state.ParameterTexts = {{1, "1.0"}, {2, "1.0"}, {3, "15"}};
     state.MeasurementTable = {QStringLiteral("14:30 25/03\t10\t2150\t45\tOK")};
     TraiterMesures(state, SeparatorForFileName(path("m.csv")), 2023);
     SaveMeasurementTable(state, path("m.csv"));
     const QByteArray bytes = ReadBytes(path("m.csv"));
     EXPECT_TRUE(bytes.endsWith("\r\n25/03/2023 14:30:00;39;21,5;45;OK\r\n"));
-    AppState loaded;
+    MeasurementsState loaded;
     LoadMeasurementTable(loaded, path("m.csv"));
     EXPECT_EQ(loaded.MeasurementTable, state.MeasurementTable);
     EXPECT_EQ(RecognizeMeasurementTable(loaded.MeasurementTable), MeasurementFileKind::FirstGeneration);

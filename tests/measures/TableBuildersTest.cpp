@@ -1,4 +1,4 @@
-#include "AppState.h"
+#include "OpenedMeasurements.h"
 #include "Regional.h"
 #include "ShownText.h"
 #include "TableBuilders.h"
@@ -16,9 +16,9 @@ RegionalSettings Settings(const char *name)
 const QString kLayout1HeaderFr = QStringLiteral("Heure/Date VRO;Radon (Bq/m³);Température (°C);Humidité (%);Statut");
 const QString kLayout2HeaderFr = kLayout1HeaderFr + QStringLiteral(";Période(mn)");
 
-AppState State(QStringList table, const char *unit = "0")
+MeasurementsState State(QStringList table, const char *unit = "0")
 {
-    AppState s;
+    MeasurementsState s;
     s.ParameterTexts = {{0, QStringLiteral("1234")}, {1, QStringLiteral("1.0")}, {2, QStringLiteral("1.0")},
                         {3, QStringLiteral("15")}, {17, QString::fromLatin1(unit)},
                         {18, QStringLiteral("0.5")}, {19, QStringLiteral("0.1")}};
@@ -45,15 +45,15 @@ TEST(LayoutForVersion, ComparesVersionsAsTexts)
 TEST(TableBuilders, EmptyTableGetsTheHeaderOnly)
 {
     ScopedRegional fr(Settings("fr_FR"));
-    AppState s1 = State({});
+    MeasurementsState s1 = State({});
     TraiterMesures(s1, QStringLiteral(";"), 2024);
     EXPECT_EQ(s1.MeasurementTable, QStringList{kLayout1HeaderFr});
 
-    AppState s2 = State({});
+    MeasurementsState s2 = State({});
     TraiterMesuresAlt(s2, QStringLiteral(";"));
     EXPECT_EQ(s2.MeasurementTable, QStringList{kLayout2HeaderFr});
 
-    AppState s3 = State({}, "1");
+    MeasurementsState s3 = State({}, "1");
     TraiterMesuresV2(s3, QStringLiteral("\t"));
     EXPECT_EQ(s3.MeasurementTable,
               QStringList{QStringLiteral("Heure/Date (VRO2)\tNuméro de mesure\tRadon (Bq/m³)\tTempérature (°C)\t"
@@ -79,7 +79,7 @@ TEST(TraiterMesures, ConvertsLayout1UnderRegionalSettings)
     };
     for (const auto &c : cases) {
         ScopedRegional rs(Settings(c.locale));
-        AppState s = State({QString::fromUtf8(c.record)});
+        MeasurementsState s = State({QString::fromUtf8(c.record)});
         TraiterMesures(s, QStringLiteral(";"), 2024);
         ASSERT_EQ(s.MeasurementTable.size(), 2);
         EXPECT_EQ(s.MeasurementTable.at(1), QString::fromUtf8(c.line)) << c.locale << " " << c.record;
@@ -90,7 +90,7 @@ TEST(TraiterMesures, ConvertsLayout1UnderRegionalSettings)
 TEST(TraiterMesures, InfersYearsWalkingBackFromTheLastRecord)
 {
     ScopedRegional fr(Settings("fr_FR"));
-    AppState s = State({QStringLiteral("10:00 20/12\t10\t2000\t40\tA"), QStringLiteral("23:00 31/12\t10\t2000\t40\tA"),
+    MeasurementsState s = State({QStringLiteral("10:00 20/12\t10\t2000\t40\tA"), QStringLiteral("23:00 31/12\t10\t2000\t40\tA"),
                         QStringLiteral("08:00 02/01\t10\t2000\t40\tA"), QStringLiteral("09:00 15/01\t10\t2000\t40\tA")});
     TraiterMesures(s, QStringLiteral("\t"), 2024);
     QStringList dates;
@@ -101,7 +101,7 @@ TEST(TraiterMesures, InfersYearsWalkingBackFromTheLastRecord)
 
     // The last record is in the current year whatever its date; equal stamps share a year;
     // a record later in the year than the one after it is a year earlier.
-    AppState t = State({QStringLiteral("10:00 30/12\t1\t0\t1\tA"), QStringLiteral("10:00 30/12\t1\t0\t1\tA"),
+    MeasurementsState t = State({QStringLiteral("10:00 30/12\t1\t0\t1\tA"), QStringLiteral("10:00 30/12\t1\t0\t1\tA"),
                         QStringLiteral("09:00 01/06\t1\t0\t1\tA"), QStringLiteral("11:00 31/12\t1\t0\t1\tA")});
     TraiterMesures(t, QStringLiteral(";"), 2026);
     EXPECT_TRUE(t.MeasurementTable.at(1).startsWith("30/12/2025 10:00:00"));
@@ -113,11 +113,11 @@ TEST(TraiterMesures, InfersYearsWalkingBackFromTheLastRecord)
 TEST(TraiterMesures, LeapDayPlacedInACommonYearFails)
 {
     ScopedRegional fr(Settings("fr_FR"));
-    AppState ok = State({QStringLiteral("12:00 29/02\t1\t0\t1\tA")});
+    MeasurementsState ok = State({QStringLiteral("12:00 29/02\t1\t0\t1\tA")});
     TraiterMesures(ok, QStringLiteral(";"), 2024);
     EXPECT_TRUE(ok.MeasurementTable.at(1).startsWith("29/02/2024 12:00:00"));
 
-    AppState bad = State({QStringLiteral("12:00 29/02\t1\t0\t1\tA"), QStringLiteral("12:00 01/03\t1\t0\t1\tA")});
+    MeasurementsState bad = State({QStringLiteral("12:00 29/02\t1\t0\t1\tA"), QStringLiteral("12:00 01/03\t1\t0\t1\tA")});
     try {
         TraiterMesures(bad, QStringLiteral(";"), 2023);
         FAIL() << "29 February 2023 accepted";
@@ -132,7 +132,7 @@ TEST(TraiterMesures, LeapDayPlacedInACommonYearFails)
 TEST(TraiterMesuresAlt, ConvertsLayout2WithTheRecordsPeriod)
 {
     ScopedRegional fr(Settings("fr_FR"));
-    AppState s = State({QStringLiteral("14:30 25/03/23\t20\t2150\t45\tOK\t30"),
+    MeasurementsState s = State({QStringLiteral("14:30 25/03/23\t20\t2150\t45\tOK\t30"),
                         QStringLiteral("00:00 26/03/23\t20\t2150\t45\tOK\t30"),
                         QStringLiteral("00:00 00/00/00\t20\t2150\t45\tOK\t30")});
     TraiterMesuresAlt(s, QStringLiteral(";"));
@@ -147,7 +147,7 @@ TEST(TableBuilders, ShortLinesStayAndEmptyFieldsShift)
     // Layout 2: an empty field leaves five fields, too few: the line is left as it is.
     const QString shortRecord = QStringLiteral("14:30 25/03/23\t20\t\t45\tOK\t30");
     const QString text = QStringLiteral("Fin de mémoire");
-    AppState s = State({text, shortRecord, QStringLiteral("14:30 25/03/23\t20\t2150\t45\tOK\t30")});
+    MeasurementsState s = State({text, shortRecord, QStringLiteral("14:30 25/03/23\t20\t2150\t45\tOK\t30")});
     TraiterMesuresAlt(s, QStringLiteral(";"));
     EXPECT_EQ(s.MeasurementTable.at(1), text);
     EXPECT_EQ(s.MeasurementTable.at(2), shortRecord);
@@ -159,7 +159,7 @@ TEST(TableBuilders, ShortLinesStayAndEmptyFieldsShift)
     for (int n = 5; n <= 10; ++n)
         table << QStringList(full.mid(0, n)).join('\t');
     table << QStringLiteral("14:30 25/03/23\t812\t10\t21.5\t1013\t45\t\t50\t45\t30\t15\t15");
-    AppState v2 = State(table);
+    MeasurementsState v2 = State(table);
     const QStringList raw = v2.MeasurementTable;
     TraiterMesuresV2(v2, QStringLiteral(";"));
     for (int i = 0; i < 6; ++i)
@@ -185,7 +185,7 @@ TEST(TraiterMesuresV2, DayFirstDateWithRegionalSeparatorsAndGamma)
     };
     for (const auto &c : cases) {
         ScopedRegional rs(c.rs);
-        AppState s = State({record, QStringLiteral("09:05 00/00/00\t1\t0\t0\t0\t0\t0\t0\t0\t0\t15")}, c.unit);
+        MeasurementsState s = State({record, QStringLiteral("09:05 00/00/00\t1\t0\t0\t0\t0\t0\t0\t0\t0\t15")}, c.unit);
         TraiterMesuresV2(s, QStringLiteral(";"));
         ASSERT_EQ(s.MeasurementTable.size(), 3);
         EXPECT_TRUE(s.MeasurementTable.at(0).startsWith("Heure/Date (VRO2);"));
@@ -210,7 +210,7 @@ TEST(TableBuilders, FailingRecordStopsTheWalkWithoutHeader)
     for (const auto &c : cases) {
         const QString first = QStringLiteral("14:30 24/03/23\t20\t2150\t45\tOK\t30");
         const QString bad = QString::fromUtf8(c.bad);
-        AppState s = State({first, bad, QStringLiteral("14:30 26/03/23\t20\t2150\t45\tOK\t30")});
+        MeasurementsState s = State({first, bad, QStringLiteral("14:30 26/03/23\t20\t2150\t45\tOK\t30")});
         try {
             TraiterMesuresAlt(s, QStringLiteral(";"));
             ADD_FAILURE() << c.bad;

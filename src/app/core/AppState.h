@@ -1,17 +1,14 @@
 #pragma once
 
-#include "MeasurementLines.h"
-
 #include <QByteArray>
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
-#include <memory>
 
 // The program-wide state shared by the main window, the operations and the other windows.
-// One instance lives for the whole run; everything runs on the UI thread.
-class Dataset;
+// One instance lives for the whole run; everything runs on the UI thread. The measurement table
+// open is held beside it (OpenedMeasurements, src/measures).
 
 struct AppState {
     // 0, 1 or 2, fixed at start from the access marker file.
@@ -42,15 +39,4 @@ struct AppState {
     // views of that file take the number from here rather than from the file's name.
     QString ReadOutFile;
     QString ReadOutSerialNumber;
-
-    // Line 0 is the header of column titles, each further line one measurement.
-    MeasurementLines MeasurementTable;
-    // Text encoding of the file the table was last loaded from, kept so that a save writes it
-    // back the same way (values of FileEncoding in the measurement file code; 0: Windows-1252).
-    int MeasurementTableEncoding = 0;
-    // Line numbers of MeasurementTable at which acquisitions begin.
-    QList<int> AcquisitionStarts;
-    // The dataset of the file just opened (its table is MeasurementTable), for the chart window
-    // that shows it: the window takes it over (see TakeDataset).
-    std::shared_ptr<const Dataset> OpenedDataset;
 };

@@ -1,7 +1,7 @@
 #include "TFormMain.h"
 
 #include "AccessLevel.h"
-#include "AppState.h"
+#include "OpenedMeasurements.h"
 #include "ArchiveOperations.h"
 #include "ArchiveWindows.h"
 #include "ChartDisplay.h"
@@ -130,7 +130,7 @@ QLabel *HeaderLabel(QWidget *parent, const char *name, const QRect &geometry, co
 
 } // namespace
 
-TFormMain::TFormMain(AppState &state, Settings &settings, QWidget *parent)
+TFormMain::TFormMain(MeasurementsState &state, Settings &settings, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowCloseButtonHint),

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QWidget>
 
-struct AppState;
+struct MeasurementsState;
 class Settings;
 class QGroupBox;
 class QLabel;
@@ -27,7 +27,7 @@ class TFormMain : public QWidget {
 public:
     // Builds the window and runs FormCreate (language, access level from the marker file in the
     // current directory, lists, status).
-    TFormMain(AppState &state, Settings &settings, QWidget *parent = nullptr);
+    TFormMain(MeasurementsState &state, Settings &settings, QWidget *parent = nullptr);
     ~TFormMain() override;
 
     static constexpr int ClientWidth = 450;
@@ -37,7 +37,7 @@ public:
     // The status line (15 pixels) and the progress bar (20) below the page of buttons.
     static constexpr int BottomStripHeight = 35;
 
-    AppState &state() { return m_state; }
+    MeasurementsState &state() { return m_state; }
     Settings &settings() { return m_settings; }
 
     // Busy state: true disables the seven buttons that start operations and gives them and the
@@ -149,7 +149,7 @@ private:
     void PlaceBottomControls();
     void ShowStatus();
 
-    AppState &m_state;
+    MeasurementsState &m_state;
     Settings &m_settings;
     TFormAbout *m_about = nullptr;
     QWidget *m_page = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppState.h"
+#include "OpenedMeasurements.h"
 
 #include <QList>
 #include <QString>
@@ -55,7 +55,7 @@ public:
     VroProgram(const VroProgram &) = delete;
     VroProgram &operator=(const VroProgram &) = delete;
 
-    AppState State;
+    MeasurementsState State;
     std::unique_ptr<MonitorLink> Link;
     std::unique_ptr<TFormMain> FormMain;
     std::unique_ptr<TFormParamV2> FormParamV2;

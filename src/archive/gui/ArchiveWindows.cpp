@@ -131,7 +131,7 @@ void ArchiverClick(QWidget *parent, Prompt &prompt, const ArchiveAddress &addres
         AddFilesToArchive(prompt, address, chosen);
 }
 
-void HistoriqueClick(QWidget *parent, Prompt &prompt, AppState &state, ChartDisplay &charts,
+void HistoriqueClick(QWidget *parent, Prompt &prompt, MeasurementsState &state, ChartDisplay &charts,
                      const ArchiveAddress &address, const std::function<bool(THistoryWindow &)> &choose)
 {
     QList<Archive::MonitorSummary> monitors;

@@ -13,7 +13,7 @@ class QDialogButtonBox;
 class QLabel;
 class Prompt;
 class ChartDisplay;
-struct AppState;
+struct MeasurementsState;
 
 // "Historique": the choice of a monitor of the archive and of a time range (the monitor's
 // clock), shown then in the chart window.
@@ -48,5 +48,5 @@ void ArchiverClick(QWidget *parent, Prompt &prompt, const ArchiveAddress &addres
 // "Historique...": the window above over the archive's monitors, then the history of the one
 // chosen in the chart window. `choose` stands for the window's answer when given (the tests):
 // it gets the window before it is shown and returns whether the user pressed "Afficher".
-void HistoriqueClick(QWidget *parent, Prompt &prompt, AppState &state, ChartDisplay &charts,
+void HistoriqueClick(QWidget *parent, Prompt &prompt, MeasurementsState &state, ChartDisplay &charts,
                      const ArchiveAddress &address, const std::function<bool(THistoryWindow &)> &choose = {});

@@ -1,6 +1,6 @@
 #include "ChartTickers.h"
 
-#include "ChartMath.h"
+#include "ChartWindowMath.h"
 #include "CurvePlottable.h"
 #include "Regional.h"
 

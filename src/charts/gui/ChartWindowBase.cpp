@@ -1,7 +1,7 @@
 #include "ChartWindowBase.h"
 
 #include "Acquisitions.h"
-#include "AppState.h"
+#include "OpenedMeasurements.h"
 #include "ChartTickers.h"
 #include "ChartWidgets.h"
 #include "LargeBuffers.h"
@@ -239,16 +239,16 @@ double ChartWindowBase::markedPointDays(int n) const { return m_markedDays[n - 1
 
 double ChartWindowBase::markedPointValue(int n) const { return m_tracer[n - 1]->position->value(); }
 
-ChartWindowBase::PanelStatistics ChartWindowBase::ReadPanelStatistics(TableColumns &columns,
-                                                                      const QList<int> &starts,
-                                                                      int generation, int index,
-                                                                      bool screened)
+ChartWindowBase::PanelStatistics ChartWindowBase::ReadPanelStatistics(const Dataset &dataset, int generation,
+                                                                      int index, bool screened)
 {
     PanelStatistics prepared;
     prepared.index = index;
+    TableColumns &columns = dataset.columns();
     try {
-        const auto [first, last] = AcquisitionRange(starts, index, columns.lineCount());
-        prepared.periods = ReadStatisticsPeriods(columns, generation, first, last);
+        const auto [first, last] = dataset.acquisitionLines(index);
+        CheckStatisticsFields(columns, generation, first, last, true);
+        prepared.records = &dataset.records(index);
         prepared.valid = true;
         if (screened) {
             // The screening needs the values of the quantities it looks at; the others are only checked.
@@ -257,7 +257,7 @@ ChartWindowBase::PanelStatistics ChartWindowBase::ReadPanelStatistics(TableColum
                 ScreenInterference(ReadStatisticsSeries(columns, generation, first, last, false, &fields));
         }
     } catch (const VroError &) {
-        prepared.periods = RecordPeriods{};
+        prepared.records = nullptr;
     }
     return prepared;
 }
@@ -276,12 +276,12 @@ QList<InterferenceFlag> ChartWindowBase::ScreenPanel(const TableColumns &columns
 void ChartWindowBase::readStatistics(int index)
 {
     if (index != m_statisticsIndex)
-        useStatistics(ReadPanelStatistics(tableColumns(), m_starts, generation(), index));
+        useStatistics(ReadPanelStatistics(*m_dataset, generation(), index));
 }
 
 void ChartWindowBase::useStatistics(PanelStatistics statistics)
 {
-    m_periods = std::move(statistics.periods);
+    m_records = statistics.records;
     m_statisticsValid = statistics.valid;
     m_statisticsIndex = statistics.index;
     showInterference(std::move(statistics.interference));
@@ -309,11 +309,11 @@ void ChartWindowBase::updateVisibleFigures()
         ranges[size_t(i)] = Chart[i]->xAxis->range();
     std::array<RangeFigures, 3> visible;
     const auto figuresOf = [&](int i) {
-        if (!m_statisticsValid || m_panels[i].x.empty())
+        if (!m_statisticsValid || !m_records || m_panels[i].x.empty())
             return;
         const QCPRange &r = ranges[size_t(i)];
         const double margin = 0.5 / 86400;
-        visible[size_t(i)] = FiguresInRange(m_panels[i].x, m_panels[i].y, m_periods,
+        visible[size_t(i)] = FiguresInRange(m_records->dates, m_panels[i].y, m_records->weights,
                                             ChartKeyToDays(r.lower) - margin, ChartKeyToDays(r.upper) + margin);
     };
     // Long curves: the third panel's figures beside the first two.
@@ -391,7 +391,7 @@ void ChartWindowBase::ButtonImprimerClick()
     }
 }
 
-std::shared_ptr<const Dataset> ChartWindowBase::TakeDataset(AppState &state, const QString &fichier)
+std::shared_ptr<const Dataset> ChartWindowBase::TakeDataset(MeasurementsState &state, const QString &fichier)
 {
     std::shared_ptr<const Dataset> opened = std::exchange(state.OpenedDataset, nullptr);
     if (opened && opened->path() == fichier)
@@ -402,6 +402,10 @@ std::shared_ptr<const Dataset> ChartWindowBase::TakeDataset(AppState &state, con
 void ChartWindowBase::setTable(std::shared_ptr<const Dataset> dataset, const QList<int> &starts,
                                const QStringList &entries)
 {
+    // The records held are those of the dataset let go.
+    m_records = nullptr;
+    m_statisticsValid = false;
+    m_statisticsIndex = -1;
     m_dataset = std::move(dataset);
     m_starts = starts;
     fillChooser(entries);
@@ -447,7 +451,7 @@ ChartWindowBase::OpenedTable ChartWindowBase::readOpenedTable(const Dataset &dat
         RunBeside(
             [&] {
                 RunBeside([&] { interference = ScreenPanel(columns, opened.starts, generation, 0); },
-                          [&] { opened.statistics = ReadPanelStatistics(columns, opened.starts, generation, 0, false); });
+                          [&] { opened.statistics = ReadPanelStatistics(dataset, generation, 0, false); });
             },
             [&] { opened.panels = build(columns, opened.starts); });
         opened.statistics.interference = std::move(interference);
@@ -471,7 +475,7 @@ ChartWindowBase::RebuiltPanels ChartWindowBase::rebuildPanels(int index,
                 return;
             QList<InterferenceFlag> interference;
             RunBeside([&] { interference = ScreenPanel(tableColumns(), m_starts, gen, index); },
-                      [&] { statistics = ReadPanelStatistics(tableColumns(), m_starts, gen, index, false); });
+                      [&] { statistics = ReadPanelStatistics(*m_dataset, gen, index, false); });
             statistics.interference = std::move(interference);
         },
         [&] { rebuilt.panels = build(); });
@@ -517,8 +521,9 @@ void ChartWindowBase::showAverage(int n)
     if (!p.y.empty()) {
         // The periods are those of the acquisition last read: the panel's records when it is
         // the one shown (useStatistics comes here again after a change of acquisition).
-        if (m_statisticsValid && m_periods.count > 0) {
-            p.mean = FiguresInRange(p.x, p.y, m_periods, -std::numeric_limits<double>::infinity(),
+        if (m_statisticsValid && m_records && m_records->size() > 0) {
+            p.mean = FiguresInRange(m_records->dates, p.y, m_records->weights,
+                                    -std::numeric_limits<double>::infinity(),
                                     std::numeric_limits<double>::infinity())
                          .mean;
         } else {
@@ -560,7 +565,7 @@ void ChartWindowBase::smoothPanel(int n)
 void ChartWindowBase::clearAllSeries()
 {
     hideValues();
-    m_periods = RecordPeriods{};
+    m_records = nullptr;
     m_statisticsValid = false;
     m_statisticsIndex = -1;
     for (int i = 0; i < 3; ++i) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ChartMath.h"
+#include "ChartWindowMath.h"
 #include "CurvePlottable.h"
 #include "Dataset.h"
 #include "MeasurementProtocol.h"
@@ -40,7 +40,7 @@ class QToolButton;
 class QAction;
 class QCPAbstractItem;
 class MeasurementRecordDialog;
-struct AppState;
+struct MeasurementsState;
 
 // Series colours by panel, whatever the quantity: green, light red, blue.
 extern const std::array<QColor, 3> kPanelColours;
@@ -268,14 +268,15 @@ protected:
     // thread). Reading them checks every quantity of the table over the acquisition: a quantity
     // that does not read (which the panels may not show) leaves the figures out.
     struct PanelStatistics {
-        RecordPeriods periods;
+        // The dataset's records of the acquisition (null when they do not read).
+        const Dataset::Records *records = nullptr;
         bool valid = false;
         int index = -1;
         QList<InterferenceFlag> interference;
     };
     // With `screened`, the interference flags too; without, ScreenPanel gives them apart.
-    static PanelStatistics ReadPanelStatistics(TableColumns &columns, const QList<int> &starts,
-                                               int generation, int index, bool screened = true);
+    static PanelStatistics ReadPanelStatistics(const Dataset &dataset, int generation, int index,
+                                               bool screened = true);
     // The interference flags of acquisition `index`, from columns prepared with the screened
     // quantities' values (InterferenceFields): read only, beside the other preparations.
     static QList<InterferenceFlag> ScreenPanel(const TableColumns &columns, const QList<int> &starts,
@@ -311,7 +312,7 @@ protected:
 
     // The dataset of `fichier` as the opening of the file built it (state.OpenedDataset, taken
     // over), or one built from state.MeasurementTable (a table read out of a monitor).
-    static std::shared_ptr<const Dataset> TakeDataset(AppState &state, const QString &fichier);
+    static std::shared_ptr<const Dataset> TakeDataset(MeasurementsState &state, const QString &fichier);
     // Empties the window's series and makes `dataset` / `starts` the table shown.
     void setTable(std::shared_ptr<const Dataset> dataset, const QList<int> &starts, const QStringList &entries);
     // Fills ComboBoxAcquisitions with `entries` and notes the width its widest entry needs.
@@ -441,9 +442,9 @@ private:
     static constexpr int kZoomSteps = 16;
     static constexpr int kZoomStepMs = 15;
     QTimer *m_zoomTimer = nullptr;
-    // Periods of the records of the acquisition drawn (index m_statisticsIndex), in ascending time
-    // as the panels' curves.
-    RecordPeriods m_periods;
+    // The dataset's records of the acquisition drawn (index m_statisticsIndex), in ascending time
+    // as the panels' curves, with the weights of the visible figures.
+    const Dataset::Records *m_records = nullptr;
     bool m_statisticsValid = false;
     int m_statisticsIndex = -1;
     RadonSettings m_radon;

@@ -1,7 +1,7 @@
 #include "TFormGraphes.h"
 
 #include "Acquisitions.h"
-#include "AppState.h"
+#include "OpenedMeasurements.h"
 #include "VroError.h"
 
 #include <QCheckBox>
@@ -81,7 +81,7 @@ std::array<PanelSeries, 3> TFormGraphes::buildAcquisition(const TableColumns &co
     });
 }
 
-void TFormGraphes::showTable(AppState &state, const QString &fichier)
+void TFormGraphes::showTable(MeasurementsState &state, const QString &fichier)
 {
     std::shared_ptr<const Dataset> dataset = TakeDataset(state, fichier);
     OpenedTable opened = readOpenedTable(*dataset,

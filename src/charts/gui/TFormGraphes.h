@@ -4,7 +4,7 @@
 
 #include <QString>
 
-struct AppState;
+struct MeasurementsState;
 
 // First-generation chart window: radon, temperature and relative humidity of one acquisition of
 // a layout-1 or layout-2 measurement table.
@@ -18,7 +18,7 @@ public:
     // Fills the window with state.MeasurementTable (discovery, listing, the first acquisition
     // drawn with the spike filter and smoothed, caption = fichier) and shows it. Everything is
     // read before the window changes: on an error (VroError naming the line) it stays as it was.
-    void showTable(AppState &state, const QString &fichier);
+    void showTable(MeasurementsState &state, const QString &fichier);
 
     // Rebuilds the acquisitions from the table and lists them.
     void RechercheAcquisitions();

@@ -1,7 +1,7 @@
 #include "TFormGraphesV2.h"
 
 #include "Acquisitions.h"
-#include "AppState.h"
+#include "OpenedMeasurements.h"
 #include "VroError.h"
 
 #include <QAction>
@@ -103,7 +103,7 @@ PanelSeries TFormGraphesV2::buildPanel(const TableColumns &columns, const QList<
                       PeriodField(columns.table(), 2));
 }
 
-void TFormGraphesV2::showTable(AppState &state, const QString &fichier)
+void TFormGraphesV2::showTable(MeasurementsState &state, const QString &fichier)
 {
     std::shared_ptr<const Dataset> dataset = TakeDataset(state, fichier);
     const QString captions[3] = {tr("Radon") + radonSuffix(tr(" (Bq/m³)")), tr("Température") + tr(" (°C)"),

@@ -6,7 +6,7 @@
 
 class QAction;
 class QMenu;
-struct AppState;
+struct MeasurementsState;
 
 // Second-generation chart window: three panels, each showing one of seven quantities of a
 // layout-3 measurement table, chosen from the pop-up menu of the panel's title button.
@@ -36,7 +36,7 @@ public:
     // humidity, first acquisition drawn with the spike filter and smoothed, caption = fichier)
     // and shows it. Everything is read before the window changes: on an error (VroError naming
     // the line) it stays as it was.
-    void showTable(AppState &state, const QString &fichier);
+    void showTable(MeasurementsState &state, const QString &fichier);
 
     void RechercheAcquisitionsV2();
     void ListeAcquisitionsV2();

@@ -56,8 +56,8 @@ protected:
 // offscreen surface as well (its updates are turned on again just before).
 class OnDemandChartWindows : public ChartDisplay {
 public:
-    void showV1(AppState &state, const QString &fichier) override { v1().showTable(state, fichier); }
-    void showV2(AppState &state, const QString &fichier) override { v2().showTable(state, fichier); }
+    void showV1(MeasurementsState &state, const QString &fichier) override { v1().showTable(state, fichier); }
+    void showV2(MeasurementsState &state, const QString &fichier) override { v2().showTable(state, fichier); }
     void clearV1Series() override { v1().clearSeries(); }
     void setGammaUnitLabel(const QString &unitLabel) override { v2().setGammaUnitLabel(unitLabel); }
 

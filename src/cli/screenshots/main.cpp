@@ -104,7 +104,7 @@ int main(int argc, char *argv[])
             if (marker && !ftwr.open(QIODevice::WriteOnly))
                 return 1;
             ftwr.close();
-            AppState state;
+            MeasurementsState state;
             TFormMain form(state, settings);
             form.show();
             ok = save(form, folder, marker ? QStringLiteral("main-window") : QStringLiteral("main-window-short"),
@@ -117,7 +117,7 @@ int main(int argc, char *argv[])
     }
 
     for (int generation = 1; generation <= 2; ++generation) {
-        AppState state;
+        MeasurementsState state;
         state.AccessLevel = 2;
         MonitorLink link(state);
         SimulatedMonitor::attachDemo(link, generation);

@@ -1,6 +1,6 @@
 #include "OpenMeasurementFile.h"
 
-#include "AppState.h"
+#include "OpenedMeasurements.h"
 #include "ChartDisplay.h"
 #include "Dataset.h"
 #include "MeasurementFile.h"
@@ -28,7 +28,7 @@ void RefuseSeparatorOnlyLines(const MeasurementLines &table, const QString &fich
 namespace {
 
 // Shows the table already loaded into state.MeasurementTable when it is of generation `kind`.
-bool showIfRecognised(AppState &state, const QString &fichier, ChartDisplay &charts,
+bool showIfRecognised(MeasurementsState &state, const QString &fichier, ChartDisplay &charts,
                       MeasurementFileKind kind, const QString &serialNumber = QString())
 {
     if (RecognizeMeasurementTable(state.MeasurementTable) != kind)
@@ -55,19 +55,19 @@ bool showIfRecognised(AppState &state, const QString &fichier, ChartDisplay &cha
 
 } // namespace
 
-bool ChargerFichier(AppState &state, const QString &fichier, ChartDisplay &charts)
+bool ChargerFichier(MeasurementsState &state, const QString &fichier, ChartDisplay &charts)
 {
     LoadMeasurementTable(state, fichier);
     return showIfRecognised(state, fichier, charts, MeasurementFileKind::FirstGeneration);
 }
 
-bool ChargerFichierV2(AppState &state, const QString &fichier, ChartDisplay &charts)
+bool ChargerFichierV2(MeasurementsState &state, const QString &fichier, ChartDisplay &charts)
 {
     LoadMeasurementTable(state, fichier);
     return showIfRecognised(state, fichier, charts, MeasurementFileKind::SecondGeneration);
 }
 
-void ButtonOuvrirClick(Prompt &prompt, AppState &state, ChartDisplay &charts)
+void ButtonOuvrirClick(Prompt &prompt, MeasurementsState &state, ChartDisplay &charts)
 {
     FileRequest request;
     request.filter = QCoreApplication::translate("OpenMeasurementFile", "Fichier csv (séparateur = point-virgule) (*.csv)|*.csv|"
@@ -80,7 +80,7 @@ void ButtonOuvrirClick(Prompt &prompt, AppState &state, ChartDisplay &charts)
         OuvrirFichier(prompt, state, fichier, charts);
 }
 
-void OuvrirFichier(Prompt &prompt, AppState &state, const QString &fichier, ChartDisplay &charts)
+void OuvrirFichier(Prompt &prompt, MeasurementsState &state, const QString &fichier, ChartDisplay &charts)
 {
     try {
         // The file is read once; each generation's loader would read the same lines again. A
@@ -98,7 +98,7 @@ void OuvrirFichier(Prompt &prompt, AppState &state, const QString &fichier, Char
     }
 }
 
-void OuvrirTable(Prompt &prompt, AppState &state, const QString &name, MeasurementLines table,
+void OuvrirTable(Prompt &prompt, MeasurementsState &state, const QString &name, MeasurementLines table,
                  FileEncoding encoding, ChartDisplay &charts, const QString &serialNumber)
 {
     try {

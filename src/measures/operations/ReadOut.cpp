@@ -1,6 +1,6 @@
 #include "ReadOut.h"
 
-#include "AppState.h"
+#include "OpenedMeasurements.h"
 #include "ChartDisplay.h"
 #include "MeasurementFile.h"
 #include "MeasurementRecord.h"
@@ -54,7 +54,7 @@ DownloadEnd EndOf(RecordWait wait)
 
 class ReadOut {
 public:
-    ReadOut(Prompt &prompt, MonitorLink &link, AppState &state, ChartDisplay &charts)
+    ReadOut(Prompt &prompt, MonitorLink &link, MeasurementsState &state, ChartDisplay &charts)
         : m_prompt(prompt), m_link(link), m_state(state), m_charts(charts)
     {
     }
@@ -82,7 +82,7 @@ private:
 
     Prompt &m_prompt;
     MonitorLink &m_link;
-    AppState &m_state;
+    MeasurementsState &m_state;
     ChartDisplay &m_charts;
     QString m_chosenName;
     QString m_savedFile;
@@ -186,7 +186,7 @@ QString RawDownloadFileName(const QString &finalName)
     return base + QStringLiteral("_brut.txt");
 }
 
-void ButtonLireClick(Prompt &prompt, MonitorLink &link, AppState &state, ChartDisplay &charts, ReadOutSink *sink)
+void ButtonLireClick(Prompt &prompt, MonitorLink &link, MeasurementsState &state, ChartDisplay &charts, ReadOutSink *sink)
 {
     ReadOut readOut(prompt, link, state, charts);
     readOut.run();

@@ -6,7 +6,7 @@ class Prompt;
 class MonitorLink;
 class ChartDisplay;
 class ReadOutSink;
-struct AppState;
+struct MeasurementsState;
 
 // "Lire": downloads every measurement stored in the attached monitor (either generation),
 // converts the records into the measurement table, saves it as the measurement file named after
@@ -36,7 +36,7 @@ struct AppState;
 //   record and that file;
 // - every ending restores the window: serial port closed, busy off, status empty, progress 0
 //   after an error.
-void ButtonLireClick(Prompt &prompt, MonitorLink &link, AppState &state, ChartDisplay &charts,
+void ButtonLireClick(Prompt &prompt, MonitorLink &link, MeasurementsState &state, ChartDisplay &charts,
                      ReadOutSink *sink = nullptr);
 
 // Told of the measurement file a read-out has saved, once it is written (the archive adds its

@@ -1,4 +1,4 @@
-#include "AppState.h"
+#include "OpenedMeasurements.h"
 #include "ChartDisplay.h"
 #include "GuiTestHelpers.h"
 #include "MessageDlgCaptions.h"
@@ -69,7 +69,7 @@ protected:
 
     FreshCurrentFolder m_dir;
     std::unique_ptr<Settings> m_settings;
-    AppState m_state;
+    MeasurementsState m_state;
 };
 
 struct Place {
@@ -247,7 +247,7 @@ TEST_F(MainWindowTest, WorkingDirIsTheCurrentDirectoryWithOneSeparator)
     EXPECT_EQ(m_state.WorkingDir, QDir::currentPath() + "/");
 
     ASSERT_TRUE(QDir::setCurrent(QDir::rootPath()));
-    AppState rootState;
+    MeasurementsState rootState;
     TFormMain rootForm(rootState, *m_settings);
     EXPECT_EQ(rootState.WorkingDir, QDir::rootPath());
     EXPECT_EQ(rootForm.ButtonParam->isHidden(), !QFileInfo(QDir::rootPath() + "ftwr").isFile());
@@ -708,8 +708,8 @@ TEST_F(MainWindowTest, CancelButtonBesideTheProgressBarWhileADownloadRuns)
 // A chart display that draws nothing.
 class NoCharts : public ChartDisplay {
 public:
-    void showV1(AppState &, const QString &) override {}
-    void showV2(AppState &, const QString &) override {}
+    void showV1(MeasurementsState &, const QString &) override {}
+    void showV2(MeasurementsState &, const QString &) override {}
     void clearV1Series() override {}
     void setGammaUnitLabel(const QString &) override {}
 };
@@ -720,7 +720,7 @@ TEST_F(MainWindowTest, ClosingDuringAnOperationAsksAndClosesWhenItEnds)
         SCOPED_TRACE(yes);
         qputenv("VRO_SERIAL_PORTS", "");
         auto form = CreateForm();
-        AppState state;
+        MeasurementsState state;
         MonitorLink link(state);
         NoCharts charts;
         ScriptedPrompt prompt;

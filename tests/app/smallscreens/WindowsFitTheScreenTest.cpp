@@ -2,7 +2,7 @@
 // 910x512 is a 1366x768 laptop at 150 %, 960x540 a 1920x1080 screen at 200 %, 1024x600 a small
 // netbook; without a configuration the offscreen screen is 800x600.
 #include "../gui/GuiTestHelpers.h"
-#include "AppState.h"
+#include "OpenedMeasurements.h"
 #include "Settings.h"
 #include "TFormAbout.h"
 #include "TFormMain.h"
@@ -61,7 +61,7 @@ TEST(ClientSizeFitting, KeepsTheSizeThatFitsAndMakesRoomForTheScrollBarItNeeds)
 struct WindowCase {
     const char *name;
     QSize designed; // client size where it fits
-    std::function<QWidget *(AppState &, Settings &, MonitorLink &)> open;
+    std::function<QWidget *(MeasurementsState &, Settings &, MonitorLink &)> open;
 };
 
 void PrintTo(const WindowCase &c, std::ostream *out) { *out << c.name; }
@@ -77,7 +77,7 @@ protected:
 
     FreshCurrentFolder m_dir;
     std::unique_ptr<Settings> m_settings;
-    AppState m_state;
+    MeasurementsState m_state;
 };
 
 void WriteMarker(const QByteArray &content)
@@ -140,15 +140,15 @@ TEST_P(WindowsFitTheScreen, FrameInsideTheAvailableAreaEveryButtonReachable)
     EXPECT_GT(buttons, 1);
 }
 
-QWidget *MainWindow(AppState &state, Settings &settings, bool marker)
+QWidget *MainWindow(MeasurementsState &state, Settings &settings, bool marker)
 {
     if (marker)
         WriteMarker("");
     return new TFormMain(state, settings);
 }
 
-QWidget *ParamWindowV1(AppState &state, MonitorLink &link) { return new TFormParam(state, link); }
-QWidget *ParamWindowV2(AppState &state, MonitorLink &link) { return new TFormParamV2(state, link); }
+QWidget *ParamWindowV1(MeasurementsState &state, MonitorLink &link) { return new TFormParam(state, link); }
+QWidget *ParamWindowV2(MeasurementsState &state, MonitorLink &link) { return new TFormParamV2(state, link); }
 
 // The parameter windows' designed size is their laid-out content's.
 QSize ContentSize(QWidget *window)
@@ -162,11 +162,11 @@ INSTANTIATE_TEST_SUITE_P(
     ProgramWindows, WindowsFitTheScreen,
     ::testing::Values(
         WindowCase{"main window", QSize(450, 552),
-                   [](AppState &s, Settings &st, MonitorLink &) { return MainWindow(s, st, true); }},
+                   [](MeasurementsState &s, Settings &st, MonitorLink &) { return MainWindow(s, st, true); }},
         WindowCase{"main window without marker", QSize(450, 472),
-                   [](AppState &s, Settings &st, MonitorLink &) { return MainWindow(s, st, false); }},
+                   [](MeasurementsState &s, Settings &st, MonitorLink &) { return MainWindow(s, st, false); }},
         WindowCase{"about", QSize(TFormAbout::ClientWidth, TFormAbout::ClientHeight),
-                   [](AppState &, Settings &, MonitorLink &) -> QWidget * { return new TFormAbout; }}),
+                   [](MeasurementsState &, Settings &, MonitorLink &) -> QWidget * { return new TFormAbout; }}),
     [](const ::testing::TestParamInfo<WindowCase> &info) {
         return std::string(info.index == 0 ? "Main" : info.index == 1 ? "MainWithoutMarker" : "About");
     });

@@ -1,7 +1,7 @@
 // The archive's windows: "Archiver..." adds several files at once, "Historique..." shows a
 // monitor's whole history in the chart window of its generation.
 
-#include "AppState.h"
+#include "OpenedMeasurements.h"
 #include "Archive.h"
 #include "ArchiveWindows.h"
 #include "ChartWindows.h"
@@ -78,7 +78,7 @@ TEST_F(ArchiveWindows, HistoriqueShowsTheWholeHistoryOfTheMonitorChosen)
     TFormGraphes v1;
     TFormGraphesV2 v2;
     ChartWindows charts(v1, v2);
-    AppState state;
+    MeasurementsState state;
     QStringList listed;
     HistoriqueClick(nullptr, prompt, state, charts, address, [&](THistoryWindow &window) {
         for (int i = 0; i < window.ComboMoniteur->count(); ++i)
@@ -148,7 +148,7 @@ TEST_F(ArchiveWindows, HistoriqueOfASimulatedMonitorSaysItsDataAreMadeUp)
     TFormGraphes v1;
     TFormGraphesV2 v2;
     ChartWindows charts(v1, v2);
-    AppState state;
+    MeasurementsState state;
     HistoriqueClick(nullptr, prompt, state, charts, address, [](THistoryWindow &) { return true; });
     ASSERT_TRUE(v2.isVisible()) << prompt.messageTexts().join('\n').toStdString();
     EXPECT_TRUE(v2.windowTitle().contains(SimulatedDataText())) << v2.windowTitle().toStdString();
@@ -160,7 +160,7 @@ TEST_F(ArchiveWindows, HistoriqueOfAnEmptyArchiveSaysHowItFills)
     TFormGraphes v1;
     TFormGraphesV2 v2;
     ChartWindows charts(v1, v2);
-    AppState state;
+    MeasurementsState state;
     bool shown = false;
     HistoriqueClick(nullptr, prompt, state, charts, address, [&](THistoryWindow &) { return shown = true; });
     EXPECT_FALSE(shown);

@@ -2,7 +2,7 @@
 // screen cases also run once per simulated screen (ctest gives each run its own offscreen
 // screen size: 910x512 is a 1366x768 laptop at 150 %, 960x540 a 1920x1080 screen at 200 %,
 // 1024x600 a netbook; without a configuration the offscreen screen is 800x600).
-#include "AppState.h"
+#include "OpenedMeasurements.h"
 #include "ChartWindows.h"
 #include "MeasurementFile.h"
 #include "Regional.h"
@@ -32,7 +32,7 @@ const QString kDataDir = QStringLiteral(VRO_TEST_DATA_DIR);
 // The two chart windows, each showing a file of its generation.
 struct ShownCharts {
     ScopedRegional fr{RegionalSettings{}};
-    AppState state;
+    MeasurementsState state;
     TFormGraphes v1;
     TFormGraphesV2 v2;
     ChartWindows charts{v1, v2};

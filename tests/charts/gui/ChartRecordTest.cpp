@@ -1,6 +1,6 @@
 // The measurement record in the chart windows: "Mesure…", its form, and the record's notes and
 // exclusions drawn on the charts.
-#include "AppState.h"
+#include "OpenedMeasurements.h"
 #include "ChartWindows.h"
 #include "MeasurementFile.h"
 #include "MeasurementRecord.h"
@@ -63,7 +63,7 @@ protected:
     ScopedRegional fr{RegionalSettings{}};
     QTemporaryDir dir;
     std::array<QString, 2> files;
-    AppState state;
+    MeasurementsState state;
     TFormGraphes v1;
     TFormGraphesV2 v2;
     ChartWindows charts{v1, v2};

@@ -1,4 +1,4 @@
-#include "AppState.h"
+#include "OpenedMeasurements.h"
 #include "ChartWindows.h"
 #include "Dataset.h"
 #include "MeasurementFile.h"
@@ -51,7 +51,7 @@ QByteArray disturbedDay(int generation)
 class ChartReportTest : public ::testing::Test {
 protected:
     ScopedRegional fr{RegionalSettings{}};
-    AppState state;
+    MeasurementsState state;
     TFormGraphes v1;
     TFormGraphesV2 v2;
     ChartWindows charts{v1, v2};

@@ -1,4 +1,4 @@
-#include "AppState.h"
+#include "OpenedMeasurements.h"
 #include "ChartTickers.h"
 #include "ChartWindows.h"
 #include "FileLimits.h"
@@ -96,7 +96,7 @@ void grab(QWidget &w, const char *name)
 class ChartWindowTest : public ::testing::Test {
 protected:
     ScopedRegional fr{RegionalSettings{}};
-    AppState state;
+    MeasurementsState state;
     TFormGraphes v1;
     TFormGraphesV2 v2;
     ChartWindows charts{v1, v2};

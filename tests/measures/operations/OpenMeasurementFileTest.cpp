@@ -1,6 +1,6 @@
 #include "OpenMeasurementFile.h"
 
-#include "AppState.h"
+#include "OpenedMeasurements.h"
 #include "ChartDisplay.h"
 #include "MeasurementFile.h"
 #include "ScriptedPrompt.h"
@@ -22,14 +22,14 @@ public:
     QString gammaLabel;
     std::function<void()> failure;
 
-    void showV1(AppState &state, const QString &fichier) override
+    void showV1(MeasurementsState &state, const QString &fichier) override
     {
         if (failure)
             failure();
         calls.append("V1 " + fichier);
         shownTable = state.MeasurementTable;
     }
-    void showV2(AppState &state, const QString &fichier) override
+    void showV2(MeasurementsState &state, const QString &fichier) override
     {
         if (failure)
             failure();
@@ -48,7 +48,7 @@ const QString kHeaderV2 = QString::fromUtf8(
 class OpenMeasurementFile : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    AppState state;
+    MeasurementsState state;
     ScriptedPrompt prompt;
     RecordingCharts charts;
 

@@ -1,4 +1,4 @@
-#include "AppState.h"
+#include "OpenedMeasurements.h"
 #include "ChartDisplay.h"
 #include "Dataset.h"
 #include "MeasurementFile.h"
@@ -27,12 +27,12 @@ class RecordingCharts : public ChartDisplay {
 public:
     QStringList calls;
     QStringList shownTable;
-    void showV1(AppState &state, const QString &fichier) override
+    void showV1(MeasurementsState &state, const QString &fichier) override
     {
         calls << QStringLiteral("showV1 ") + fichier;
         shownTable = state.MeasurementTable;
     }
-    void showV2(AppState &state, const QString &fichier) override
+    void showV2(MeasurementsState &state, const QString &fichier) override
     {
         calls << QStringLiteral("showV2 ") + fichier;
         shownTable = state.MeasurementTable;
@@ -109,7 +109,7 @@ protected:
 
     ScopedRegional french{QLocale(QStringLiteral("fr_FR"))};
     QTemporaryDir dir;
-    AppState state;
+    MeasurementsState state;
     DialogPrompt prompt;
     RecordingCharts charts;
     std::unique_ptr<MonitorLink> link;
@@ -449,7 +449,7 @@ namespace {
 class DatasetKeepingCharts : public RecordingCharts {
 public:
     std::shared_ptr<const Dataset> dataset;
-    void showV2(AppState &state, const QString &fichier) override
+    void showV2(MeasurementsState &state, const QString &fichier) override
     {
         RecordingCharts::showV2(state, fichier);
         dataset = state.OpenedDataset;

@@ -1,5 +1,4 @@
-#include "ChartMath.h"
-#include "Statistics.h"
+#include "Dataset.h"
 
 #include <gtest/gtest.h>
 
@@ -21,15 +20,6 @@ double selectedMiddle(Values steps)
     const auto middle = steps.begin() + std::ptrdiff_t(steps.size() / 2);
     std::nth_element(steps.begin(), middle, steps.end());
     return *middle;
-}
-
-double selectedMeasuringPeriod(const Values &x)
-{
-    Values steps;
-    for (size_t i = 1; i < x.size(); ++i)
-        if (x[i] > x[i - 1])
-            steps.push_back(x[i] - x[i - 1]);
-    return steps.empty() ? 0 : selectedMiddle(steps);
 }
 
 double selectedUsualPeriodMinutes(const Values &dates)
@@ -109,14 +99,12 @@ std::vector<MedianCase> medianCases()
     return cases;
 }
 
-TEST(UpperMedians, MeasuringAndUsualPeriodsAreThoseOfAPlainSelection)
+TEST(UpperMedians, UsualPeriodsAreThoseOfAPlainSelection)
 {
     for (const MedianCase &c : medianCases()) {
-        EXPECT_EQ(bits(MeasuringPeriod(c.dates)), bits(selectedMeasuringPeriod(c.dates))) << c.name;
         EXPECT_EQ(bits(UsualPeriodMinutes(c.dates)), bits(selectedUsualPeriodMinutes(c.dates))) << c.name;
         // The reversed series: every step of the other sign.
         const Values reversed(c.dates.rbegin(), c.dates.rend());
-        EXPECT_EQ(bits(MeasuringPeriod(reversed)), bits(selectedMeasuringPeriod(reversed))) << c.name;
         EXPECT_EQ(bits(UsualPeriodMinutes(reversed)), bits(selectedUsualPeriodMinutes(reversed))) << c.name;
     }
 }
