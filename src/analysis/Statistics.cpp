@@ -242,18 +242,6 @@ StatisticsSeries TakeStatisticsSeries(const TableColumns &columns, int generatio
     return s;
 }
 
-RecordPeriods ReadStatisticsPeriods(TableColumns &columns, int generation, int first, int last)
-{
-    checkStatisticsFields(columns, generation, first, last, true);
-    if (last < first)
-        return RecordPeriods{};
-    const size_t n = size_t(last - first + 1);
-    const std::vector<size_t> order = timeOrder(columns.values(0), first, n);
-    const int periodField = PeriodField(columns.table(), generation);
-    return WeightsOfRecords(takeInOrder(columns, 0, first, n, order),
-                            periodField < 0 ? std::vector<double>() : takeInOrder(columns, periodField, first, n, order));
-}
-
 namespace {
 
 // The weights of records begin .. end of a series whose i-th record covers periods[i] minutes.

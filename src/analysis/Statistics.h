@@ -43,8 +43,8 @@ QList<QuantityField> QuantityFields(int generation);
 
 // The fields the statistics read, with their kinds (to prepare them with other fields in one pass);
 // the quantities and the period compact (read for the figures only, unless a panel shows them).
-// With `quantitiesCheckedOnly`, what the periods alone need (ReadStatisticsPeriods): the
-// quantities are checked, their values not kept; with `keptFields`, the values of those
+// With `quantitiesCheckedOnly`, what the periods alone need: the quantities are checked, their
+// values not kept; with `keptFields`, the values of those
 // quantities only.
 QList<TableColumns::Request> StatisticsRequests(const MeasurementLines &table, int generation,
                                                 bool quantitiesCheckedOnly = false,
@@ -81,8 +81,6 @@ StatisticsSeries ReadStatisticsSeries(const Dataset &dataset, int acquisition, b
 StatisticsSeries TakeStatisticsSeries(const TableColumns &columns, int generation, int first, int last,
                                       bool filter, const QList<int> *keptFields = nullptr);
 
-// The periods of ReadStatisticsSeries alone, after the same checks of every field it reads.
-RecordPeriods ReadStatisticsPeriods(TableColumns &columns, int generation, int first, int last);
 // Prepares every field the statistics read (the quantities only checked with
 // `quantitiesCheckedOnly`) and raises the first error over lines first .. last.
 void CheckStatisticsFields(TableColumns &columns, int generation, int first, int last,

@@ -1,6 +1,7 @@
 #include "RadonUnits.h"
 #include "Regional.h"
 #include "Statistics.h"
+#include "Dataset.h"
 #include "TableColumns.h"
 #include "VroError.h"
 
@@ -149,25 +150,31 @@ TEST(Statistics, OtherQuantitiesAreTimeWeightedWithTheirExtremes)
     EXPECT_DOUBLE_EQ(v1.others[1].maximum, 70);
 }
 
-// The periods read alone for the chart windows are those of the series, held once when equal,
+// The weights the chart windows take from the dataset's records are the periods the series of
+// each acquisition reads from the columns, held once when equal (`held`: in every acquisition),
 // and weigh the figures of a range as the series' own do.
 void expectPeriodsAlone(const QStringList &table, int generation, bool held)
 {
-    TableColumns columns(table, RegionalSettings{});
-    const int last = int(table.size()) - 1;
-    const RecordPeriods alone = ReadStatisticsPeriods(columns, generation, 1, last);
-    const StatisticsSeries series = readAll(table, generation);
-    ASSERT_EQ(alone.count, series.periods.size()) << table[1].toStdString();
-    for (size_t i = 0; i < alone.count; ++i)
-        EXPECT_EQ(alone[i], series.periods[i]) << i << " " << table[1].toStdString();
-    EXPECT_EQ(alone.own.empty(), held) << table[1].toStdString();
-    const SeriesStatistics st = ComputeStatistics(series, 300);
-    const RangeFigures f = FiguresInRange(series.dates, series.radon, alone, series.dates.front(),
-                                          series.dates.back());
-    EXPECT_EQ(f.count, st.count);
-    EXPECT_EQ(f.mean, st.radonMean);
-    EXPECT_EQ(f.minimum, st.radonMinimum);
-    EXPECT_EQ(f.maximum, st.radonMaximum);
+    const Dataset dataset(QStringLiteral("periods.csv"), MeasurementLines(table));
+    bool everyHeld = true;
+    for (qsizetype index = 0; index < dataset.acquisitionStarts().size(); ++index) {
+        const Dataset::Records &records = dataset.records(int(index));
+        const RecordPeriods &alone = records.weights;
+        TableColumns columns(table, RegionalSettings{});
+        const StatisticsSeries series = ReadStatisticsSeries(columns, generation, records.first, records.last, false);
+        ASSERT_EQ(alone.count, series.periods.size()) << table[1].toStdString();
+        for (size_t i = 0; i < alone.count; ++i)
+            EXPECT_EQ(alone[i], series.periods[i]) << i << " " << table[1].toStdString();
+        everyHeld = everyHeld && alone.own.empty();
+        const SeriesStatistics st = ComputeStatistics(series, 300);
+        const RangeFigures f = FiguresInRange(series.dates, series.radon, alone, series.dates.front(),
+                                              series.dates.back());
+        EXPECT_EQ(f.count, st.count);
+        EXPECT_EQ(f.mean, st.radonMean);
+        EXPECT_EQ(f.minimum, st.radonMinimum);
+        EXPECT_EQ(f.maximum, st.radonMaximum);
+    }
+    EXPECT_EQ(everyHeld, held) << table[1].toStdString();
 }
 
 TEST(Statistics, PeriodsComeFromTheRecordsOrFromTheUsualInterval)

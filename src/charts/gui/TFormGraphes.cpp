@@ -71,7 +71,8 @@ std::array<PanelSeries, 3> TFormGraphes::buildAcquisition(const TableColumns &co
                                                           const QList<int> &starts, int index,
                                                           bool filtrage) const
 {
-    const auto [first, last] = AcquisitionRange(starts, index, columns.lineCount());
+    const auto range = AcquisitionRange(starts, index, columns.lineCount());
+    const int first = range.first, last = range.second;
     // Lines are read in order, each field after the one before it: the first failing line wins.
     columns.checkRange({0, 1, 2, 3}, first, last);
     // The three curves share their dates, and so their time axis and gaps.

@@ -117,7 +117,7 @@ TEST_F(ArchiveWindows, HistoriqueRangeFollowsTheRegionalSettings)
     TFormGraphes v1;
     TFormGraphesV2 v2;
     ChartWindows charts(v1, v2);
-    AppState state;
+    MeasurementsState state;
     const QDateTime moment(QDate(2024, 3, 1), QTime(16, 5), Qt::UTC);
     int shown = 0;
     for (const auto &[name, expected] : {std::pair{"fr_FR", "01/03/2024 16:05"}, std::pair{"en_US", "3/1/2024 4:05 PM"},
