@@ -120,15 +120,16 @@ TEST_F(ArchiveWindows, HistoriqueRangeFollowsTheRegionalSettings)
     MeasurementsState state;
     const QDateTime moment(QDate(2024, 3, 1), QTime(16, 5), Qt::UTC);
     int shown = 0;
-    for (const auto &[name, expected] : {std::pair{"fr_FR", "01/03/2024 16:05"}, std::pair{"en_US", "3/1/2024 4:05 PM"},
-                                         std::pair{"de_DE", "01.03.2024 16:05"}, std::pair{"ja_JP", "2024/03/01 16:05"},
-                                         std::pair{"C", "2024-03-01 16:05"}}) {
+    for (const auto &[name, text] : {std::pair{"fr_FR", "01/03/2024 16:05"}, std::pair{"en_US", "3/1/2024 4:05 PM"},
+                                     std::pair{"de_DE", "01.03.2024 16:05"}, std::pair{"ja_JP", "2024/03/01 16:05"},
+                                     std::pair{"C", "2024-03-01 16:05"}}) {
         SCOPED_TRACE(name);
+        const QString expected = QString::fromUtf8(text);
         ScopedRegional regional{QLocale(QString::fromLatin1(name))};
         HistoriqueClick(nullptr, prompt, state, charts, address, [&](THistoryWindow &window) {
             ++shown;
             window.EditDebut->setDateTime(moment);
-            EXPECT_EQ(window.EditDebut->text(), QString::fromUtf8(expected));
+            EXPECT_EQ(window.EditDebut->text(), expected);
             // What the editor shows reads back as the same moment.
             QDateTime read = QDateTime::fromString(window.EditDebut->text(), window.EditDebut->displayFormat());
             read.setTimeSpec(Qt::UTC);
