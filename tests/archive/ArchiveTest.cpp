@@ -394,6 +394,72 @@ TEST_P(ArchiveBackendTest, StoresALargeFileWhoseTimesGoBackInTimeOrder)
     EXPECT_EQ(again.alreadyStored, count);
 }
 
+// The export written from the blocks is the text of the records the archive gives for the same
+// range, in every format: over blocks apart (several threads' worth, a range that cuts blocks,
+// one between two records, one before every record) and over blocks that overlap in time.
+TEST_P(ArchiveBackendTest, ExportsTheTextOfTheRecordsOfTheRange)
+{
+    const int count = 40000;
+    QStringList apart = LinesV2(count, At(2023, 1, 1));
+    for (int i = 1; i <= count; i += 7)
+        apart[i].replace(";2;3.60;", ";;3.60;"); // gamma missing here and there
+    for (int i = 1; i <= 3000; ++i)
+        apart[i].replace(";20.5;", ";-0.30000000000000004;"); // a column of raw values
+    QStringList even{kHeaderV2}, odd{kHeaderV2};
+    const QStringList all = LinesV2(9000, At(2024, 1, 1));
+    for (int i = 1; i < all.size(); ++i)
+        (i % 2 ? odd : even).append(all[i]);
+    auto archive = Open(address());
+    ScriptedPrompt prompt;
+    ASSERT_EQ(archive->addFile(folder.write("VRO_20230101_000000_21.csv", apart), QString(), prompt).added, count);
+    ASSERT_EQ(archive->addFile(folder.write("VRO_20240601_000000_22.csv", even), QString(), prompt).added, 4500);
+    ASSERT_EQ(archive->addFile(folder.write("VRO_20240602_000000_22.csv", odd), QString(), prompt).added, 4500);
+
+    constexpr qint64 kMin = std::numeric_limits<qint64>::min(), kMax = std::numeric_limits<qint64>::max();
+    const qint64 hour = 3600000;
+    const struct {
+        const char *serial;
+        qint64 from, to;
+        size_t records;
+    } ranges[] = {
+        {"21", kMin, kMax, size_t(count)},
+        {"21", At(2023, 1, 3, 5).toMSecsSinceEpoch(), At(2023, 1, 1).toMSecsSinceEpoch() + 9000 * hour, 8948},
+        {"21", At(2023, 1, 3, 5).toMSecsSinceEpoch() + 1, At(2023, 1, 3, 6).toMSecsSinceEpoch() - 1, 0},
+        {"21", kMin, At(2022, 1, 1).toMSecsSinceEpoch(), 0},
+        {"22", kMin, kMax, 9000},
+        {"22", At(2024, 1, 2).toMSecsSinceEpoch(), At(2024, 1, 2, 5).toMSecsSinceEpoch(), 6},
+        {"23", kMin, kMax, 0},
+    };
+    for (const auto &range : ranges) {
+        const auto records = archive->records(range.serial, range.from, range.to);
+        ASSERT_EQ(records.size(), range.records) << range.serial << " " << range.from;
+        for (const ExportFormat format : {ExportFormat::Csv, ExportFormat::Json, ExportFormat::Influx}) {
+            size_t written = 1;
+            const QByteArray text = archive->exportRecords(format, range.serial, range.from, range.to, &written);
+            EXPECT_EQ(written, range.records);
+            EXPECT_TRUE(text == ExportRecords(format, range.serial, records))
+                << range.serial << " " << range.from << " format " << int(format);
+        }
+    }
+    archive.reset();
+    const ArchiveAddress where = address();
+    {
+        QSqlDatabase db = Connect(where, "damage");
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("UPDATE vro_blocks SET data = substr(data, 1, 20) WHERE serial = '21' AND first_ms > 0"))
+            << q.lastError().text().toStdString();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("damage");
+    size_t written = 0;
+    try {
+        Open(where)->exportRecords(ExportFormat::Csv, "21", kMin, kMax, &written);
+        ADD_FAILURE() << "a damaged block was exported";
+    } catch (const VroError &e) {
+        EXPECT_TRUE(e.message().contains("endommagé")) << e.message().toStdString();
+    }
+}
+
 // A block whose bytes were damaged is refused with a message, never read as other values, and
 // an addition that needs it stores nothing.
 TEST_P(ArchiveBackendTest, RefusesADamagedBlock)
