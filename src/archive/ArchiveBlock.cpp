@@ -385,9 +385,27 @@ struct RecordSource {
     double value(int column, size_t i) const { return records[i].values[size_t(column)]; }
 };
 
+// Records [first, first + count) of columns; the values of a column read from its source are
+// read once, into a list of the source's own.
 struct ColumnSource {
     const ArchiveColumns &columns;
     size_t first, count;
+    std::array<const double *, ArchivedRecord::ValueCount> at{};
+    std::array<std::vector<double>, ArchivedRecord::ValueCount> read;
+
+    ColumnSource(const ArchiveColumns &columns, size_t first, size_t count)
+        : columns(columns), first(first), count(count)
+    {
+        for (size_t column = 0; column < at.size(); ++column) {
+            if (!columns.values[column].empty()) {
+                at[column] = columns.values[column].data() + first;
+            } else if (columns.read[column]) {
+                read[column].resize(count);
+                columns.read[column](first, count, read[column].data());
+                at[column] = read[column].data();
+            }
+        }
+    }
     size_t size() const { return count; }
     qint64 localMs(size_t i) const { return columns.localMs[first + i]; }
     int utcOffset(size_t i) const { return columns.utcOffset[first + i]; }
@@ -400,8 +418,8 @@ struct ColumnSource {
     }
     double value(int column, size_t i) const
     {
-        const std::vector<double> &values = columns.values[size_t(column)];
-        return values.empty() ? ArchivedRecord::Missing : values[first + i];
+        const double *values = at[size_t(column)];
+        return values ? values[i] : ArchivedRecord::Missing;
     }
 };
 

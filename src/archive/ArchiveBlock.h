@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -35,8 +36,14 @@ struct ArchiveColumns {
     // second (no status).
     QStringList statuses;
     std::vector<quint32> statusOf;
-    // By Value: NaN where a record holds no value; an empty column holds none for every record.
+    // By Value: NaN where a record holds no value; an empty column holds none for every record,
+    // unless it is read from its source:
     std::array<std::vector<double>, ArchivedRecord::ValueCount> values;
+    // `read[v](first, n, out)` writes the values of records [first, first + n) (NaN where none)
+    // of a column kept where it was read (a measurement file's table) instead of in `values`.
+    // Called on several threads at once.
+    using ValueReader = std::function<void(size_t first, size_t n, double *out)>;
+    std::array<ValueReader, ArchivedRecord::ValueCount> read;
 
     size_t size() const { return localMs.size(); }
     // Record k (without site and simulated mark).

@@ -11,6 +11,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <set>
 
 namespace {
 
@@ -392,6 +393,39 @@ TEST_P(ArchiveBackendTest, StoresALargeFileWhoseTimesGoBackInTimeOrder)
     const Archive::FileOutcome again = archive->addFile(file, QString(), prompt);
     EXPECT_EQ(again.added, 0);
     EXPECT_EQ(again.alreadyStored, count);
+}
+
+// Values that did not read are stored missing at their own records, on either side of a block's
+// edge and on every thread's slice of the file; the others keep their values.
+TEST_P(ArchiveBackendTest, StoresTheValuesThatDidNotReadAsMissing)
+{
+    const int count = 70000;
+    QStringList lines = LinesV2(count, At(2022, 1, 1));
+    const std::set<int> badRadon{1, 4095, 4096, 4097, 8192, 35001, 69999, 70000};
+    for (int record : badRadon)
+        lines[record].replace(QStringLiteral(";%1;20.5;").arg(100 + record - 1), QStringLiteral(";x;20.5;"));
+    for (int record = 1000; record <= count; record += 1000)
+        lines[record].replace(";20.5;", ";-;");
+    auto archive = Open(address());
+    ScriptedPrompt prompt;
+    const Archive::FileOutcome outcome = archive->addFile(folder.write("VRO_20220101_000000_5.csv", lines), QString(), prompt);
+    EXPECT_EQ(outcome.added, count);
+    EXPECT_EQ(outcome.unreadValues, int(badRadon.size()) + count / 1000);
+    const auto records = archive->records("5", std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+    ASSERT_EQ(records.size(), size_t(count));
+    for (int k = 0; k < count; ++k) {
+        const ArchivedRecord &r = records[size_t(k)];
+        const int record = k + 1;
+        if (badRadon.count(record))
+            ASSERT_TRUE(std::isnan(r.values[ArchivedRecord::Radon])) << record;
+        else
+            ASSERT_EQ(r.values[ArchivedRecord::Radon], 100 + k) << record;
+        if (record % 1000 == 0)
+            ASSERT_TRUE(std::isnan(r.values[ArchivedRecord::Temperature])) << record;
+        else
+            ASSERT_EQ(r.values[ArchivedRecord::Temperature], 20.5) << record;
+        ASSERT_EQ(r.values[ArchivedRecord::Number], record);
+    }
 }
 
 // The export written from the blocks is the text of the records the archive gives for the same
