@@ -439,15 +439,17 @@ TEST_P(ArchiveBackendTest, ExportsTheTextOfTheRecordsOfTheRange)
         apart[i].replace(";2;3.60;", ";;3.60;"); // gamma missing here and there
     for (int i = 1; i <= 3000; ++i)
         apart[i].replace(";20.5;", ";-0.30000000000000004;"); // a column of raw values
-    QStringList even{kHeaderV2}, odd{kHeaderV2};
-    const QStringList all = LinesV2(9000, At(2024, 1, 1));
-    for (int i = 1; i < all.size(); ++i)
-        (i % 2 ? odd : even).append(all[i]);
     auto archive = Open(address());
     ScriptedPrompt prompt;
     ASSERT_EQ(archive->addFile(folder.write("VRO_20230101_000000_21.csv", apart), QString(), prompt).added, count);
-    ASSERT_EQ(archive->addFile(folder.write("VRO_20240601_000000_22.csv", even), QString(), prompt).added, 4500);
-    ASSERT_EQ(archive->addFile(folder.write("VRO_20240602_000000_22.csv", odd), QString(), prompt).added, 4500);
+    // Two read-outs of monitor 22 whose hourly times interleave, half an hour apart.
+    for (const int minute : {0, 30})
+        ASSERT_EQ(archive
+                      ->addFile(folder.write(QStringLiteral("VRO_20240601_00%1_22.csv").arg(minute, 4, 10, QLatin1Char('0')),
+                                             LinesV2(4500, At(2024, 1, 1, 0, minute), 100 + minute)),
+                                QString(), prompt)
+                      .added,
+                  4500);
 
     constexpr qint64 kMin = std::numeric_limits<qint64>::min(), kMax = std::numeric_limits<qint64>::max();
     const qint64 hour = 3600000;
@@ -461,7 +463,7 @@ TEST_P(ArchiveBackendTest, ExportsTheTextOfTheRecordsOfTheRange)
         {"21", At(2023, 1, 3, 5).toMSecsSinceEpoch() + 1, At(2023, 1, 3, 6).toMSecsSinceEpoch() - 1, 0},
         {"21", kMin, At(2022, 1, 1).toMSecsSinceEpoch(), 0},
         {"22", kMin, kMax, 9000},
-        {"22", At(2024, 1, 2).toMSecsSinceEpoch(), At(2024, 1, 2, 5).toMSecsSinceEpoch(), 6},
+        {"22", At(2024, 1, 2).toMSecsSinceEpoch(), At(2024, 1, 2, 5).toMSecsSinceEpoch(), 11},
         {"23", kMin, kMax, 0},
     };
     for (const auto &range : ranges) {
