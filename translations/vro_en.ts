@@ -155,6 +155,10 @@
         <source>un bloc de mesures est endommagé.</source>
         <translation>a block of measurements is damaged.</translation>
     </message>
+    <message>
+        <source>le client PostgreSQL (libpq) est introuvable : %1</source>
+        <translation>the PostgreSQL client (libpq) cannot be found: %1</translation>
+    </message>
 </context>
 <context>
     <name>ChartPrint</name>
