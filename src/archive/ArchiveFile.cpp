@@ -82,10 +82,12 @@ private:
 // The offset from UTC of this computer's zone at local wall-clock times. A zone changes its
 // offset a few times a year: the days between two changes take the offset found once for that
 // period; a day near a change whose start and end have the same offset takes it for all its
-// times, the days of a change are asked time by time.
+// times, the days of a change are asked time by time. The monitor's clock does not follow the
+// changes: a time the change leaves out (clocks put forward) or passes twice (put back) takes
+// the offset in force before the change.
 class LocalOffsets {
 public:
-    explicit LocalOffsets(const ZoneChanges &changes) : m_changes(changes) {}
+    explicit LocalOffsets(const ZoneChanges &changes) : m_changes(changes), m_zone(QTimeZone::systemTimeZone()) {}
     int at(qint64 localMs)
     {
         const qint64 day = localMs >= 0 ? localMs / kDayMs : (localMs - kDayMs + 1) / kDayMs;
@@ -100,10 +102,22 @@ public:
 private:
     static constexpr int kChanges = std::numeric_limits<int>::min();
 
-    static int offsetAt(qint64 localMs)
+    int offsetAtUtc(qint64 utcMs) const
     {
-        const QDateTime wall = QDateTime::fromMSecsSinceEpoch(localMs, Qt::UTC);
-        return QDateTime(wall.date(), wall.time(), Qt::LocalTime).offsetFromUtc();
+        return m_zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(utcMs, Qt::UTC));
+    }
+    // Offsets are less than a day and a zone changes at most once in two days: the offsets a
+    // day before and a day after are the two a local time can have.
+    int offsetAt(qint64 localMs) const
+    {
+        if (!m_zone.isValid()) {
+            const QDateTime wall = QDateTime::fromMSecsSinceEpoch(localMs, Qt::UTC);
+            return QDateTime(wall.date(), wall.time(), Qt::LocalTime).offsetFromUtc();
+        }
+        const int before = offsetAtUtc(localMs - kDayMs), after = offsetAtUtc(localMs + kDayMs);
+        if (before == after || offsetAtUtc(localMs - qint64(before) * 1000) == before)
+            return before;
+        return offsetAtUtc(localMs - qint64(after) * 1000) == after ? after : before;
     }
     int dayOffset(qint64 day)
     {
@@ -121,6 +135,7 @@ private:
     }
 
     const ZoneChanges &m_changes;
+    const QTimeZone m_zone;
     QHash<qint64, int> m_days, m_periods;
     qint64 m_lastDay = std::numeric_limits<qint64>::min();
     int m_lastOffset = 0;
