@@ -170,13 +170,17 @@ void BM_ArchiveExportCsv(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        const auto records = Archive::open(address, prompt, false)->records(QStringLiteral("9"), 0, std::numeric_limits<qint64>::max());
+        // As vro-cli archive export does.
+        size_t count = 0;
+        const QByteArray text = Archive::open(address, prompt, false)
+                                    ->exportRecords(ExportFormat::Csv, QStringLiteral("9"), 0,
+                                                    std::numeric_limits<qint64>::max(), &count);
         QFile f(out);
         f.open(QIODevice::WriteOnly);
-        f.write(ExportCsv(QStringLiteral("9"), records));
+        f.write(text);
         f.close();
         const double seconds = clock.nsecsElapsed() / 1e9;
-        if (records.size() != size_t(kRecords))
+        if (count != size_t(kRecords))
             state.SkipWithError("not every record was exported");
         state.SetIterationTime(seconds);
         Keep(postgres ? "export PostgreSQL" : "export SQLite", seconds);

@@ -596,6 +596,13 @@ std::vector<ArchivedRecord> Archive::records(const QString &serial, qint64 fromL
     return BulkSelectRecords(m_db, serial, fromLocalMs, toLocalMs);
 }
 
+QByteArray Archive::exportRecords(ExportFormat format, const QString &serial, qint64 fromLocalMs, qint64 toLocalMs,
+                                  size_t *count)
+{
+    return ExportStoredBlocks(format, serial, BulkSelectBlocks(m_db, serial, fromLocalMs, toLocalMs), fromLocalMs,
+                              toLocalMs, count);
+}
+
 Archive::Counts Archive::counts()
 {
     Counts counts;

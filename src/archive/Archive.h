@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ArchiveAddress.h"
+#include "ArchiveExport.h"
 #include "ArchivedRecord.h"
 
 #include <QList>
@@ -73,6 +74,10 @@ public:
     // The records of one monitor between two local times (inclusive), in time order, each with
     // the site of the file it came from.
     std::vector<ArchivedRecord> records(const QString &serial, qint64 fromLocalMs, qint64 toLocalMs);
+
+    // The text of `format` (ExportRecords) of the same records; `count` the records it holds.
+    QByteArray exportRecords(ExportFormat format, const QString &serial, qint64 fromLocalMs, qint64 toLocalMs,
+                             size_t *count);
 
     // Counts of the tables, for checks: records, conflicts, imports.
     struct Counts {

@@ -228,12 +228,14 @@ void writeValues(Writer &w, const Source &source, int column, std::vector<qint64
     writeIntegers(w, integers);
 }
 
-bool readValues(Reader &r, size_t count, ArchivedRecord *records, int column, std::vector<qint64> &integers)
+bool readValues(Reader &r, size_t count, ArchiveBlockColumns::Values &out, std::vector<qint64> &integers)
 {
+    out.values.resize(count);
+    out.scale = -1;
+    out.scaled.clear();
     const quint8 mode = r.byte();
     if (mode == AllMissing) {
-        for (size_t i = 0; i < count; ++i)
-            records[i].values[size_t(column)] = ArchivedRecord::Missing;
+        std::fill(out.values.begin(), out.values.end(), ArchivedRecord::Missing);
         return !r.failed();
     }
     if (mode == Raw) {
@@ -243,7 +245,7 @@ bool readValues(Reader &r, size_t count, ArchivedRecord *records, int column, st
         for (size_t i = 0; i < count; ++i) {
             quint64 bits;
             std::memcpy(&bits, bytes + 8 * i, sizeof bits);
-            records[i].values[size_t(column)] = std::bit_cast<double>(qFromLittleEndian(bits));
+            out.values[i] = std::bit_cast<double>(qFromLittleEndian(bits));
         }
         return true;
     }
@@ -263,16 +265,25 @@ bool readValues(Reader &r, size_t count, ArchivedRecord *records, int column, st
         for (size_t i = 0; i < count; ++i)
             presentCount += (present[i / 8] >> (i % 8)) & 1;
     }
-    if (!readIntegers(r, presentCount, integers))
+    if (!readIntegers(r, presentCount, hasMissing ? integers : out.scaled))
         return false;
-    size_t next = 0;
-    for (size_t i = 0; i < count; ++i) {
-        double &v = records[i].values[size_t(column)];
-        if (present && !((present[i / 8] >> (i % 8)) & 1))
-            v = ArchivedRecord::Missing;
-        else
-            v = unscaled(integers[next++], scale);
+    if (hasMissing) {
+        out.scaled.resize(count);
+        size_t next = 0;
+        for (size_t i = 0; i < count; ++i) {
+            if ((present[i / 8] >> (i % 8)) & 1) {
+                out.scaled[i] = integers[next++];
+                out.values[i] = unscaled(out.scaled[i], scale);
+            } else {
+                out.scaled[i] = 0;
+                out.values[i] = ArchivedRecord::Missing;
+            }
+        }
+    } else {
+        for (size_t i = 0; i < count; ++i)
+            out.values[i] = unscaled(out.scaled[i], scale);
     }
+    out.scale = scale;
     return true;
 }
 
@@ -308,13 +319,13 @@ void writeTexts(Writer &w, size_t count, const Text &text, std::vector<qint64> &
     writeIntegers(w, indexes);
 }
 
-bool readTexts(Reader &r, size_t count, ArchivedRecord *records, QString ArchivedRecord::*field,
+bool readTexts(Reader &r, size_t count, QList<QString> &texts, std::vector<quint32> &textOf,
                std::vector<qint64> &indexes)
 {
     const quint64 distinct = r.varint();
     if (r.failed() || distinct > r.left() || (count > 0 && distinct == 0))
         return false;
-    QList<QString> texts;
+    texts.clear();
     texts.reserve(qsizetype(distinct));
     for (quint64 i = 0; i < distinct; ++i) {
         const quint64 size = r.varint();
@@ -325,10 +336,11 @@ bool readTexts(Reader &r, size_t count, ArchivedRecord *records, QString Archive
     }
     if (!readIntegers(r, count, indexes))
         return false;
+    textOf.resize(count);
     for (size_t i = 0; i < count; ++i) {
         if (quint64(indexes[i]) >= distinct)
             return false;
-        records[i].*field = texts[qsizetype(indexes[i])];
+        textOf[i] = quint32(indexes[i]);
     }
     return true;
 }
@@ -373,9 +385,27 @@ struct RecordSource {
     double value(int column, size_t i) const { return records[i].values[size_t(column)]; }
 };
 
+// Records [first, first + count) of columns; the values of a column read from its source are
+// read once, into a list of the source's own.
 struct ColumnSource {
     const ArchiveColumns &columns;
     size_t first, count;
+    std::array<const double *, ArchivedRecord::ValueCount> at{};
+    std::array<std::vector<double>, ArchivedRecord::ValueCount> read;
+
+    ColumnSource(const ArchiveColumns &columns, size_t first, size_t count)
+        : columns(columns), first(first), count(count)
+    {
+        for (size_t column = 0; column < at.size(); ++column) {
+            if (!columns.values[column].empty()) {
+                at[column] = columns.values[column].data() + first;
+            } else if (columns.read[column]) {
+                read[column].resize(count);
+                columns.read[column](first, count, read[column].data());
+                at[column] = read[column].data();
+            }
+        }
+    }
     size_t size() const { return count; }
     qint64 localMs(size_t i) const { return columns.localMs[first + i]; }
     int utcOffset(size_t i) const { return columns.utcOffset[first + i]; }
@@ -388,8 +418,8 @@ struct ColumnSource {
     }
     double value(int column, size_t i) const
     {
-        const std::vector<double> &values = columns.values[size_t(column)];
-        return values.empty() ? ArchivedRecord::Missing : values[first + i];
+        const double *values = at[size_t(column)];
+        return values ? values[i] : ArchivedRecord::Missing;
     }
 };
 
@@ -426,27 +456,45 @@ bool ArchiveColumns::sameValues(size_t k, const ArchivedRecord &other) const
 
 namespace {
 
-// The records of a block after its format byte and count.
-bool decodeRecords(Reader &r, ArchivedRecord *records, size_t count)
+// The columns of a block after its format byte and count.
+bool decodeColumns(Reader &r, size_t count, ArchiveBlockColumns &out)
 {
     std::vector<qint64> integers;
-    bool ok = readIntegers(r, count, integers);
-    for (size_t i = 0; ok && i < count; ++i)
-        records[i].localMs = integers[i];
-    for (const auto member : {&ArchivedRecord::utcOffset, &ArchivedRecord::generation}) {
+    bool ok = readIntegers(r, count, out.localMs);
+    for (std::vector<int> *column : {&out.utcOffset, &out.generation}) {
         ok = ok && readIntegers(r, count, integers);
+        column->resize(count);
         for (size_t i = 0; ok && i < count; ++i) {
             if (integers[i] != qint64(int(integers[i])))
                 ok = false;
             else
-                records[i].*member = int(integers[i]);
+                (*column)[i] = int(integers[i]);
         }
     }
-    ok = ok && readTexts(r, count, records, &ArchivedRecord::gammaUnit, integers);
-    ok = ok && readTexts(r, count, records, &ArchivedRecord::status, integers);
+    ok = ok && readTexts(r, count, out.gammaUnits, out.gammaUnitOf, integers);
+    ok = ok && readTexts(r, count, out.statuses, out.statusOf, integers);
     for (int column = 0; ok && column < ArchivedRecord::ValueCount; ++column)
-        ok = readValues(r, count, records, column, integers);
+        ok = readValues(r, count, out.values[size_t(column)], integers);
     return ok && !r.failed() && r.atEnd();
+}
+
+// The records of a block after its format byte and count.
+bool decodeRecords(Reader &r, ArchivedRecord *records, size_t count)
+{
+    thread_local ArchiveBlockColumns columns;
+    if (!decodeColumns(r, count, columns))
+        return false;
+    for (size_t i = 0; i < count; ++i) {
+        ArchivedRecord &record = records[i];
+        record.localMs = columns.localMs[i];
+        record.utcOffset = columns.utcOffset[i];
+        record.generation = columns.generation[i];
+        record.gammaUnit = columns.gammaUnits[qsizetype(columns.gammaUnitOf[i])];
+        record.status = columns.statuses[qsizetype(columns.statusOf[i])];
+        for (int column = 0; column < ArchivedRecord::ValueCount; ++column)
+            record.values[size_t(column)] = columns.values[size_t(column)].values[i];
+    }
+    return true;
 }
 
 // The record count of a block; false when its start is not one.
@@ -476,6 +524,13 @@ bool DecodeArchiveBlock(QByteArrayView data, std::vector<ArchivedRecord> &out)
     return true;
 }
 
+bool DecodeArchiveBlock(QByteArrayView data, ArchiveBlockColumns &out)
+{
+    Reader r(data);
+    quint64 count;
+    return readCount(r, &count) && decodeColumns(r, size_t(count), out);
+}
+
 bool DecodeArchiveBlock(QByteArrayView data, std::span<ArchivedRecord> out)
 {
     Reader r(data);
@@ -491,6 +546,11 @@ char *WriteShortestFixed(char *at, double value)
     const int scale = std::isfinite(value) ? scaleOf(value, 0, &n) : -1;
     if (scale < 0 || (n == 0 && std::signbit(value)))
         return std::to_chars(at, at + 400, value, std::chars_format::fixed).ptr;
+    return WriteScaledFixed(at, n, scale);
+}
+
+char *WriteScaledFixed(char *at, qint64 n, int scale)
+{
     int decimals = scale;
     while (decimals > 0 && n % 10 == 0) {
         n /= 10;

@@ -84,15 +84,6 @@ struct NewBlock {
     QByteArray data;
 };
 
-// A stored block about to be read.
-struct StoredBlock {
-    qint64 importId = 0;
-    qint64 firstMs = 0, lastMs = 0;
-    size_t count = 0;
-    QByteArrayView data;
-    size_t offset = 0; // of its first record in the result
-};
-
 // The site and the simulated mark of each addition of a monitor, by the addition's number.
 struct Addition {
     QString site;
@@ -110,56 +101,6 @@ QHash<qint64, Addition> additionsOf(QSqlDatabase &db, const QString &serial)
     while (query.next())
         additions.insert(query.value(0).toLongLong(), {query.value(1).toString(), query.value(2).toInt() != 0});
     return additions;
-}
-
-// Decodes the blocks into one list of records in time order, in [from, to].
-std::vector<ArchivedRecord> decodeBlocks(std::vector<StoredBlock> &blocks, const QHash<qint64, Addition> &additions,
-                                         qint64 from, qint64 to)
-{
-    size_t total = 0;
-    for (StoredBlock &block : blocks) {
-        block.offset = total;
-        total += block.count;
-    }
-    std::vector<ArchivedRecord> records = MakeDefaultList<ArchivedRecord>(total);
-    std::atomic<bool> damaged = false;
-    ForEachSlice(blocks.size(), kBlocksPerThread, [&](size_t begin, size_t end) {
-        for (size_t b = begin; b < end; ++b) {
-            const StoredBlock &block = blocks[b];
-            const std::span<ArchivedRecord> out(records.data() + block.offset, block.count);
-            if (!DecodeArchiveBlock(block.data, out)) {
-                damaged = true;
-                return;
-            }
-            // A copy of the texts of its own for each block: the threads share no counts.
-            const Addition addition = additions.value(block.importId);
-            const QString site(addition.site.constData(), addition.site.size());
-            for (ArchivedRecord &r : out) {
-                r.site = site;
-                r.simulated = addition.simulated;
-            }
-        }
-    });
-    if (damaged)
-        fail(QCoreApplication::translate("Archive", "un bloc de mesures est endommagé."));
-    // Blocks of one monitor may cover the same times (additions of files that interleave); each
-    // block is in time order, and blocks that follow one another in time (by their first time)
-    // are so together.
-    bool apart = true;
-    for (size_t b = 1; b < blocks.size() && apart; ++b)
-        apart = blocks[b - 1].lastMs < blocks[b].firstMs;
-    if (!apart)
-        std::stable_sort(records.begin(), records.end(),
-                         [](const ArchivedRecord &a, const ArchivedRecord &b) { return a.localMs < b.localMs; });
-    const auto first = std::lower_bound(records.begin(), records.end(), from,
-                                        [](const ArchivedRecord &r, qint64 t) { return r.localMs < t; });
-    const auto last = std::upper_bound(records.begin(), records.end(), to,
-                                       [](qint64 t, const ArchivedRecord &r) { return t < r.localMs; });
-    if (last != records.end())
-        records.erase(last, records.end());
-    if (first != records.begin())
-        records.erase(records.begin(), first);
-    return records;
 }
 
 } // namespace
@@ -265,13 +206,31 @@ void BulkInsertBlocks(QSqlDatabase &db, const QString &serial, qint64 importId, 
     }
 }
 
-std::vector<ArchivedRecord> BulkSelectRecords(QSqlDatabase &db, const QString &serial, qint64 from, qint64 to)
+bool ArchiveStoredBlocks::apart() const
+{
+    for (size_t b = 1; b < blocks.size(); ++b)
+        if (!(blocks[b - 1].lastMs < blocks[b].firstMs))
+            return false;
+    return true;
+}
+
+void FailDamagedBlock()
+{
+    fail(QCoreApplication::translate("Archive", "un bloc de mesures est endommagé."));
+}
+
+ArchiveStoredBlocks BulkSelectBlocks(QSqlDatabase &db, const QString &serial, qint64 from, qint64 to)
 {
     const QHash<qint64, Addition> additions = additionsOf(db, serial);
+    const auto block = [&additions](qint64 importId, qint64 firstMs, qint64 lastMs, qint64 count, QByteArrayView data) {
+        const Addition addition = additions.value(importId);
+        return ArchiveStoredBlock{firstMs, lastMs, size_t(std::max<qint64>(0, count)), data, addition.site,
+                                  addition.simulated};
+    };
     const QByteArray serialText = serial.toUtf8();
     const char *select = "SELECT import_id, record_count, data, first_ms, last_ms FROM vro_blocks "
                          "WHERE serial = $1 AND first_ms <= $3 AND last_ms >= $2 ORDER BY first_ms";
-    std::vector<StoredBlock> blocks;
+    ArchiveStoredBlocks result;
     if (sqlite3 *handle = sqliteHandle(db)) {
         Statement query;
         prepare(handle, QByteArray(select).replace('$', '?'), query);
@@ -280,35 +239,89 @@ std::vector<ArchivedRecord> BulkSelectRecords(QSqlDatabase &db, const QString &s
         sqlite3_bind_int64(s, 2, from);
         sqlite3_bind_int64(s, 3, to);
         // The bytes of a row last until the next step: each block is copied.
-        std::vector<QByteArray> kept;
+        auto kept = std::make_shared<std::vector<QByteArray>>();
         int code;
         while ((code = sqlite3_step(s)) == SQLITE_ROW) {
-            kept.emplace_back(static_cast<const char *>(sqlite3_column_blob(s, 2)), sqlite3_column_bytes(s, 2));
-            blocks.push_back({sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 3), sqlite3_column_int64(s, 4),
-                              size_t(std::max(0, sqlite3_column_int(s, 1))), {}, 0});
+            kept->emplace_back(static_cast<const char *>(sqlite3_column_blob(s, 2)), sqlite3_column_bytes(s, 2));
+            result.blocks.push_back(block(sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 3),
+                                          sqlite3_column_int64(s, 4), sqlite3_column_int(s, 1), {}));
         }
         if (code != SQLITE_DONE)
             fail(QString::fromUtf8(sqlite3_errmsg(handle)));
-        for (size_t b = 0; b < blocks.size(); ++b)
-            blocks[b].data = kept[b];
-        return decodeBlocks(blocks, additions, from, to);
+        for (size_t b = 0; b < result.blocks.size(); ++b)
+            result.blocks[b].data = (*kept)[b];
+        result.bytes = std::move(kept);
+        return result;
     }
     PGconn *conn = postgresHandle(db);
     if (!conn)
         fail(QStringLiteral("no SQLite or PostgreSQL connection"));
     const QByteArray fromText = QByteArray::number(from), toText = QByteArray::number(to);
     const char *values[3] = {serialText.constData(), fromText.constData(), toText.constData()};
-    Result rows;
     // Results in binary: the numbers in network byte order and the blocks' bytes as they are.
-    rows.result = Postgres().execParams(conn, select, 3, nullptr, values, nullptr, nullptr, 1);
-    if (Postgres().resultStatus(rows.result) != PGRES_TUPLES_OK)
-        failOf(conn, rows.result);
-    PGresult *res = rows.result;
+    std::shared_ptr<PGresult> rows(Postgres().execParams(conn, select, 3, nullptr, values, nullptr, nullptr, 1),
+                                   [](PGresult *res) {
+                                       if (res)
+                                           Postgres().clear(res);
+                                   });
+    if (Postgres().resultStatus(rows.get()) != PGRES_TUPLES_OK)
+        failOf(conn, rows.get());
+    PGresult *res = rows.get();
     for (int row = 0; row < Postgres().ntuples(res); ++row)
-        blocks.push_back({qFromBigEndian<qint64>(Postgres().getvalue(res, row, 0)), qFromBigEndian<qint64>(Postgres().getvalue(res, row, 3)),
-                          qFromBigEndian<qint64>(Postgres().getvalue(res, row, 4)), size_t(std::max(0, qFromBigEndian<qint32>(Postgres().getvalue(res, row, 1)))),
-                          QByteArrayView(Postgres().getvalue(res, row, 2), Postgres().getlength(res, row, 2)), 0});
-    return decodeBlocks(blocks, additions, from, to);
+        result.blocks.push_back(block(qFromBigEndian<qint64>(Postgres().getvalue(res, row, 0)),
+                                      qFromBigEndian<qint64>(Postgres().getvalue(res, row, 3)),
+                                      qFromBigEndian<qint64>(Postgres().getvalue(res, row, 4)),
+                                      qFromBigEndian<qint32>(Postgres().getvalue(res, row, 1)),
+                                      QByteArrayView(Postgres().getvalue(res, row, 2), Postgres().getlength(res, row, 2))));
+    result.bytes = std::move(rows);
+    return result;
+}
+
+std::vector<ArchivedRecord> DecodeStoredBlocks(const ArchiveStoredBlocks &stored, qint64 from, qint64 to)
+{
+    const std::vector<ArchiveStoredBlock> &blocks = stored.blocks;
+    std::vector<size_t> offsets(blocks.size() + 1, 0);
+    for (size_t b = 0; b < blocks.size(); ++b)
+        offsets[b + 1] = offsets[b] + blocks[b].count;
+    std::vector<ArchivedRecord> records = MakeDefaultList<ArchivedRecord>(offsets.back());
+    std::atomic<bool> damaged = false;
+    ForEachSlice(blocks.size(), kBlocksPerThread, [&](size_t begin, size_t end) {
+        for (size_t b = begin; b < end; ++b) {
+            const ArchiveStoredBlock &block = blocks[b];
+            const std::span<ArchivedRecord> out(records.data() + offsets[b], block.count);
+            if (!DecodeArchiveBlock(block.data, out)) {
+                damaged = true;
+                return;
+            }
+            // A copy of the texts of its own for each block: the threads share no counts.
+            const QString site(block.site.constData(), block.site.size());
+            for (ArchivedRecord &r : out) {
+                r.site = site;
+                r.simulated = block.simulated;
+            }
+        }
+    });
+    if (damaged)
+        FailDamagedBlock();
+    // Blocks of one monitor may cover the same times (additions of files that interleave); each
+    // block is in time order, and blocks apart are so together.
+    if (!stored.apart())
+        std::stable_sort(records.begin(), records.end(),
+                         [](const ArchivedRecord &a, const ArchivedRecord &b) { return a.localMs < b.localMs; });
+    const auto first = std::lower_bound(records.begin(), records.end(), from,
+                                        [](const ArchivedRecord &r, qint64 t) { return r.localMs < t; });
+    const auto last = std::upper_bound(records.begin(), records.end(), to,
+                                       [](qint64 t, const ArchivedRecord &r) { return t < r.localMs; });
+    if (last != records.end())
+        records.erase(last, records.end());
+    if (first != records.begin())
+        records.erase(records.begin(), first);
+    return records;
+}
+
+std::vector<ArchivedRecord> BulkSelectRecords(QSqlDatabase &db, const QString &serial, qint64 from, qint64 to)
+{
+    return DecodeStoredBlocks(BulkSelectBlocks(db, serial, from, to), from, to);
 }
 
 ArchivedRecord RecordOfRow(const QSqlQuery &query, int first)

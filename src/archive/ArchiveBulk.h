@@ -6,7 +6,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QByteArrayView>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -43,6 +45,31 @@ void BulkInsertBlocks(QSqlDatabase &db, const QString &serial, qint64 importId, 
 // The records of `serial` in [from, to] of local time, in time order, each with the site of its
 // addition and whether it came from a simulated monitor.
 std::vector<ArchivedRecord> BulkSelectRecords(QSqlDatabase &db, const QString &serial, qint64 from, qint64 to);
+
+// The stored blocks of one monitor that reach into a range of local times, as read from the
+// database (bytes not decoded), in the order of their first time.
+struct ArchiveStoredBlock {
+    qint64 firstMs = 0, lastMs = 0;
+    size_t count = 0;
+    QByteArrayView data;
+    // Of the block's addition.
+    QString site;
+    bool simulated = false;
+};
+struct ArchiveStoredBlocks {
+    std::vector<ArchiveStoredBlock> blocks;
+    // Holds the bytes the blocks' views point into.
+    std::shared_ptr<const void> bytes;
+    // Each block's times all come before the next block's: the blocks' records, one block after
+    // the other, are in time order.
+    bool apart() const;
+};
+ArchiveStoredBlocks BulkSelectBlocks(QSqlDatabase &db, const QString &serial, qint64 from, qint64 to);
+// The records of the blocks in [from, to], in time order (records of blocks that are not apart
+// sorted, stable), each with its block's site and simulated mark.
+std::vector<ArchivedRecord> DecodeStoredBlocks(const ArchiveStoredBlocks &blocks, qint64 from, qint64 to);
+// Throws the failure of a block whose bytes do not decode.
+[[noreturn]] void FailDamagedBlock();
 
 // The record of a row whose columns from `first` on are local_ms, utc_offset, generation,
 // gamma_unit, status and the values in Value order (NULL: missing).

@@ -29,6 +29,13 @@ QByteArray ExportInflux(const QString &serial, std::span<const ArchivedRecord> r
 
 QByteArray ExportRecords(ExportFormat format, const QString &serial, std::span<const ArchivedRecord> records);
 
+struct ArchiveStoredBlocks;
+// The same text of the records of stored blocks in [from, to] (in time order), written from
+// each block's decoded columns without a record object each; `count` the records written.
+// Throws VroError for a block that does not decode.
+QByteArray ExportStoredBlocks(ExportFormat format, const QString &serial, const ArchiveStoredBlocks &blocks,
+                              qint64 from, qint64 to, size_t *count);
+
 // A time of --from / --to: "2024-03-01" (the day's start, or with `endOfRange` its last
 // millisecond), "2024-03-01T10:00[:00]" on the monitor's clock, or with an offset or "Z" (then
 // taken to this computer's local time). Returns false for another text.

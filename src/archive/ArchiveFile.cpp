@@ -82,10 +82,12 @@ private:
 // The offset from UTC of this computer's zone at local wall-clock times. A zone changes its
 // offset a few times a year: the days between two changes take the offset found once for that
 // period; a day near a change whose start and end have the same offset takes it for all its
-// times, the days of a change are asked time by time.
+// times, the days of a change are asked time by time. The monitor's clock does not follow the
+// changes: a time the change leaves out (clocks put forward) or passes twice (put back) takes
+// the offset in force before the change.
 class LocalOffsets {
 public:
-    explicit LocalOffsets(const ZoneChanges &changes) : m_changes(changes) {}
+    explicit LocalOffsets(const ZoneChanges &changes) : m_changes(changes), m_zone(QTimeZone::systemTimeZone()) {}
     int at(qint64 localMs)
     {
         const qint64 day = localMs >= 0 ? localMs / kDayMs : (localMs - kDayMs + 1) / kDayMs;
@@ -100,10 +102,22 @@ public:
 private:
     static constexpr int kChanges = std::numeric_limits<int>::min();
 
-    static int offsetAt(qint64 localMs)
+    int offsetAtUtc(qint64 utcMs) const
     {
-        const QDateTime wall = QDateTime::fromMSecsSinceEpoch(localMs, Qt::UTC);
-        return QDateTime(wall.date(), wall.time(), Qt::LocalTime).offsetFromUtc();
+        return m_zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(utcMs, Qt::UTC));
+    }
+    // Offsets are less than a day and a zone changes at most once in two days: the offsets a
+    // day before and a day after are the two a local time can have.
+    int offsetAt(qint64 localMs) const
+    {
+        if (!m_zone.isValid()) {
+            const QDateTime wall = QDateTime::fromMSecsSinceEpoch(localMs, Qt::UTC);
+            return QDateTime(wall.date(), wall.time(), Qt::LocalTime).offsetFromUtc();
+        }
+        const int before = offsetAtUtc(localMs - kDayMs), after = offsetAtUtc(localMs + kDayMs);
+        if (before == after || offsetAtUtc(localMs - qint64(before) * 1000) == before)
+            return before;
+        return offsetAtUtc(localMs - qint64(after) * 1000) == after ? after : before;
     }
     int dayOffset(qint64 day)
     {
@@ -121,6 +135,7 @@ private:
     }
 
     const ZoneChanges &m_changes;
+    const QTimeZone m_zone;
     QHash<qint64, int> m_days, m_periods;
     qint64 m_lastDay = std::numeric_limits<qint64>::min();
     int m_lastOffset = 0;
@@ -207,14 +222,14 @@ ArchiveFileRecords ReadArchiveFile(const QString &path, const QString &serial)
     // Lists of many megabytes: their pages are first touched on threads.
     out.localMs = MakeDefaultList<qint64>(count);
     out.utcOffset = MakeDefaultList<int>(count);
-    for (const FieldOf &f : fields)
-        out.values[size_t(f.value)] = MakeDefaultList<double>(count);
-    // Slices of lines on threads of their own: times and values, then each time's offset.
+    // Slices of lines on threads of their own: times and the records whose values did not read,
+    // then each time's offset. The values stay in the dataset's columns, read from them block by
+    // block as the blocks are made.
     struct Slice {
         size_t begin = 0;
         qint64 first = std::numeric_limits<qint64>::max(), last = std::numeric_limits<qint64>::min();
         bool ascending = true;
-        int unread = 0;
+        std::vector<std::vector<size_t>> unreadOf; // by field of `fields`: records, ascending
     };
     std::vector<Slice> slices(8);
     std::atomic<size_t> sliceCount = 0;
@@ -227,18 +242,11 @@ ArchiveFileRecords ReadArchiveFile(const QString &path, const QString &serial)
             slice.last = std::max(slice.last, time);
             slice.ascending = slice.ascending && (k == begin || out.localMs[k - 1] < time);
         }
-        for (const FieldOf &f : fields) {
-            double *values = out.values[size_t(f.value)].data();
-            for (size_t k = begin; k < end; ++k) {
-                const int line = int(k) + 1;
-                if (columns.hasError(f.field, line)) {
-                    ++slice.unread;
-                    values[k] = ArchivedRecord::Missing;
-                } else {
-                    values[k] = columns.value(f.field, line);
-                }
-            }
-        }
+        slice.unreadOf.resize(fields.size());
+        for (size_t f = 0; f < fields.size(); ++f)
+            for (size_t k = begin; k < end; ++k)
+                if (columns.hasError(fields[f].field, int(k) + 1))
+                    slice.unreadOf[f].push_back(k);
     });
     result.firstMs = std::numeric_limits<qint64>::max();
     result.lastMs = std::numeric_limits<qint64>::min();
@@ -248,7 +256,25 @@ ArchiveFileRecords ReadArchiveFile(const QString &path, const QString &serial)
         result.lastMs = std::max(result.lastMs, slice.last);
         result.ascending = result.ascending && slice.ascending
                            && (slice.begin == 0 || out.localMs[slice.begin - 1] < out.localMs[slice.begin]);
-        result.unreadValues += slice.unread;
+        for (const std::vector<size_t> &unread : slice.unreadOf)
+            result.unreadValues += int(unread.size());
+    }
+    std::sort(slices.begin(), slices.begin() + qsizetype(sliceCount.load()),
+              [](const Slice &a, const Slice &b) { return a.begin < b.begin; });
+    for (size_t f = 0; f < fields.size(); ++f) {
+        auto unread = std::make_shared<std::vector<size_t>>();
+        for (size_t s = 0; s < sliceCount; ++s)
+            unread->insert(unread->end(), slices[s].unreadOf[f].begin(), slices[s].unreadOf[f].end());
+        // The reader keeps the dataset whose column it reads.
+        out.read[size_t(fields[f].value)] = [dataset, field = fields[f].field, unread](size_t first, size_t n,
+                                                                                     double *values) {
+            const TableColumns &table = dataset->columns();
+            for (size_t i = 0; i < n; ++i)
+                values[i] = table.value(field, int(first + i) + 1);
+            for (auto k = std::lower_bound(unread->begin(), unread->end(), first);
+                 k != unread->end() && *k < first + n; ++k)
+                values[*k - first] = ArchivedRecord::Missing;
+        };
     }
     if (count == 0)
         result.firstMs = result.lastMs = 0;

@@ -90,12 +90,12 @@ int RunArchiveExport(CliSession &session, const CliArguments &arguments)
         }
     }
     const ArchiveAddress address = addressOf(session, arguments);
-    const std::vector<ArchivedRecord> records = Archive::open(address, session.prompt, false)->records(arguments.serial, from, to);
-    if (records.empty())
+    size_t count = 0;
+    const QByteArray bytes = Archive::open(address, session.prompt, false)->exportRecords(format, arguments.serial, from, to, &count);
+    if (count == 0)
         session.prompt.note(QCoreApplication::translate("VroCli", "Aucune mesure du moniteur %1 dans l'archive %2 "
                                                                   "pour cette période.")
                                 .arg(arguments.serial, address.shown()));
-    const QByteArray bytes = ExportRecords(format, arguments.serial, records);
     if (!output) {
         session.out.flush();
         QFile stdoutFile;

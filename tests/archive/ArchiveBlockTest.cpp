@@ -214,6 +214,45 @@ TEST(ArchiveNumberText, IsTheShortestFixedTextOfTheStandardLibrary)
     }
 }
 
+// The export writes a scaled column's values from their integers: the text is that of the value
+// itself, however the column's scale was set by its other values.
+TEST(ArchiveNumberText, OfAScaledColumnIsThatOfEachValue)
+{
+    QRandomGenerator random(41);
+    std::vector<std::vector<double>> columns{{1.0, 0.05, 1000.1, -273.15, 100.0, 0.0, kNaN, 12345678901.2345},
+                                             {3.6, 3.6, 3.6, 36.0, 0.36}};
+    for (int c = 0; c < 300; ++c) {
+        std::vector<double> column;
+        for (int i = 0; i < 64; ++i) {
+            const int decimals = int(random.bounded(8));
+            const double scaled = double(qint64(random.generate64() % 20000000ull) - 10000000ll) / std::pow(10.0, random.bounded(6));
+            column.push_back(i % 9 == 0 ? kNaN : std::round(scaled * std::pow(10.0, decimals)) / std::pow(10.0, decimals));
+        }
+        columns.push_back(column);
+    }
+    int scaledColumns = 0;
+    for (const std::vector<double> &column : columns) {
+        std::vector<ArchivedRecord> records;
+        for (size_t k = 0; k < column.size(); ++k)
+            records.push_back(Record(qint64(k) * 1000, {column[k], 1, 1, 1, 1, 1, 1, 1, 1}));
+        ArchiveBlockColumns decoded;
+        ASSERT_TRUE(DecodeArchiveBlock(EncodeArchiveBlock(records), decoded));
+        const ArchiveBlockColumns::Values &values = decoded.values[ArchivedRecord::Number];
+        ASSERT_EQ(values.values.size(), column.size());
+        if (values.scale < 0)
+            continue;
+        ++scaledColumns;
+        for (size_t k = 0; k < column.size(); ++k) {
+            if (std::isnan(column[k]))
+                continue;
+            char buffer[400];
+            ASSERT_EQ(std::string(buffer, WriteScaledFixed(buffer, values.scaled[k], values.scale)), ToChars(column[k]))
+                << column[k] << " at scale " << values.scale;
+        }
+    }
+    EXPECT_GT(scaledColumns, 250) << "columns of decimals are kept scaled";
+}
+
 TEST(ArchiveTimeText, IsTheCalendarDateOfQDate)
 {
     ArchivedRecord r;

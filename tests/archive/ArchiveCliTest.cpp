@@ -191,6 +191,40 @@ TEST(ArchiveCliTimes, GiveEachRecordTheOffsetOfItsLocalTime)
     EXPECT_TRUE(csv[2].startsWith("5,2024-07-15T12:00:00+02:00,")) << r;
 }
 
+// The monitor's clock does not follow the zone's changes: its times in the hour a change leaves
+// out or passes twice take the offset before the change, the same at every addition.
+TEST(ArchiveCliTimes, GiveTheHourOfAChangeTheOffsetBeforeIt)
+{
+    ArchiveFolder folder;
+    QStringList lines{kHeaderV2};
+    for (const QDateTime &day : {At(2020, 3, 29, 1), At(2020, 10, 25, 1)})
+        for (int i = 0; i < 18; ++i)
+            lines.append(LinesV2(1, day.addSecs(600 * i)).last());
+    const QString file = folder.write("VRO_20201101_000000_5.csv", lines);
+    QProcessEnvironment paris = CliEnvironment(folder);
+    paris.insert("TZ", "Europe/Paris");
+    QStringList exports;
+    for (const char *name : {"a.sqlite", "b.sqlite", "c.sqlite"}) {
+        const QString archive = folder.path(name);
+        ASSERT_EQ(Cli(folder, {"archive", "add", file, "--archive", archive}, paris).exitCode, 0);
+        exports.append(Cli(folder, {"archive", "export", "--serial", "5", "--format", "csv", "--archive", archive}, paris).out);
+    }
+    EXPECT_EQ(exports[1], exports[0]);
+    EXPECT_EQ(exports[2], exports[0]);
+    const QStringList csv = exports[0].split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(csv.size(), 37);
+    const struct {
+        int line;
+        const char *time;
+    } expected[] = {
+        {1, "2020-03-29T01:00:00+01:00"},  {7, "2020-03-29T02:00:00+01:00"},  {12, "2020-03-29T02:50:00+01:00"},
+        {13, "2020-03-29T03:00:00+02:00"}, {19, "2020-10-25T01:00:00+02:00"}, {25, "2020-10-25T02:00:00+02:00"},
+        {30, "2020-10-25T02:50:00+02:00"}, {31, "2020-10-25T03:00:00+01:00"},
+    };
+    for (const auto &e : expected)
+        EXPECT_TRUE(csv[e.line].startsWith(QStringLiteral("5,%1,").arg(e.time))) << csv[e.line].toStdString();
+}
+
 // Years of records in zones of both hemispheres and another continent: the offset of each record
 // is its zone's at that local time, from one summer time to the next (a day of a change aside:
 // its times in the missing or doubled hour have a rule of their own).

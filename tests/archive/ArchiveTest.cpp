@@ -11,6 +11,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <set>
 
 namespace {
 
@@ -392,6 +393,107 @@ TEST_P(ArchiveBackendTest, StoresALargeFileWhoseTimesGoBackInTimeOrder)
     const Archive::FileOutcome again = archive->addFile(file, QString(), prompt);
     EXPECT_EQ(again.added, 0);
     EXPECT_EQ(again.alreadyStored, count);
+}
+
+// Values that did not read are stored missing at their own records, on either side of a block's
+// edge and on every thread's slice of the file; the others keep their values.
+TEST_P(ArchiveBackendTest, StoresTheValuesThatDidNotReadAsMissing)
+{
+    const int count = 70000;
+    QStringList lines = LinesV2(count, At(2022, 1, 1));
+    const std::set<int> badRadon{1, 4095, 4096, 4097, 8192, 35001, 69999, 70000};
+    for (int record : badRadon)
+        lines[record].replace(QStringLiteral(";%1;20.5;").arg(100 + record - 1), QStringLiteral(";x;20.5;"));
+    for (int record = 1000; record <= count; record += 1000)
+        lines[record].replace(";20.5;", ";-;");
+    auto archive = Open(address());
+    ScriptedPrompt prompt;
+    const Archive::FileOutcome outcome = archive->addFile(folder.write("VRO_20220101_000000_5.csv", lines), QString(), prompt);
+    EXPECT_EQ(outcome.added, count);
+    EXPECT_EQ(outcome.unreadValues, int(badRadon.size()) + count / 1000);
+    const auto records = archive->records("5", std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+    ASSERT_EQ(records.size(), size_t(count));
+    for (int k = 0; k < count; ++k) {
+        const ArchivedRecord &r = records[size_t(k)];
+        const int record = k + 1;
+        if (badRadon.count(record))
+            ASSERT_TRUE(std::isnan(r.values[ArchivedRecord::Radon])) << record;
+        else
+            ASSERT_EQ(r.values[ArchivedRecord::Radon], 100 + k) << record;
+        if (record % 1000 == 0)
+            ASSERT_TRUE(std::isnan(r.values[ArchivedRecord::Temperature])) << record;
+        else
+            ASSERT_EQ(r.values[ArchivedRecord::Temperature], 20.5) << record;
+        ASSERT_EQ(r.values[ArchivedRecord::Number], record);
+    }
+}
+
+// The export written from the blocks is the text of the records the archive gives for the same
+// range, in every format: over blocks apart (several threads' worth, a range that cuts blocks,
+// one between two records, one before every record) and over blocks that overlap in time.
+TEST_P(ArchiveBackendTest, ExportsTheTextOfTheRecordsOfTheRange)
+{
+    const int count = 40000;
+    QStringList apart = LinesV2(count, At(2023, 1, 1));
+    for (int i = 1; i <= count; i += 7)
+        apart[i].replace(";2;3.60;", ";;3.60;"); // gamma missing here and there
+    for (int i = 1; i <= 3000; ++i)
+        apart[i].replace(";20.5;", ";-0.30000000000000004;"); // a column of raw values
+    auto archive = Open(address());
+    ScriptedPrompt prompt;
+    ASSERT_EQ(archive->addFile(folder.write("VRO_20230101_000000_21.csv", apart), QString(), prompt).added, count);
+    // Two read-outs of monitor 22 whose hourly times interleave, half an hour apart.
+    for (const int minute : {0, 30})
+        ASSERT_EQ(archive
+                      ->addFile(folder.write(QStringLiteral("VRO_20240601_00%1_22.csv").arg(minute, 4, 10, QLatin1Char('0')),
+                                             LinesV2(4500, At(2024, 1, 1, 0, minute), 100 + minute)),
+                                QString(), prompt)
+                      .added,
+                  4500);
+
+    constexpr qint64 kMin = std::numeric_limits<qint64>::min(), kMax = std::numeric_limits<qint64>::max();
+    const qint64 hour = 3600000;
+    const struct {
+        const char *serial;
+        qint64 from, to;
+        size_t records;
+    } ranges[] = {
+        {"21", kMin, kMax, size_t(count)},
+        {"21", At(2023, 1, 3, 5).toMSecsSinceEpoch(), At(2023, 1, 1).toMSecsSinceEpoch() + 9000 * hour, 8948},
+        {"21", At(2023, 1, 3, 5).toMSecsSinceEpoch() + 1, At(2023, 1, 3, 6).toMSecsSinceEpoch() - 1, 0},
+        {"21", kMin, At(2022, 1, 1).toMSecsSinceEpoch(), 0},
+        {"22", kMin, kMax, 9000},
+        {"22", At(2024, 1, 2).toMSecsSinceEpoch(), At(2024, 1, 2, 5).toMSecsSinceEpoch(), 11},
+        {"23", kMin, kMax, 0},
+    };
+    for (const auto &range : ranges) {
+        const auto records = archive->records(range.serial, range.from, range.to);
+        ASSERT_EQ(records.size(), range.records) << range.serial << " " << range.from;
+        for (const ExportFormat format : {ExportFormat::Csv, ExportFormat::Json, ExportFormat::Influx}) {
+            size_t written = 1;
+            const QByteArray text = archive->exportRecords(format, range.serial, range.from, range.to, &written);
+            EXPECT_EQ(written, range.records);
+            EXPECT_TRUE(text == ExportRecords(format, range.serial, records))
+                << range.serial << " " << range.from << " format " << int(format);
+        }
+    }
+    archive.reset();
+    const ArchiveAddress where = address();
+    {
+        QSqlDatabase db = Connect(where, "damage");
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("UPDATE vro_blocks SET data = substr(data, 1, 20) WHERE serial = '21' AND first_ms > 0"))
+            << q.lastError().text().toStdString();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("damage");
+    size_t written = 0;
+    try {
+        Open(where)->exportRecords(ExportFormat::Csv, "21", kMin, kMax, &written);
+        ADD_FAILURE() << "a damaged block was exported";
+    } catch (const VroError &e) {
+        EXPECT_TRUE(e.message().contains("endommagé")) << e.message().toStdString();
+    }
 }
 
 // A block whose bytes were damaged is refused with a message, never read as other values, and
