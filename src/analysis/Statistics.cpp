@@ -205,7 +205,7 @@ StatisticsSeries ReadStatisticsSeries(const Dataset &dataset, int acquisition, b
         return out;
     };
     StatisticsSeries s;
-    s.dates = r.dates;
+    s.dates = r.dates.toVector();
     takeRadon(s, inTime(RadonField(generation)), filter);
     for (const QuantityField &f : QuantityFields(generation))
         s.others.push_back({f.quantity, inTime(f.field)});

@@ -122,19 +122,20 @@ const Dataset::Records &Dataset::records(int index) const
         std::stable_sort(records->order.begin(), records->order.end(),
                          [&](int a, int b) { return dates[size_t(a)] < dates[size_t(b)]; });
     }
-    records->dates.reserve(n);
-    for (size_t i = 0; i < n; ++i)
-        records->dates.push_back(dates[size_t(records->line(i))]);
-    if (m_periodField >= 0) {
-        records->periods.reserve(n);
-        for (size_t i = 0; i < n; ++i) {
-            const int line = records->line(i);
-            records->periods.push_back(m_columns.hasError(m_periodField, line)
-                                           ? std::numeric_limits<double>::quiet_NaN()
-                                           : m_columns.value(m_periodField, line));
-        }
+    if (records->order.empty()) {
+        records->dates = m_columns.run(0, first, n);
+    } else {
+        LargeVector<double> inTime;
+        inTime.reserve(n);
+        for (size_t i = 0; i < n; ++i)
+            inTime.push_back(dates[size_t(records->line(i))]);
+        records->dates = std::move(inTime);
     }
-    records->weights = WeightsOfRecords(records->dates, records->periods);
+    records->weights = WeightsOfRecords(records->dates, m_periodField >= 0 ? n : 0, [&](size_t i) {
+        const int line = records->line(i);
+        return m_columns.hasError(m_periodField, line) ? std::numeric_limits<double>::quiet_NaN()
+                                                       : m_columns.value(m_periodField, line);
+    });
     return *m_records.emplace(index, std::move(records)).first->second;
 }
 

@@ -97,11 +97,12 @@ public:
         int last = -1;
         // Table line of the i-th record in time; empty when the lines already ascend.
         std::vector<int> order;
-        std::vector<double> dates; // days since 30 December 1899, ascending
-        // Minutes of the period field of each record in time (layouts 2 and 3: NaN where it does
-        // not read); empty for layout 1, whose records carry none.
-        std::vector<double> periods;
-        // The weight of each record in the range figures (WeightsOfRecords of the above).
+        // Days since 30 December 1899, ascending: the date-time column itself when the lines
+        // already ascend.
+        CurveValues dates;
+        // The weight of each record in the range figures: WeightsOfRecords of the dates and of
+        // the period field's minutes (layouts 2 and 3: NaN where it does not read; none for
+        // layout 1, whose records carry no period).
         RecordPeriods weights;
         size_t size() const { return dates.size(); }
         int line(size_t i) const { return order.empty() ? first + int(i) : order[i]; }

@@ -6,21 +6,32 @@
 
 RecordPeriods WeightsOfRecords(std::span<const double> dates, std::span<const double> periods)
 {
+    return WeightsOfRecords(dates, periods.size(), [&periods](size_t i) { return periods[i]; });
+}
+
+RecordPeriods WeightsOfRecords(std::span<const double> dates, size_t periodCount,
+                               const std::function<double(size_t)> &period)
+{
     RecordPeriods weights;
     weights.count = dates.size();
     if (dates.empty())
         return weights;
-    if (periods.empty()) {
+    if (periodCount == 0) {
         weights.common = UsualPeriodMinutes(dates);
         return weights;
     }
-    const double common = periods.front();
-    if (std::isfinite(common) && common > 0
-        && std::all_of(periods.begin(), periods.end(), [&](double p) { return p == common; })) {
+    // Equal periods, the usual case, are held once: no list of them is made.
+    const double common = period(0);
+    bool equal = std::isfinite(common) && common > 0;
+    for (size_t i = 1; equal && i < periodCount; ++i)
+        equal = period(i) == common;
+    if (equal) {
         weights.common = common;
         return weights;
     }
-    weights.own.assign(periods.begin(), periods.end());
+    weights.own.resize(periodCount);
+    for (size_t i = 0; i < periodCount; ++i)
+        weights.own[i] = period(i);
     double usual = 0;
     for (double &period : weights.own) {
         if (std::isfinite(period) && period > 0)

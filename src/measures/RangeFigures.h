@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -35,6 +36,9 @@ struct RecordPeriods {
 // positive, and every period of records that carry none, is the usual interval of the records
 // (UsualPeriodMinutes).
 RecordPeriods WeightsOfRecords(std::span<const double> dates, std::span<const double> periods);
+// The same with the records' periods read one by one (`periodCount` of them, 0 for none).
+RecordPeriods WeightsOfRecords(std::span<const double> dates, size_t periodCount,
+                               const std::function<double(size_t)> &period);
 
 // The run [begin, end) of the ascending `dates` within [from, to], bounds included.
 std::pair<size_t, size_t> RecordsInRange(std::span<const double> dates, double from, double to);

@@ -73,7 +73,7 @@ TEST(Dataset, FindsTheAcquisitionsOnceAndRefusesATableWithoutRecordsEachTime)
     EXPECT_THROW(empty.acquisitionCount(), VroError);
 }
 
-TEST(Dataset, RecordsOfAnAcquisitionAreIndexedByTimeWithTheirPeriods)
+TEST(Dataset, RecordsOfAnAcquisitionAreIndexedByTimeWeighedByTheirPeriods)
 {
     ScopedRegional fr{RegionalSettings{}};
     const Dataset dataset(QStringLiteral("m.csv"), kV2Table);
@@ -81,22 +81,25 @@ TEST(Dataset, RecordsOfAnAcquisitionAreIndexedByTimeWithTheirPeriods)
     EXPECT_TRUE(first.order.empty()) << "lines already in time order";
     EXPECT_EQ(first.size(), 2u);
     EXPECT_EQ(first.line(1), 2);
-    EXPECT_EQ(first.periods, (std::vector<double>{60, 60}));
+    EXPECT_TRUE(first.weights.own.empty()) << "equal periods held once";
+    EXPECT_EQ(first.weights.common, 60);
+    EXPECT_EQ(first.weights.count, 2u);
 
     const Dataset::Records &second = dataset.records(1);
     EXPECT_EQ(second.order, (std::vector<int>{6, 3, 4, 5}));
     ASSERT_EQ(second.size(), 4u);
     EXPECT_TRUE(std::is_sorted(second.dates.begin(), second.dates.end()));
     EXPECT_NEAR(second.dates[1] - second.dates[0], 1.0 / 24, 1e-9);
-    EXPECT_EQ(second.periods[0], 30);
-    EXPECT_EQ(second.periods[2], 60);
-    EXPECT_TRUE(std::isnan(second.periods[3])) << "the period that does not read";
+    EXPECT_EQ(second.weights[0], 30);
+    EXPECT_EQ(second.weights[2], 60);
+    EXPECT_EQ(second.weights[3], UsualPeriodMinutes(second.dates)) << "the period that does not read";
     EXPECT_EQ(&dataset.records(1), &second) << "built once";
 
     // Layout 1 records carry no period.
     const Dataset v1(QStringLiteral("m.csv"), QStringList{kV1Header, "01/03/2024 10:00:00;40;20,0;40;0",
                                                           "01/03/2024 11:00:00;50;21,0;41;0"});
-    EXPECT_TRUE(v1.records(0).periods.empty());
+    EXPECT_TRUE(v1.records(0).weights.own.empty());
+    EXPECT_EQ(v1.records(0).weights.common, 60) << "the usual interval";
     EXPECT_EQ(v1.records(0).size(), 2u);
 }
 
