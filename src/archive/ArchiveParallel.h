@@ -36,6 +36,8 @@ template <typename T>
 std::vector<T> MakeDefaultList(size_t count)
 {
     std::vector<T> list;
+    if (count == 0)
+        return list;
     list.reserve(count);
     char *const bytes = reinterpret_cast<char *>(list.data());
     AdviseLargeBuffer(bytes, count * sizeof(T));
