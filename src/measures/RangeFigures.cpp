@@ -47,7 +47,7 @@ std::pair<size_t, size_t> RecordsInRange(std::span<const double> dates, double f
 {
     const size_t begin = size_t(std::lower_bound(dates.begin(), dates.end(), from) - dates.begin());
     const size_t end = size_t(std::upper_bound(dates.begin() + std::ptrdiff_t(begin), dates.end(), to) - dates.begin());
-    return {begin, std::max(begin, end)};
+    return {begin, end};
 }
 
 RangeFigures FiguresInRange(std::span<const double> dates, std::span<const double> values,

@@ -251,10 +251,10 @@ ChartWindowBase::PanelStatistics ChartWindowBase::ReadPanelStatistics(const Data
         prepared.records = &dataset.records(index);
         prepared.valid = true;
         if (screened) {
-            // The screening needs the values of the quantities it looks at; the others are only checked.
+            // The screening reads the values of the quantities it looks at in place, as at opening.
             const QList<int> fields = InterferenceFields(generation);
-            prepared.interference =
-                ScreenInterference(ReadStatisticsSeries(columns, generation, first, last, false, &fields));
+            columns.prepare(StatisticsRequests(columns.table(), generation, false, &fields));
+            prepared.interference = ScreenInterference(columns, generation, first, last);
         }
     } catch (const VroError &) {
         prepared.records = nullptr;
