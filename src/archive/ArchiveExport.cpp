@@ -104,32 +104,13 @@ char *writeIsoTime(char *at, qint64 localMs, int utcOffset)
     constexpr qint64 kDayMs = 86400000;
     const qint64 day = localMs >= 0 ? localMs / kDayMs : (localMs - kDayMs + 1) / kDayMs;
     const qint64 ms = localMs - day * kDayMs;
-    // The civil date of a day counted from 1 January 1970 (proleptic Gregorian calendar, eras of
-    // 400 years of 146097 days from 1 March 0000).
-    const qint64 z = day + 719468;
-    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
-    const qint64 dayOfEra = z - era * 146097;
-    const qint64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const qint64 shiftedMonth = (5 * dayOfYear + 2) / 153;
-    const int dayOfMonth = int(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
-    const int month = int(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
-    const qint64 year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-    if (year >= 1) {
-        at = writeDigits(at, year, 4);
-        *at++ = '-';
-        at = writeTwoDigits(at, month);
-        *at++ = '-';
-        at = writeTwoDigits(at, dayOfMonth);
-    } else {
-        // Before year 1, the calendar of QDate (no year 0).
-        const QDate date = QDate::fromJulianDay(2440588 + day);
-        at = writeDigits(at, date.year(), 4);
-        *at++ = '-';
-        at = writeTwoDigits(at, date.month());
-        *at++ = '-';
-        at = writeTwoDigits(at, date.day());
-    }
+    // Day 0 is 1 January 1970, Julian day 2440588 (QDate: proleptic Gregorian, no year 0).
+    const QDate date = QDate::fromJulianDay(2440588 + day);
+    at = writeDigits(at, date.year(), 4);
+    *at++ = '-';
+    at = writeTwoDigits(at, date.month());
+    *at++ = '-';
+    at = writeTwoDigits(at, date.day());
     *at++ = 'T';
     at = writeTwoDigits(at, int(ms / 3600000));
     *at++ = ':';
