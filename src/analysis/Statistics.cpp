@@ -162,16 +162,6 @@ std::vector<double> periodsInOrder(const TableColumns &columns, int generation, 
     return periods;
 }
 
-void checkStatisticsFields(TableColumns &columns, int generation, int first, int last,
-                           bool quantitiesCheckedOnly, const QList<int> *keptFields = nullptr)
-{
-    QList<int> checked{0, RadonField(generation)};
-    for (const QuantityField &f : QuantityFields(generation))
-        checked.append(f.field);
-    columns.prepare(StatisticsRequests(columns.table(), generation, quantitiesCheckedOnly, keptFields));
-    columns.checkRange(checked, first, last);
-}
-
 // The radon of a series (dates set) as read, and through the spike filter with `filter`.
 void takeRadon(StatisticsSeries &s, std::vector<double> radon, bool filter)
 {
@@ -185,9 +175,13 @@ void takeRadon(StatisticsSeries &s, std::vector<double> radon, bool filter)
 } // namespace
 
 void CheckStatisticsFields(TableColumns &columns, int generation, int first, int last,
-                           bool quantitiesCheckedOnly)
+                           bool quantitiesCheckedOnly, const QList<int> *keptFields)
 {
-    checkStatisticsFields(columns, generation, first, last, quantitiesCheckedOnly);
+    QList<int> checked{0, RadonField(generation)};
+    for (const QuantityField &f : QuantityFields(generation))
+        checked.append(f.field);
+    columns.prepare(StatisticsRequests(columns.table(), generation, quantitiesCheckedOnly, keptFields));
+    columns.checkRange(checked, first, last);
 }
 
 StatisticsSeries ReadStatisticsSeries(const Dataset &dataset, int acquisition, bool filter)
@@ -195,7 +189,7 @@ StatisticsSeries ReadStatisticsSeries(const Dataset &dataset, int acquisition, b
     const int generation = dataset.generation();
     const auto [first, last] = dataset.acquisitionLines(acquisition);
     TableColumns &columns = dataset.columns();
-    checkStatisticsFields(columns, generation, first, last, false);
+    CheckStatisticsFields(columns, generation, first, last, false);
     const Dataset::Records &r = dataset.records(acquisition);
     const auto inTime = [&](int field) {
         std::vector<double> out;
@@ -218,7 +212,7 @@ StatisticsSeries ReadStatisticsSeries(const Dataset &dataset, int acquisition, b
 StatisticsSeries ReadStatisticsSeries(TableColumns &columns, int generation, int first, int last,
                                       bool filter, const QList<int> *keptFields)
 {
-    checkStatisticsFields(columns, generation, first, last, false, keptFields);
+    CheckStatisticsFields(columns, generation, first, last, false, keptFields);
     return TakeStatisticsSeries(columns, generation, first, last, filter, keptFields);
 }
 

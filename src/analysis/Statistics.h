@@ -82,9 +82,10 @@ StatisticsSeries TakeStatisticsSeries(const TableColumns &columns, int generatio
                                       bool filter, const QList<int> *keptFields = nullptr);
 
 // Prepares every field the statistics read (the quantities only checked with
-// `quantitiesCheckedOnly`) and raises the first error over lines first .. last.
+// `quantitiesCheckedOnly`, and those not in `keptFields` when given) and raises the first error
+// over lines first .. last.
 void CheckStatisticsFields(TableColumns &columns, int generation, int first, int last,
-                           bool quantitiesCheckedOnly);
+                           bool quantitiesCheckedOnly, const QList<int> *keptFields = nullptr);
 
 
 struct QuantityStatistics {
